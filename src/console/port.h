@@ -1,0 +1,22 @@
+// The one seam between the dialogue and the outside world: where answer
+// bytes come from, where screen bytes go, and how a second passes. The real
+// program uses the terminal; tests and the fuzzer drive a session from a
+// string and skip the waits.
+#pragma once
+
+#include <cstddef>
+
+struct console_port {
+    virtual ~console_port() = default;
+    // Reads up to cap bytes into buf; 0 means the input has ended.
+    virtual std::size_t read(char* buf, std::size_t cap) = 0;
+    virtual void write(const char* data, std::size_t len) = 0;
+    virtual void wait_one_second() = 0;
+};
+
+// Standard input, standard output and a real one-second sleep.
+struct terminal_port final : console_port {
+    std::size_t read(char* buf, std::size_t cap) override;
+    void write(const char* data, std::size_t len) override;
+    void wait_one_second() override;
+};

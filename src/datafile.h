@@ -1,0 +1,42 @@
+// The data file "简历txt": an exact image of the table, 200 records of 300
+// bytes, slot 0 first. A record is the id (32-bit little-endian), the fifteen
+// text fields in order and width, and one pad byte written as zero.
+#pragma once
+
+#include <cstddef>
+#include <sys/stat.h>
+#include <sys/types.h>
+
+constexpr std::size_t record_bytes = 300;
+constexpr std::size_t image_bytes = record_bytes * 200;
+constexpr const char* data_file_name = "简历txt";
+
+void encode_table(unsigned char* image);        // table -> image_bytes bytes
+void decode_table(const unsigned char* image);  // image_bytes bytes -> table
+
+// The system calls the save and load use, so that tests can make any of them
+// fail. Each has the meaning and the results of the call it is named after.
+struct file_system {
+    int (*open)(const char* path, int flags, mode_t mode);
+    int (*mkstemp)(char* path_template);
+    ssize_t (*read)(int fd, void* buf, std::size_t len);
+    ssize_t (*write)(int fd, const void* buf, std::size_t len);
+    int (*fstat)(int fd, struct stat* st);
+    int (*fchmod)(int fd, mode_t mode);
+    int (*fsync)(int fd);
+    int (*close)(int fd);
+    int (*rename)(const char* from, const char* to);
+    int (*unlink)(const char* path);
+};
+extern const file_system posix_file_system;
+extern file_system fs;  // posix_file_system unless a test swaps in others
+
+enum class save_outcome { cannot_open, failed, saved };
+enum class load_outcome { cannot_open, failed, loaded };
+
+// Replaces the file with the table's image, never leaving a mix: the image
+// goes to a temporary file beside it that is synced and renamed over it.
+save_outcome save_table();
+
+// Reads the file whole; the table changes only if it held a whole image.
+load_outcome load_table();

@@ -1,0 +1,3 @@
+#pragma once
+// The delete screen: locates a resume by id and wipes its slot.
+void deleted();

@@ -1,0 +1,40 @@
+#include "menu.h"
+
+#include "change.h"
+#include "console/console.h"
+#include "deleted.h"
+#include "input.h"
+#include "load.h"
+#include "output.h"
+#include "save.h"
+#include "search.h"
+#include "statistics.h"
+
+void menu() {
+    for (;;) {
+        clear();
+        frame_line();
+        show_line("\t\t\t--------------欢迎使用简历管理系统---------------");
+        show_line("\t\t\t------------     1 录入功能         -------------");
+        show_line("\t\t\t------------     2 输出功能         -------------");
+        show_line("\t\t\t------------     3 查询功能         -------------");
+        show_line("\t\t\t------------     4 修改功能         -------------");
+        show_line("\t\t\t------------     5 删除功能         -------------");
+        show_line("\t\t\t------------     6 统计功能         -------------");
+        show_line("\t\t\t------------     7 保存功能         -------------");
+        show_line("\t\t\t------------     8 读取功能         -------------");
+        show_line("\t\t\t------------     9 退出程序         -------------");
+        frame_line();
+        switch (choice_prompt(choice_1_to_9)) {
+        case 1: input(); break;
+        case 2: output(); break;
+        case 3: search(); break;
+        case 4: change(); break;
+        case 5: deleted(); break;
+        case 6: statistics(); break;
+        case 7: save(); break;
+        case 8: load(); break;
+        default: return;  // 9
+        }
+    }
+}

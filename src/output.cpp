@@ -1,0 +1,17 @@
+#include "output.h"
+
+#include "console/console.h"
+#include "console/table_view.h"
+
+void output() {
+    clear();
+    banner("\t\t\t--------------欢迎使用简历信息输出功能-----------");
+    table_head();
+    for (const struct person& slot : person) {
+        if (is_empty(slot))
+            continue;
+        record_row(slot);
+        rule_line();
+    }
+    pause();
+}

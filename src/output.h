@@ -1,0 +1,3 @@
+#pragma once
+// The listing screen: every stored resume in one record table.
+void output();
