@@ -25,5 +25,5 @@ void all_change(int i) {
     } else {
         show_line("\n\n\n\t\t\t你选择了放弃修改，数据保持原样!");
     }
-    pause();
+    pause_for_enter();
 }

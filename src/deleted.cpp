@@ -14,7 +14,7 @@ void deleted() {
             "\t\t\t----------        2 退出删除          -----------",
         });
         if (choice_prompt(choice_1_2) == 2) {
-            pause();
+            pause_for_enter();
             return;
         }
         print("\n\n\n\t\t\t输入你所要删除的编号:");

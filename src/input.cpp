@@ -43,5 +43,5 @@ void input() {
         insist_on_free_id(i, person[i].id);
         enter_texts(person[i]);
     }
-    pause();
+    pause_for_enter();
 }

@@ -23,5 +23,5 @@ void load() {
     } else {
         show_line("\n\n\n\t\t\t你选择了放弃读取，程序中无数据!");
     }
-    pause();
+    pause_for_enter();
 }

@@ -13,5 +13,5 @@ void output() {
         record_row(slot);
         rule_line();
     }
-    pause();
+    pause_for_enter();
 }

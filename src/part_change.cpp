@@ -34,5 +34,5 @@ void part_change(int i) {
     } else {
         show_line("\n\n\n\t\t\t你选择了放弃修改，数据保持原样!");
     }
-    pause();
+    pause_for_enter();
 }

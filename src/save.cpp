@@ -23,5 +23,5 @@ void save() {
     } else {
         show_line("\n\n\n\t\t\t你选择了放弃保存，数据会丢失!");
     }
-    pause();
+    pause_for_enter();
 }

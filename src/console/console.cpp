@@ -195,7 +195,7 @@ void text_entry(std::string_view prompt, char* field, std::size_t width) {
 
 void wait_for_enter() { skip_rest_of_line(first_byte_of_line()); }
 
-void pause() {
+void pause_for_enter() {
     show_line("按回车继续...");
     wait_for_enter();
 }

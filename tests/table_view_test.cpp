@@ -1,0 +1,113 @@
+#include "console/table_view.h"
+
+#include <climits>
+
+#include "session_fixture.h"
+
+namespace {
+
+class table_view_test : public session_test {
+protected:
+    std::string row_of(const struct person& p) {
+        return element("", [&] { record_row(p); });
+    }
+};
+
+const std::string rule = std::string(261, '-') + "\n";
+
+// Terminal columns of UTF-8 text in which every non-ASCII character is a
+// double-width three-byte one.
+std::size_t columns_of(std::string_view text) {
+    std::size_t cols = 0;
+    for (std::size_t i = 0; i < text.size();) {
+        auto c = static_cast<unsigned char>(text[i]);
+        i += c < 0x80 ? 1 : 3;
+        cols += c < 0x80 ? 1 : 2;
+    }
+    return cols;
+}
+
+TEST_F(table_view_test, rule_line_is_261_dashes) {
+    EXPECT_EQ(element("", [] { rule_line(); }), rule);
+}
+
+TEST_F(table_view_test, header_row_is_324_bytes_and_260_columns) {
+    std::string header = element("", [] { header_row(); });
+    EXPECT_EQ(header,
+              "|编号    |姓名        |性别  |出生年月日    |联系电话       |个人电子邮箱          "
+              "|最高学历  |毕业院校            |专业            |工作年限  |求职意向        "
+              "|技能特长            |前公司名称          |前公司任职时间    |前公司岗位职责      "
+              "|备注            |\n");
+    EXPECT_EQ(header.size(), 325u);
+    EXPECT_EQ(columns_of(header.substr(0, 324)), 260u);
+}
+
+TEST_F(table_view_test, an_empty_slot_row_is_zero_and_cells_of_spaces) {
+    struct person empty {};
+    std::string row = row_of(empty);
+    EXPECT_EQ(row,
+              "|0       |            |      |              |               |                      "
+              "|          |                    |                |          |                "
+              "|                    |                    |                  |                    "
+              "|                |\n");
+    EXPECT_EQ(row.size(), 261u);
+}
+
+TEST_F(table_view_test, every_bar_of_an_ascii_row_stands_under_a_header_bar) {
+    struct person p {};
+    p.id = 12345678;
+    std::strcpy(p.name, "Zhang San");
+    std::strcpy(p.email, "zs@example.com");
+    std::strcpy(p.tip, "ok");
+    std::string header = element("", [] { header_row(); });
+    std::string row = row_of(p);
+    std::vector<std::size_t> header_bars, row_bars;
+    for (std::size_t i = 0; i < header.size(); ++i)
+        if (header[i] == '|')
+            header_bars.push_back(columns_of(header.substr(0, i)));
+    for (std::size_t i = 0; i < row.size(); ++i)
+        if (row[i] == '|')
+            row_bars.push_back(i);
+    EXPECT_EQ(header_bars, row_bars);
+    EXPECT_EQ(header_bars.size(), 17u);
+}
+
+TEST_F(table_view_test, values_are_padded_by_bytes_and_never_cut) {
+    struct value_case {
+        std::int32_t id;
+        std::string name;
+        std::string row_start;  // the id and name cells
+    };
+    const value_case cases[] = {
+        {-5, "", "|-5      |            |"},
+        {123456789, "", "|123456789|            |"},
+        {INT_MIN, "", "|-2147483648|            |"},
+        {1, "张三", "|1       |张三      |"},                       // 6 bytes, 6 spaces
+        {1, std::string(19, 'n'), "|1       |" + std::string(19, 'n') + "|"},  // longer than 12: whole
+    };
+    for (const value_case& c : cases) {
+        struct person p {};
+        p.id = c.id;
+        std::memcpy(p.name, c.name.data(), c.name.size());
+        EXPECT_EQ(row_of(p).substr(0, c.row_start.size()), c.row_start);
+    }
+}
+
+TEST_F(table_view_test, a_field_without_nul_shows_its_whole_width_and_no_more) {
+    struct person p {};
+    p.id = 1;
+    std::memset(p.sex, 'S', sizeof p.sex);      // 15 bytes, no NUL
+    std::memset(p.born, 'B', sizeof p.born);
+    std::string row = row_of(p);
+    EXPECT_NE(row.find("|" + std::string(15, 'S') + "|" + std::string(15, 'B') + "|"), std::string::npos);
+}
+
+TEST_F(table_view_test, a_table_of_one_record_is_head_row_and_rule) {
+    struct person p {};
+    p.id = 3;
+    std::string header = element("", [] { header_row(); });
+    EXPECT_EQ(element("", [&] { record_table(p); }), rule + header + rule + row_of(p) + rule);
+    EXPECT_EQ(element("", [] { table_head(); }), rule + header + rule);
+}
+
+}  // namespace
