@@ -17,6 +17,32 @@ std::string hex_mark(unsigned char c) {
     return buf;
 }
 
+// Length of the valid UTF-8 character at text[i], or 0 if none starts there.
+std::size_t utf8_length(std::string_view text, std::size_t i) {
+    auto c = static_cast<unsigned char>(text[i]);
+    std::size_t len = c < 0x80 ? 1 : c >= 0xC2 && c < 0xE0 ? 2 : c >= 0xE0 && c < 0xF0 ? 3 : c >= 0xF0 && c < 0xF5 ? 4 : 0;
+    if (len == 0 || i + len > text.size())
+        return 0;
+    for (std::size_t k = 1; k < len; ++k)
+        if ((static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80)
+            return 0;
+    return len;
+}
+
+// Copies text[i] on, one character, escaping bytes that are not valid
+// UTF-8 or that escape() picks; returns the bytes consumed.
+template <typename Escape>
+std::size_t mark_character(std::string_view text, std::size_t i, std::string& out, Escape escape) {
+    std::size_t len = utf8_length(text, i);
+    auto c = static_cast<unsigned char>(text[i]);
+    if (len == 0 || (len == 1 && escape(c, i))) {
+        out += hex_mark(c);
+        return 1;
+    }
+    out.append(text.substr(i, len));
+    return len;
+}
+
 struct field_layout {
     const char* name;
     std::size_t offset;
@@ -32,18 +58,15 @@ const field_layout fields[] = {
     {"pad", 299, 1},
 };
 
-// Field bytes in a description: printable bytes as they are; control bytes,
-// the separator '|' and a space at either end as «xHH».
+// Field bytes in a description: UTF-8 text as it is; control bytes, bytes
+// that are not UTF-8, the separator '|' and a space at either end as «xHH».
 std::string field_bytes(std::string_view bytes) {
     std::string out;
-    for (std::size_t i = 0; i < bytes.size(); ++i) {
-        auto c = static_cast<unsigned char>(bytes[i]);
-        bool edge_space = c == ' ' && (i == 0 || i + 1 == bytes.size());
-        if (c < 0x20 || c == 0x7f || c == '|' || edge_space)
-            out += hex_mark(c);
-        else
-            out += static_cast<char>(c);
-    }
+    for (std::size_t i = 0; i < bytes.size();)
+        i += mark_character(bytes, i, out, [&](unsigned char c, std::size_t at) {
+            bool edge_space = c == ' ' && (at == 0 || at + 1 == bytes.size());
+            return c < 0x20 || c == 0x7f || c == '|' || edge_space;
+        });
     return out;
 }
 
@@ -82,11 +105,9 @@ std::string transcript_of(std::string_view output) {
             i += clear_bytes.size();
             continue;
         }
-        auto c = static_cast<unsigned char>(output[i++]);
-        if ((c < 0x20 && c != '\t' && c != '\n') || c == 0x7f)
-            out += hex_mark(c);
-        else
-            out += static_cast<char>(c);
+        i += mark_character(output, i, out, [](unsigned char c, std::size_t) {
+            return (c < 0x20 && c != '\t' && c != '\n') || c == 0x7f;
+        });
     }
     return out + "«end»\n";
 }
@@ -106,11 +127,10 @@ std::string script_bytes(std::string_view script) {
         }
         for (std::size_t at; (at = line.find("«repeat ")) != std::string::npos;) {
             std::size_t end = line.find("»", at);
-            std::istringstream words(line.substr(at + 9, end - at - 9));
-            std::size_t count = 0;
-            std::string text;
-            words >> count;
-            std::getline(words >> std::ws, text);
+            std::string words = line.substr(at + 9, end - at - 9);
+            std::size_t space = words.find(' ');
+            std::size_t count = std::stoul(words.substr(0, space));
+            std::string text = space == std::string::npos ? "" : words.substr(space + 1);
             std::string repeated;
             for (std::size_t k = 0; k < count; ++k)
                 repeated += text;
