@@ -108,12 +108,12 @@ file_system fs = posix_file_system;
 
 void encode_table(unsigned char* out) {
     for (int k = 0; k < slot_count; ++k)
-        encode_record(person[k], out + record_bytes * k);
+        encode_record(person[k], out + record_bytes * static_cast<std::size_t>(k));
 }
 
 void decode_table(const unsigned char* in) {
     for (int k = 0; k < slot_count; ++k)
-        decode_record(in + record_bytes * k, person[k]);
+        decode_record(in + record_bytes * static_cast<std::size_t>(k), person[k]);
 }
 
 // The data file is opened for writing without truncating it: that it can be

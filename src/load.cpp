@@ -12,11 +12,7 @@ void load() {
         if (outcome == load_outcome::cannot_open) {
             show_line("\n\n\n\t\t\t文件打开失败");
         } else {
-            print("\n\n\n\t\t\t数据读取中");
-            for (int dot = 0; dot < 2; ++dot) {
-                print("。");
-                wait_one_second();
-            }
+            show_progress("\n\n\n\t\t\t数据读取中");
             show_line(outcome == load_outcome::loaded ? "\n\n\n\t\t\t数据已经读取成功"
                                                       : "\n\n\n\t\t\t数据读取失败，程序中数据保持原样!");
         }

@@ -12,11 +12,7 @@ void save() {
         if (outcome == save_outcome::cannot_open) {
             show_line("\n\n\n\t\t\t文件打开失败");
         } else {
-            print("\n\n\n\t\t\t数据保存中");
-            for (int dot = 0; dot < 2; ++dot) {
-                print("。");
-                wait_one_second();
-            }
+            show_progress("\n\n\n\t\t\t数据保存中");
             show_line(outcome == save_outcome::saved ? "\n\n\n\t\t\t数据已经保存成功"
                                                      : "\n\n\n\t\t\t数据保存失败，原文件保持原样!");
         }

@@ -204,3 +204,11 @@ void wait_one_second() {
     flush_output();
     con.port->wait_one_second();
 }
+
+void show_progress(std::string_view text) {
+    print(text);
+    for (int dot = 0; dot < 2; ++dot) {
+        print("。");
+        wait_one_second();
+    }
+}

@@ -155,7 +155,7 @@ std::string describe_file(std::string_view bytes) {
         std::string padded(rec);
         padded.resize(300, '\0');
         std::uint32_t id = 0;
-        for (int b = 0; b < 4; ++b)
+        for (std::size_t b = 0; b < 4; ++b)
             id |= std::uint32_t{static_cast<unsigned char>(padded[b])} << (8 * b);
         out += "slot " + std::to_string(k) + " | id " + std::to_string(static_cast<std::int32_t>(id));
         for (const field_layout& f : fields) {
@@ -189,7 +189,7 @@ std::string file_from_description(std::string_view description) {
             std::string value = space == std::string::npos ? "" : unmark_bytes(parts[p].substr(space + 1));
             if (name == "id") {
                 auto id = static_cast<std::uint32_t>(std::stol(value));
-                for (int b = 0; b < 4; ++b)
+                for (std::size_t b = 0; b < 4; ++b)
                     record[b] = static_cast<char>(id >> (8 * b));
                 continue;
             }
