@@ -2,6 +2,7 @@
 // screens go to a string, and the waits are only counted.
 #pragma once
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <string>

@@ -1,6 +1,9 @@
 #include "console/table_view.h"
 
 #include <charconv>
+#include <cstddef>
+#include <cstring>
+#include <functional>
 
 #include "console/console.h"
 
@@ -34,19 +37,68 @@ const column columns[] = {
     {"备注", 18, 16, [](const struct person& p) { return field_text(p.tip); }},
 };
 
-constexpr std::string_view spaces = "                              ";  // 30, the widest cell
+constexpr char spaces[] = "                              ";  // 30, the widest cell
 
-// The text, then spaces up to width bytes; a longer text is written whole.
-void cell(std::string_view text, std::size_t width) {
-    print(text);
-    if (text.size() < width)
-        print(spaces.substr(0, width - text.size()));
-    print("|");
+// The most bytes a row can take: "|", an id of at most 11 characters and its
+// bar, fifteen text cells of at most 30 bytes (a value is never cut, and a
+// field read from a file may fill its whole width) with their bars, "\n".
+constexpr std::size_t longest_row = 1 + 12 + 15 * 31 + 1;
+
+// Appends the text, spaces up to width bytes, and a bar; a longer text is
+// written whole.
+char* cell(char* out, std::string_view text, std::size_t width) {
+    std::memcpy(out, text.data(), text.size());
+    out += text.size();
+    if (text.size() < width) {
+        std::memcpy(out, spaces, width - text.size());
+        out += width - text.size();
+    }
+    *out++ = '|';
+    return out;
 }
 
-std::string_view id_text(std::int32_t id, char (&digits)[12]) {
-    auto end = std::to_chars(digits, digits + sizeof digits, id).ptr;
-    return {digits, static_cast<std::size_t>(end - digits)};
+// Writes the record's row into out, which holds longest_row bytes.
+std::size_t render_row(const struct person& record, char* out) {
+    char* at = out;
+    *at++ = '|';
+    char digits[12];
+    auto digits_end = std::to_chars(digits, digits + sizeof digits, record.id).ptr;
+    for (const column& col : columns) {
+        std::string_view text = col.text ? col.text(record)
+                                         : std::string_view(digits, static_cast<std::size_t>(digits_end - digits));
+        at = cell(at, text, col.value_width);
+    }
+    *at++ = '\n';
+    return static_cast<std::size_t>(at - out);
+}
+
+// Listings draw the same slots again and again, so each slot keeps its last
+// row with the record bytes it was drawn from, and is drawn again only when
+// those bytes have changed.
+struct cached_row {
+    unsigned char drawn_from[offsetof(struct person, tip) + sizeof person[0].tip];
+    bool valid;                // whether bytes holds a row at all
+    std::size_t length;        // bytes of the row, its line feed included
+    char bytes[longest_row];   // the row
+};
+cached_row row_cache[slot_count];
+
+std::string_view cached_row_of(int k) {
+    cached_row& row = row_cache[k];
+    const void* record = &person[k];
+    if (!row.valid || std::memcmp(row.drawn_from, record, sizeof row.drawn_from) != 0) {
+        std::memcpy(row.drawn_from, record, sizeof row.drawn_from);
+        row.length = render_row(person[k], row.bytes);
+        row.valid = true;
+    }
+    return {row.bytes, row.length};
+}
+
+int slot_index_of(const struct person& record) {
+    std::less<const struct person*> before;
+    if (before(&record, person) || !before(&record, person + slot_count))
+        return -1;
+    return static_cast<int>(&record - person);
 }
 
 }  // namespace
@@ -62,18 +114,23 @@ void rule_line() {
 }
 
 void header_row() {
-    print("|");
+    char row[longest_row];
+    char* at = row;
+    *at++ = '|';
     for (const column& col : columns)
-        cell(col.label, col.label_width);
-    print("\n");
+        at = cell(at, col.label, col.label_width);
+    *at++ = '\n';
+    print({row, static_cast<std::size_t>(at - row)});
 }
 
 void record_row(const struct person& record) {
-    char digits[12];
-    print("|");
-    for (const column& col : columns)
-        cell(col.text ? col.text(record) : id_text(record.id, digits), col.value_width);
-    print("\n");
+    int k = slot_index_of(record);
+    if (k >= 0) {
+        print(cached_row_of(k));
+        return;
+    }
+    char row[longest_row];
+    print({row, render_row(record, row)});
 }
 
 void table_head() {

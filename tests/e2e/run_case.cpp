@@ -3,6 +3,7 @@
 //
 //   run_case JIANLI CASE            compare; exit 1 on a difference
 //   run_case JIANLI CASE --update   write what the program did into CASE
+//   run_case JIANLI CASE --seed OUT write the case as a session fuzzer input
 //
 // A case file is sections, each begun by a line "==== NAME":
 //   given   the data file before the run: "none", "directory", or a file
@@ -150,6 +151,26 @@ void report(const std::string& what, const std::string& expected, const std::str
     }
 }
 
+// The session fuzzer's input for a case: flags, the starting file (a whole
+// image is cut after its last non-zero byte), the input script.
+std::string fuzz_seed(const case_file& c) {
+    std::string given = c.section.count("given") ? trimmed(c.section.at("given")) : "none";
+    std::string seed(1, '\0');
+    if (given == "directory") {
+        seed[0] = 2;
+    } else if (given != "none") {
+        std::string file = file_from_description(given);
+        bool whole = file.size() == 60000;
+        if (whole)
+            file.erase(file.find_last_not_of('\0') + 1);
+        seed[0] = static_cast<char>(whole ? 5 : 1);
+        seed += static_cast<char>(file.size() & 0xff);
+        seed += static_cast<char>(file.size() >> 8);
+        seed += file;
+    }
+    return seed + script_bytes(c.section.count("stdin") ? c.section.at("stdin") : "");
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -161,6 +182,10 @@ int main(int argc, char** argv) {
     fsys::path case_path = argv[2];
     bool update = argc > 3 && std::string(argv[3]) == "--update";
     case_file c = parse(slurp(case_path));
+    if (argc > 4 && std::string(argv[3]) == "--seed") {
+        spill(argv[4], fuzz_seed(c));
+        return 0;
+    }
     outcome o = run(program, c);
 
     if (update) {
