@@ -116,20 +116,37 @@ void decode_table(const unsigned char* in) {
         decode_record(in + record_bytes * static_cast<std::size_t>(k), person[k]);
 }
 
-// The data file is opened for writing without truncating it: that it can be
-// opened tells the operator's answer apart, and its permission bits (or the
-// default ones, when it is new) pass on to the file that replaces it.
+// Opens the data file for writing without truncating it, creating it when
+// it is absent; created tells which.
+int open_data_file(bool& created) {
+    created = false;
+    int fd = fs.open(data_file_name, O_WRONLY | O_CLOEXEC, 0);
+    if (fd < 0 && errno == ENOENT) {
+        fd = fs.open(data_file_name, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        created = fd >= 0;
+    }
+    return fd;
+}
+
+// That the data file opens for writing is what tells the operator's answer
+// apart; its permission bits (or the default ones, when it is new) pass on
+// to the file that replaces it. A file this save created is removed again
+// if the save fails, so that a failure leaves things as they were.
 save_outcome save_table() {
-    int fd = fs.open(data_file_name, O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
+    bool created = false;
+    int fd = open_data_file(created);
     if (fd < 0)
         return save_outcome::cannot_open;
     struct stat st {};
     bool ok = fs.fstat(fd, &st) == 0;
     fs.close(fd);
-    if (!ok)
-        return save_outcome::failed;
-    encode_table(image);
-    return replace_data_file(st.st_mode & 07777) ? save_outcome::saved : save_outcome::failed;
+    if (ok) {
+        encode_table(image);
+        ok = replace_data_file(st.st_mode & 07777);
+    }
+    if (!ok && created)
+        fs.unlink(data_file_name);
+    return ok ? save_outcome::saved : save_outcome::failed;
 }
 
 load_outcome load_table() {

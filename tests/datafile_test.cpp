@@ -174,4 +174,70 @@ TEST_F(datafile_test, a_failing_step_leaves_the_earlier_file_untouched) {
     }
 }
 
+TEST_F(datafile_test, a_failed_save_removes_the_file_it_created) {
+    fs.rename = [](const char*, const char*) { return errno = EIO, -1; };
+    EXPECT_EQ(save_table(), save_outcome::failed);
+    EXPECT_TRUE(files_here().empty());
+}
+
+// The program stops (a crash, a power cut) at each step of a save in turn:
+// the data file is then the earlier one or the whole new image, never a mix
+// and never empty where a file was.
+struct stopped {};
+
+TEST_F(datafile_test, a_save_stopped_at_any_step_leaves_the_earlier_file_or_the_new_one) {
+    struct stop {
+        const char* where;
+        void (*arrange)();
+    };
+    const stop stops[] = {
+        {"after the open", [] { fs.fstat = [](int, struct stat*) -> int { throw stopped{}; }; }},
+        {"before the temporary file", [] { fs.mkstemp = [](char*) -> int { throw stopped{}; }; }},
+        {"during the write", [] {
+             fs.write = [](int fd, const void* buf, std::size_t len) -> ssize_t {
+                 if (::write(fd, buf, len / 3) < 0)
+                     return -1;
+                 throw stopped{};
+             };
+         }},
+        {"before the sync", [] { fs.fsync = [](int) -> int { throw stopped{}; }; }},
+        {"after the sync", [] {
+             fs.fsync = [](int fd) -> int {
+                 ::fsync(fd);
+                 throw stopped{};
+             };
+         }},
+        {"before the rename", [] { fs.rename = [](const char*, const char*) -> int { throw stopped{}; }; }},
+        {"after the rename", [] {
+             fs.rename = [](const char* from, const char* to) -> int {
+                 ::rename(from, to);
+                 throw stopped{};
+             };
+         }},
+    };
+    const std::string earlier = file_from_description("size 60000\nslot 0 | id 1 | name old\n");
+    person[3].id = 3;
+    std::strcpy(person[3].name, "new");
+    const std::string fresh = table_image();
+    for (bool had_file : {true, false}) {
+        for (const stop& s : stops) {
+            SCOPED_TRACE(std::string(s.where) + (had_file ? ", over a file" : ", no file before"));
+            for (const auto& entry : fsys::directory_iterator("."))
+                fsys::remove(entry.path());
+            if (had_file)
+                write_file("简历txt", earlier);
+            fs = posix_file_system;
+            s.arrange();
+            EXPECT_THROW(save_table(), stopped);
+            fs = posix_file_system;
+            if (had_file || fsys::exists("简历txt")) {
+                std::string now = read_file("简历txt");
+                // Where no file was, the open may have created an empty one.
+                bool empty_new_file = !had_file && now.empty();
+                EXPECT_TRUE(now == earlier || now == fresh || empty_new_file) << now.size() << " bytes";
+            }
+        }
+    }
+}
+
 }  // namespace

@@ -1,0 +1,41 @@
+#!/usr/bin/env bash
+# Runs jianli under valgrind memcheck on a long session, one ten times as
+# long, and one whose answers include a remark and a menu choice of 10 MB.
+# Fails on any memory error or leak, and when the three sessions do not
+# make exactly the same number of heap allocations: the program allocates
+# nothing per screen and nothing per line.
+#
+#   constant_memory.sh JIANLI MAKE_SESSION
+set -euo pipefail
+jianli=$1
+make_session=$2
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+cd "$work"
+
+"$make_session" 60 > long
+"$make_session" 600 > ten-times-longer
+"$make_session" 60 10000000 > answers-of-10MB
+
+counts=()
+for session in long ten-times-longer answers-of-10MB; do
+  if ! valgrind --error-exitcode=99 --leak-check=full --show-leak-kinds=all \
+       --errors-for-leak-kinds=all "$jianli" < "$session" > screens 2> memcheck.log; then
+    echo "memcheck found errors or leaks in the session '$session':" >&2
+    cat memcheck.log >&2
+    exit 1
+  fi
+  if grep -q '你输入错误' screens; then
+    echo "the session '$session' went out of step with the screens" >&2
+    exit 1
+  fi
+  allocs=$(sed -n 's/.*total heap usage: \([0-9,]*\) allocs.*/\1/p' memcheck.log)
+  printf '%-18s %8s bytes of answers  %10s bytes of screens  %s heap allocations\n' \
+    "$session" "$(wc -c < "$session")" "$(wc -c < screens)" "$allocs"
+  counts+=("$allocs")
+done
+
+if [[ ${counts[0]} != "${counts[1]}" || ${counts[0]} != "${counts[2]}" ]]; then
+  echo "the heap allocation counts differ: ${counts[*]}" >&2
+  exit 1
+fi
