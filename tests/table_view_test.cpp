@@ -110,4 +110,22 @@ TEST_F(table_view_test, a_table_of_one_record_is_head_row_and_rule) {
     EXPECT_EQ(element("", [] { table_head(); }), rule + header + rule);
 }
 
+// Rows of table slots are kept between listings; a kept row must never
+// outlive a change to its slot, however small.
+TEST_F(table_view_test, a_slot_row_follows_every_change_to_the_slot) {
+    person[3].id = 5;
+    std::strcpy(person[3].name, "Ann");
+    EXPECT_EQ(row_of(person[3]).substr(0, 23), "|5       |Ann         |");
+    person[3].name[0] = 'B';
+    EXPECT_EQ(row_of(person[3]).substr(0, 23), "|5       |Bnn         |");
+    person[3].id = -5;
+    EXPECT_EQ(row_of(person[3]).substr(0, 23), "|-5      |Bnn         |");
+    std::strcpy(person[3].tip, "end");
+    EXPECT_NE(row_of(person[3]).find("|end             |\n"), std::string::npos);
+    struct person copy = person[3];  // not a slot: drawn from its own bytes
+    std::strcpy(copy.name, "Cat");
+    EXPECT_EQ(row_of(copy).substr(0, 23), "|-5      |Cat         |");
+    EXPECT_EQ(row_of(person[3]).substr(0, 23), "|-5      |Bnn         |");
+}
+
 }  // namespace
