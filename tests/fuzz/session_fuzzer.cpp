@@ -11,6 +11,9 @@
 //   bit 2     with bit 0: the file is a whole 60,000-byte image with the L
 //             bytes at slot 0 (a short file otherwise)
 //   bits 3-5  how many bytes one read hands out (1 to 65536)
+//
+// Each session runs in a scratch directory of its own, so give libFuzzer
+// absolute paths for its corpus directories and -artifact_prefix.
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>

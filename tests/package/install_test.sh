@@ -1,0 +1,47 @@
+#!/usr/bin/env bash
+# Installs jianli twice, with DESTDIR and from the Debian package that cpack
+# builds, and runs each installed binary through a short session.
+#
+#   install_test.sh BUILD_DIR
+set -euo pipefail
+build=$(cd "$1" && pwd)
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+session=$'1\n1\n7\n王五\n男\n1988.08.08\n139\nww@example.org\n博士\n北京大学\n物理\n10\n产品经理\n沟通\n某厂\n2010\n产品\n备注\n2\n\n2\n\n9\n'
+
+# Runs an installed jianli in a directory of its own and checks its listing.
+try_session() {
+  local program=$1 dir
+  dir=$(mktemp -d "$work/run.XXXXXX")
+  (cd "$dir" && printf '%s' "$session" | "$program" > screens)
+  grep -q '^|7       |王五' "$dir/screens" || { echo "$program: the listing lacks the resume" >&2; exit 1; }
+  [[ ! -e "$dir/简历txt" ]] || { echo "$program: a data file nobody saved" >&2; exit 1; }
+}
+
+# Renders an installed manual page and fails on any warning.
+try_manual() {
+  local warnings
+  warnings=$(MANWIDTH=80 man -l "$1" 2>&1 >/dev/null; zcat "$1" | groff -k -ww -z -man -Tutf8 2>&1)
+  [[ -z $warnings ]] || { echo "$1: $warnings" >&2; exit 1; }
+  MANWIDTH=80 man -l "$1" 2>/dev/null | grep -q '简历管理系统'
+}
+
+DESTDIR="$work/destdir" cmake --install "$build" --prefix /usr > /dev/null
+try_session "$work/destdir/usr/bin/jianli"
+try_manual "$work/destdir/usr/share/man/man1/jianli.1.gz"
+
+(cd "$build" && cpack -G DEB -B "$work/package" > /dev/null)
+deb=$(ls "$work"/package/jianli_*.deb)
+for field in Package Version Architecture Maintainer Section Depends Description; do
+  value=$(dpkg-deb -f "$deb" "$field")
+  [[ -n $value ]] || { echo "$deb: no $field" >&2; exit 1; }
+  printf '%-12s %s\n' "$field:" "$(head -n 1 <<<"$value")"
+done
+[[ $(dpkg-deb -f "$deb" Package) == jianli ]]
+[[ $(dpkg-deb -f "$deb" Architecture) == "$(dpkg --print-architecture)" ]]
+dpkg-deb -c "$deb" | grep -q ' ./usr/bin/jianli$'
+dpkg-deb -c "$deb" | grep -q ' ./usr/share/man/man1/jianli.1.gz$'
+dpkg -x "$deb" "$work/root"
+try_session "$work/root/usr/bin/jianli"
+try_manual "$work/root/usr/share/man/man1/jianli.1.gz"
