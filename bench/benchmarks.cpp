@@ -14,9 +14,9 @@
 namespace {
 
 struct discarding_port final : console_port {
-    std::string input;       // the session's answers
-    std::size_t taken = 0;   // answer bytes handed out
-    std::size_t written = 0; // screen bytes thrown away
+    std::string input;        // the session's answers
+    std::size_t taken = 0;    // answer bytes handed out
+    std::size_t written = 0;  // screen bytes thrown away
 
     std::size_t read(char* buf, std::size_t cap) override {
         std::size_t n = std::min(cap, input.size() - taken);

@@ -1,12 +1,12 @@
 #include "datafile.h"
 
-#include <cerrno>
-#include <cstdio>
-#include <cstdlib>
-#include <cstdint>
-#include <cstring>
 #include <fcntl.h>
 #include <unistd.h>
+#include <cerrno>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 
 #include "结构体.h"
 
@@ -35,8 +35,7 @@ void decode_record(const unsigned char* in, struct person& slot) {
     for (int b = 0; b < 4; ++b)
         id |= std::uint32_t{in[b]} << (8 * b);
     slot.id = static_cast<std::int32_t>(id);
-    std::memcpy(reinterpret_cast<unsigned char*>(&slot) + texts_offset, in + texts_offset,
-                texts_bytes);
+    std::memcpy(reinterpret_cast<unsigned char*>(&slot) + texts_offset, in + texts_offset, texts_bytes);
 }
 
 unsigned char image[image_bytes];  // the transfer buffer of both screens
@@ -102,7 +101,15 @@ bool replace_data_file(mode_t mode) {
 
 const file_system posix_file_system{
     [](const char* path, int flags, mode_t mode) { return ::open(path, flags, mode); },
-    ::mkstemp, ::read, ::write, ::fstat, ::fchmod, ::fsync, ::close, ::rename, ::unlink,
+    ::mkstemp,
+    ::read,
+    ::write,
+    ::fstat,
+    ::fchmod,
+    ::fsync,
+    ::close,
+    ::rename,
+    ::unlink,
 };
 file_system fs = posix_file_system;
 

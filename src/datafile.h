@@ -3,9 +3,9 @@
 // text fields in order and width, and one pad byte written as zero.
 #pragma once
 
-#include <cstddef>
 #include <sys/stat.h>
 #include <sys/types.h>
+#include <cstddef>
 
 constexpr std::size_t record_bytes = 300;
 constexpr std::size_t image_bytes = record_bytes * 200;

@@ -51,13 +51,14 @@ void search() {
         } else if (select == 2) {
             char search_name[20];
             text_entry("\n\n\n\t\t\t输入你所要查询的简历名字:", search_name);
-            show_matches([&](const struct person& p) { return field_text(p.name) == field_text(search_name); },
-                         false);
+            show_matches(
+                [&](const struct person& p) { return field_text(p.name) == field_text(search_name); }, false);
         } else if (select == 3) {
             char search_think[30];
             text_entry("\n\n\n\t\t\t输入你所要查询的简历求职意向:", search_think);
-            show_matches([&](const struct person& p) { return field_text(p.think) == field_text(search_think); },
-                         true);
+            show_matches(
+                [&](const struct person& p) { return field_text(p.think) == field_text(search_think); },
+                true);
         } else if (select == 4) {
             char search_study[30];
             text_entry("\n\n\n\t\t\t输入你所要查询的学历:", search_study);
@@ -67,8 +68,9 @@ void search() {
         } else if (select == 5) {
             char search_school[30];
             text_entry("\n\n\n\t\t\t输入你所要查询的毕业院校:", search_school);
-            show_matches([&](const struct person& p) { return field_text(p.school) == field_text(search_school); },
-                         false);
+            show_matches(
+                [&](const struct person& p) { return field_text(p.school) == field_text(search_school); },
+                false);
         } else {
             return;  // 6
         }

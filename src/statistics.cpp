@@ -6,7 +6,7 @@
 namespace {
 
 constexpr std::string_view p[] = {"博士", "硕士", "本科学士", "专科学士"};
-constexpr std::string_view q[] = {"后端工程师", "前端工程师", "运维工程师", "SRE工程师",
+constexpr std::string_view q[] = {"后端工程师",     "前端工程师", "运维工程师", "SRE工程师",
                                   "网络安全工程师", "测试工程师", "产品经理"};
 
 // "<category>" + what was counted + the count + "名"

@@ -1,7 +1,7 @@
 #include "结构体.h"
 
 struct person person[slot_count];
-const struct person shanchu{};
+const struct person shanchu {};
 
 bool id_held_elsewhere(int k, std::int32_t id) {
     for (int j = 0; j < slot_count; ++j)

@@ -28,10 +28,12 @@ TEST_F(console_test, number_entry_takes_the_integer_at_the_start_of_a_line) {
         {"- 5\nnext\n", false, 77, "next"},
         {"+\nnext\n", false, 77, "next"},
         {"x5\nnext\n", false, 77, "next"},
-        {"\0" "5\nnext\n"s, false, 77, "next"},         // a NUL is not a blank
+        {"\0"
+         "5\nnext\n"s,
+         false, 77, "next"},  // a NUL is not a blank
         {"2147483647\nnext\n", true, INT_MAX, "next"},
         {"-2147483648\nnext\n", true, INT_MIN, "next"},
-        {"2147483648\nnext\n", false, 77, "next"},      // beyond 32 bits: no integer
+        {"2147483648\nnext\n", false, 77, "next"},  // beyond 32 bits: no integer
         {"-2147483649\nnext\n", false, 77, "next"},
         {"99999999999999999999999\nnext\n", false, 77, "next"},
         {"00000000000000000000000000000009\nnext\n", true, 9, "next"},
@@ -84,7 +86,8 @@ TEST_F(console_test, text_entry_keeps_width_minus_one_bytes_and_zero_fills) {
 
 TEST_F(console_test, choice_prompt_retries_until_an_answer_in_range) {
     int choice = 0;
-    std::string shown = element("0\n10\n-1\nabc\n\n   \n9x\n", [&] { choice = choice_prompt(choice_1_to_9); });
+    std::string shown =
+        element("0\n10\n-1\nabc\n\n   \n9x\n", [&] { choice = choice_prompt(choice_1_to_9); });
     EXPECT_EQ(choice, 9);
     const std::string prompt = "\t\t\t请输入你的选择(1-9):";
     const std::string error = "\t\t\t你输入错误，请重新输入你的选择(1-9):";

@@ -1,9 +1,9 @@
 #include "datafile.h"
 
-#include <cerrno>
 #include <fcntl.h>
-#include <fstream>
 #include <sys/stat.h>
+#include <cerrno>
+#include <fstream>
 
 #include "session_fixture.h"
 #include "transcript.h"
@@ -66,9 +66,8 @@ TEST_F(datafile_test, a_record_lies_at_300_times_its_slot_with_a_little_endian_i
     EXPECT_EQ(image.substr(0, 4), std::string("\x01\0\0\0", 4));
     EXPECT_EQ(image.substr(300, 4), "\xfe\xff\xff\xff");
     const std::pair<std::size_t, char> offsets[] = {
-        {4, 'N'},   {24, 'S'},  {39, 'B'},  {54, 'P'},  {69, 'E'},  {89, 'M'},
-        {109, 'C'}, {129, 'J'}, {149, 'W'}, {169, 'T'}, {189, 'A'}, {209, 'O'},
-        {229, 'I'}, {249, 'K'}, {298, 'Z'},
+        {4, 'N'},   {24, 'S'},  {39, 'B'},  {54, 'P'},  {69, 'E'},  {89, 'M'},  {109, 'C'}, {129, 'J'},
+        {149, 'W'}, {169, 'T'}, {189, 'A'}, {209, 'O'}, {229, 'I'}, {249, 'K'}, {298, 'Z'},
     };
     for (auto [offset, byte] : offsets)
         EXPECT_EQ(image[300 + offset], byte) << "offset " << offset;
@@ -142,8 +141,10 @@ TEST_F(datafile_test, a_failing_step_leaves_the_earlier_file_untouched) {
         {"fstat", [] { fs.fstat = [](int, struct stat*) { return errno = EIO, -1; }; }},
         {"mkstemp", [] { fs.mkstemp = [](char*) { return errno = ENOSPC, -1; }; }},
         {"fchmod", [] { fs.fchmod = [](int, mode_t) { return errno = EPERM, -1; }; }},
-        {"write", [] { fs.write = [](int, const void*, std::size_t) -> ssize_t { return errno = ENOSPC, -1; }; }},
-        {"short write", [] {
+        {"write",
+         [] { fs.write = [](int, const void*, std::size_t) -> ssize_t { return errno = ENOSPC, -1; }; }},
+        {"short write",
+         [] {
              fs.write = [](int fd, const void* buf, std::size_t len) -> ssize_t {
                  static int calls = 0;
                  if (++calls > 1)
@@ -152,7 +153,8 @@ TEST_F(datafile_test, a_failing_step_leaves_the_earlier_file_untouched) {
              };
          }},
         {"fsync", [] { fs.fsync = [](int) { return errno = EIO, -1; }; }},
-        {"close", [] {
+        {"close",
+         [] {
              fs.close = [](int fd) {
                  ::close(fd);
                  return errno = EIO, -1;
@@ -193,7 +195,8 @@ TEST_F(datafile_test, a_save_stopped_at_any_step_leaves_the_earlier_file_or_the_
     const stop stops[] = {
         {"after the open", [] { fs.fstat = [](int, struct stat*) -> int { throw stopped{}; }; }},
         {"before the temporary file", [] { fs.mkstemp = [](char*) -> int { throw stopped{}; }; }},
-        {"during the write", [] {
+        {"during the write",
+         [] {
              fs.write = [](int fd, const void* buf, std::size_t len) -> ssize_t {
                  if (::write(fd, buf, len / 3) < 0)
                      return -1;
@@ -201,14 +204,16 @@ TEST_F(datafile_test, a_save_stopped_at_any_step_leaves_the_earlier_file_or_the_
              };
          }},
         {"before the sync", [] { fs.fsync = [](int) -> int { throw stopped{}; }; }},
-        {"after the sync", [] {
+        {"after the sync",
+         [] {
              fs.fsync = [](int fd) -> int {
                  ::fsync(fd);
                  throw stopped{};
              };
          }},
         {"before the rename", [] { fs.rename = [](const char*, const char*) -> int { throw stopped{}; }; }},
-        {"after the rename", [] {
+        {"after the rename",
+         [] {
              fs.rename = [](const char* from, const char* to) -> int {
                  ::rename(from, to);
                  throw stopped{};

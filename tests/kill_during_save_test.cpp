@@ -1,12 +1,12 @@
 // Kills the real program with SIGKILL while it saves, and looks at what it
 // left: the data file is the earlier one or the complete new image.
+#include <sys/wait.h>
+#include <unistd.h>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <sys/wait.h>
 #include <thread>
-#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -57,7 +57,9 @@ public:
             waitpid(pid_, nullptr, 0);
         }
     }
-    void type(const std::string& text) { ASSERT_EQ(write(in_, text.data(), text.size()), ssize_t(text.size())); }
+    void type(const std::string& text) {
+        ASSERT_EQ(write(in_, text.data(), text.size()), ssize_t(text.size()));
+    }
     // Reads the screens until text appears; false if the program ended first.
     bool wait_for(const std::string& text) {
         char buf[4096];

@@ -37,7 +37,10 @@ TEST_F(screens_test, entry_on_a_full_table_shows_banner_then_pause) {
 
 TEST_F(screens_test, zero_is_taken_only_by_the_last_empty_slot_which_stays_empty) {
     fill_slots_but(150);
-    std::string shown = session("1\n1\n0\n" + enter_answers + "\n" "1\n2\n\n" "9\n");
+    std::string shown = session("1\n1\n0\n" + enter_answers +
+                                "\n"
+                                "1\n2\n\n"
+                                "9\n");
     EXPECT_EQ(count(shown, "你所输入的简历编号已经存在"), 0u);
     EXPECT_EQ(person[150].id, 0);
     EXPECT_STREQ(person[150].name, "a");
@@ -71,7 +74,11 @@ TEST_F(screens_test, save_and_load_each_wait_two_seconds) {
 TEST_F(screens_test, duplicate_ids_from_a_file_are_deleted_lowest_slot_first) {
     std::ofstream("简历txt", std::ios::binary)
         << file_from_description("size 60000\nslot 2 | id 4 | name first\nslot 9 | id 4 | name second\n");
-    session("8\n1\n\n" "5\n1\n4\n1\n2\n\n" "1\n4\n1\n2\n\n" "2\n\n9\n");
+    session(
+        "8\n1\n\n"
+        "5\n1\n4\n1\n2\n\n"
+        "1\n4\n1\n2\n\n"
+        "2\n\n9\n");
     EXPECT_EQ(person[2].id, 0);
     EXPECT_EQ(person[9].id, 0);
 }
@@ -84,7 +91,8 @@ TEST_F(screens_test, statistics_look_at_every_slot_whatever_its_id) {
     std::string shown = session("6\n1\n\n2\n\n3\n\n4\n9\n");
     EXPECT_NE(shown.find("\n\n\n\t\t\t 一共有简历1份\n"), std::string::npos);
     EXPECT_NE(shown.find("<博士>学历一共有学生0名\n<硕士>学历一共有学生1名\n"), std::string::npos);
-    EXPECT_NE(shown.find("<SRE工程师>专业一共有学生0名\n<网络安全工程师>专业一共有学生0名\n"), std::string::npos);
+    EXPECT_NE(shown.find("<SRE工程师>专业一共有学生0名\n<网络安全工程师>专业一共有学生0名\n"),
+              std::string::npos);
 }
 
 TEST_F(screens_test, full_modify_gives_a_slot_the_id_zero_only_where_no_other_slot_is_empty) {

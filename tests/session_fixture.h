@@ -15,11 +15,11 @@
 #include "结构体.h"
 
 struct script_port final : console_port {
-    std::string input;        // what the operator types
-    std::size_t taken = 0;    // bytes of input handed out
-    std::size_t chunk = 7;    // most bytes a read hands out, to split lines
-    std::string output;       // everything shown
-    int waits = 0;            // seconds that would have passed
+    std::string input;      // what the operator types
+    std::size_t taken = 0;  // bytes of input handed out
+    std::size_t chunk = 7;  // most bytes a read hands out, to split lines
+    std::string output;     // everything shown
+    int waits = 0;          // seconds that would have passed
 
     std::size_t read(char* buf, std::size_t cap) override {
         std::size_t n = std::min({cap, chunk, input.size() - taken});

@@ -82,7 +82,7 @@ TEST_F(table_view_test, values_are_padded_by_bytes_and_never_cut) {
         {-5, "", "|-5      |            |"},
         {123456789, "", "|123456789|            |"},
         {INT_MIN, "", "|-2147483648|            |"},
-        {1, "张三", "|1       |张三      |"},                       // 6 bytes, 6 spaces
+        {1, "张三", "|1       |张三      |"},                                  // 6 bytes, 6 spaces
         {1, std::string(19, 'n'), "|1       |" + std::string(19, 'n') + "|"},  // longer than 12: whole
     };
     for (const value_case& c : cases) {
@@ -96,7 +96,7 @@ TEST_F(table_view_test, values_are_padded_by_bytes_and_never_cut) {
 TEST_F(table_view_test, a_field_without_nul_shows_its_whole_width_and_no_more) {
     struct person p {};
     p.id = 1;
-    std::memset(p.sex, 'S', sizeof p.sex);      // 15 bytes, no NUL
+    std::memset(p.sex, 'S', sizeof p.sex);  // 15 bytes, no NUL
     std::memset(p.born, 'B', sizeof p.born);
     std::string row = row_of(p);
     EXPECT_NE(row.find("|" + std::string(15, 'S') + "|" + std::string(15, 'B') + "|"), std::string::npos);

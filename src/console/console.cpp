@@ -90,18 +90,17 @@ constexpr std::string_view wide_frame = "\t\t\t---------------------------------
 
 }  // namespace
 
-const choice_texts choice_1_or_2{"\t\t\t请输入你的选择(1 or 2):",
-                                 "\t\t\t你输入错误，请重新输入你的选择(1 or 2):", 2};
-const choice_texts choice_1_dash_2{"\t\t\t请输入你的选择(1 - 2):",
-                                   "\t\t\t你输入错误，请重新输入你的选择(1 - 2):", 2};
-const choice_texts choice_1_2{"\t\t\t请输入你的选择(1-2):",
-                              "\t\t\t你输入错误，请重新输入你的选择(1-2):", 2};
-const choice_texts choice_1_to_4{"\t\t\t请输入你的选择(1-4):",
-                                 "\t\t\t你输入错误，请重新输入你的选择(1-4):", 4};
-const choice_texts choice_1_to_6{"\t\t\t请输入你的选择(1-6):",
-                                 "\t\t\t你输入错误，请重新输入你的选择(1-6):", 6};
-const choice_texts choice_1_to_9{"\t\t\t请输入你的选择(1-9):",
-                                 "\t\t\t你输入错误，请重新输入你的选择(1-9):", 9};
+const choice_texts choice_1_or_2{
+    "\t\t\t请输入你的选择(1 or 2):", "\t\t\t你输入错误，请重新输入你的选择(1 or 2):", 2};
+const choice_texts choice_1_dash_2{
+    "\t\t\t请输入你的选择(1 - 2):", "\t\t\t你输入错误，请重新输入你的选择(1 - 2):", 2};
+const choice_texts choice_1_2{"\t\t\t请输入你的选择(1-2):", "\t\t\t你输入错误，请重新输入你的选择(1-2):", 2};
+const choice_texts choice_1_to_4{
+    "\t\t\t请输入你的选择(1-4):", "\t\t\t你输入错误，请重新输入你的选择(1-4):", 4};
+const choice_texts choice_1_to_6{
+    "\t\t\t请输入你的选择(1-6):", "\t\t\t你输入错误，请重新输入你的选择(1-6):", 6};
+const choice_texts choice_1_to_9{
+    "\t\t\t请输入你的选择(1-9):", "\t\t\t你输入错误，请重新输入你的选择(1-9):", 9};
 
 void use_port(console_port& port) {
     con.port = &port;

@@ -58,7 +58,7 @@ void text_entry(std::string_view prompt, char (&field)[N]) {
     text_entry(prompt, field, N);
 }
 
-void wait_for_enter();  // one line read and dropped, nothing shown
-void pause_for_enter();           // "按回车继续..." and a wait for Enter
+void wait_for_enter();   // one line read and dropped, nothing shown
+void pause_for_enter();  // "按回车继续..." and a wait for Enter
 void wait_one_second();
 void show_progress(std::string_view text);  // text, then two dots a second apart

@@ -1,8 +1,8 @@
 #include "console/port.h"
 
+#include <unistd.h>
 #include <cerrno>
 #include <ctime>
-#include <unistd.h>
 
 std::size_t terminal_port::read(char* buf, std::size_t cap) {
     for (;;) {

@@ -11,8 +11,8 @@ namespace {
 
 struct column {
     std::string_view label;
-    std::size_t label_width;  // header cell, in bytes
-    std::size_t value_width;  // record cell, in bytes
+    std::size_t label_width;                         // header cell, in bytes
+    std::size_t value_width;                         // record cell, in bytes
     std::string_view (*text)(const struct person&);  // null for the id
 };
 
@@ -64,8 +64,9 @@ std::size_t render_row(const struct person& record, char* out) {
     char digits[12];
     auto digits_end = std::to_chars(digits, digits + sizeof digits, record.id).ptr;
     for (const column& col : columns) {
-        std::string_view text = col.text ? col.text(record)
-                                         : std::string_view(digits, static_cast<std::size_t>(digits_end - digits));
+        std::string_view text = col.text
+                                    ? col.text(record)
+                                    : std::string_view(digits, static_cast<std::size_t>(digits_end - digits));
         at = cell(at, text, col.value_width);
     }
     *at++ = '\n';
@@ -77,9 +78,9 @@ std::size_t render_row(const struct person& record, char* out) {
 // those bytes have changed.
 struct cached_row {
     unsigned char drawn_from[offsetof(struct person, tip) + sizeof person[0].tip];
-    bool valid;                // whether bytes holds a row at all
-    std::size_t length;        // bytes of the row, its line feed included
-    char bytes[longest_row];   // the row
+    bool valid;               // whether bytes holds a row at all
+    std::size_t length;       // bytes of the row, its line feed included
+    char bytes[longest_row];  // the row
 };
 cached_row row_cache[slot_count];
 

@@ -13,17 +13,17 @@
 //   status  "exit N" or "signal N"
 //   file    the data file after the run, described like given
 // Lines before the first section are the case's description.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <cstdio>
 #include <cstdlib>
-#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <map>
 #include <sstream>
-#include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <vector>
 
 #include "transcript.h"
@@ -143,9 +143,8 @@ void report(const std::string& what, const std::string& expected, const std::str
         if (!more_e && !more_a)
             return;
         if (more_e != more_a || el != al) {
-            std::cerr << what << " differs at line " << n << ":\n  expected: "
-                      << (more_e ? el : "(nothing)") << "\n  actual:   " << (more_a ? al : "(nothing)")
-                      << "\n";
+            std::cerr << what << " differs at line " << n << ":\n  expected: " << (more_e ? el : "(nothing)")
+                      << "\n  actual:   " << (more_a ? al : "(nothing)") << "\n";
             return;
         }
     }

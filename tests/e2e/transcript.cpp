@@ -20,7 +20,11 @@ std::string hex_mark(unsigned char c) {
 // Length of the valid UTF-8 character at text[i], or 0 if none starts there.
 std::size_t utf8_length(std::string_view text, std::size_t i) {
     auto c = static_cast<unsigned char>(text[i]);
-    std::size_t len = c < 0x80 ? 1 : c >= 0xC2 && c < 0xE0 ? 2 : c >= 0xE0 && c < 0xF0 ? 3 : c >= 0xF0 && c < 0xF5 ? 4 : 0;
+    std::size_t len = c < 0x80                ? 1
+                      : c >= 0xC2 && c < 0xE0 ? 2
+                      : c >= 0xE0 && c < 0xF0 ? 3
+                      : c >= 0xF0 && c < 0xF5 ? 4
+                                              : 0;
     if (len == 0 || i + len > text.size())
         return 0;
     for (std::size_t k = 1; k < len; ++k)
@@ -50,12 +54,10 @@ struct field_layout {
 };
 
 const field_layout fields[] = {
-    {"name", 4, 20},          {"sex", 24, 15},          {"born", 39, 15},
-    {"number", 54, 15},       {"email", 69, 20},        {"max_study", 89, 20},
-    {"school", 109, 20},      {"major", 129, 20},       {"work_year", 149, 20},
-    {"think", 169, 20},       {"advantage", 189, 20},   {"company_name", 209, 20},
-    {"company_time", 229, 20}, {"company_work", 249, 20}, {"tip", 269, 30},
-    {"pad", 299, 1},
+    {"name", 4, 20},           {"sex", 24, 15},           {"born", 39, 15},       {"number", 54, 15},
+    {"email", 69, 20},         {"max_study", 89, 20},     {"school", 109, 20},    {"major", 129, 20},
+    {"work_year", 149, 20},    {"think", 169, 20},        {"advantage", 189, 20}, {"company_name", 209, 20},
+    {"company_time", 229, 20}, {"company_work", 249, 20}, {"tip", 269, 30},       {"pad", 299, 1},
 };
 
 // Field bytes in a description: UTF-8 text as it is; control bytes, bytes

@@ -70,9 +70,9 @@ std::string read_file(const char* path) {
 }
 
 struct start {
-    std::string file;       // the starting data file's bytes
-    bool has_file = false;  // whether a file is there at all
-    bool directory = false; // whether a directory is there instead
+    std::string file;        // the starting data file's bytes
+    bool has_file = false;   // whether a file is there at all
+    bool directory = false;  // whether a directory is there instead
     std::size_t chunk = 1;
 };
 

@@ -6,7 +6,7 @@
 namespace {
 
 const char* const levels[] = {"博士", "硕士", "本科学士", "专科学士"};
-const char* const posts[] = {"后端工程师", "前端工程师", "运维工程师", "SRE工程师",
+const char* const posts[] = {"后端工程师",     "前端工程师", "运维工程师", "SRE工程师",
                              "网络安全工程师", "测试工程师", "产品经理"};
 const char* const schools[] = {"清华大学", "北京大学", "复旦大学", "浙江大学", "南京大学"};
 
@@ -96,13 +96,13 @@ std::string long_session(int rounds, std::size_t big_answer) {
         w.query(4, levels[r % 4], w.table.max_study, false);
         w.query(5, schools[r % 5], w.table.school, false);
         w.line("6");
-        w.script += "6\n1\n\n2\n\n3\n\n4\n";                        // statistics
+        w.script += "6\n1\n\n2\n\n3\n\n4\n";                       // statistics
         w.script += "4\n1\n" + id + "\n2\n1\n139\n1\n2\n\n\n2\n";  // new phone number
-        w.script += "4\n1\n" + id + "\n1\n" + id + "\n";            // full modify
+        w.script += "4\n1\n" + id + "\n1\n" + id + "\n";           // full modify
         w.texts(k, "改过");
         w.script += "1\n2\n\n\n2\n";
-        w.script += "5\n1\n" + id + "\n1\n2\n\n2\n\n";             // delete
-        w.script += "1\n1\n" + id + "\n";                           // slot k again
+        w.script += "5\n1\n" + id + "\n1\n2\n\n2\n\n";  // delete
+        w.script += "1\n1\n" + id + "\n";               // slot k again
         w.texts(k, big_answer ? std::string_view(big_tip) : "又来");
         w.line("");
     }
