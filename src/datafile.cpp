@@ -38,7 +38,7 @@ void decode_record(const unsigned char* in, struct person& slot) {
     std::memcpy(reinterpret_cast<unsigned char*>(&slot) + texts_offset, in + texts_offset, texts_bytes);
 }
 
-unsigned char image[image_bytes];  // the transfer buffer of both screens
+unsigned char transfer[image_bytes];  // the image on its way to or from the file
 
 bool write_all(int fd, const unsigned char* data, std::size_t len) {
     while (len > 0) {
@@ -86,7 +86,7 @@ bool replace_data_file(mode_t mode) {
     int fd = fs.mkstemp(temp_name);
     if (fd < 0)
         return false;
-    bool ok = fs.fchmod(fd, mode) == 0 && write_all(fd, image, image_bytes) && fs.fsync(fd) == 0;
+    bool ok = fs.fchmod(fd, mode) == 0 && write_all(fd, transfer, image_bytes) && fs.fsync(fd) == 0;
     ok = fs.close(fd) == 0 && ok;
     ok = ok && fs.rename(temp_name, data_file_name) == 0;
     if (!ok) {
@@ -113,14 +113,14 @@ const file_system posix_file_system{
 };
 file_system fs = posix_file_system;
 
-void encode_table(unsigned char* out) {
+void encode_table(unsigned char* image) {
     for (int k = 0; k < slot_count; ++k)
-        encode_record(person[k], out + record_bytes * static_cast<std::size_t>(k));
+        encode_record(person[k], image + record_bytes * static_cast<std::size_t>(k));
 }
 
-void decode_table(const unsigned char* in) {
+void decode_table(const unsigned char* image) {
     for (int k = 0; k < slot_count; ++k)
-        decode_record(in + record_bytes * static_cast<std::size_t>(k), person[k]);
+        decode_record(image + record_bytes * static_cast<std::size_t>(k), person[k]);
 }
 
 // Opens the data file for writing without truncating it, creating it when
@@ -148,7 +148,7 @@ save_outcome save_table() {
     bool ok = fs.fstat(fd, &st) == 0;
     fs.close(fd);
     if (ok) {
-        encode_table(image);
+        encode_table(transfer);
         ok = replace_data_file(st.st_mode & 07777);
     }
     if (!ok && created)
@@ -165,10 +165,10 @@ load_outcome load_table() {
         fs.close(fd);
         return load_outcome::cannot_open;
     }
-    ssize_t got = read_up_to(fd, image, image_bytes);
+    ssize_t got = read_up_to(fd, transfer, image_bytes);
     fs.close(fd);
     if (got != static_cast<ssize_t>(image_bytes))
         return load_outcome::failed;
-    decode_table(image);
+    decode_table(transfer);
     return load_outcome::loaded;
 }

@@ -134,7 +134,7 @@ void show_line(std::string_view text) {
 
 void print_int(std::int32_t value) {
     char digits[12];
-    auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+    char* end = std::to_chars(digits, digits + sizeof digits, value).ptr;
     print({digits, static_cast<std::size_t>(end - digits)});
 }
 

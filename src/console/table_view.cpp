@@ -62,7 +62,7 @@ std::size_t render_row(const struct person& record, char* out) {
     char* at = out;
     *at++ = '|';
     char digits[12];
-    auto digits_end = std::to_chars(digits, digits + sizeof digits, record.id).ptr;
+    char* digits_end = std::to_chars(digits, digits + sizeof digits, record.id).ptr;
     for (const column& col : columns) {
         std::string_view text = col.text
                                     ? col.text(record)
@@ -96,7 +96,7 @@ std::string_view cached_row_of(int k) {
 }
 
 int slot_index_of(const struct person& record) {
-    std::less<const struct person*> before;
+    std::less<> before;
     if (before(&record, person) || !before(&record, person + slot_count))
         return -1;
     return static_cast<int>(&record - person);
