@@ -79,6 +79,18 @@ void sync_directory() {
     fs.close(dir);
 }
 
+// Opens the data file for writing without truncating it, creating it when
+// it is absent; created tells which.
+int open_data_file(bool& created) {
+    created = false;
+    int fd = fs.open(data_file_name, O_WRONLY | O_CLOEXEC, 0);
+    if (fd < 0 && errno == ENOENT) {
+        fd = fs.open(data_file_name, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        created = fd >= 0;
+    }
+    return fd;
+}
+
 // Writes the image to a new temporary file with the given permission bits
 // and renames it over the data file; on any failure the temporary file goes.
 bool replace_data_file(mode_t mode) {
@@ -123,22 +135,10 @@ void decode_table(const unsigned char* image) {
         decode_record(image + record_bytes * static_cast<std::size_t>(k), person[k]);
 }
 
-// Opens the data file for writing without truncating it, creating it when
-// it is absent; created tells which.
-int open_data_file(bool& created) {
-    created = false;
-    int fd = fs.open(data_file_name, O_WRONLY | O_CLOEXEC, 0);
-    if (fd < 0 && errno == ENOENT) {
-        fd = fs.open(data_file_name, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        created = fd >= 0;
-    }
-    return fd;
-}
-
-// That the data file opens for writing is what tells the operator's answer
-// apart; its permission bits (or the default ones, when it is new) pass on
-// to the file that replaces it. A file this save created is removed again
-// if the save fails, so that a failure leaves things as they were.
+// The data file must open for writing before anything else is done; its
+// permission bits (or the default ones, when it is new) pass on to the file
+// that replaces it. A file this save created is removed again if the save
+// fails, so that a failure leaves the directory as it was.
 save_outcome save_table() {
     bool created = false;
     int fd = open_data_file(created);
