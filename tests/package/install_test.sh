@@ -24,7 +24,9 @@ try_manual() {
   local warnings
   warnings=$(MANWIDTH=80 man -l "$1" 2>&1 >/dev/null; zcat "$1" | groff -k -ww -z -man -Tutf8 2>&1)
   [[ -z $warnings ]] || { echo "$1: $warnings" >&2; exit 1; }
-  MANWIDTH=80 man -l "$1" 2>/dev/null | grep -q '简历管理系统'
+  local page
+  page=$(MANWIDTH=80 man -l "$1" 2>/dev/null)
+  grep -q '简历管理系统' <<<"$page"
 }
 
 DESTDIR="$work/destdir" cmake --install "$build" --prefix /usr > /dev/null
@@ -40,8 +42,9 @@ for field in Package Version Architecture Maintainer Section Depends Description
 done
 [[ $(dpkg-deb -f "$deb" Package) == jianli ]]
 [[ $(dpkg-deb -f "$deb" Architecture) == "$(dpkg --print-architecture)" ]]
-dpkg-deb -c "$deb" | grep -q ' ./usr/bin/jianli$'
-dpkg-deb -c "$deb" | grep -q ' ./usr/share/man/man1/jianli.1.gz$'
+contents=$(dpkg-deb -c "$deb")
+grep -q ' ./usr/bin/jianli$' <<<"$contents"
+grep -q ' ./usr/share/man/man1/jianli.1.gz$' <<<"$contents"
 dpkg -x "$deb" "$work/root"
 try_session "$work/root/usr/bin/jianli"
 try_manual "$work/root/usr/share/man/man1/jianli.1.gz"
