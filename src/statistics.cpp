@@ -5,10 +5,6 @@
 
 namespace {
 
-constexpr std::string_view p[] = {"博士", "硕士", "本科学士", "专科学士"};
-constexpr std::string_view q[] = {"后端工程师",     "前端工程师", "运维工程师", "SRE工程师",
-                                  "网络安全工程师", "测试工程师", "产品经理"};
-
 // "<category>" + what was counted + the count + "名"
 void print_count(std::string_view category, std::string_view counted, int count) {
     print("<");
@@ -21,6 +17,10 @@ void print_count(std::string_view category, std::string_view counted, int count)
 }  // namespace
 
 void statistics() {
+    // The education levels and the job intentions, in the order counted.
+    constexpr std::string_view p[] = {"博士", "硕士", "本科学士", "专科学士"};
+    constexpr std::string_view q[] = {"后端工程师",     "前端工程师", "运维工程师", "SRE工程师",
+                                      "网络安全工程师", "测试工程师", "产品经理"};
     for (;;) {
         int total = 0;
         int rs[4] = {};
