@@ -133,6 +133,17 @@ outcome run(const fsys::path& program, const case_file& c) {
     return o;
 }
 
+// The case with what the program did as its stdout, status and file.
+case_file with_outcome(case_file c, const outcome& o) {
+    for (const char* name : {"stdout", "status", "file"})
+        if (!c.section.count(name))
+            c.order.push_back(name);
+    c.section["stdout"] = o.transcript;
+    c.section["status"] = o.status;
+    c.section["file"] = o.file;
+    return c;
+}
+
 // Shows where two texts first part, line by line.
 void report(const std::string& what, const std::string& expected, const std::string& actual) {
     std::istringstream e(expected), a(actual);
@@ -188,13 +199,7 @@ int main(int argc, char** argv) {
     outcome o = run(program, c);
 
     if (update) {
-        for (const char* name : {"stdout", "status", "file"})
-            if (!c.section.count(name))
-                c.order.push_back(name);
-        c.section["stdout"] = o.transcript;
-        c.section["status"] = o.status;
-        c.section["file"] = o.file;
-        spill(case_path, render(c));
+        spill(case_path, render(with_outcome(c, o)));
         return 0;
     }
     bool same = true;
@@ -209,10 +214,7 @@ int main(int argc, char** argv) {
     }
     if (!same) {
         fsys::path actual_path = case_path.filename().string() + ".actual";
-        c.section["stdout"] = o.transcript;
-        c.section["status"] = o.status;
-        c.section["file"] = o.file;
-        spill(actual_path, render(c));
+        spill(actual_path, render(with_outcome(c, o)));
         std::cerr << "what the program did is in " << fsys::absolute(actual_path)
                   << "; compare it with diff -u\n";
     }
