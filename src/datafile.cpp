@@ -3,42 +3,25 @@
 #include <fcntl.h>
 #include <unistd.h>
 #include <cerrno>
+#include <climits>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-
-#include "结构体.h"
+#include <string_view>
 
 namespace {
 
-// The text fields lie in the record as they lie in the file, so they travel
-// as one run of bytes behind the id.
+// The text fields and the pad byte lie in the record as they lie in the
+// file, so they travel as one run of bytes behind the id.
 constexpr std::size_t texts_offset = 4;
-constexpr std::size_t texts_bytes = 295;
+constexpr std::size_t texts_bytes = record_bytes - texts_offset;
 static_assert(offsetof(struct person, name) == texts_offset);
 static_assert(offsetof(struct person, advantage) == 189);
-static_assert(offsetof(struct person, tip) + sizeof(person[0].tip) == texts_offset + texts_bytes);
+static_assert(offsetof(struct person, pad) == record_bytes - 1);
 static_assert(sizeof(struct person) == record_bytes);
 
-void encode_record(const struct person& slot, unsigned char* out) {
-    auto id = static_cast<std::uint32_t>(slot.id);
-    for (int b = 0; b < 4; ++b)
-        out[b] = static_cast<unsigned char>(id >> (8 * b));
-    std::memcpy(out + texts_offset, reinterpret_cast<const unsigned char*>(&slot) + texts_offset,
-                texts_bytes);
-    out[record_bytes - 1] = 0;
-}
-
-void decode_record(const unsigned char* in, struct person& slot) {
-    std::uint32_t id = 0;
-    for (int b = 0; b < 4; ++b)
-        id |= std::uint32_t{in[b]} << (8 * b);
-    slot.id = static_cast<std::int32_t>(id);
-    std::memcpy(reinterpret_cast<unsigned char*>(&slot) + texts_offset, in + texts_offset, texts_bytes);
-}
-
-unsigned char transfer[image_bytes];  // the image on its way to or from the file
+unsigned char transfer[image_bytes];  // the table's image on its way to or from the file
 
 bool write_all(int fd, const unsigned char* data, std::size_t len) {
     while (len > 0) {
@@ -69,43 +52,76 @@ ssize_t read_up_to(int fd, unsigned char* data, std::size_t len) {
     return static_cast<ssize_t>(got);
 }
 
+// Counts the bytes left in the file; false on a failed read.
+bool count_rest(int fd, std::size_t& count) {
+    unsigned char scratch[4096];
+    for (;;) {
+        ssize_t n = read_up_to(fd, scratch, sizeof scratch);
+        if (n < 0)
+            return false;
+        count += static_cast<std::size_t>(n);
+        if (static_cast<std::size_t>(n) < sizeof scratch)
+            return true;
+    }
+}
+
+// The directory part of path ("." when it has none) and the name of a new
+// temporary file beside it; false when the path is too long for the buffers.
+struct paths_beside {
+    char directory[PATH_MAX];
+    char temporary[PATH_MAX];
+};
+bool place_beside(const char* path, paths_beside& out) {
+    std::string_view whole(path);
+    std::size_t slash = whole.rfind('/');
+    std::string_view dir = slash == std::string_view::npos ? "." : whole.substr(0, slash == 0 ? 1 : slash);
+    std::string_view base = slash == std::string_view::npos ? whole : whole.substr(slash + 1);
+    std::string_view prefix = slash == std::string_view::npos ? "" : whole.substr(0, slash + 1);
+    if (base.empty() || dir.size() >= sizeof out.directory ||
+        prefix.size() + base.size() + 9 >= sizeof out.temporary)
+        return false;
+    std::snprintf(out.directory, sizeof out.directory, "%.*s", static_cast<int>(dir.size()), dir.data());
+    std::snprintf(out.temporary, sizeof out.temporary, "%.*s.%.*s.XXXXXX", static_cast<int>(prefix.size()),
+                  prefix.data(), static_cast<int>(base.size()), base.data());
+    return true;
+}
+
 // Makes the rename itself durable. Some file systems cannot sync a
 // directory; the new file is in place either way, so the result is not used.
-void sync_directory() {
-    int dir = fs.open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0);
+void sync_directory(const char* directory) {
+    int dir = fs.open(directory, O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0);
     if (dir < 0)
         return;
     fs.fsync(dir);
     fs.close(dir);
 }
 
-// Opens the data file for writing without truncating it, creating it when
-// it is absent; created tells which.
-int open_data_file(bool& created) {
+// Opens the file for writing without truncating it, creating it when it is
+// absent; created tells which.
+int open_for_writing(const char* path, bool& created) {
     created = false;
-    int fd = fs.open(data_file_name, O_WRONLY | O_CLOEXEC, 0);
+    int fd = fs.open(path, O_WRONLY | O_CLOEXEC, 0);
     if (fd < 0 && errno == ENOENT) {
-        fd = fs.open(data_file_name, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        fd = fs.open(path, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         created = fd >= 0;
     }
     return fd;
 }
 
 // Writes the image to a new temporary file with the given permission bits
-// and renames it over the data file; on any failure the temporary file goes.
-bool replace_data_file(mode_t mode) {
-    char temp_name[] = ".简历txt.XXXXXX";
-    int fd = fs.mkstemp(temp_name);
+// and renames it over the file; on any failure the temporary file goes.
+bool replace_file(const char* path, paths_beside& beside, const unsigned char* image, mode_t mode) {
+    int fd = fs.mkstemp(beside.temporary);
     if (fd < 0)
         return false;
-    bool ok = fs.fchmod(fd, mode) == 0 && write_all(fd, transfer, image_bytes) && fs.fsync(fd) == 0;
+    bool ok = fs.fchmod(fd, mode) == 0 && write_all(fd, image, image_bytes) && fs.fsync(fd) == 0;
     ok = fs.close(fd) == 0 && ok;
-    ok = ok && fs.rename(temp_name, data_file_name) == 0;
+    ok = ok && fs.rename(beside.temporary, path) == 0;
     if (!ok) {
-        fs.unlink(temp_name);
+        fs.unlink(beside.temporary);
         return false;
     }
-    sync_directory();
+    sync_directory(beside.directory);
     return true;
 }
 
@@ -125,6 +141,22 @@ const file_system posix_file_system{
 };
 file_system fs = posix_file_system;
 
+void encode_record(const struct person& slot, unsigned char* out) {
+    auto id = static_cast<std::uint32_t>(slot.id);
+    for (std::size_t b = 0; b < 4; ++b)
+        out[b] = static_cast<unsigned char>(id >> (8 * b));
+    std::memcpy(out + texts_offset, reinterpret_cast<const unsigned char*>(&slot) + texts_offset,
+                texts_bytes);
+}
+
+void decode_record(const unsigned char* in, struct person& slot) {
+    std::uint32_t id = 0;
+    for (std::size_t b = 0; b < 4; ++b)
+        id |= std::uint32_t{in[b]} << (8 * b);
+    slot.id = static_cast<std::int32_t>(id);
+    std::memcpy(reinterpret_cast<unsigned char*>(&slot) + texts_offset, in + texts_offset, texts_bytes);
+}
+
 void encode_table(unsigned char* image) {
     for (int k = 0; k < slot_count; ++k)
         encode_record(person[k], image + record_bytes * static_cast<std::size_t>(k));
@@ -135,29 +167,26 @@ void decode_table(const unsigned char* image) {
         decode_record(image + record_bytes * static_cast<std::size_t>(k), person[k]);
 }
 
-// The data file must open for writing before anything else is done; its
+// The file must open for writing before anything else is done; its
 // permission bits (or the default ones, when it is new) pass on to the file
-// that replaces it. A file this save created is removed again if the save
-// fails, so that a failure leaves the directory as it was.
-save_outcome save_table() {
+// that replaces it.
+save_outcome save_image(const char* path, const unsigned char* image) {
     bool created = false;
-    int fd = open_data_file(created);
+    int fd = open_for_writing(path, created);
     if (fd < 0)
         return save_outcome::cannot_open;
     struct stat st {};
     bool ok = fs.fstat(fd, &st) == 0;
     fs.close(fd);
-    if (ok) {
-        encode_table(transfer);
-        ok = replace_data_file(st.st_mode & 07777);
-    }
+    paths_beside beside{};
+    ok = ok && place_beside(path, beside) && replace_file(path, beside, image, st.st_mode & 07777);
     if (!ok && created)
-        fs.unlink(data_file_name);
+        fs.unlink(path);
     return ok ? save_outcome::saved : save_outcome::failed;
 }
 
-load_outcome load_table() {
-    int fd = fs.open(data_file_name, O_RDONLY | O_CLOEXEC, 0);
+load_outcome read_image(const char* path, unsigned char* image, std::size_t* length) {
+    int fd = fs.open(path, O_RDONLY | O_CLOEXEC, 0);
     if (fd < 0)
         return load_outcome::cannot_open;
     struct stat st {};
@@ -165,10 +194,24 @@ load_outcome load_table() {
         fs.close(fd);
         return load_outcome::cannot_open;
     }
-    ssize_t got = read_up_to(fd, transfer, image_bytes);
+    ssize_t got = read_up_to(fd, image, image_bytes);
+    bool ok = got >= 0;
+    if (ok && length) {
+        *length = static_cast<std::size_t>(got);
+        ok = static_cast<std::size_t>(got) < image_bytes || count_rest(fd, *length);
+    }
     fs.close(fd);
-    if (got != static_cast<ssize_t>(image_bytes))
-        return load_outcome::failed;
+    return ok && got == static_cast<ssize_t>(image_bytes) ? load_outcome::loaded : load_outcome::failed;
+}
+
+save_outcome save_table() {
+    encode_table(transfer);
+    return save_image(data_file_name, transfer);
+}
+
+load_outcome load_table() {
+    if (load_outcome outcome = read_image(data_file_name, transfer); outcome != load_outcome::loaded)
+        return outcome;
     decode_table(transfer);
     return load_outcome::loaded;
 }

@@ -1,15 +1,20 @@
 // The data file "简历txt": an exact image of the table, 200 records of 300
 // bytes, slot 0 first. A record is the id (32-bit little-endian), the fifteen
-// text fields in order and width, and one pad byte written as zero.
+// text fields in order and width, and the pad byte, all as the slot holds them.
 #pragma once
 
 #include <sys/stat.h>
 #include <sys/types.h>
 #include <cstddef>
 
+#include "结构体.h"
+
 constexpr std::size_t record_bytes = 300;
-constexpr std::size_t image_bytes = record_bytes * 200;
+constexpr std::size_t image_bytes = record_bytes * slot_count;
 constexpr const char* data_file_name = "简历txt";
+
+void encode_record(const struct person& slot, unsigned char* out);  // 300 bytes
+void decode_record(const unsigned char* in, struct person& slot);
 
 void encode_table(unsigned char* image);        // table -> image_bytes bytes
 void decode_table(const unsigned char* image);  // image_bytes bytes -> table
@@ -34,9 +39,17 @@ extern file_system fs;  // posix_file_system unless a test swaps in others
 enum class save_outcome { cannot_open, failed, saved };
 enum class load_outcome { cannot_open, failed, loaded };
 
-// Replaces the file with the table's image, never leaving a mix: the image
-// goes to a temporary file beside it that is synced and renamed over it.
-save_outcome save_table();
+// Replaces the file at path with image_bytes bytes, never leaving a mix: the
+// image goes to a temporary file beside it that is synced and renamed over
+// it. The file keeps its permission bits; a file this save created is removed
+// again when the save fails.
+save_outcome save_image(const char* path, const unsigned char* image);
 
-// Reads the file whole; the table changes only if it held a whole image.
-load_outcome load_table();
+// Reads the first image_bytes bytes of the file at path into image: loaded
+// when the file holds that many, failed when it holds fewer or a read fails,
+// cannot_open when it cannot be opened or is a directory. When length is
+// given, the rest of the file is read too and *length is its size in bytes.
+load_outcome read_image(const char* path, unsigned char* image, std::size_t* length = nullptr);
+
+save_outcome save_table();  // the table into the data file
+load_outcome load_table();  // the data file over the table, only if whole

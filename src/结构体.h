@@ -7,7 +7,8 @@
 #include <string_view>
 
 // One resume. Every text field holds NUL-terminated UTF-8 text, so a field
-// of width N keeps at most N-1 bytes; the bytes behind the NUL mean nothing.
+// of width N keeps at most N-1 bytes; the bytes behind the NUL mean nothing,
+// but travel with the record, as does the pad byte.
 struct person {
     std::int32_t id;        // resume number; 0 marks an empty slot
     char name[20];          // 姓名
@@ -25,6 +26,7 @@ struct person {
     char company_time[20];  // 前公司任职时间
     char company_work[20];  // 前公司岗位职责
     char tip[30];           // 备注
+    unsigned char pad;      // carries nothing; kept as loaded and saved back
 };
 
 constexpr int slot_count = 200;

@@ -78,9 +78,7 @@ TEST_F(datafile_test, a_record_lies_at_300_times_its_slot_with_a_little_endian_i
 TEST_F(datafile_test, an_image_read_back_gives_the_same_table_byte_for_byte) {
     std::string image(image_bytes, '\0');
     for (std::size_t b = 0; b < image.size(); ++b)
-        image[b] = static_cast<char>(b % 299 == 298 ? 0 : (b * 7919 + 13) % 256);
-    for (std::size_t k = 0; k < 200; ++k)
-        image[k * 300 + 299] = '\0';
+        image[b] = static_cast<char>((b * 7919 + 13) % 256);  // pad bytes included
     decode_table(reinterpret_cast<const unsigned char*>(image.data()));
     EXPECT_EQ(table_image(), image);
 }

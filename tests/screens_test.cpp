@@ -104,6 +104,30 @@ TEST_F(screens_test, full_modify_gives_a_slot_the_id_zero_only_where_no_other_sl
     EXPECT_STREQ(person[0].name, "a");
 }
 
+// The pad byte carries nothing, but a slot keeps it until the slot is
+// replaced whole: by the full modify's all-zero working record or by shanchu.
+TEST_F(screens_test, a_slot_keeps_its_pad_byte_until_it_is_replaced_whole) {
+    const struct {
+        const char* what;
+        bool occupied;
+        std::string script;
+        unsigned char pad_after;
+    } cases[] = {
+        {"entry into an empty slot", false, "1\n1\n7\n" + enter_answers + "2\n\n9\n", 0xab},
+        {"partial modify", true, "4\n1\n7\n2\n1\n123\n1\n2\n\n2\n9\n", 0xab},
+        {"full modify", true, "4\n1\n7\n1\n7\n" + enter_answers + "1\n2\n\n2\n9\n", 0},
+        {"delete", true, "5\n1\n7\n1\n2\n\n2\n\n9\n", 0},
+    };
+    for (const auto& c : cases) {
+        std::memset(static_cast<void*>(person), 0, sizeof person);
+        person[0].id = c.occupied ? 7 : 0;
+        person[0].pad = 0xab;
+        session(c.script);
+        EXPECT_EQ(person[0].pad, c.pad_after) << c.what;
+        EXPECT_EQ(person[0].id, std::string_view(c.what) == "delete" ? 0 : 7) << c.what;
+    }
+}
+
 // A session ends wherever its input stops, and never reads past the end.
 TEST_F(screens_test, every_prefix_of_a_long_script_ends_the_session) {
     const std::string script = "1\n1\n5\n" + enter_answers + "2\n\n2\n\n3\n1\n5\n\n3\n2\na\n\n6\n" +

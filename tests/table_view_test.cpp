@@ -3,6 +3,7 @@
 #include <climits>
 
 #include "session_fixture.h"
+#include "shown_text.h"
 
 namespace {
 
@@ -126,6 +127,28 @@ TEST_F(table_view_test, a_slot_row_follows_every_change_to_the_slot) {
     std::strcpy(copy.name, "Cat");
     EXPECT_EQ(row_of(copy).substr(0, 23), "|-5      |Cat         |");
     EXPECT_EQ(row_of(person[3]).substr(0, 23), "|-5      |Bnn         |");
+}
+
+}  // namespace
+
+namespace {
+
+// Only the bytes that act on a terminal change, one '?' each.
+TEST(shown_text_test, control_bytes_become_question_marks_and_nothing_else_changes) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"\x1b[2J", "?[2J"},
+        {"a\tb\rc\x07\x7f", "a?b?c??"},
+        {"\xc2\x80\xc2\x9f", "????"},              // C1 controls, both bytes
+        {"\xc2\xa0\xc3\xa9", "\xc2\xa0\xc3\xa9"},  // a no-break space and é are text
+        {"x\xc2", "x\xc2"},                        // a lead byte cut off at the end
+        {"\x9b", "\x9b"},                          // a lone continuation byte is no C1 control
+        {"张三 ~", "张三 ~"},
+    };
+    for (const auto& [stored, shown] : cases) {
+        std::string out(stored.size(), '\0');
+        copy_shown(stored, out.data());
+        EXPECT_EQ(out, shown) << stored;
+    }
 }
 
 }  // namespace

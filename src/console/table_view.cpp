@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "console/console.h"
+#include "shown_text.h"
 
 namespace {
 
@@ -44,17 +45,27 @@ constexpr char spaces[] = "                              ";  // 30, the widest c
 // field read from a file may fill its whole width) with their bars, "\n".
 constexpr std::size_t longest_row = 1 + 12 + 15 * 31 + 1;
 
-// Appends the text, spaces up to width bytes, and a bar; a longer text is
-// written whole.
-char* cell(char* out, std::string_view text, std::size_t width) {
-    std::memcpy(out, text.data(), text.size());
-    out += text.size();
-    if (text.size() < width) {
-        std::memcpy(out, spaces, width - text.size());
-        out += width - text.size();
+// Appends spaces from the text's end up to width bytes, and a bar.
+char* pad_cell(char* out, std::size_t text_size, std::size_t width) {
+    if (text_size < width) {
+        std::memcpy(out, spaces, width - text_size);
+        out += width - text_size;
     }
     *out++ = '|';
     return out;
+}
+
+// A header cell: the label, spaces up to width bytes, and a bar.
+char* label_cell(char* out, std::string_view label, std::size_t width) {
+    std::memcpy(out, label.data(), label.size());
+    return pad_cell(out + label.size(), label.size(), width);
+}
+
+// A record cell: the value as shown (a longer value is written whole, a
+// stored control byte as '?'), spaces up to width bytes, and a bar.
+char* value_cell(char* out, std::string_view value, std::size_t width) {
+    copy_shown(value, out);
+    return pad_cell(out + value.size(), value.size(), width);
 }
 
 // Writes the record's row into out, which holds longest_row bytes.
@@ -67,7 +78,7 @@ std::size_t render_row(const struct person& record, char* out) {
         std::string_view text = col.text
                                     ? col.text(record)
                                     : std::string_view(digits, static_cast<std::size_t>(digits_end - digits));
-        at = cell(at, text, col.value_width);
+        at = value_cell(at, text, col.value_width);
     }
     *at++ = '\n';
     return static_cast<std::size_t>(at - out);
@@ -119,7 +130,7 @@ void header_row() {
     char* at = row;
     *at++ = '|';
     for (const column& col : columns)
-        at = cell(at, col.label, col.label_width);
+        at = label_cell(at, col.label, col.label_width);
     *at++ = '\n';
     print({row, static_cast<std::size_t>(at - row)});
 }

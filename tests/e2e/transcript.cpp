@@ -39,7 +39,8 @@ template <typename Escape>
 std::size_t mark_character(std::string_view text, std::size_t i, std::string& out, Escape escape) {
     std::size_t len = utf8_length(text, i);
     auto c = static_cast<unsigned char>(text[i]);
-    if (len == 0 || (len == 1 && escape(c, i))) {
+    bool c1_control = len == 2 && c == 0xC2 && static_cast<unsigned char>(text[i + 1]) < 0xA0;
+    if (len == 0 || c1_control || (len == 1 && escape(c, i))) {
         out += hex_mark(c);
         return 1;
     }

@@ -9,6 +9,7 @@
 set -euo pipefail
 jianli=$1
 make_session=$2
+suppressions=$(cd "$(dirname "$0")" && pwd)/runtime.supp
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cd "$work"
@@ -20,7 +21,8 @@ cd "$work"
 counts=()
 for session in long ten-times-longer answers-of-10MB; do
   if ! valgrind --error-exitcode=99 --leak-check=full --show-leak-kinds=all \
-       --errors-for-leak-kinds=all "$jianli" < "$session" > screens 2> memcheck.log; then
+       --errors-for-leak-kinds=all \
+       --suppressions="$suppressions" "$jianli" < "$session" > screens 2> memcheck.log; then
     echo "memcheck found errors or leaks in the session '$session':" >&2
     cat memcheck.log >&2
     exit 1
