@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Times the real jianli on a long generated session (200 entries, then
 # rounds of listings, queries, statistics, modifies and deletes, no save or
-# load) against cat writing the very same screen bytes, and prints the ratio.
+# load) against cat writing the very same screen bytes, and prints the ratio
+# of their times and both peaks of resident memory.
 #
 #   bench/compare_with_cat.sh [BUILD_DIR] [ROUNDS] [RUNS]
 #
@@ -45,3 +46,9 @@ for sink in null pipe; do
   awk -v s="$sink" -v j="$j" -v c="$c" \
     'BEGIN { printf "to %-4s  jianli %7.1f ms   cat %7.1f ms   ratio %.2f\n", s, j / 1e6, c / 1e6, j / c }'
 done
+
+# Peak resident memory of one run each, as the kernel accounts it.
+peak() { "$build/peak_memory" "$@" 2>&1 >/dev/null | tail -n 1; }
+j=$(peak sh -c 'exec "$0" < session' "$jianli")
+c=$(peak sh -c 'exec cat screens')
+awk -v j="$j" -v c="$c" 'BEGIN { printf "peak RSS  jianli %7.1f MB   cat %7.1f MB   ratio %.2f\n", j / 1024, c / 1024, j / c }'

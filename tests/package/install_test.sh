@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs jianli twice, with DESTDIR and from the Debian package that cpack
-# builds, and runs each installed binary through a short session.
+# builds, runs each installed binary through a short session, and checks the
+# package with lintian when it is installed.
 #
 #   install_test.sh BUILD_DIR
 set -euo pipefail
@@ -45,6 +46,16 @@ done
 contents=$(dpkg-deb -c "$deb")
 grep -q ' ./usr/bin/jianli$' <<<"$contents"
 grep -q ' ./usr/share/man/man1/jianli.1.gz$' <<<"$contents"
+grep -q ' ./usr/share/doc/jianli/copyright$' <<<"$contents"
+grep -q ' ./usr/share/doc/jianli/changelog.gz$' <<<"$contents"
+# Debian's own checker, when it is installed: no error, warning or info tag.
+if command -v lintian >/dev/null; then
+  findings=$(lintian --info --pedantic "$deb" 2>&1 | grep -v '^running with root privileges' || true)
+  [[ -z $findings ]] || { echo "lintian on $deb:" >&2; echo "$findings" >&2; exit 1; }
+  echo "lintian: clean"
+else
+  echo "lintian not installed: the package is not checked by it"
+fi
 dpkg -x "$deb" "$work/root"
 try_session "$work/root/usr/bin/jianli"
 try_manual "$work/root/usr/share/man/man1/jianli.1.gz"
