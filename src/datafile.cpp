@@ -200,6 +200,8 @@ load_outcome read_image(const char* path, unsigned char* image, std::size_t* len
         *length = static_cast<std::size_t>(got);
         ok = static_cast<std::size_t>(got) < image_bytes || count_rest(fd, *length);
     }
+    if (!ok && length)
+        *length = read_failed;
     fs.close(fd);
     return ok && got == static_cast<ssize_t>(image_bytes) ? load_outcome::loaded : load_outcome::failed;
 }

@@ -48,7 +48,9 @@ save_outcome save_image(const char* path, const unsigned char* image);
 // Reads the first image_bytes bytes of the file at path into image: loaded
 // when the file holds that many, failed when it holds fewer or a read fails,
 // cannot_open when it cannot be opened or is a directory. When length is
-// given, the rest of the file is read too and *length is its size in bytes.
+// given, the rest of the file is read too and *length is its size in bytes,
+// or read_failed when a read failed.
+constexpr std::size_t read_failed = static_cast<std::size_t>(-1);
 load_outcome read_image(const char* path, unsigned char* image, std::size_t* length = nullptr);
 
 save_outcome save_table();  // the table into the data file

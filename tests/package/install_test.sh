@@ -20,19 +20,30 @@ try_session() {
   [[ ! -e "$dir/简历txt" ]] || { echo "$program: a data file nobody saved" >&2; exit 1; }
 }
 
-# Renders an installed manual page and fails on any warning.
+# Saves a resume with an installed jianli, and reads it with the jianli-data beside it.
+try_companion() {
+  local bin=$1 dir
+  dir=$(mktemp -d "$work/data.XXXXXX")
+  (cd "$dir" && printf '%s' "${session%9$'\n'}7"$'\n1\n\n9\n' | "$bin/jianli" > /dev/null)
+  (cd "$dir" && "$bin/jianli-data" check > /dev/null) || { echo "$bin/jianli-data: check failed" >&2; exit 1; }
+  (cd "$dir" && "$bin/jianli-data" export) | grep -q '^1,7,王五,' || { echo "$bin/jianli-data: export lacks the resume" >&2; exit 1; }
+}
+
+# Renders an installed manual page, fails on any warning, and looks for a word.
 try_manual() {
   local warnings
   warnings=$(MANWIDTH=80 man -l "$1" 2>&1 >/dev/null; zcat "$1" | groff -k -ww -z -man -Tutf8 2>&1)
   [[ -z $warnings ]] || { echo "$1: $warnings" >&2; exit 1; }
   local page
   page=$(MANWIDTH=80 man -l "$1" 2>/dev/null)
-  grep -q '简历管理系统' <<<"$page"
+  grep -q "$2" <<<"$page"
 }
 
 DESTDIR="$work/destdir" cmake --install "$build" --prefix /usr > /dev/null
 try_session "$work/destdir/usr/bin/jianli"
-try_manual "$work/destdir/usr/share/man/man1/jianli.1.gz"
+try_companion "$work/destdir/usr/bin"
+try_manual "$work/destdir/usr/share/man/man1/jianli.1.gz" 简历管理系统
+try_manual "$work/destdir/usr/share/man/man1/jianli-data.1.gz" jianli-data
 
 (cd "$build" && cpack -G DEB -B "$work/package" > /dev/null)
 deb=$(ls "$work"/package/jianli_*.deb)
@@ -46,6 +57,8 @@ done
 contents=$(dpkg-deb -c "$deb")
 grep -q ' ./usr/bin/jianli$' <<<"$contents"
 grep -q ' ./usr/share/man/man1/jianli.1.gz$' <<<"$contents"
+grep -q ' ./usr/bin/jianli-data$' <<<"$contents"
+grep -q ' ./usr/share/man/man1/jianli-data.1.gz$' <<<"$contents"
 grep -q ' ./usr/share/doc/jianli/copyright$' <<<"$contents"
 grep -q ' ./usr/share/doc/jianli/changelog.gz$' <<<"$contents"
 # Debian's own checker, when it is installed: no error, warning or info tag.
@@ -58,4 +71,6 @@ else
 fi
 dpkg -x "$deb" "$work/root"
 try_session "$work/root/usr/bin/jianli"
-try_manual "$work/root/usr/share/man/man1/jianli.1.gz"
+try_companion "$work/root/usr/bin"
+try_manual "$work/root/usr/share/man/man1/jianli.1.gz" 简历管理系统
+try_manual "$work/root/usr/share/man/man1/jianli-data.1.gz" jianli-data

@@ -1,0 +1,106 @@
+// check: what in a data file the register would load without a word, but
+// that is wrong or lost: a wrong size, shared ids, hidden bytes, broken text.
+#include <iostream>
+#include <map>
+#include <vector>
+
+#include "data/common.h"
+#include "data/subcommands.h"
+#include "datafile.h"
+
+namespace jd {
+namespace {
+
+struct check_options {
+    std::string file = data_file_name;
+};
+
+void size_findings(const data_file& data, std::vector<std::string>& out) {
+    if (data.length == image_bytes)
+        return;
+    std::string size = "大小为 " + std::to_string(data.length) + " 字节，不是 60000 字节：";
+    out.push_back(size + (data.length < image_bytes ? "读取功能不会读取它" : "只用前 60000 字节"));
+}
+
+void shared_id_findings(const table& slots, std::vector<std::string>& out) {
+    std::map<std::int32_t, std::vector<int>> holders;
+    std::vector<std::int32_t> order;  // ids in the order of their first slot
+    for (int k = 0; k < slot_count; ++k) {
+        if (is_empty(slots[k]))
+            continue;
+        auto& list = holders[slots[k].id];
+        if (list.empty())
+            order.push_back(slots[k].id);
+        list.push_back(k);
+    }
+    for (std::int32_t id : order) {
+        const auto& list = holders[id];
+        if (list.size() < 2)
+            continue;
+        std::string line =
+            "编号 " + std::to_string(id) + " 出现在 " + std::to_string(list.size()) + " 个位置:";
+        for (std::size_t n = 0; n < list.size(); ++n)
+            line += (n ? ", 位置 " : " 位置 ") + std::to_string(list[n] + 1);
+        out.push_back(line + "（查询、修改和删除只找到第一个）");
+    }
+}
+
+// An empty slot shows nowhere, so whatever it holds (but the pad byte) is lost.
+bool holds_hidden_bytes(const struct person& slot) {
+    const auto* bytes = reinterpret_cast<const unsigned char*>(&slot);
+    for (std::size_t b = 0; b < record_bytes - 1; ++b)
+        if (bytes[b] != 0)
+            return true;
+    return false;
+}
+
+void field_findings(int k, const struct person& slot, std::vector<std::string>& out) {
+    for (const text_field& field : text_fields) {
+        std::string at = where(k, slot) + ", " + std::string(field.label) + ": ";
+        std::string_view text = text_of(slot, field);
+        if (text.size() == field.width)
+            out.push_back(at + "没有结束的 NUL 字节，" + std::to_string(field.width) + " 字节都是内容");
+        if (!is_utf8(text))
+            out.push_back(at + "不是有效的 UTF-8");
+        const char* rest = reinterpret_cast<const char*>(&slot) + field.offset + text.size();
+        for (std::size_t b = text.size(); b < field.width; ++b, ++rest)
+            if (*rest != '\0') {
+                out.push_back(at + "NUL 之后还有非零字节（以前内容的残留）");
+                break;
+            }
+    }
+}
+
+int check(const check_options& options) {
+    data_file data;
+    if (!read_data_file(options.file, data, true))
+        return trouble;
+    std::vector<std::string> findings;
+    size_findings(data, findings);
+    shared_id_findings(data.slots, findings);
+    for (int k = 0; k < slot_count; ++k) {
+        if (!is_empty(data.slots[k]))
+            field_findings(k, data.slots[k], findings);
+        else if (holds_hidden_bytes(data.slots[k]))
+            findings.push_back("位置 " + std::to_string(k + 1) +
+                               ": 空位（编号 0）含有非零字节，这些内容看不到也找不到");
+    }
+    std::string name = shown(options.file);
+    for (const std::string& finding : findings)
+        std::cout << name << ": " << finding << '\n';
+    if (findings.empty())
+        std::cout << name << ": 没有发现问题\n";
+    return finish(findings.empty() ? done : found);
+}
+
+}  // namespace
+
+void add_check(CLI::App& app, int& status) {
+    auto options = std::make_shared<check_options>();
+    CLI::App* sub = app.add_subcommand("check", "检查数据文件：大小、重复的编号、隐藏的字节、残缺的文字");
+    sub->add_option("FILE", options->file, "数据文件（默认为当前目录下的 简历txt）")->type_name("");
+    sub->footer("退出状态：0 没有发现问题，1 发现问题，2 用法错误或文件无法读取。");
+    sub->callback([options, &status] { status = check(*options); });
+}
+
+}  // namespace jd

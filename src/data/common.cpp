@@ -1,0 +1,182 @@
+#include "data/common.h"
+
+#include <sys/stat.h>
+#include <utf8proc.h>
+#include <cerrno>
+#include <cstddef>
+#include <cstring>
+#include <iostream>
+
+#include "datafile.h"
+#include "shown_text.h"
+
+namespace jd {
+
+const std::array<text_field, 15> text_fields{{
+    {"姓名", "name", offsetof(struct person, name), sizeof person[0].name},
+    {"性别", "sex", offsetof(struct person, sex), sizeof person[0].sex},
+    {"出生年月日", "birth_date", offsetof(struct person, born), sizeof person[0].born},
+    {"联系电话", "phone", offsetof(struct person, number), sizeof person[0].number},
+    {"个人电子邮箱", "email", offsetof(struct person, email), sizeof person[0].email},
+    {"最高学历", "education", offsetof(struct person, max_study), sizeof person[0].max_study},
+    {"毕业院校", "school", offsetof(struct person, school), sizeof person[0].school},
+    {"专业", "major", offsetof(struct person, major), sizeof person[0].major},
+    {"工作年限", "work_years", offsetof(struct person, work_year), sizeof person[0].work_year},
+    {"求职意向", "job_intention", offsetof(struct person, think), sizeof person[0].think},
+    {"技能特长", "skills", offsetof(struct person, advantage), sizeof person[0].advantage},
+    {"前公司名称", "company", offsetof(struct person, company_name), sizeof person[0].company_name},
+    {"前公司任职时间", "company_period", offsetof(struct person, company_time),
+     sizeof person[0].company_time},
+    {"前公司岗位职责", "company_duties", offsetof(struct person, company_work),
+     sizeof person[0].company_work},
+    {"备注", "remark", offsetof(struct person, tip), sizeof person[0].tip},
+}};
+
+std::string_view text_of(const struct person& record, const text_field& field) {
+    const char* start = reinterpret_cast<const char*>(&record) + field.offset;
+    const void* nul = std::memchr(start, '\0', field.width);
+    return {start, nul ? static_cast<std::size_t>(static_cast<const char*>(nul) - start) : field.width};
+}
+
+char* bytes_of(struct person& record, const text_field& field) {
+    return reinterpret_cast<char*>(&record) + field.offset;
+}
+
+void say(std::string_view message) { std::cerr << "jianli-data: " << message << '\n'; }
+
+std::string where(int slot_index, const struct person& record) {
+    return "位置 " + std::to_string(slot_index + 1) + ", 编号 " + std::to_string(record.id);
+}
+
+int finish(int status) {
+    std::cout.flush();
+    if (!std::cout) {
+        say("写入标准输出失败");
+        return trouble;
+    }
+    return status;
+}
+
+namespace {
+
+// Why a file that read_image could not open cannot be read.
+std::string why_unopenable(const std::string& path) {
+    struct stat st {};
+    if (stat(path.c_str(), &st) != 0)
+        return errno == ENOENT ? "文件不存在" : "无法打开";
+    if (S_ISDIR(st.st_mode))
+        return "是一个目录，不是数据文件";
+    return "无法打开（没有读取权限？）";
+}
+
+// How many bytes one U+FFFD stands for at an ill-formed sequence: the
+// longest start of a well-formed character there, at least one byte.
+std::size_t ill_formed_length(std::string_view s, std::size_t i) {
+    auto lead = static_cast<unsigned char>(s[i]);
+    std::size_t need = 0;
+    unsigned char low = 0x80;  // the second byte's range
+    unsigned char high = 0xbf;
+    if (lead >= 0xc2 && lead <= 0xdf) {
+        need = 2;
+    } else if (lead >= 0xe0 && lead <= 0xef) {
+        need = 3;
+        low = lead == 0xe0 ? 0xa0 : 0x80;
+        high = lead == 0xed ? 0x9f : 0xbf;
+    } else if (lead >= 0xf0 && lead <= 0xf4) {
+        need = 4;
+        low = lead == 0xf0 ? 0x90 : 0x80;
+        high = lead == 0xf4 ? 0x8f : 0xbf;
+    }
+    std::size_t k = 1;
+    for (; k < need && i + k < s.size(); ++k) {
+        auto byte = static_cast<unsigned char>(s[i + k]);
+        if (byte < (k == 1 ? low : 0x80) || byte > (k == 1 ? high : 0xbf))
+            break;
+    }
+    return k;
+}
+
+// Calls each(code point, bytes) for every character of s, with U+FFFD for
+// each ill-formed sequence; the well-formed ones are utf8proc's verdict.
+template <typename Each>
+void for_each_character(std::string_view s, Each each) {
+    for (std::size_t i = 0; i < s.size();) {
+        utf8proc_int32_t cp = 0;
+        auto n = utf8proc_iterate(reinterpret_cast<const utf8proc_uint8_t*>(s.data() + i),
+                                  static_cast<utf8proc_ssize_t>(s.size() - i), &cp);
+        if (n > 0) {
+            each(cp, s.substr(i, static_cast<std::size_t>(n)));
+            i += static_cast<std::size_t>(n);
+        } else {
+            std::size_t bad = ill_formed_length(s, i);
+            each(-1, s.substr(i, bad));
+            i += bad;
+        }
+    }
+}
+
+constexpr std::string_view replacement = "\xef\xbf\xbd";  // U+FFFD
+
+}  // namespace
+
+bool read_data_file(const std::string& path, data_file& out, bool any_length) {
+    static unsigned char image[image_bytes];
+    std::memset(image, 0, sizeof image);
+    out.length = 0;
+    load_outcome outcome = read_image(path.c_str(), image, &out.length);
+    if (outcome == load_outcome::cannot_open) {
+        say(shown(path) + ": " + why_unopenable(path));
+        return false;
+    }
+    if (out.length == read_failed) {
+        say(shown(path) + ": 读取失败");
+        return false;
+    }
+    if (!any_length && out.length < image_bytes) {
+        say(shown(path) + ": 只有 " + std::to_string(out.length) +
+            " 字节，不足 60000 字节，读取功能不会读取它");
+        return false;
+    }
+    for (std::size_t k = 0; k < slot_count; ++k)
+        decode_record(image + record_bytes * k, out.slots[k]);
+    return true;
+}
+
+std::string as_utf8(std::string_view bytes, bool* replaced) {
+    std::string out;
+    bool any = false;
+    for_each_character(bytes, [&](utf8proc_int32_t cp, std::string_view character) {
+        any = any || cp < 0;
+        out += cp < 0 ? replacement : character;
+    });
+    if (replaced)
+        *replaced = any;
+    return out;
+}
+
+bool is_utf8(std::string_view bytes) {
+    bool replaced = false;
+    as_utf8(bytes, &replaced);
+    return !replaced;
+}
+
+std::string shown(std::string_view bytes) {
+    std::string safe(bytes.size(), '\0');
+    copy_shown(bytes, safe.data());
+    return as_utf8(safe);
+}
+
+std::size_t columns(std::string_view utf8) {
+    std::size_t width = 0;
+    for_each_character(utf8, [&](utf8proc_int32_t cp, std::string_view) {
+        width += static_cast<std::size_t>(cp < 0 ? 1 : utf8proc_charwidth(cp));
+    });
+    return width;
+}
+
+std::string padded(std::string_view utf8, std::size_t width) {
+    std::size_t have = columns(utf8);
+    return std::string(utf8) + std::string(width > have ? width - have : 0, ' ');
+}
+
+}  // namespace jd

@@ -1,0 +1,96 @@
+// export: every resume of a data file as CSV for spreadsheets, or as JSON
+// for scripts, on standard output.
+#include <iostream>
+#include <nlohmann/json.hpp>
+
+#include "data/common.h"
+#include "data/formats.h"
+#include "data/subcommands.h"
+#include "datafile.h"
+
+namespace jd {
+namespace {
+
+struct export_options {
+    std::string format = "csv";
+    bool bom = false;
+    std::string file = data_file_name;
+};
+
+// RFC 4180: quoted when it holds a comma, a quote, CR or LF; quotes doubled.
+std::string csv_field(std::string_view text) {
+    if (text.find_first_of(",\"\r\n") == std::string_view::npos)
+        return std::string(text);
+    std::string out = "\"";
+    for (char c : text) {
+        if (c == '"')
+            out += '"';
+        out += c;
+    }
+    return out + '"';
+}
+
+// The texts go out byte for byte, UTF-8 or not, so that nothing is lost.
+void write_csv(const table& slots, bool bom) {
+    if (bom)
+        std::cout << "\xef\xbb\xbf";
+    std::cout << csv_header << "\r\n";
+    for (int k = 0; k < slot_count; ++k) {
+        if (is_empty(slots[k]))
+            continue;
+        std::cout << k + 1 << ',' << slots[k].id;
+        for (const text_field& field : text_fields)
+            std::cout << ',' << csv_field(text_of(slots[k], field));
+        std::cout << "\r\n";
+    }
+}
+
+// JSON strings must be Unicode: what is not UTF-8 becomes U+FFFD, with a
+// warning naming where.
+void write_json(const table& slots) {
+    auto all = nlohmann::ordered_json::array();
+    for (int k = 0; k < slot_count; ++k) {
+        if (is_empty(slots[k]))
+            continue;
+        nlohmann::ordered_json resume = {{"slot", k + 1}, {"id", slots[k].id}};
+        for (const text_field& field : text_fields) {
+            bool replaced = false;
+            resume[std::string(field.key)] = as_utf8(text_of(slots[k], field), &replaced);
+            if (replaced)
+                say(where(k, slots[k]) + ", " + std::string(field.label) +
+                    ": 不是有效的 UTF-8，已换成 U+FFFD");
+        }
+        all.push_back(std::move(resume));
+    }
+    std::cout << all.dump(2) << '\n';
+}
+
+int export_file(const export_options& options) {
+    if (options.bom && options.format == "json") {
+        say("--bom 只用于 CSV：JSON 文本不带字节顺序标记");
+        return trouble;
+    }
+    data_file data;
+    if (!read_data_file(options.file, data, false))
+        return trouble;
+    if (options.format == "csv")
+        write_csv(data.slots, options.bom);
+    else
+        write_json(data.slots);
+    return finish(done);
+}
+
+}  // namespace
+
+void add_export(CLI::App& app, int& status) {
+    auto options = std::make_shared<export_options>();
+    CLI::App* sub = app.add_subcommand("export", "把全部简历按位置顺序输出为 CSV 或 JSON");
+    sub->add_option("--format", options->format, "输出格式：csv（默认）或 json")
+        ->check(CLI::IsMember({"csv", "json"}));
+    sub->add_flag("--bom", options->bom, "CSV 前加 UTF-8 字节顺序标记，便于电子表格识别编码");
+    sub->add_option("FILE", options->file, "数据文件（默认为当前目录下的 简历txt）")->type_name("");
+    sub->footer("退出状态：0 完成，2 用法错误、文件无法读取或不足 60000 字节。");
+    sub->callback([options, &status] { status = export_file(*options); });
+}
+
+}  // namespace jd

@@ -1,0 +1,94 @@
+// show: resumes legibly on a terminal, a card each or one aligned grid.
+#include <algorithm>
+#include <iostream>
+#include <optional>
+#include <vector>
+
+#include "data/common.h"
+#include "data/formats.h"
+#include "data/selection.h"
+#include "data/subcommands.h"
+#include "datafile.h"
+
+namespace jd {
+namespace {
+
+struct show_options {
+    selection select;
+    bool grid = false;
+    std::string file = data_file_name;
+};
+
+void write_card(int k, const struct person& resume) {
+    std::size_t label_width = 0;
+    for (const text_field& field : text_fields)
+        label_width = std::max(label_width, columns(field.label));
+    std::cout << where(k, resume) << '\n';
+    for (const text_field& field : text_fields) {
+        std::string text = shown(text_of(resume, field));
+        std::cout << "  "
+                  << (text.empty() ? std::string(field.label)
+                                   : padded(field.label, label_width) + "  " + text)
+                  << '\n';
+    }
+}
+
+// Every column as wide as its widest cell, so the bars of all lines align.
+void write_grid(const table& slots, const std::vector<int>& chosen) {
+    std::vector<std::vector<std::string>> lines;
+    std::vector<std::string> head = {std::string(slot_label), std::string(id_label)};
+    for (const text_field& field : text_fields)
+        head.emplace_back(field.label);
+    lines.push_back(head);
+    for (int k : chosen) {
+        std::vector<std::string> cells = {std::to_string(k + 1), std::to_string(slots[k].id)};
+        for (const text_field& field : text_fields)
+            cells.push_back(shown(text_of(slots[k], field)));
+        lines.push_back(std::move(cells));
+    }
+    std::vector<std::size_t> width(head.size(), 0);
+    for (const auto& cells : lines)
+        for (std::size_t c = 0; c < cells.size(); ++c)
+            width[c] = std::max(width[c], columns(cells[c]));
+    for (const auto& cells : lines) {
+        std::string line = "|";
+        for (std::size_t c = 0; c < cells.size(); ++c)
+            line += " " + padded(cells[c], width[c]) + " |";
+        std::cout << line << '\n';
+    }
+}
+
+int show(const show_options& options) {
+    data_file data;
+    if (!read_data_file(options.file, data, false))
+        return trouble;
+    std::vector<int> chosen = options.select.slots_of(data.slots);
+    if (chosen.empty()) {
+        say(options.select.nothing_message());
+        return found;
+    }
+    if (options.grid) {
+        write_grid(data.slots, chosen);
+    } else {
+        for (std::size_t n = 0; n < chosen.size(); ++n) {
+            if (n)
+                std::cout << '\n';
+            write_card(chosen[n], data.slots[chosen[n]]);
+        }
+    }
+    return finish(done);
+}
+
+}  // namespace
+
+void add_show(CLI::App& app, int& status) {
+    auto options = std::make_shared<show_options>();
+    CLI::App* sub = app.add_subcommand("show", "在终端上清楚地显示简历：每份一张卡片，或一张对齐的表格");
+    options->select.add_to(*sub, false);
+    sub->add_flag("--table", options->grid, "显示为一张表格，各列按终端显示宽度对齐");
+    sub->add_option("FILE", options->file, "数据文件（默认为当前目录下的 简历txt）")->type_name("");
+    sub->footer("退出状态：0 完成，1 没有匹配的简历，2 用法错误、文件无法读取或不足 60000 字节。");
+    sub->callback([options, &status] { status = show(*options); });
+}
+
+}  // namespace jd

@@ -1,0 +1,101 @@
+"""Data files built byte by byte, and the real programs run on them in a
+scratch directory of their own."""
+import os
+import struct
+import subprocess
+import sys
+import tempfile
+import unittest
+
+# The fifteen text fields in order: JSON key, CSV label, width in bytes.
+FIELDS = [
+    ("name", "姓名", 20), ("sex", "性别", 15), ("birth_date", "出生年月日", 15),
+    ("phone", "联系电话", 15), ("email", "个人电子邮箱", 20), ("education", "最高学历", 20),
+    ("school", "毕业院校", 20), ("major", "专业", 20), ("work_years", "工作年限", 20),
+    ("job_intention", "求职意向", 20), ("skills", "技能特长", 20), ("company", "前公司名称", 20),
+    ("company_period", "前公司任职时间", 20), ("company_duties", "前公司岗位职责", 20),
+    ("remark", "备注", 30),
+]
+HEADER = "位置,编号," + ",".join(label for _, label, _ in FIELDS)
+DATA_FILE = "简历txt"
+
+
+def record(id=0, pad=0, raw=None, **texts):
+    """300 bytes: the id, each text NUL-filled to its width (bytes or str),
+    the pad byte; raw maps a byte offset to bytes written over the result."""
+    out = bytearray(struct.pack("<i", id))
+    for key, _, width in FIELDS:
+        value = texts.pop(key, b"")
+        value = value.encode() if isinstance(value, str) else value
+        assert len(value) <= width, key
+        out += value.ljust(width, b"\0")
+    assert not texts, texts
+    out.append(pad)
+    for offset, data in (raw or {}).items():
+        out[offset:offset + len(data)] = data
+    return bytes(out)
+
+
+def image(slots, size=60000):
+    """A data file of size bytes: the given {slot index: record}, zeros elsewhere."""
+    out = bytearray(max(size, 60000))
+    for k, rec in slots.items():
+        out[300 * k:300 * k + 300] = rec
+    return bytes(out[:size])
+
+
+def text_at(rec, key):
+    offset = 4
+    for k, _, width in FIELDS:
+        if k == key:
+            return rec[offset:offset + width].split(b"\0")[0]
+        offset += width
+    raise KeyError(key)
+
+
+class ProgramTest(unittest.TestCase):
+    """Each test runs in a new empty working directory."""
+    jianli_data = None
+    jianli = None
+
+    def setUp(self):
+        self._dir = tempfile.TemporaryDirectory()
+        self.dir = self._dir.name
+        self.addCleanup(self._dir.cleanup)
+
+    def path(self, name=DATA_FILE):
+        return os.path.join(self.dir, name)
+
+    def write(self, data, name=DATA_FILE):
+        with open(self.path(name), "wb") as f:
+            f.write(data)
+
+    def read(self, name=DATA_FILE):
+        with open(self.path(name), "rb") as f:
+            return f.read()
+
+    def data(self, *args, stdin=b""):
+        """Runs jianli-data; its exit status, standard output, standard error."""
+        done = subprocess.run([self.jianli_data, *args], cwd=self.dir, input=stdin,
+                              stdout=subprocess.PIPE, stderr=subprocess.PIPE, timeout=60)
+        return done.returncode, done.stdout, done.stderr.decode("utf-8", "replace")
+
+    def register(self, answers):
+        """Runs jianli on the answers; its screens."""
+        done = subprocess.run([self.jianli], cwd=self.dir, input=answers.encode(),
+                              stdout=subprocess.PIPE, timeout=120)
+        self.assertEqual(done.returncode, 0)
+        return done.stdout.decode("utf-8", "replace")
+
+    def assertUsageError(self, *args):
+        status, out, err = self.data(*args)
+        self.assertEqual(status, 2, args)
+        self.assertEqual(out, b"", args)
+        self.assertTrue(err.startswith("jianli-data: "), err)
+
+
+def main():
+    """tests.py JIANLI_DATA JIANLI [unittest arguments]"""
+    ProgramTest.jianli_data = os.path.abspath(sys.argv[1])
+    ProgramTest.jianli = os.path.abspath(sys.argv[2])
+    unittest.main(argv=[sys.argv[0], *sys.argv[3:]], verbosity=2)

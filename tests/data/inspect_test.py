@@ -1,0 +1,213 @@
+"""check, export and show, end to end through the real jianli-data."""
+import csv
+import io
+import json
+import os
+import unicodedata
+
+from helpers import DATA_FILE, FIELDS, HEADER, ProgramTest, image, main, record
+
+ZHANG = record(101, name="张三", sex="男", birth_date="1990.01.02", phone="13800000000",
+               email="zs@example.com", education="本科学士", school="清华大学", major="计算机",
+               work_years="5年", job_intention="后端工程师", skills='C++, "Go"', company="某公司",
+               company_period="2015-2020", company_duties="开发", remark="line1\nline2\r")
+LI = record(-7, name="Li Lei", sex="male", remark="-")
+
+
+def display_columns(text):
+    """Terminal columns, as a terminal counts them."""
+    width = 0
+    for ch in text:
+        if unicodedata.combining(ch):
+            continue
+        width += 2 if unicodedata.east_asian_width(ch) in "WF" else 1
+    return width
+
+
+class CheckTest(ProgramTest):
+    def test_a_clean_file_is_one_line_and_status_0(self):
+        self.write(image({0: ZHANG, 3: LI, 5: record(0, pad=0xAB)}))
+        self.assertEqual(self.data("check"), (0, "简历txt: 没有发现问题\n".encode(), ""))
+
+    def test_each_finding_names_file_slot_id_and_field(self):
+        cut_name = "七个汉字的名字".encode()[:19]
+        cases = [
+            ("short", image({}, 450), ["简历txt: 大小为 450 字节，不是 60000 字节"]),
+            ("long", image({}, 60001), ["大小为 60001 字节", "只用前 60000 字节"]),
+            ("shared id", image({1: record(5), 7: record(5), 9: record(5)}),
+             ["编号 5 出现在 3 个位置: 位置 2, 位置 8, 位置 10"]),
+            ("hidden bytes", image({4: record(0, remark="gone")}), ["位置 5: 空位（编号 0）含有非零字节"]),
+            ("no NUL", image({0: record(3, raw={24: b"S" * 15})}), ["位置 1, 编号 3, 性别: 没有结束的 NUL 字节"]),
+            ("not UTF-8", image({2: record(4, name=cut_name)}), ["位置 3, 编号 4, 姓名: 不是有效的 UTF-8"]),
+            ("leftovers", image({0: record(6, raw={4: b"ab\0old"})}), ["位置 1, 编号 6, 姓名: NUL 之后还有非零字节"]),
+        ]
+        for what, data, expected in cases:
+            with self.subTest(what):
+                self.write(data)
+                status, out, err = self.data("check")
+                self.assertEqual((status, err), (1, ""))
+                lines = out.decode().splitlines()
+                for part in expected:
+                    self.assertTrue(any(part in line for line in lines), (part, lines))
+                self.assertTrue(all(line.startswith("简历txt: ") for line in lines), lines)
+                self.assertEqual(self.read(), data, "check writes nothing")
+
+    def test_the_pad_byte_and_empty_slots_with_only_a_pad_byte_are_not_findings(self):
+        self.write(image({0: record(1, pad=0xFF), 1: record(0, pad=1)}))
+        self.assertEqual(self.data("check")[0], 0)
+
+    def test_a_file_that_cannot_be_read_is_status_2(self):
+        self.assertUsageError("check")  # absent
+        os.mkdir(self.path())
+        self.assertUsageError("check")
+        self.assertUsageError("check", "a", "b")
+
+
+class ExportTest(ProgramTest):
+    def setUp(self):
+        super().setUp()
+        self.write(image({0: ZHANG, 3: LI, 9: record(0, name="ghost")}))
+
+    def test_csv_is_rfc_4180_with_every_text_back_as_it_was(self):
+        status, out, err = self.data("export")
+        self.assertEqual((status, err), (0, ""))
+        text = out.decode()
+        self.assertTrue(text.startswith(HEADER + "\r\n"))
+        self.assertTrue(text.endswith("\r\n"))
+        rows = list(csv.reader(io.StringIO(text, newline="")))
+        self.assertEqual(rows[0], HEADER.split(","))
+        self.assertEqual([row[:3] for row in rows[1:]], [["1", "101", "张三"], ["4", "-7", "Li Lei"]])
+        self.assertEqual(rows[1][12], 'C++, "Go"')
+        self.assertEqual(rows[1][16], "line1\nline2\r")
+        self.assertEqual(len(rows[1]), 17)
+
+    def test_bom_comes_first_only_when_asked(self):
+        self.assertTrue(self.data("export", "--bom")[1].startswith(b"\xef\xbb\xbf" + HEADER.encode()))
+        self.assertFalse(self.data("export")[1].startswith(b"\xef\xbb\xbf"))
+        self.assertUsageError("export", "--bom", "--format", "json")
+
+    def test_csv_passes_bytes_that_are_not_utf8_through(self):
+        self.write(image({0: record(1, name=b"ab\xe5\xbc")}))
+        out = self.data("export")[1]
+        self.assertIn(b"\r\n1,1,ab\xe5\xbc,", out)
+
+    def test_json_has_exactly_the_keys_in_slot_order(self):
+        status, out, err = self.data("export", "--format", "json")
+        self.assertEqual((status, err), (0, ""))
+        rows = json.loads(out)
+        keys = ["slot", "id"] + [key for key, _, _ in FIELDS]
+        self.assertEqual([list(row) for row in rows], [keys, keys])
+        self.assertEqual([(row["slot"], row["id"]) for row in rows], [(1, 101), (4, -7)])
+        self.assertEqual(rows[0]["remark"], "line1\nline2\r")
+        self.assertEqual(rows[0]["education"], "本科学士")
+
+    def test_json_replaces_what_is_not_utf8_and_says_where(self):
+        self.write(image({2: record(8, name=b"ab\xe5\xbc", remark=b"\xff!")}))
+        status, out, err = self.data("export", "--format", "json")
+        self.assertEqual(status, 0)
+        row = json.loads(out)[0]
+        self.assertEqual((row["name"], row["remark"]), ("ab\ufffd", "\ufffd!"))
+        self.assertIn("位置 3, 编号 8, 姓名", err)
+        self.assertIn("位置 3, 编号 8, 备注", err)
+
+    def test_an_empty_table_is_a_header_or_an_empty_array(self):
+        self.write(image({}))
+        self.assertEqual(self.data("export")[1], (HEADER + "\r\n").encode())
+        self.assertEqual(json.loads(self.data("export", "--format", "json")[1]), [])
+
+    def test_a_short_file_is_refused_as_the_load_screen_refuses_it(self):
+        self.write(image({0: ZHANG}, 59999))
+        self.assertUsageError("export")
+        self.assertUsageError("export", "--format", "xml")
+
+
+class ShowTest(ProgramTest):
+    HOSTILE = record(3, name=b"\x1b[2Jwipe", sex=b"a\tb", school=b"\x1b]52;c;eA==\x07", remark=b"x\xc2\x9by\xff")
+
+    def setUp(self):
+        super().setUp()
+        combining = "e\u0301té"
+        self.write(image({0: ZHANG, 3: LI, 4: record(55, name=combining, major="数学"), 6: self.HOSTILE}))
+
+    def assertSafe(self, out):
+        self.assertFalse([b for b in out if b < 0x20 and b != 0x0A] + [b for b in out if b == 0x7F], out)
+        self.assertNotIn("\u009b", out.decode())  # valid UTF-8, so decode() would raise otherwise
+
+    def test_table_bars_stand_in_the_same_column_on_every_line(self):
+        status, out, err = self.data("show", "--table")
+        self.assertEqual((status, err), (0, ""))
+        self.assertSafe(out)
+        lines = out.decode().splitlines()
+        self.assertEqual(len(lines), 5)  # the header and four resumes
+
+        def bars(line):
+            return [display_columns(line[:i]) for i, ch in enumerate(line) if ch == "|"]
+        self.assertEqual(len(bars(lines[0])), 18)
+        for line in lines[1:]:
+            self.assertEqual(bars(line), bars(lines[0]), line)
+
+    def test_cards_show_each_label_and_text_with_the_texts_in_one_column(self):
+        status, out, _ = self.data("show", "--id", "101")
+        self.assertEqual(status, 0)
+        lines = out.decode().splitlines()
+        self.assertEqual(lines[0], "位置 1, 编号 101")
+        self.assertEqual(len(lines), 16)
+        starts = set()
+        for line, (_, label, _) in zip(lines[1:], FIELDS):
+            self.assertTrue(line.strip().startswith(label), line)
+            value_at = line.index("  ", 2 + len(label)) if "  " in line[2 + len(label):] else None
+            if value_at is not None:
+                starts.add(display_columns(line[:len(line) - len(line[value_at:].lstrip())]))
+        self.assertEqual(len(starts), 1, starts)
+        self.assertIn("line1?line2?", lines[15])
+
+    def test_stored_control_bytes_never_reach_the_terminal(self):
+        for args in (["show"], ["show", "--table"], ["show", "--grep", "wipe"]):
+            with self.subTest(args=args):
+                status, out, _ = self.data(*args)
+                self.assertEqual(status, 0)
+                self.assertSafe(out)
+                self.assertIn("?[2Jwipe", out.decode())
+                self.assertIn("x??y\ufffd", out.decode())
+        status, _, err = self.data("show", "no\x1bfile")
+        self.assertEqual(status, 2)
+        self.assertIn("no?file", err)
+
+    def test_selection_by_id_and_by_text_or_id_spelled(self):
+        cases = [
+            (["--id", "-7"], ["位置 4, 编号 -7"]),
+            (["--grep", "-7"], ["位置 4, 编号 -7"]),
+            (["--grep", "55"], ["位置 5, 编号 55"]),  # the id spelled whole
+            (["--grep", "2J"], ["位置 7, 编号 3"]),  # a part of a text
+            (["--grep", "数学"], ["位置 5, 编号 55"]),
+            (["--id", "55", "--grep", "数学"], ["位置 5, 编号 55"]),
+        ]
+        for args, heads in cases:
+            with self.subTest(args=args):
+                status, out, _ = self.data("show", *args)
+                self.assertEqual(status, 0)
+                self.assertEqual([l for l in out.decode().splitlines() if l.startswith("位置")], heads)
+
+    def test_nothing_matched_is_status_1_with_a_message(self):
+        for args in (["--id", "9"], ["--grep", "nobody"]):
+            status, out, err = self.data("show", *args)
+            self.assertEqual((status, out), (1, b""))
+            self.assertIn("没有匹配的简历", err)
+        self.write(image({}))
+        self.assertEqual(self.data("show")[0], 1)
+        self.assertUsageError("show", "--id", "99999999999")
+
+
+class RegisterFileTest(ProgramTest):
+    def test_a_file_the_register_saved_reads_the_same(self):
+        texts = ["王五", "男", "1988.08.08", "139", "ww@example.org", "博士", "北京大学", "物理", "10",
+                 "产品经理", "沟通", "某厂", "2010", "产品", "备注"]
+        self.register("1\n1\n7\n" + "\n".join(texts) + "\n2\n\n7\n1\n\n9\n")
+        self.assertEqual(len(self.read()), 60000)
+        self.assertEqual(self.data("check"), (0, "简历txt: 没有发现问题\n".encode(), ""))
+        rows = json.loads(self.data("export", "--format", "json")[1])
+        self.assertEqual(rows, [dict(slot=1, id=7, **{key: t for (key, _, _), t in zip(FIELDS, texts)})])
+
+
+if __name__ == "__main__":
+    main()
