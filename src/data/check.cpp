@@ -1,5 +1,7 @@
 // check: what in a data file the register would load without a word, but
 // that is wrong or lost: a wrong size, shared ids, hidden bytes, broken text.
+#include "data/check.h"
+
 #include <iostream>
 #include <map>
 #include <vector>
@@ -15,14 +17,15 @@ struct check_options {
     std::string file = data_file_name;
 };
 
-void size_findings(const data_file& data, std::vector<std::string>& out) {
+void size_findings(const data_file& data, std::vector<finding>& out) {
     if (data.length == image_bytes)
         return;
     std::string size = "大小为 " + std::to_string(data.length) + " 字节，不是 60000 字节：";
-    out.push_back(size + (data.length < image_bytes ? "读取功能不会读取它" : "只用前 60000 字节"));
+    out.push_back(
+        {finding::size, size + (data.length < image_bytes ? "读取功能不会读取它" : "只用前 60000 字节")});
 }
 
-void shared_id_findings(const table& slots, std::vector<std::string>& out) {
+void shared_id_findings(const table& slots, std::vector<finding>& out) {
     std::map<std::int32_t, std::vector<int>> holders;
     std::vector<std::int32_t> order;  // ids in the order of their first slot
     for (int k = 0; k < slot_count; ++k) {
@@ -41,7 +44,7 @@ void shared_id_findings(const table& slots, std::vector<std::string>& out) {
             "编号 " + std::to_string(id) + " 出现在 " + std::to_string(list.size()) + " 个位置:";
         for (std::size_t n = 0; n < list.size(); ++n)
             line += (n ? ", 位置 " : " 位置 ") + std::to_string(list[n] + 1);
-        out.push_back(line + "（查询、修改和删除只找到第一个）");
+        out.push_back({finding::shared_id, line + "（查询、修改和删除只找到第一个）"});
     }
 }
 
@@ -54,18 +57,21 @@ bool holds_hidden_bytes(const struct person& slot) {
     return false;
 }
 
-void field_findings(int k, const struct person& slot, std::vector<std::string>& out) {
+void field_findings(int k, const struct person& slot, std::vector<finding>& out) {
     for (const text_field& field : text_fields) {
         std::string at = where(k, slot) + ", " + std::string(field.label) + ": ";
         std::string_view text = text_of(slot, field);
         if (text.size() == field.width)
-            out.push_back(at + "没有结束的 NUL 字节，" + std::to_string(field.width) + " 字节都是内容");
-        if (!is_utf8(text))
-            out.push_back(at + "不是有效的 UTF-8");
+            out.push_back({finding::no_nul,
+                           at + "没有结束的 NUL 字节，" + std::to_string(field.width) + " 字节都是内容"});
+        if (is_utf8_cut_at_end(text))
+            out.push_back({finding::cut_character, at + "不是有效的 UTF-8：最后一个字符被截断"});
+        else if (!is_utf8(text))
+            out.push_back({finding::not_utf8, at + "不是有效的 UTF-8"});
         const char* rest = reinterpret_cast<const char*>(&slot) + field.offset + text.size();
         for (std::size_t b = text.size(); b < field.width; ++b, ++rest)
             if (*rest != '\0') {
-                out.push_back(at + "NUL 之后还有非零字节（以前内容的残留）");
+                out.push_back({finding::leftovers, at + "NUL 之后还有非零字节（以前内容的残留）"});
                 break;
             }
     }
@@ -75,25 +81,31 @@ int check(const check_options& options) {
     data_file data;
     if (!read_data_file(options.file, data, true))
         return trouble;
-    std::vector<std::string> findings;
-    size_findings(data, findings);
-    shared_id_findings(data.slots, findings);
-    for (int k = 0; k < slot_count; ++k) {
-        if (!is_empty(data.slots[k]))
-            field_findings(k, data.slots[k], findings);
-        else if (holds_hidden_bytes(data.slots[k]))
-            findings.push_back("位置 " + std::to_string(k + 1) +
-                               ": 空位（编号 0）含有非零字节，这些内容看不到也找不到");
-    }
+    std::vector<finding> found_here = findings_of(data);
     std::string name = shown(options.file);
-    for (const std::string& finding : findings)
-        std::cout << name << ": " << finding << '\n';
-    if (findings.empty())
+    for (const finding& each : found_here)
+        std::cout << name << ": " << each.text << '\n';
+    if (found_here.empty())
         std::cout << name << ": 没有发现问题\n";
-    return finish(findings.empty() ? done : found);
+    return finish(found_here.empty() ? done : found);
 }
 
 }  // namespace
+
+std::vector<finding> findings_of(const data_file& data) {
+    std::vector<finding> out;
+    size_findings(data, out);
+    shared_id_findings(data.slots, out);
+    for (int k = 0; k < slot_count; ++k) {
+        if (!is_empty(data.slots[k]))
+            field_findings(k, data.slots[k], out);
+        else if (holds_hidden_bytes(data.slots[k]))
+            out.push_back(
+                {finding::hidden_bytes,
+                 "位置 " + std::to_string(k + 1) + ": 空位（编号 0）含有非零字节，这些内容看不到也找不到"});
+    }
+    return out;
+}
 
 void add_check(CLI::App& app, int& status) {
     auto options = std::make_shared<check_options>();

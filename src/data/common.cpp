@@ -160,6 +160,20 @@ bool is_utf8(std::string_view bytes) {
     return !replaced;
 }
 
+bool is_utf8_cut_at_end(std::string_view bytes) {
+    std::size_t last = bytes.size();
+    while (last > 0 && bytes.size() - last < 3 &&
+           (static_cast<unsigned char>(bytes[last - 1]) & 0xc0) == 0x80)
+        --last;
+    if (last == 0)
+        return false;
+    std::string_view tail = bytes.substr(last - 1);
+    auto lead = static_cast<unsigned char>(tail[0]);
+    std::size_t whole = lead >= 0xf0 ? 4 : lead >= 0xe0 ? 3 : lead >= 0xc0 ? 2 : 1;
+    return tail.size() < whole && ill_formed_length(tail, 0) == tail.size() &&
+           is_utf8(bytes.substr(0, last - 1));
+}
+
 std::string shown(std::string_view bytes) {
     std::string safe(bytes.size(), '\0');
     copy_shown(bytes, safe.data());

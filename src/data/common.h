@@ -55,6 +55,10 @@ int finish(int status);
 std::string as_utf8(std::string_view bytes, bool* replaced = nullptr);
 bool is_utf8(std::string_view bytes);
 
+// True when the bytes are UTF-8 but for an incomplete character at their
+// very end: what the register's byte cut leaves of a long entry.
+bool is_utf8_cut_at_end(std::string_view bytes);
+
 // The bytes as a terminal may show them: control bytes (C0, DEL and both
 // bytes of a C1 control) as '?', as the register shows them, and what is
 // not UTF-8 as U+FFFD.

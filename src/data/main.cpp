@@ -79,6 +79,7 @@ int main(int argc, char** argv) {
     int status = jd::done;
     jd::add_check(app, status);
     jd::add_export(app, status);
+    jd::add_import(app, status);
     jd::add_show(app, status);
     for (CLI::App* sub : app.get_subcommands({})) {
         sub->group("子命令");

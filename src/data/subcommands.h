@@ -9,5 +9,6 @@ namespace jd {
 void add_check(CLI::App& app, int& status);
 void add_export(CLI::App& app, int& status);
 void add_show(CLI::App& app, int& status);
+void add_import(CLI::App& app, int& status);
 
 }  // namespace jd

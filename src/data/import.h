@@ -1,0 +1,23 @@
+// The import subcommand, callable in process for the tests.
+#pragma once
+
+#include <string>
+
+#include "datafile.h"
+
+namespace jd {
+
+struct import_options {
+    std::string format;    // "csv", "json", or empty: from the input's extension
+    std::string encoding;  // the CSV's encoding for iconv; empty for UTF-8
+    bool replace = false;  // an existing target becomes the imported resumes alone
+    bool merge = false;    // an existing target keeps its resumes; imported ones fill empty slots
+    bool cut = false;      // too long texts are cut, not refused
+    std::string into = data_file_name;  // the target
+    std::string input;                  // a path, or "-" for standard input
+};
+
+// Runs the import; the exit status.
+int import_file(const import_options& options);
+
+}  // namespace jd

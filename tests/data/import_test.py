@@ -1,0 +1,247 @@
+"""import, end to end: inputs written the way outside tools write them,
+every refusal, the target modes, and the round trip with export."""
+import csv
+import io
+import json
+import os
+
+from helpers import DATA_FILE, FIELDS, HEADER, ProgramTest, image, main, record, text_at
+
+KEYS = [key for key, _, _ in FIELDS]
+LABELS = [label for _, label, _ in FIELDS]
+
+
+def csv_text(rows, header=None, lineterminator="\r\n"):
+    out = io.StringIO(newline="")
+    writer = csv.writer(out, lineterminator=lineterminator)
+    writer.writerow(header or HEADER.split(","))
+    writer.writerows(rows)
+    return out.getvalue()
+
+
+class ImportTest(ProgramTest):
+    def imported(self, *args, stdin=b""):
+        """Runs import and expects it to succeed; the new data file."""
+        status, out, err = self.data("import", *args, stdin=stdin)
+        self.assertEqual((status, out), (0, b""), err)
+        self.assertRegex(err, r"^jianli-data: 已把 \d+ 份简历写入 \S+\n$")
+        return self.read(args[args.index("--into") + 1] if "--into" in args else DATA_FILE)
+
+    def refused(self, *args, stdin=b"", status=1):
+        """Runs import and expects a refusal that writes nothing; its messages."""
+        before = sorted(os.listdir(self.dir))
+        contents = {name: self.read(name) for name in before if os.path.isfile(self.path(name))}
+        got, out, err = self.data("import", *args, stdin=stdin)
+        self.assertEqual((got, out), (status, b""), err)
+        self.assertEqual(sorted(os.listdir(self.dir)), before, "a file was created or removed")
+        for name, data in contents.items():
+            self.assertEqual(self.read(name), data, name)
+        return err
+
+
+class ReadingTest(ImportTest):
+    def test_csv_as_python_writes_it_with_any_columns_in_any_order(self):
+        rows = [["张三", "101", "清华大学", 'say "hi", then\r go'], ["李四", "-5", "", "x"]]
+        for variant, text in [
+            ("CRLF", csv_text(rows, ["姓名", "编号", "毕业院校", "备注"])),
+            ("LF", csv_text(rows, ["姓名", "编号", "毕业院校", "备注"], "\n")),
+            ("BOM", "\ufeff" + csv_text(rows, ["姓名", "编号", "毕业院校", "备注"])),
+        ]:
+            with self.subTest(variant):
+                self.write(text.encode(), "in.csv")
+                data = self.imported("--replace", "in.csv")
+                self.assertEqual(data, image({
+                    0: record(101, name="张三", school="清华大学", remark='say "hi", then\r go'),
+                    1: record(-5, name="李四", remark="x"),
+                }))
+
+    def test_json_as_python_writes_it_escaped_or_not(self):
+        rows = [{"id": 7, "name": "王五", "remark": "a\tb"}, {"slot": 5, "id": 8, "skills": "C++"}]
+        for ensure_ascii in (True, False):
+            with self.subTest(ensure_ascii=ensure_ascii):
+                self.write(json.dumps(rows, ensure_ascii=ensure_ascii).encode(), "in.json")
+                data = self.imported("--replace", "in.json")
+                self.assertEqual(data, image({0: record(7, name="王五", remark="a\tb"), 4: record(8, skills="C++")}))
+
+    def test_rows_naming_a_slot_go_there_and_the_others_fill_the_rest_in_order(self):
+        self.write(csv_text([["", "1"], ["1", "2"], ["", "3"], ["3", "4"]], ["位置", "编号"]).encode(), "in.csv")
+        data = self.imported("in.csv")
+        ids = [int.from_bytes(data[300 * k:300 * k + 4], "little", signed=True) for k in range(5)]
+        self.assertEqual(ids, [2, 1, 4, 3, 0])
+
+    def test_standard_input_needs_a_format(self):
+        text = csv_text([["9"]], ["编号"]).encode()
+        self.assertEqual(self.imported("--format", "csv", "-", stdin=text), image({0: record(9)}))
+        os.remove(self.path())
+        self.refused("-", stdin=text, status=2)
+        self.refused("in.txt", status=2)
+        self.refused("--format", "xml", "-", stdin=text, status=2)
+        self.refused("missing.csv", status=2)
+
+    def test_a_gbk_csv_needs_its_encoding_named(self):
+        text = csv_text([["11", "陈七", "北京大学"]], ["编号", "姓名", "毕业院校"])
+        self.write(text.encode("gbk"), "gbk.csv")
+        err = self.refused("gbk.csv")
+        self.assertIn("gbk.csv:1: 列名不是有效的 UTF-8", err)
+        self.assertIn("--encoding", err)
+        self.write(text.encode("gbk").replace("编号,姓名,毕业院校".encode("gbk"), "编号,姓名,毕业院校".encode()), "mixed.csv")
+        self.assertIn("mixed.csv:2: 姓名: 不是有效的 UTF-8（文件若是 GBK 等编码，用 --encoding 指明）", self.refused("mixed.csv"))
+        data = self.imported("--encoding", "gbk", "gbk.csv")
+        self.assertEqual(data, image({0: record(11, name="陈七", school="北京大学")}))
+        self.refused("--replace", "--encoding", "no-such-encoding", "gbk.csv", status=2)
+
+    def test_a_text_cut_inside_its_last_character_is_taken_as_it_is(self):
+        cut = "七个汉字的名字".encode()[:19]
+        self.write(b"\xe7\xbc\x96\xe5\x8f\xb7,\xe5\xa7\x93\xe5\x90\x8d\r\n3," + cut + b"\r\n", "in.csv")
+        self.assertEqual(self.imported("in.csv"), image({0: record(3, name=cut)}))
+
+
+class RefusalTest(ImportTest):
+    def test_every_problem_is_reported_with_where_and_which_column(self):
+        long_name = "七个汉字的名字"
+        cases = [
+            ("id missing", csv_text([["", "x"]], ["编号", "姓名"]), "in.csv:2: 编号"),
+            ("id not an integer", csv_text([["1.5"]], ["编号"]), "in.csv:2: 编号: 不是整数"),
+            ("id beyond 32 bits", csv_text([["2147483648"]], ["编号"]), "in.csv:2: 编号: 超出 32 位"),
+            ("id 0", csv_text([["0"]], ["编号"]), "in.csv:2: 编号: 不能为 0"),
+            ("id twice", csv_text([["4"], ["4"]], ["编号"]), "in.csv:3: 编号: 编号 4 已在 in.csv:2 出现"),
+            ("slot beyond 200", csv_text([["201", "1"]], ["位置", "编号"]), "in.csv:2: 位置: 超出 1-200"),
+            ("slot twice", csv_text([["7", "1"], ["7", "2"]], ["位置", "编号"]), "in.csv:3: 位置: 位置 7 已在"),
+            ("too long", csv_text([["1", long_name]], ["编号", "姓名"]), "in.csv:2: 姓名: 有 21 字节，最多放得下 19 字节"),
+            ("line feed", csv_text([["1", "a\nb"]], ["编号", "备注"]), "in.csv:2: 备注: 含有换行符"),
+            ("NUL", csv_text([["1", "a\0b"]], ["编号", "备注"]), "in.csv:2: 备注: 含有 NUL"),
+            ("unknown column", csv_text([["1", "x"]], ["编号", "年龄"]), "in.csv:1: 未知的列名“年龄”"),
+            ("repeated column", csv_text([["1", "1"]], ["编号", "编号"]), "in.csv:1: 重复的列名“编号”"),
+            ("no id column", csv_text([["x"]], ["姓名"]), "缺少“编号”列"),
+            ("short row", "编号,姓名\r\n1\r\n", "in.csv:2: 有 1 个字段，表头有 2 个"),
+            ("open quote", '编号,姓名\r\n1,"abc\r\n', "in.csv:2: 引号没有结束"),
+            ("more rows than slots", csv_text([[str(n)] for n in range(1, 202)], ["编号"]), "201 份简历要放进空位，但只有 200"),
+        ]
+        for what, text, message in cases:
+            with self.subTest(what):
+                self.write(text.encode(), "in.csv")
+                err = self.refused("in.csv")
+                self.assertIn(message, err)
+                self.assertTrue(err.endswith("处问题，什么都没有写入\n"), err)
+
+    def test_json_problems_name_the_array_index_and_the_key(self):
+        cases = [
+            ([{"name": "x"}], "in.json[0]: 缺少 id"),
+            ([{"id": 1}, {"id": "2"}], "in.json[1]: id: 不是整数"),
+            ([{"id": 1.0}], "in.json[0]: id: 不是整数"),
+            ([{"id": -2147483649}], "in.json[0]: id: 超出 32 位"),
+            ([{"id": 1, "slot": 0}], "in.json[0]: slot: 超出 1-200"),
+            ([{"id": 1, "age": 3}], "in.json[0]: 未知的键“age”"),
+            ([{"id": 1, "name": 5}], "in.json[0]: name: 不是字符串"),
+            ([{"id": 1, "name": None}], "in.json[0]: name: 不是字符串"),
+            ([3], "in.json[0]: 不是对象"),
+            ({"id": 1}, "应当是一个 JSON 数组"),
+        ]
+        for rows, message in cases:
+            with self.subTest(message):
+                self.write(json.dumps(rows).encode(), "in.json")
+                self.assertIn(message, self.refused("in.json"))
+        self.write(b'[{"id": 1,}]', "in.json")
+        self.assertIn("不是有效的 JSON（第 1 行第 ", self.refused("in.json"))
+
+    def test_all_problems_at_once(self):
+        self.write(csv_text([["0", "x"], ["abc", "七个汉字的名字"]], ["编号", "姓名"]).encode(), "in.csv")
+        err = self.refused("in.csv")
+        self.assertIn("in.csv:2: 编号", err)
+        self.assertIn("in.csv:3: 编号", err)
+        self.assertIn("in.csv:3: 姓名", err)
+        self.assertIn("输入有 3 处问题", err)
+
+    def test_cut_shortens_to_whole_characters_with_a_warning(self):
+        self.write(csv_text([["1", "七个汉字的名字", "12345678901234567"]], ["编号", "姓名", "性别"]).encode(), "in.csv")
+        status, _, err = self.data("import", "--cut", "in.csv")
+        self.assertEqual(status, 0, err)
+        self.assertIn("in.csv:2: 姓名: 已截为 18 字节", err)
+        self.assertIn("in.csv:2: 性别: 已截为 14 字节", err)
+        self.assertEqual(self.read(), image({0: record(1, name="七个汉字的名", sex="12345678901234")}))
+
+
+class TargetTest(ImportTest):
+    OLD = image({0: record(50, name="old"), 2: record(51, pad=9, raw={4 + 2: b"\0left"})})
+
+    def setUp(self):
+        super().setUp()
+        self.write(csv_text([["", "60", "new"], ["2", "61", "two"]], ["位置", "编号", "姓名"]).encode(), "in.csv")
+
+    def test_a_present_target_is_refused_without_replace_or_merge(self):
+        self.write(self.OLD)
+        self.assertIn("--replace", self.refused("in.csv", status=2))
+        self.refused("--replace", "--merge", "in.csv", status=2)
+
+    def test_replace_makes_a_table_of_exactly_the_imported_resumes(self):
+        self.write(self.OLD + b"tail")
+        os.chmod(self.path(), 0o640)
+        data = self.imported("--replace", "in.csv")
+        self.assertEqual(data, image({0: record(60, name="new"), 1: record(61, name="two")}))
+        self.assertEqual(os.stat(self.path()).st_mode & 0o777, 0o640)
+        self.assertEqual(sorted(os.listdir(self.dir)), ["in.csv", DATA_FILE])
+
+    def test_merge_keeps_the_target_and_fills_its_empty_slots(self):
+        self.write(self.OLD)
+        data = self.imported("--merge", "in.csv")
+        self.assertEqual(data, image({0: record(50, name="old"), 1: record(61, name="two"),
+                                      2: self.OLD[600:900], 3: record(60, name="new")}))
+
+    def test_merge_refuses_ids_and_slots_the_target_holds(self):
+        self.write(self.OLD)
+        self.write(csv_text([["1", "70"], ["", "51"]], ["位置", "编号"]).encode(), "clash.csv")
+        err = self.refused("--merge", "clash.csv")
+        self.assertIn("clash.csv:2: 位置: 目标文件的位置 1 已有简历", err)
+        self.assertIn("clash.csv:3: 编号: 编号 51 已在目标文件的位置 3", err)
+        full = image({k: record(1000 + k) for k in range(199)})
+        self.write(full)
+        self.write(csv_text([["80"], ["81"]], ["编号"]).encode(), "two.csv")
+        self.assertIn("2 份简历要放进空位，但只有 1 个空位", self.refused("--merge", "two.csv"))
+
+    def test_merge_needs_a_whole_data_file_and_a_directory_is_no_target(self):
+        self.write(self.OLD[:59999])
+        self.refused("--merge", "in.csv", status=2)
+        os.remove(self.path())
+        os.mkdir(self.path())
+        self.refused("--replace", "in.csv", status=2)
+
+    def test_into_names_the_target(self):
+        os.mkdir(self.path("sub"))
+        data = self.imported("--into", "sub/other", "in.csv")
+        self.assertEqual(data[:4], (60).to_bytes(4, "little"))
+        self.assertEqual(sorted(os.listdir(self.path("sub"))), ["other"])
+        self.refused("--into", "no/such/dir", "in.csv", status=2)
+
+
+class RoundTripTest(ImportTest):
+    @staticmethod
+    def table(name):
+        return image({
+            0: record(101, name="张三", sex="男", remark='a,"b"\r'),
+            3: record(-2147483648, name=name, school=b"\x1b[2J\x7f\xc2\x9b"),
+            7: record(2147483647, **{key: "x" * (width - 1) for key, _, width in FIELDS}),
+            199: record(5, major="数学"),
+        })
+
+    def test_export_then_import_replace_gives_back_the_same_bytes(self):
+        # JSON holds Unicode only, so a name cut inside a character goes through CSV alone.
+        for fmt, name in (("csv", "七个汉字的名字".encode()[:19]), ("json", "六个汉字名字")):
+            with self.subTest(fmt):
+                source = self.table(name)
+                self.write(source)
+                status, exported, _ = self.data("export", "--format", fmt)
+                self.assertEqual(status, 0)
+                self.write(exported, "out." + fmt)
+                self.assertEqual(self.imported("--replace", "out." + fmt), source)
+
+    def test_an_imported_file_loads_in_the_register(self):
+        self.write(csv_text([["7", "王五", "物理"]], ["编号", "姓名", "专业"]).encode(), "in.csv")
+        self.imported("in.csv")
+        screens = self.register("8\n1\n\n2\n\n9\n")
+        self.assertIn("数据已经读取成功", screens)
+        self.assertIn("|7       |王五      |", screens)
+        self.assertEqual(text_at(self.read()[:300], "major"), "物理".encode())
+
+
+if __name__ == "__main__":
+    main()
