@@ -6,13 +6,15 @@
 #
 # build: what building jianli and jianli-data needs.
 # test:  build, and what the test suite uses (the package, lint, memory,
-#        benchmark and export tests).
+#        benchmark and jianli-data tests; a browser and a CJK font for the
+#        printed report).
 # fuzz:  test, and clang with its sanitizer and fuzzer runtimes.
 set -euo pipefail
 
 build=(cmake ninja-build g++ libcli11-dev nlohmann-json3-dev libutf8proc-dev)
 test=("${build[@]}" libgtest-dev libgmock-dev libbenchmark-dev valgrind clang-format clang-tidy
-      dpkg-dev file lintian man-db groff-base gzip python3)
+      dpkg-dev file lintian man-db groff-base gzip python3 python3-html5lib
+      chromium poppler-utils fonts-noto-cjk)
 fuzz=("${test[@]}" clang libclang-rt-14-dev)
 
 case "${1:-}" in

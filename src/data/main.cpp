@@ -81,6 +81,7 @@ int main(int argc, char** argv) {
     jd::add_export(app, status);
     jd::add_import(app, status);
     jd::add_show(app, status);
+    jd::add_report(app, status);
     for (CLI::App* sub : app.get_subcommands({})) {
         sub->group("子命令");
         sub->get_help_ptr()->group("选项");

@@ -10,5 +10,6 @@ void add_check(CLI::App& app, int& status);
 void add_export(CLI::App& app, int& status);
 void add_show(CLI::App& app, int& status);
 void add_import(CLI::App& app, int& status);
+void add_report(CLI::App& app, int& status);
 
 }  // namespace jd

@@ -1,0 +1,198 @@
+// report: one self-contained web page to show and print: the register's
+// statistics as bar charts, then a card per resume. Nothing in it runs or
+// loads anything: the styles and the charts are inline.
+#include <algorithm>
+#include <ctime>
+#include <iostream>
+#include <sstream>
+#include <vector>
+
+#include "data/common.h"
+#include "data/selection.h"
+#include "data/subcommands.h"
+#include "datafile.h"
+
+namespace jd {
+namespace {
+
+struct report_options {
+    selection select;
+    bool no_stats = false;
+    std::string file = data_file_name;
+};
+
+// The statistics screen's categories, in its order.
+constexpr std::string_view education_levels[] = {"博士", "硕士", "本科学士", "专科学士"};
+constexpr std::string_view job_intentions[] = {"后端工程师",     "前端工程师", "运维工程师", "SRE工程师",
+                                               "网络安全工程师", "测试工程师", "产品经理"};
+
+// Text for the page: shown as on a terminal, then escaped for HTML.
+std::string html(std::string_view bytes) {
+    std::string out;
+    for (char c : shown(bytes)) {
+        switch (c) {
+        case '&': out += "&amp;"; break;
+        case '<': out += "&lt;"; break;
+        case '>': out += "&gt;"; break;
+        case '"': out += "&quot;"; break;
+        case '\'': out += "&#39;"; break;
+        default: out += c;
+        }
+    }
+    return out;
+}
+
+constexpr std::string_view style = R"(
+body { font-family: "Noto Sans CJK SC", "Noto Sans SC", "Source Han Sans SC", "Microsoft YaHei", sans-serif;
+       margin: 2em auto; max-width: 52em; padding: 0 1em; color: #222; line-height: 1.5; }
+h1 { font-size: 1.6em; margin-bottom: 0.2em; }
+.meta { color: #555; margin-top: 0; }
+.summary h2, .cards > h2 { font-size: 1.3em; }
+.chart { margin: 1em 0 1.5em; }
+.chart figcaption { font-weight: bold; margin-bottom: 0.3em; }
+.chart svg { display: block; max-width: 100%; height: auto; }
+.chart .bar { fill: #4a78b5; }
+.chart .other { fill: #9aa5b1; }
+.chart text { font-size: 14px; fill: #222; }
+.card { border: 1px solid #bbb; border-radius: 6px; padding: 0.6em 1em 0.8em; margin: 0 0 1em; }
+.card h3 { margin: 0 0 0.4em; font-size: 1.1em; }
+.card table { border-collapse: collapse; width: 100%; }
+.card th { text-align: left; font-weight: normal; color: #555; width: 9em; padding: 0.1em 0.5em 0.1em 0;
+           vertical-align: top; }
+.card td { padding: 0.1em 0; overflow-wrap: anywhere; }
+@media screen {
+  body { background: #f3f4f6; }
+  .card, .summary { background: #fff; }
+  .summary { border: 1px solid #bbb; border-radius: 6px; padding: 0.2em 1em 0.5em; margin-bottom: 1.5em; }
+}
+@page { size: A4; margin: 15mm; }
+@media print {
+  body { margin: 0; max-width: none; padding: 0; color: #000; background: none; }
+  .summary { break-after: page; page-break-after: always; }
+  .card { break-inside: avoid; page-break-inside: avoid; background: none; }
+}
+)";
+
+struct bar {
+    std::string_view label;
+    int count;
+    bool other;  // the bar of resumes in none of the categories
+};
+
+// A horizontal bar chart: a row per bar, its label, the bar, the count.
+void write_chart(std::ostream& out, std::string_view caption, const std::vector<bar>& bars) {
+    constexpr int row = 28;  // the height of one bar's row
+    constexpr int label_width = 130;
+    constexpr int longest_bar = 380;
+    int most = 1;
+    for (const bar& each : bars)
+        most = std::max(most, each.count);
+    int height = row * static_cast<int>(bars.size());
+    out << "<figure class=\"chart\">\n<figcaption>" << html(caption) << "</figcaption>\n"
+        << "<svg role=\"img\" aria-label=\"" << html(caption) << "\" width=\"600\" height=\"" << height
+        << "\" viewBox=\"0 0 600 " << height << "\">\n";
+    for (std::size_t n = 0; n < bars.size(); ++n) {
+        const bar& each = bars[n];
+        int y = row * static_cast<int>(n);
+        int length = each.count * longest_bar / most;
+        out << "<text x=\"0\" y=\"" << y + 19 << "\">" << html(each.label) << "</text>"
+            << "<rect class=\"" << (each.other ? "other" : "bar") << "\" x=\"" << label_width << "\" y=\""
+            << y + 5 << "\" width=\"" << length << "\" height=\"18\"/>"
+            << "<text class=\"count\" x=\"" << label_width + length + 6 << "\" y=\"" << y + 19 << "\">"
+            << each.count << "</text>\n";
+    }
+    out << "</svg>\n</figure>\n";
+}
+
+// Counted as the statistics screen counts: a category looks at every slot,
+// whatever its id; "其他" counts the resumes that match no category.
+template <std::size_t N>
+std::vector<bar> counted(const table& slots, const std::string_view (&categories)[N],
+                         std::string_view (*field)(const struct person&)) {
+    std::vector<bar> bars;
+    for (std::string_view category : categories) {
+        int count = 0;
+        for (const struct person& slot : slots)
+            count += field(slot) == category;
+        bars.push_back({category, count, false});
+    }
+    int other = 0;
+    for (const struct person& slot : slots)
+        other += !is_empty(slot) &&
+                 std::find(std::begin(categories), std::end(categories), field(slot)) == std::end(categories);
+    bars.push_back({"其他", other, true});
+    return bars;
+}
+
+void write_summary(std::ostream& out, const table& slots) {
+    int total = 0;
+    for (const struct person& slot : slots)
+        total += !is_empty(slot);
+    out << "<section class=\"summary\">\n<h2>统计</h2>\n<p class=\"total\">一共有简历 <strong>" << total
+        << "</strong> 份</p>\n";
+    write_chart(out, "各学历层次简历数", counted(slots, education_levels, [](const struct person& p) {
+                    return field_text(p.max_study);
+                }));
+    write_chart(out, "各求职意向简历数",
+                counted(slots, job_intentions, [](const struct person& p) { return field_text(p.think); }));
+    out << "</section>\n";
+}
+
+void write_card(std::ostream& out, int k, const struct person& resume) {
+    out << "<article class=\"card\">\n<h3>位置 " << k + 1 << "，编号 " << resume.id << "</h3>\n<table>\n";
+    for (const text_field& field : text_fields)
+        out << "<tr><th scope=\"row\">" << html(field.label) << "</th><td>" << html(text_of(resume, field))
+            << "</td></tr>\n";
+    out << "</table>\n</article>\n";
+}
+
+std::string today() {
+    std::time_t now = std::time(nullptr);
+    char date[16] = "";
+    std::tm local{};
+    if (localtime_r(&now, &local))
+        std::strftime(date, sizeof date, "%Y-%m-%d", &local);
+    return date;
+}
+
+int report(const report_options& options) {
+    data_file data;
+    if (!read_data_file(options.file, data, false))
+        return trouble;
+    std::vector<int> chosen = options.select.slots_of(data.slots);
+    if (chosen.empty()) {
+        say(options.select.nothing_message());
+        return found;
+    }
+    std::string title = html(options.file) + " 简历报告 " + today();
+    std::ostringstream page;
+    page << "<!DOCTYPE html>\n<html lang=\"zh-CN\">\n<head>\n<meta charset=\"utf-8\">\n"
+         << "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n<title>" << title
+         << "</title>\n<style>" << style << "</style>\n</head>\n<body>\n<header>\n<h1>简历报告</h1>\n"
+         << "<p class=\"meta\">数据文件 " << html(options.file) << "，" << chosen.size() << " 份简历，生成于 "
+         << today() << "</p>\n</header>\n";
+    if (!options.no_stats && options.select.everything())
+        write_summary(page, data.slots);
+    page << "<section class=\"cards\">\n<h2>简历</h2>\n";
+    for (int k : chosen)
+        write_card(page, k, data.slots[k]);
+    page << "</section>\n</body>\n</html>\n";
+    std::cout << page.str();
+    return finish(done);
+}
+
+}  // namespace
+
+void add_report(CLI::App& app, int& status) {
+    auto options = std::make_shared<report_options>();
+    CLI::App* sub = app.add_subcommand("report", "写出一个可以打印的网页：统计图表，以及每份简历一张卡片");
+    options->select.add_to(*sub, true);
+    sub->add_flag("--no-stats", options->no_stats, "不要统计部分（只选一部分简历时本来就没有）");
+    sub->add_option("FILE", options->file, "数据文件（默认为当前目录下的 简历txt）")->type_name("");
+    sub->footer(
+        "网页写到标准输出，例如 jianli-data report > 报告.html，再用浏览器打开并打印。\n"
+        "退出状态：0 完成，1 没有匹配的简历，2 用法错误、文件无法读取或不足 60000 字节。");
+    sub->callback([options, &status] { status = report(*options); });
+}
+
+}  // namespace jd

@@ -1,0 +1,91 @@
+"""report in a real browser: headless Chromium prints the page to PDF on A4,
+and pdftotext shows that every selected name is there, that the summary has
+a page of its own, and that no card is split across two pages."""
+import os
+import re
+import shutil
+import subprocess
+import sys
+import tempfile
+
+from helpers import ProgramTest, image, main, record
+
+
+def find_chromium():
+    for name in (os.environ.get("JIANLI_CHROMIUM"), "chromium", "chromium-browser", "google-chrome"):
+        if name and shutil.which(name):
+            return shutil.which(name)
+    return None
+
+
+CHROMIUM = find_chromium()
+if not CHROMIUM or not shutil.which("pdftotext"):
+    print("chromium or pdftotext is not installed (Debian: chromium, poppler-utils): browser test skipped")
+    sys.exit(77)
+
+
+def print_to_pdf(page_path, pdf_path):
+    with tempfile.TemporaryDirectory() as profile:
+        flags = ["--headless", "--disable-gpu", "--disable-quic", "--no-first-run",
+                 "--disable-background-networking", "--disable-component-update", "--disable-sync",
+                 "--user-data-dir=" + profile, "--no-pdf-header-footer", "--print-to-pdf=" + pdf_path]
+        if hasattr(os, "geteuid") and os.geteuid() == 0:
+            flags.append("--no-sandbox")  # Chromium will not start as root otherwise
+        subprocess.run([CHROMIUM, *flags, "file://" + page_path], stdout=subprocess.DEVNULL,
+                       stderr=subprocess.DEVNULL, timeout=180, check=True)
+
+
+def pages_of(pdf_path):
+    text = subprocess.run(["pdftotext", "-layout", pdf_path, "-"], stdout=subprocess.PIPE, check=True,
+                          timeout=60).stdout.decode()
+    return text.split("\f")
+
+
+# Names of several lengths and many cards, so that cards fall on page ends.
+NAMES = ["张三", "李四", "王小五", "赵六六六", "Li Lei", "欧阳明明明明"]
+
+
+def many_resumes(count):
+    return image({k * 6: record(500 + k, name=NAMES[k % len(NAMES)] + str(k), education="硕士",
+                                job_intention="测试工程师", skills="C++" * (k % 5), remark=f"remark-{k}")
+                  for k in range(count)})
+
+
+class BrowserTest(ProgramTest):
+    def printed(self, *args):
+        status, page, err = self.data("report", *args)
+        self.assertEqual(status, 0, err)
+        self.write(page, "report.html")
+        print_to_pdf(self.path("report.html"), self.path("report.pdf"))
+        return pages_of(self.path("report.pdf"))
+
+    def page_with(self, pages, pattern):
+        found = [n for n, text in enumerate(pages) if re.search(pattern, text, re.M)]
+        self.assertEqual(len(found), 1, (pattern, found))
+        return found[0]
+
+    def test_every_card_on_one_page_and_the_summary_on_its_own(self):
+        count = 33
+        self.write(many_resumes(count))
+        pages = self.printed()
+        self.assertGreater(len(pages), 3)
+        self.assertIn("一共有简历 33 份", pages[0])
+        self.assertNotIn("位置", pages[0])
+        for k in range(count):
+            with self.subTest(card=k):
+                first = self.page_with(pages, rf"位置 {k * 6 + 1}，编号 {500 + k}\b")
+                last = self.page_with(pages, rf"remark-{k}$")
+                self.assertEqual(first, last)
+                self.assertIn(NAMES[k % len(NAMES)] + str(k), pages[first])
+
+    def test_a_selection_prints_its_names_only(self):
+        self.write(many_resumes(12))
+        text = "".join(self.printed("--grep", "李四"))
+        self.assertIn("李四1", text)
+        self.assertIn("李四7", text)
+        self.assertNotIn("张三0", text)
+        self.assertNotIn("一共有简历", text)
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,152 @@
+"""report: the page parsed by a real HTML parser, every stored text
+escaped, nothing that runs or loads, and the register's own numbers."""
+import html.parser
+import re
+import sys
+
+from helpers import FIELDS, ProgramTest, image, main, record
+
+try:
+    import html5lib
+except ImportError:
+    print("html5lib is not installed (Debian: python3-html5lib): report_test skipped")
+    sys.exit(77)
+
+HOSTILE = [
+    "<script>alert(1)</script>",
+    '<img src=x onerror=alert(1)>',
+    "a&b \"q\" 'r'",
+    "\x1b[2J\x07",
+]
+VOID = {"meta", "br", "hr", "img", "input", "link", "wbr", "col", "area", "base", "source"}
+
+
+class ElementStack(html.parser.HTMLParser):
+    """Every element but the void ones closed, in order."""
+
+    def __init__(self):
+        super().__init__(convert_charrefs=True)
+        self.open, self.errors, self.text, self.attributes = [], [], [], []
+
+    def handle_starttag(self, tag, attrs):
+        self.attributes += [(tag, name, value) for name, value in attrs]
+        if tag not in VOID:
+            self.open.append(tag)
+
+    def handle_startendtag(self, tag, attrs):
+        self.attributes += [(tag, name, value) for name, value in attrs]
+
+    def handle_endtag(self, tag):
+        if not self.open or self.open[-1] != tag:
+            self.errors.append(f"</{tag}> closes {self.open[-1:] or 'nothing'}")
+        else:
+            self.open.pop()
+
+    def handle_data(self, data):
+        self.text.append(data)
+
+
+def table_with_everyone():
+    slots = {}
+    levels = ["博士", "硕士", "本科学士", "专科学士", "高中", "博士 "]
+    posts = ["后端工程师", "前端工程师", "运维工程师", "SRE工程师", "sre工程师", "测试工程师", "产品经理", "厨师"]
+    for k in range(24):
+        slots[k * 3] = record(100 + k, name=f"人{k}", education=levels[k % 6], job_intention=posts[k % 8])
+    slots[80] = record(0, education="硕士", job_intention="产品经理")  # empty, yet counted by category
+    for n, text in enumerate(HOSTILE):
+        slots[90 + n] = record(900 + n, name=text[:19], remark=text[:29], school=text[:19])
+    return image(slots)
+
+
+class ReportTest(ProgramTest):
+    def setUp(self):
+        super().setUp()
+        self.write(table_with_everyone())
+
+    def page(self, *args):
+        status, out, err = self.data("report", *args)
+        self.assertEqual((status, err), (0, ""))
+        return out.decode()
+
+    def test_the_page_is_html5_without_a_parse_error_or_an_unclosed_element(self):
+        page = self.page()
+        html5lib.HTMLParser(strict=True, namespaceHTMLElements=False).parse(page)
+        stack = ElementStack()
+        stack.feed(page)
+        stack.close()
+        self.assertEqual((stack.errors, stack.open), ([], []))
+        self.assertTrue(page.startswith("<!DOCTYPE html>\n<html lang=\"zh-CN\">"))
+        self.assertIn('<meta charset="utf-8">', page)
+        self.assertRegex(page, r"<title>简历txt 简历报告 \d{4}-\d\d-\d\d</title>")
+
+    def test_nothing_runs_and_nothing_is_loaded(self):
+        page = self.page()
+        stack = ElementStack()
+        stack.feed(page)
+        tags = {tag for tag, _, _ in stack.attributes} | set(re.findall(r"<([a-z0-9]+)", page))
+        self.assertFalse(tags & {"script", "iframe", "object", "embed", "img", "link", "base", "form"}, tags)
+        names = {name for _, name, _ in stack.attributes}
+        self.assertFalse(names & {"src", "href", "xlink:href", "srcset", "action", "data"}, names)
+        self.assertFalse([name for name in names if name.startswith("on")])
+        self.assertNotIn("url(", page)
+        self.assertNotIn("@import", page)
+
+    def test_stored_texts_are_text_on_the_page(self):
+        stack = ElementStack()
+        stack.feed(self.page())
+        text = "".join(stack.text)
+        for hostile in HOSTILE[:3]:
+            self.assertIn(hostile[:19], text)
+        self.assertIn("?[2J?", text)
+        self.assertNotRegex(self.page(), "[\x00-\x08\x0b-\x1f\x7f]")
+
+    def test_a_hostile_file_name_is_escaped_in_the_title(self):
+        self.write(table_with_everyone(), "<b>x")
+        status, out, _ = self.data("report", "<b>x")
+        self.assertEqual(status, 0)
+        self.assertIn("<title>&lt;b&gt;x 简历报告", out.decode())
+
+    def test_the_summary_counts_as_the_statistics_screen_counts(self):
+        page = self.page()
+        screens = self.register("8\n1\n\n6\n1\n\n2\n\n3\n\n4\n9\n")
+        total = re.search(r"一共有简历(\d+)份", screens).group(1)
+        self.assertIn(f"一共有简历 <strong>{total}</strong> 份", page)
+        shown = dict(re.findall(r"<([^<>]+)>(?:学历|专业)一共有学生(\d+)名", screens))
+        self.assertEqual(len(shown), 11)
+        charted = dict(re.findall(r'<text x="0" y="\d+">([^<]+)</text><rect[^>]*/><text class="count"[^>]*>(\d+)<', page))
+        for category, count in shown.items():
+            self.assertEqual(charted[category], count, category)
+        self.assertEqual(page.count(">其他</text>"), 2)
+
+    def test_the_other_bar_counts_resumes_in_no_category(self):
+        self.write(image({0: record(1, education="高中"), 1: record(2, education="博士"), 2: record(0, education="x")}))
+        others = re.findall(r">其他</text><rect[^>]*/><text class=\"count\"[^>]*>(\d+)<", self.page())
+        self.assertEqual(others, ["1", "2"])
+
+    def test_a_card_per_selected_resume_in_slot_order(self):
+        cards = re.findall(r"<h3>位置 (\d+)，编号 (-?\d+)</h3>", self.page())
+        self.assertEqual(len(cards), 28)
+        self.assertEqual(cards[:2], [("1", "100"), ("4", "101")])
+        page = self.page("--id", "105")
+        self.assertEqual(re.findall(r"<h3>([^<]+)</h3>", page), ["位置 16，编号 105"])
+        self.assertNotIn('class="summary"', page)
+        for label in [label for _, label, _ in FIELDS]:
+            self.assertIn(f'<th scope="row">{label}</th>', page)
+        page = self.page("--grep", "人1")
+        self.assertEqual(len(re.findall(r"<h3>", page)), 11)  # 人1, 人10 to 人19
+        self.assertNotIn('class="summary"', self.page("--no-stats"))
+        self.assertIn('class="summary"', self.page())
+
+    def test_statuses_as_for_show(self):
+        for args in (["--id", "7"], ["--grep", "nobody"]):
+            status, out, err = self.data("report", *args)
+            self.assertEqual((status, out), (1, b""))
+            self.assertIn("没有匹配的简历", err)
+        self.assertUsageError("report", "--id", "1", "--grep", "x")
+        self.assertUsageError("report", "missing")
+        self.write(b"\0" * 100)
+        self.assertUsageError("report")
+
+
+if __name__ == "__main__":
+    main()
