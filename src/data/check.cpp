@@ -110,7 +110,7 @@ std::vector<finding> findings_of(const data_file& data) {
 void add_check(CLI::App& app, int& status) {
     auto options = std::make_shared<check_options>();
     CLI::App* sub = app.add_subcommand("check", "检查数据文件：大小、重复的编号、隐藏的字节、残缺的文字");
-    sub->add_option("FILE", options->file, "数据文件（默认为当前目录下的 简历txt）")->type_name("");
+    add_file_argument(*sub, options->file);
     sub->footer("退出状态：0 没有发现问题，1 发现问题，2 用法错误或文件无法读取。");
     sub->callback([options, &status] { status = check(*options); });
 }

@@ -88,7 +88,7 @@ void add_export(CLI::App& app, int& status) {
     sub->add_option("--format", options->format, "输出格式：csv（默认）或 json")
         ->check(CLI::IsMember({"csv", "json"}));
     sub->add_flag("--bom", options->bom, "CSV 前加 UTF-8 字节顺序标记，便于电子表格识别编码");
-    sub->add_option("FILE", options->file, "数据文件（默认为当前目录下的 简历txt）")->type_name("");
+    add_file_argument(*sub, options->file);
     sub->footer("退出状态：0 完成，2 用法错误、文件无法读取或不足 60000 字节。");
     sub->callback([options, &status] { status = export_file(*options); });
 }

@@ -188,7 +188,7 @@ void add_report(CLI::App& app, int& status) {
     CLI::App* sub = app.add_subcommand("report", "写出一个可以打印的网页：统计图表，以及每份简历一张卡片");
     options->select.add_to(*sub, true);
     sub->add_flag("--no-stats", options->no_stats, "不要统计部分（只选一部分简历时本来就没有）");
-    sub->add_option("FILE", options->file, "数据文件（默认为当前目录下的 简历txt）")->type_name("");
+    add_file_argument(*sub, options->file);
     sub->footer(
         "网页写到标准输出，例如 jianli-data report > 报告.html，再用浏览器打开并打印。\n"
         "退出状态：0 完成，1 没有匹配的简历，2 用法错误、文件无法读取或不足 60000 字节。");
