@@ -1,6 +1,8 @@
 #include "data/import_rows.h"
 
+#include <algorithm>
 #include <charconv>
+#include <cstdint>
 #include <cstring>
 #include <map>
 #include <nlohmann/json.hpp>
@@ -13,6 +15,7 @@ namespace {
 
 // One resume as the input gives it.
 struct row {
+    std::size_t order = 0;           // 1 for the input's first row, and so on
     std::string where;               // "FILE:LINE" or "FILE[INDEX]"
     std::optional<std::int32_t> id;  // when it is a usable id
     std::optional<int> slot;         // slot index, when the row names one
@@ -32,18 +35,39 @@ std::string_view name_of(const naming& names, const text_field& field) {
 constexpr naming csv_naming{id_label, slot_label, false};
 constexpr naming json_naming{id_key, slot_key, true};
 
+// Gathers the messages; each check goes through the rows in order, and the
+// messages come out row by row: what concerns the whole input first
+// (order 0) or last (whole_input_last).
 class collector {
 public:
-    explicit collector(import_outcome& out) : out_(out) {}
+    static constexpr std::size_t whole_input_last = SIZE_MAX;
+
+    void at(std::size_t order) { order_ = order; }
     void problem(const std::string& where, const std::string& what) {
-        out_.problems.push_back(shown(where + ": " + what));
+        problems_.emplace_back(order_, shown(where + ": " + what));
     }
     void warning(const std::string& where, const std::string& what) {
-        out_.warnings.push_back(shown(where + ": " + what));
+        warnings_.emplace_back(order_, shown(where + ": " + what));
+    }
+    void hand_over(import_outcome& out) {
+        out.problems = in_row_order(problems_);
+        out.warnings = in_row_order(warnings_);
     }
 
 private:
-    import_outcome& out_;
+    using messages = std::vector<std::pair<std::size_t, std::string>>;
+    static std::vector<std::string> in_row_order(messages& list) {
+        std::stable_sort(list.begin(), list.end(),
+                         [](const auto& a, const auto& b) { return a.first < b.first; });
+        std::vector<std::string> out;
+        for (auto& [order, text] : list)
+            out.push_back(std::move(text));
+        return out;
+    }
+
+    std::size_t order_ = 0;
+    messages problems_;
+    messages warnings_;
 };
 
 // An id: an integer in signed 32 bits but 0, which marks an empty slot.
@@ -146,6 +170,8 @@ std::vector<row> rows_from_csv(const import_request& request, collector& say) {
     for (std::size_t r = 1; r < csv.records.size(); ++r) {
         const csv_record& record = csv.records[r];
         row one;
+        one.order = r;
+        say.at(r);
         one.where = request.source + ":" + std::to_string(record.line);
         if (record.fields.size() != csv.records[0].fields.size()) {
             say.problem(one.where, "有 " + std::to_string(record.fields.size()) + " 个字段，表头有 " +
@@ -191,8 +217,10 @@ std::optional<long long> json_integer(const nlohmann::json& value, bool& integer
     return integer ? std::optional<long long>(value.get<long long>()) : std::nullopt;
 }
 
-row row_from_object(const nlohmann::json& object, const std::string& where, collector& say) {
+row row_from_object(const nlohmann::json& object, std::size_t order, const std::string& where,
+                    collector& say) {
     row one;
+    one.order = order;
     one.where = where;
     bool has_id = false;
     for (const auto& [key, value] : object.items()) {
@@ -242,10 +270,11 @@ std::vector<row> rows_from_json(const import_request& request, collector& say) {
     std::vector<row> rows;
     for (std::size_t i = 0; i < all.size(); ++i) {
         std::string where = request.source + "[" + std::to_string(i) + "]";
+        say.at(i + 1);
         if (!all[i].is_object())
             say.problem(where, "不是对象");
         else
-            rows.push_back(row_from_object(all[i], where, say));
+            rows.push_back(row_from_object(all[i], i + 1, where, say));
     }
     return rows;
 }
@@ -286,6 +315,7 @@ void check_places(const std::vector<row>& rows, const table& base, bool merging,
     std::map<std::int32_t, std::string> ids;
     std::map<int, std::string> slots;
     for (const row& one : rows) {
+        say.at(one.order);
         if (one.id) {
             auto [first, fresh] = ids.emplace(*one.id, one.where);
             int held = merging ? find_slot_in(base, *one.id) : -1;
@@ -318,6 +348,7 @@ void check_room(const std::vector<row>& rows, const table& base, const std::stri
         free += is_empty(slot);
     for (const row& one : rows)
         free -= one.slot && is_empty(base[*one.slot]);
+    say.at(collector::whole_input_last);
     if (unplaced > free)
         say.problem(source, "有 " + std::to_string(unplaced) + " 份简历要放进空位，但只有 " +
                                 std::to_string(free) + " 个空位");
@@ -356,16 +387,19 @@ int find_slot_in(const table& slots, std::int32_t id) {
 
 import_outcome import_rows(const import_request& request) {
     import_outcome out;
-    collector say(out);
+    collector say;
     const naming& names = request.format == input_format::csv ? csv_naming : json_naming;
     std::vector<row> rows =
         request.format == input_format::csv ? rows_from_csv(request, say) : rows_from_json(request, say);
     static const table empty{};
     const table& base = request.base ? *request.base : empty;
-    for (row& one : rows)
+    for (row& one : rows) {
+        say.at(one.order);
         check_texts(one, names, request.cut, say);
+    }
     check_places(rows, base, request.base != nullptr, names, say);
     check_room(rows, base, request.source, say);
+    say.hand_over(out);
     if (!out.problems.empty())
         return out;
     std::memcpy(static_cast<void*>(out.slots), base, sizeof out.slots);
