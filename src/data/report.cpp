@@ -159,11 +159,9 @@ int report(const report_options& options) {
     data_file data;
     if (!read_data_file(options.file, data, false))
         return trouble;
-    std::vector<int> chosen = options.select.slots_of(data.slots);
-    if (chosen.empty()) {
-        say(options.select.nothing_message());
+    std::vector<int> chosen;
+    if (!options.select.choose(data.slots, chosen))
         return found;
-    }
     std::string title = html(options.file) + " 简历报告 " + today();
     std::ostringstream page;
     page << "<!DOCTYPE html>\n<html lang=\"zh-CN\">\n<head>\n<meta charset=\"utf-8\">\n"

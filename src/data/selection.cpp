@@ -25,10 +25,11 @@ std::vector<int> selection::slots_of(const table& slots) const {
     return chosen;
 }
 
-std::string selection::nothing_message() const {
-    if (everything())
-        return "数据文件中没有简历";
-    return "没有匹配的简历";
+bool selection::choose(const table& slots, std::vector<int>& chosen) const {
+    chosen = slots_of(slots);
+    if (chosen.empty())
+        say(everything() ? "数据文件中没有简历" : "没有匹配的简历");
+    return !chosen.empty();
 }
 
 }  // namespace jd

@@ -19,7 +19,9 @@ public:
     void add_to(CLI::App& sub, bool exclusive);
     bool everything() const { return !id && !grep; }
     std::vector<int> slots_of(const table& slots) const;  // slot indexes, in slot order
-    std::string nothing_message() const;
+
+    // The chosen slot indexes; when there is none, says so and yields false.
+    bool choose(const table& slots, std::vector<int>& chosen) const;
 
 private:
     std::optional<std::int32_t> id;   // --id

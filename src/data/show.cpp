@@ -62,11 +62,9 @@ int show(const show_options& options) {
     data_file data;
     if (!read_data_file(options.file, data, false))
         return trouble;
-    std::vector<int> chosen = options.select.slots_of(data.slots);
-    if (chosen.empty()) {
-        say(options.select.nothing_message());
+    std::vector<int> chosen;
+    if (!options.select.choose(data.slots, chosen))
         return found;
-    }
     if (options.grid) {
         write_grid(data.slots, chosen);
     } else {
