@@ -108,13 +108,14 @@ int open_for_writing(const char* path, bool& created) {
     return fd;
 }
 
-// Writes the image to a new temporary file with the given permission bits
+// Writes the bytes to a new temporary file with the given permission bits
 // and renames it over the file; on any failure the temporary file goes.
-bool replace_file(const char* path, paths_beside& beside, const unsigned char* image, mode_t mode) {
+bool replace_file(const char* path, paths_beside& beside, const unsigned char* data, std::size_t size,
+                  mode_t mode) {
     int fd = fs.mkstemp(beside.temporary);
     if (fd < 0)
         return false;
-    bool ok = fs.fchmod(fd, mode) == 0 && write_all(fd, image, image_bytes) && fs.fsync(fd) == 0;
+    bool ok = fs.fchmod(fd, mode) == 0 && write_all(fd, data, size) && fs.fsync(fd) == 0;
     ok = fs.close(fd) == 0 && ok;
     ok = ok && fs.rename(beside.temporary, path) == 0;
     if (!ok) {
@@ -171,6 +172,10 @@ void decode_table(const unsigned char* image) {
 // permission bits (or the default ones, when it is new) pass on to the file
 // that replaces it.
 save_outcome save_image(const char* path, const unsigned char* image) {
+    return save_file(path, image, image_bytes);
+}
+
+save_outcome save_file(const char* path, const void* data, std::size_t size) {
     bool created = false;
     int fd = open_for_writing(path, created);
     if (fd < 0)
@@ -179,7 +184,8 @@ save_outcome save_image(const char* path, const unsigned char* image) {
     bool ok = fs.fstat(fd, &st) == 0;
     fs.close(fd);
     paths_beside beside{};
-    ok = ok && place_beside(path, beside) && replace_file(path, beside, image, st.st_mode & 07777);
+    ok = ok && place_beside(path, beside) &&
+         replace_file(path, beside, static_cast<const unsigned char*>(data), size, st.st_mode & 07777);
     if (!ok && created)
         fs.unlink(path);
     return ok ? save_outcome::saved : save_outcome::failed;

@@ -45,6 +45,10 @@ enum class load_outcome { cannot_open, failed, loaded };
 // again when the save fails.
 save_outcome save_image(const char* path, const unsigned char* image);
 
+// The same safe replacement for any bytes: the file at path becomes exactly
+// these size bytes, or stays as it was.
+save_outcome save_file(const char* path, const void* data, std::size_t size);
+
 // Reads the first image_bytes bytes of the file at path into image: loaded
 // when the file holds that many, failed when it holds fewer or a read fails,
 // cannot_open when it cannot be opened or is a directory. When length is
