@@ -1,17 +1,12 @@
 // import: resumes from a CSV or JSON file into a data file that jianli
-// loads, checked first against the register's rules, written all or nothing.
+// loads. The input is read as a stream and each row checked against the
+// register's rules as it comes; the target is written all or nothing.
 #include "data/import.h"
 
-#include <iconv.h>
-#include <sys/stat.h>
-#include <algorithm>
-#include <cerrno>
-#include <fstream>
-#include <iostream>
-#include <iterator>
-#include <sstream>
-
-#include "data/import_rows.h"
+#include "data/csv_rows.h"
+#include "data/import_checks.h"
+#include "data/input_source.h"
+#include "data/json_rows.h"
 #include "data/subcommands.h"
 #include "data/target.h"
 #include "datafile.h"
@@ -19,121 +14,82 @@
 namespace jd {
 namespace {
 
-// How iconv tells that it cannot convert from an encoding: (iconv_t)-1.
-// NOLINTNEXTLINE(performance-no-int-to-ptr,misc-misplaced-const)
-iconv_t const no_converter = reinterpret_cast<iconv_t>(-1);
+// The formats import reads, and how.
+struct input_kind {
+    std::string_view name;       // as --format names it
+    std::string_view extension;  // of an input in this format
+    check_settings::shape rows;  // what its rows look like to the checks
+    read_end (*read)(input_source& in, row_sink& sink);
+    bool has_encodings;  // whether --encoding applies
+};
+const input_kind input_kinds[] = {
+    {"csv", ".csv", check_settings::shape::table, read_csv_rows, true},
+    {"json", ".json", check_settings::shape::objects, read_json_rows, false},
+};
 
 bool ends_with(std::string_view text, std::string_view end) {
     return text.size() >= end.size() && text.substr(text.size() - end.size()) == end;
 }
 
-std::optional<input_format> format_of(const import_options& options) {
-    if (options.format == "csv" || (options.format.empty() && ends_with(options.input, ".csv")))
-        return input_format::csv;
-    if (options.format == "json" || (options.format.empty() && ends_with(options.input, ".json")))
-        return input_format::json;
-    return std::nullopt;
+const input_kind* kind_of(const import_options& options) {
+    for (const input_kind& kind : input_kinds)
+        if (options.format == kind.name ||
+            (options.format.empty() && ends_with(options.input, kind.extension)))
+            return &kind;
+    return nullptr;
 }
 
-bool read_input(const std::string& path, std::string& out) {
-    if (path == "-") {
-        out.assign(std::istreambuf_iterator<char>(std::cin), {});
-        return !std::cin.bad();
-    }
-    struct stat st {};
-    if (stat(path.c_str(), &st) != 0 || S_ISDIR(st.st_mode)) {
-        say(shown(path) + (S_ISDIR(st.st_mode) ? ": 是一个目录" : ": 无法读取"));
-        return false;
-    }
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream whole;
-    whole << in.rdbuf();
-    if (!in) {
-        say(shown(path) + ": 无法读取");
-        return false;
-    }
-    out = whole.str();
-    return true;
-}
-
-// The input converted from the named encoding to UTF-8 by the C library's
-// iconv; false with a message on a byte sequence the encoding does not have.
-bool convert_to_utf8(std::string& text, iconv_t converter, const std::string& source,
-                     const std::string& name) {
-    std::string out;
-    char* in = text.data();
-    std::size_t in_left = text.size();
-    char buffer[4096];
-    while (in_left > 0) {
-        char* at = buffer;
-        std::size_t room = sizeof buffer;
-        std::size_t done = iconv(converter, &in, &in_left, &at, &room);
-        out.append(buffer, static_cast<std::size_t>(at - buffer));
-        if (done == static_cast<std::size_t>(-1) && errno != E2BIG) {
-            auto offset = static_cast<std::size_t>(in - text.data());
-            std::size_t line = 1 + static_cast<std::size_t>(std::count(text.data(), in, '\n'));
-            say(source + ":" + std::to_string(line) + ": 第 " + std::to_string(offset) +
-                " 字节起不是有效的 " + shown(name) + " 文字");
-            return false;
-        }
-    }
-    text = std::move(out);
-    return true;
+// "csv 或 json": the formats, as the help and the messages list them.
+std::string kind_names() {
+    std::string list;
+    std::size_t n = std::size(input_kinds);
+    for (std::size_t k = 0; k < n; ++k)
+        list.append(k == 0 ? "" : k + 1 == n ? " 或 " : "、").append(input_kinds[k].name);
+    return list;
 }
 
 }  // namespace
 
 int import_file(const import_options& options) {
-    std::optional<input_format> format = format_of(options);
-    if (!format) {
-        say(options.input == "-" ? "从标准输入导入时要用 --format 指明 csv 或 json"
-                                 : shown(options.input) + ": 看不出格式：用 --format 指明 csv 或 json");
+    const input_kind* kind = kind_of(options);
+    if (!kind) {
+        say(options.input == "-" ? "从标准输入导入时要用 --format 指明 " + kind_names()
+                                 : shown(options.input) + ": 看不出格式：用 --format 指明 " + kind_names());
         return trouble;
     }
-    if (!options.encoding.empty() && *format == input_format::json) {
-        say("--encoding 只用于 CSV：JSON 总是 UTF-8");
+    if (!options.encoding.empty() && !kind->has_encodings) {
+        say("--encoding 只用于 CSV：" + std::string(kind->name) + " 总是 UTF-8");
         return trouble;
     }
-    iconv_t converter =
-        options.encoding.empty() ? no_converter : iconv_open("UTF-8", options.encoding.c_str());
-    if (!options.encoding.empty() && converter == no_converter) {
+    utf8_converter converter;
+    if (!options.encoding.empty() && !converter.open(options.encoding)) {
         say("不认识的编码“" + shown(options.encoding) + "”（iconv --list 列出可用的编码）");
         return trouble;
     }
-    std::string source = options.input == "-" ? "标准输入" : shown(options.input);
-    std::string input;
     data_file target;
     bool target_exists = false;
-    bool ready = read_input(options.input, input) && read_target(options, target, target_exists);
-    bool converted =
-        ready && (converter == no_converter || convert_to_utf8(input, converter, source, options.encoding));
-    if (converter != no_converter)
-        iconv_close(converter);
-    if (!ready)
+    if (!read_target(options, target, target_exists))
         return trouble;
-    if (!converted) {
-        say("输入被拒绝，什么都没有写入");
-        return found;
-    }
-    import_outcome result = import_rows(
-        {input, *format, source, target_exists && options.merge ? &target.slots : nullptr, options.cut});
-    for (const std::string& warning : result.warnings)
-        say(warning);
-    for (const std::string& problem : result.problems)
-        say(problem);
-    if (!result.problems.empty()) {
-        say("输入有 " + std::to_string(result.problems.size()) + " 处问题，什么都没有写入");
-        return found;
-    }
-    return write_target(options, result.slots, result.placed);
+    input_source input;
+    if (!input.open(options.input, &converter))
+        return trouble;
+    import_checks checks({kind->rows, input.name(), target_exists && options.merge ? &target.slots : nullptr,
+                          options.cut, options.join_lines, options.skip_unknown});
+    if (kind->read(input, checks) == read_end::failed)
+        return trouble;
+    int status = checks.finish();
+    return status == done ? write_target(options, checks.slots(), checks.placed()) : status;
 }
 
 void add_import(CLI::App& app, int& status) {
     auto options = std::make_shared<import_options>();
     CLI::App* sub =
         app.add_subcommand("import", "从 CSV 或 JSON 导入简历到数据文件：先全部检查，要么全写，要么不写");
-    sub->add_option("--format", options->format, "输入格式：csv 或 json（默认看 INPUT 的扩展名）")
-        ->check(CLI::IsMember({"csv", "json"}));
+    std::vector<std::string> names;
+    for (const input_kind& kind : input_kinds)
+        names.emplace_back(kind.name);
+    sub->add_option("--format", options->format, "输入格式：" + kind_names() + "（默认看 INPUT 的扩展名）")
+        ->check(CLI::IsMember(names));
     sub->add_option("--encoding", options->encoding, "CSV 的编码，如 gbk、gb18030（默认 UTF-8）")
         ->type_name("NAME");
     CLI::Option* replace =
@@ -142,6 +98,10 @@ void add_import(CLI::App& app, int& status) {
         sub->add_flag("--merge", options->merge, "目标文件已存在时，保留它的简历，导入的放进空位");
     replace->excludes(merge);
     sub->add_flag("--cut", options->cut, "太长的文字按整字截短（给出警告），而不是拒绝");
+    sub->add_flag("--join-lines", options->join_lines,
+                  "文字里的换行（CR LF、LF 或 CR）换成一个空格，而不是拒绝");
+    sub->add_flag("--skip-unknown", options->skip_unknown,
+                  "略去不是登记程序的列（CSV）或键（JSON），给出一条警告");
     sub->add_option("--into", options->into, "目标数据文件（默认为当前目录下的 简历txt）")->type_name("FILE");
     sub->add_option("INPUT", options->input, "输入文件；- 表示标准输入")->required()->type_name("");
     sub->footer(

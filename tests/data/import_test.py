@@ -85,7 +85,7 @@ class ReadingTest(ImportTest):
         self.assertIn("gbk.csv:1: 列名不是有效的 UTF-8", err)
         self.assertIn("--encoding", err)
         self.write(text.encode("gbk").replace("编号,姓名,毕业院校".encode("gbk"), "编号,姓名,毕业院校".encode()), "mixed.csv")
-        self.assertIn("mixed.csv:2: 姓名: 不是有效的 UTF-8（文件若是 GBK 等编码，用 --encoding 指明）", self.refused("mixed.csv"))
+        self.assertIn('mixed.csv:2: 姓名 "����": 不是有效的 UTF-8（文件若是 GBK 等编码，用 --encoding 指明）', self.refused("mixed.csv"))
         data = self.imported("--encoding", "gbk", "gbk.csv")
         self.assertEqual(data, image({0: record(11, name="陈七", school="北京大学")}))
         self.refused("--replace", "--encoding", "no-such-encoding", "gbk.csv", status=2)
@@ -107,9 +107,9 @@ class RefusalTest(ImportTest):
             ("id twice", csv_text([["4"], ["4"]], ["编号"]), "in.csv:3: 编号: 编号 4 已在 in.csv:2 出现"),
             ("slot beyond 200", csv_text([["201", "1"]], ["位置", "编号"]), "in.csv:2: 位置: 超出 1-200"),
             ("slot twice", csv_text([["7", "1"], ["7", "2"]], ["位置", "编号"]), "in.csv:3: 位置: 位置 7 已在"),
-            ("too long", csv_text([["1", long_name]], ["编号", "姓名"]), "in.csv:2: 姓名: 有 21 字节，最多放得下 19 字节"),
-            ("line feed", csv_text([["1", "a\nb"]], ["编号", "备注"]), "in.csv:2: 备注: 含有换行符"),
-            ("NUL", csv_text([["1", "a\0b"]], ["编号", "备注"]), "in.csv:2: 备注: 含有 NUL"),
+            ("too long", csv_text([["1", long_name]], ["编号", "姓名"]), 'in.csv:2: 姓名 "七个汉字的名字": 7 个字（21 字节），最多 19 字节（约 6 个汉字）；--cut'),
+            ("line feed", csv_text([["1", "a\nb"]], ["编号", "备注"]), 'in.csv:2: 备注 "a?b": 含有换行符，登记程序存不下（--join-lines'),
+            ("NUL", csv_text([["1", "a\0b"]], ["编号", "备注"]), 'in.csv:2: 备注 "a?b": 含有 NUL'),
             ("unknown column", csv_text([["1", "x"]], ["编号", "年龄"]), "in.csv:1: 未知的列名“年龄”"),
             ("repeated column", csv_text([["1", "1"]], ["编号", "编号"]), "in.csv:1: 重复的列名“编号”"),
             ("no id column", csv_text([["x"]], ["姓名"]), "缺少“编号”列"),
@@ -156,8 +156,8 @@ class RefusalTest(ImportTest):
         self.write(csv_text([["1", "七个汉字的名字", "12345678901234567"]], ["编号", "姓名", "性别"]).encode(), "in.csv")
         status, _, err = self.data("import", "--cut", "in.csv")
         self.assertEqual(status, 0, err)
-        self.assertIn("in.csv:2: 姓名: 已截为 18 字节", err)
-        self.assertIn("in.csv:2: 性别: 已截为 14 字节", err)
+        self.assertIn('in.csv:2: 姓名 "七个汉字的名字": 已截为 "七个汉字的名"（6 个字，18 字节）', err)
+        self.assertIn('in.csv:2: 性别 "12345678901234567": 已截为 "12345678901234"（14 个字，14 字节）', err)
         self.assertEqual(self.read(), image({0: record(1, name="七个汉字的名", sex="12345678901234")}))
 
 

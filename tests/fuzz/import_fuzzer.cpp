@@ -7,14 +7,19 @@
 //   bit 0  JSON (CSV otherwise)
 //   bit 1  --cut
 //   bit 2  merge into a table whose slots 0-9 and 100 hold resumes
+//   bit 3  --join-lines
+//   bit 4  --skip-unknown
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
-#include <set>
+#include <iostream>
 #include <string_view>
 
 #include "data/check.h"
-#include "data/import_rows.h"
+#include "data/csv_rows.h"
+#include "data/import_checks.h"
+#include "data/input_source.h"
+#include "data/json_rows.h"
 
 namespace {
 
@@ -41,22 +46,29 @@ void require(bool holds) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size == 0)
         return 0;
-    std::string_view input(reinterpret_cast<const char*>(data) + 1, size - 1);
+    std::cerr.setstate(std::ios::failbit);  // the messages are not what is checked
+    std::string_view text(reinterpret_cast<const char*>(data) + 1, size - 1);
+    bool json = (data[0] & 1) != 0;
     bool merging = (data[0] & 4) != 0;
-    jd::import_request request{input, (data[0] & 1) ? jd::input_format::json : jd::input_format::csv, "fuzz",
-                               merging ? &merge_base() : nullptr, (data[0] & 2) != 0};
-    jd::import_outcome result = jd::import_rows(request);
-    if (!result.problems.empty())
+    jd::input_source input(text);
+    jd::import_checks checks({json ? jd::check_settings::shape::objects : jd::check_settings::shape::table,
+                              "fuzz", merging ? &merge_base() : nullptr, (data[0] & 2) != 0,
+                              (data[0] & 8) != 0, (data[0] & 16) != 0});
+    jd::read_end end = json ? jd::read_json_rows(input, checks) : jd::read_csv_rows(input, checks);
+    require(end != jd::read_end::failed);
+    if (checks.finish() != jd::done) {
         return 0;
+    }
+    require(end == jd::read_end::finished);
     jd::data_file file;
-    std::memcpy(static_cast<void*>(file.slots), result.slots, sizeof file.slots);
+    std::memcpy(static_cast<void*>(file.slots), checks.slots(), sizeof file.slots);
     file.length = 60000;
     for (const jd::finding& found : jd::findings_of(file))
         require(found.what == jd::finding::cut_character);
     int resumes = 0;
     for (const struct person& slot : file.slots)
         resumes += !is_empty(slot);
-    require(resumes == result.placed + (merging ? 11 : 0));
+    require(resumes == checks.placed() + (merging ? 11 : 0));
     for (const struct person& slot : file.slots)
         require(slot.pad == 0);
     return 0;

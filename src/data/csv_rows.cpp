@@ -1,0 +1,197 @@
+#include "data/csv_rows.h"
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace jd {
+namespace {
+
+// No resume comes near it: its longest text holds 29 bytes.
+constexpr std::size_t record_limit = 64 * 1024;
+constexpr std::string_view byte_order_mark = "\xef\xbb\xbf";
+
+class csv_parser {
+public:
+    explicit csv_parser(row_sink& sink) : sink_(sink) {}
+
+    // Takes the next piece of the text; false when the reading is to stop.
+    bool feed(std::string_view text) {
+        for (char c : text)
+            if (!take(c))
+                return false;
+        return true;
+    }
+
+    // The end of the text: the last record, or the quote that never closed.
+    bool finish() {
+        if (state_ == state::quoted) {
+            sink_.input_problem(start_line_, "引号没有结束");
+            refused_ = true;
+            return false;
+        }
+        if (in_record_ && !end_record())
+            return false;
+        if (!header_seen_) {
+            sink_.input_problem(0, "没有表头：第一行应当是列名");
+            refused_ = true;
+            return false;
+        }
+        return true;
+    }
+
+    bool refused() const { return refused_; }
+
+private:
+    enum class state { field_start, unquoted, quoted, quote_in_quoted, after_cr };
+
+    bool take(char c) {
+        if (bom_seen_ < byte_order_mark.size())
+            return skip_byte_order_mark(c);
+        if (state_ == state::after_cr) {
+            state_ = state::field_start;
+            if (c == '\n')
+                return true;
+        }
+        if (!in_record_)
+            start_record();
+        if (++record_bytes_ > record_limit) {
+            sink_.input_problem(start_line_, "一条记录超过 64 KB，这不像简历文件（一项文字最多 29 字节）");
+            refused_ = true;
+            return false;
+        }
+        switch (state_) {
+        case state::quoted: return in_quotes(c);
+        case state::quote_in_quoted:
+            if (c == '"') {
+                field().push_back('"');
+                state_ = state::quoted;
+                return true;
+            }
+            state_ = state::unquoted;
+            return outside_quotes(c);
+        case state::field_start:
+            if (c == '"') {
+                state_ = state::quoted;
+                return true;
+            }
+            return outside_quotes(c);
+        default: return outside_quotes(c);
+        }
+    }
+
+    bool skip_byte_order_mark(char c) {
+        if (c == byte_order_mark[bom_seen_]) {
+            ++bom_seen_;
+            return true;
+        }
+        std::size_t matched = bom_seen_;
+        bom_seen_ = byte_order_mark.size();
+        return feed(byte_order_mark.substr(0, matched)) && take(c);
+    }
+
+    bool in_quotes(char c) {
+        if (c == '"')
+            state_ = state::quote_in_quoted;
+        else
+            field().push_back(c);
+        line_ += c == '\n';
+        return true;
+    }
+
+    bool outside_quotes(char c) {
+        if (c == ',') {
+            next_field();
+            return true;
+        }
+        if (c == '\n' || c == '\r') {
+            bool go_on = end_record();
+            state_ = c == '\r' ? state::after_cr : state::field_start;
+            return go_on;
+        }
+        field().push_back(c);
+        state_ = state::unquoted;
+        return true;
+    }
+
+    void start_record() {
+        in_record_ = true;
+        start_line_ = line_;
+        record_bytes_ = 0;
+        count_ = 0;
+        next_field();
+    }
+
+    void next_field() {
+        if (count_ == fields_.size())
+            fields_.emplace_back();
+        fields_[count_++].clear();
+        state_ = state::field_start;
+    }
+
+    std::string& field() { return fields_[count_ - 1]; }
+
+    bool end_record() {
+        in_record_ = false;
+        ++line_;
+        for (std::size_t f = 0; f < count_; ++f)
+            if (!fields_[f].empty())
+                return deliver();
+        return true;
+    }
+
+    bool deliver() {
+        if (!header_seen_) {
+            header_seen_ = true;
+            header_.assign(fields_.begin(), fields_.begin() + static_cast<std::ptrdiff_t>(count_));
+            return sink_.header(start_line_, header_);
+        }
+        row_.number = start_line_;
+        row_.cells.clear();
+        row_.notes.clear();
+        if (count_ != header_.size()) {
+            row_.notes.push_back({false, "",
+                                  "有 " + std::to_string(count_) + " 个字段，表头有 " +
+                                      std::to_string(header_.size()) + " 个"});
+        } else {
+            for (std::size_t f = 0; f < count_; ++f)
+                row_.cells.push_back({header_[f], raw_cell::kind::text, fields_[f], std::nullopt});
+        }
+        return sink_.row(row_);
+    }
+
+    row_sink& sink_;
+    state state_ = state::field_start;
+    std::size_t bom_seen_ = 0;         // bytes of a byte order mark seen at the start
+    std::size_t line_ = 1;             // the line the parser is on
+    bool in_record_ = false;           // a byte of the current record was read
+    std::size_t start_line_ = 1;       // the line the current record started on
+    std::size_t record_bytes_ = 0;     // its bytes so far
+    std::vector<std::string> fields_;  // its fields; only the first count_ hold it
+    std::size_t count_ = 0;
+    bool header_seen_ = false;
+    std::vector<std::string> header_;
+    raw_row row_;
+    bool refused_ = false;
+};
+
+}  // namespace
+
+read_end read_csv_rows(input_source& in, row_sink& sink) {
+    csv_parser parser(sink);
+    for (std::string_view piece = in.next(); !piece.empty() || in.now() == input_source::state::reading;
+         piece = in.next())
+        if (!parser.feed(piece))
+            return parser.refused() ? read_end::refused : read_end::finished;
+    switch (in.now()) {
+    case input_source::state::failed: return read_end::failed;
+    case input_source::state::refused:
+        sink.input_problem(in.problem_line(), in.problem());
+        return read_end::refused;
+    default: break;
+    }
+    parser.finish();
+    return parser.refused() ? read_end::refused : read_end::finished;
+}
+
+}  // namespace jd

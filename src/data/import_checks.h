@@ -1,0 +1,82 @@
+// The register's rules, applied to the rows of an import as a reader hands
+// them over: every problem and warning is said at once, in the input's
+// order, and only the rows that can still be placed are kept.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "data/common.h"
+#include "data/raw_rows.h"
+
+namespace jd {
+
+struct check_settings {
+    // How the rows come: a header and cells of text named by column labels
+    // (CSV, workbook: "FILE:ROW"), or objects of typed values named by keys
+    // (JSON: "FILE[INDEX]").
+    enum class shape { table, objects };
+    shape rows = shape::table;
+    std::string source;         // how messages name the input
+    const table* base;          // the target's table to merge into, or null for an empty one
+    bool cut = false;           // cut texts that are too long instead of refusing them
+    bool join_lines = false;    // turn line breaks inside a text into spaces
+    bool skip_unknown = false;  // leave out columns and keys that are not the register's
+};
+
+class import_checks : public row_sink {
+public:
+    explicit import_checks(check_settings settings);
+
+    bool header(std::size_t number, const std::vector<std::string>& names) override;
+    bool row(const raw_row& row) override;
+    void input_problem(std::size_t number, const std::string& text) override;
+
+    // The checks that need the whole input; then input_refused, with the
+    // count of problems said, or done with the new table ready.
+    int finish();
+    const table& slots() const { return slots_; }
+    int placed() const { return static_cast<int>(rows_); }
+
+private:
+    struct kept_row {
+        std::int32_t id = 0;
+        std::optional<int> slot;
+        std::array<std::string, text_fields.size()> texts;
+    };
+    struct checked_row;
+
+    std::string where(std::size_t number) const;
+    void problem(std::size_t number, std::string_view column, std::string_view text);
+    void warning(std::size_t number, std::string_view column, std::string_view text);
+    bool enough_problems();
+
+    bool check_cells(const raw_row& row, checked_row& out);
+    void check_id(const raw_row& row, const raw_cell* cell, checked_row& out);
+    void check_slot(const raw_row& row, const raw_cell& cell, checked_row& out);
+    void check_text(const raw_row& row, const raw_cell& cell, std::size_t field, checked_row& out);
+    void check_places(const raw_row& row, const checked_row& one);
+    int base_slot_of(std::int32_t id) const;
+    void place();
+
+    check_settings settings_;
+    const table& base_;
+    std::map<std::int32_t, int> base_ids_;  // the lowest slot of each id in the base
+    std::size_t problems_ = 0;
+    bool stopped_ = false;                     // the input was given up on, with one line saying so
+    std::vector<std::string> unknown_;         // names left out under --skip-unknown, for one warning
+    std::size_t rows_ = 0;                     // rows read
+    std::size_t unplaced_ = 0;                 // rows that name no slot
+    std::size_t named_free_ = 0;               // rows naming a slot that is empty in the base
+    std::map<std::int32_t, std::size_t> ids_;  // the id of each of the first rows, and its row
+    std::array<std::optional<std::size_t>, slot_count> slot_rows_{};  // the row naming each slot
+    std::vector<kept_row> kept_;  // the rows to place, while there is no problem
+    table slots_{};
+};
+
+}  // namespace jd

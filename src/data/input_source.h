@@ -1,0 +1,85 @@
+// The input of an import, read piece by piece as UTF-8: a file, a pipe or
+// standard input, converted from another encoding by iconv on the way.
+#pragma once
+
+#include <iconv.h>
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace jd {
+
+// An iconv conversion to UTF-8, closed when it goes.
+class utf8_converter {
+public:
+    utf8_converter() = default;
+    utf8_converter(const utf8_converter&) = delete;
+    utf8_converter& operator=(const utf8_converter&) = delete;
+    ~utf8_converter();
+
+    // From the named encoding; false when iconv does not know it.
+    bool open(const std::string& encoding);
+    bool active() const { return active_; }
+    iconv_t handle() const { return handle_; }
+    const std::string& encoding() const { return encoding_; }
+
+private:
+    iconv_t handle_{};
+    std::string encoding_;
+    bool active_ = false;
+};
+
+class input_source {
+public:
+    enum class state {
+        reading,  // more may come
+        ended,    // the whole input was read
+        refused,  // bytes the encoding does not have; problem() says where
+        failed,   // a read failed; the reason is on standard error
+    };
+
+    input_source() = default;
+    explicit input_source(std::string_view bytes);  // the whole input, in memory
+    input_source(const input_source&) = delete;
+    input_source& operator=(const input_source&) = delete;
+    ~input_source();
+
+    // Opens the path ("-": standard input); false with the reason said. A
+    // converter, when given, must outlive the source.
+    bool open(const std::string& path, const utf8_converter* converter);
+
+    // The next piece of the input; empty when there is no more, and then
+    // state() tells why.
+    std::string_view next();
+    state now() const { return state_; }
+
+    // Where the encoding failed: the line and a message for it.
+    std::size_t problem_line() const { return problem_line_; }
+    const std::string& problem() const { return problem_; }
+
+    const std::string& name() const { return name_; }  // how messages name the input
+    const std::string& path() const { return path_; }
+
+private:
+    std::string_view read_raw();
+    std::string_view convert(std::string_view raw);
+
+    static constexpr std::size_t chunk_bytes = 16384;
+    int fd_ = -1;
+    bool owns_fd_ = false;
+    std::string_view memory_;  // the input when it is in memory
+    bool in_memory_ = false;
+    const utf8_converter* converter_ = nullptr;
+    state state_ = state::reading;
+    std::string path_;
+    std::string name_;
+    char raw_[chunk_bytes + 8]{};  // read bytes, behind those of an unfinished character
+    std::size_t carried_ = 0;      // bytes of an unfinished character kept at the front of raw_
+    std::string converted_;
+    std::size_t raw_offset_ = 0;  // input bytes before raw_
+    std::size_t raw_lines_ = 0;   // line feeds among them
+    std::size_t problem_line_ = 0;
+    std::string problem_;
+};
+
+}  // namespace jd

@@ -1,0 +1,232 @@
+#include "data/json_rows.h"
+
+#include <cstdint>
+#include <iterator>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+namespace jd {
+namespace {
+
+// No resume comes near it: its longest text holds 29 bytes.
+constexpr std::size_t element_limit = 64 * 1024;
+
+// The input's bytes, one at a time, for the parser; it ends early when one
+// element of the array grows beyond the limit, so that the parser never
+// holds more than that.
+class json_feed {
+public:
+    explicit json_feed(input_source& in) : in_(in) {}
+
+    bool at_end() {
+        while (at_ >= piece_.size()) {
+            if (in_.now() != input_source::state::reading)
+                return true;
+            piece_ = in_.next();
+            at_ = 0;
+        }
+        return too_long_;
+    }
+    char get() const { return piece_[at_]; }
+    void advance() {
+        column_ = after_line_feed_ ? 1 : column_ + 1;
+        line_ += after_line_feed_ ? 1 : 0;
+        after_line_feed_ = piece_[at_++] == '\n';
+        too_long_ = ++since_mark_ > element_limit;
+    }
+
+    void mark() {
+        since_mark_ = 0;
+        mark_line_ = line_;
+    }
+    bool too_long() const { return too_long_; }
+    std::size_t line() const { return line_; }
+    std::size_t column() const { return column_; }
+    std::size_t mark_line() const { return mark_line_; }
+
+private:
+    input_source& in_;
+    std::string_view piece_;
+    std::size_t at_ = 0;
+    std::size_t line_ = 1;    // of the byte read last
+    std::size_t column_ = 0;  // of the byte read last, 1 for a line's first
+    bool after_line_feed_ = false;
+    std::size_t since_mark_ = 0;  // bytes read since the current element began
+    std::size_t mark_line_ = 1;   // the line it began on
+    bool too_long_ = false;
+};
+
+class feed_iterator {
+public:
+    using iterator_category = std::input_iterator_tag;
+    using value_type = char;
+    using difference_type = std::ptrdiff_t;
+    using pointer = const char*;
+    using reference = char;
+
+    explicit feed_iterator(json_feed* feed = nullptr) : feed_(feed) {}
+    char operator*() const { return feed_->get(); }
+    feed_iterator& operator++() {
+        feed_->advance();
+        return *this;
+    }
+    bool operator==(const feed_iterator& other) const { return ended() == other.ended(); }
+    bool operator!=(const feed_iterator& other) const { return !(*this == other); }
+
+private:
+    bool ended() const { return feed_ == nullptr || feed_->at_end(); }
+    json_feed* feed_;
+};
+
+using json = nlohmann::json;
+
+// Turns the parser's events into rows: depth 1 is the array, depth 2 an
+// element's keys; anything deeper is skipped.
+class row_events : public nlohmann::json_sax<json> {
+public:
+    row_events(json_feed& feed, input_source& in, row_sink& sink) : feed_(feed), in_(in), sink_(sink) {}
+
+    bool null() override { return scalar(raw_cell::kind::other); }
+    bool boolean(bool /*value*/) override { return scalar(raw_cell::kind::other); }
+    bool number_integer(std::int64_t value) override { return scalar(raw_cell::kind::integer, value); }
+    bool number_unsigned(std::uint64_t value) override {
+        return scalar(raw_cell::kind::integer, value <= INT64_MAX
+                                                   ? std::optional<long long>(static_cast<long long>(value))
+                                                   : std::nullopt);
+    }
+    bool number_float(double /*value*/, const std::string& /*text*/) override {
+        return scalar(raw_cell::kind::number);
+    }
+    bool string(std::string& value) override { return scalar(raw_cell::kind::text, std::nullopt, &value); }
+    bool binary(json::binary_t& /*value*/) override { return scalar(raw_cell::kind::other); }
+    bool key(std::string& name) override {
+        if (depth_ == 2)
+            key_ = std::move(name);
+        return true;
+    }
+    bool start_object(std::size_t /*elements*/) override { return open(true); }
+    bool start_array(std::size_t /*elements*/) override { return open(false); }
+    bool end_object() override { return close(); }
+    bool end_array() override { return close(); }
+
+    bool parse_error(std::size_t /*position*/, const std::string& /*token*/,
+                     const nlohmann::detail::exception& error) override {
+        if (in_.now() == input_source::state::failed)
+            return false;
+        if (feed_.too_long())
+            sink_.input_problem(0, "从第 " + std::to_string(feed_.mark_line()) +
+                                       " 行起的一个值超过 64 KB，这不像简历文件（一项文字最多 29 字节）");
+        else
+            sink_.input_problem(
+                0, std::string("不是有效的 JSON（") + (error.id == 406 ? "有超出范围的数，" : "") + "第 " +
+                       std::to_string(feed_.line()) + " 行第 " + std::to_string(feed_.column()) + " 列）");
+        refused_ = true;
+        return false;
+    }
+
+    bool refused() const { return refused_; }
+
+private:
+    bool scalar(raw_cell::kind type, std::optional<long long> integer = std::nullopt,
+                std::string* text = nullptr) {
+        if (depth_ == 0)
+            return not_an_array();
+        if (depth_ == 1)
+            return element_not_an_object();
+        if (depth_ == 2)
+            add_cell(type, integer, text);
+        return true;
+    }
+
+    bool open(bool object) {
+        if (depth_ == 0 && object)
+            return not_an_array();
+        if (depth_ == 1) {
+            feed_.mark();
+            start_row(object);
+        } else if (depth_ == 2) {
+            add_cell(raw_cell::kind::other, std::nullopt, nullptr);
+        }
+        ++depth_;
+        return true;
+    }
+
+    bool close() {
+        --depth_;
+        if (depth_ != 1)
+            return true;
+        feed_.mark();
+        return deliver();
+    }
+
+    bool not_an_array() {
+        sink_.input_problem(0, "应当是一个 JSON 数组，每份简历一个对象");
+        refused_ = true;
+        return false;
+    }
+
+    bool element_not_an_object() {
+        start_row(false);
+        return deliver();
+    }
+
+    void start_row(bool object) {
+        row_.number = next_index_++;
+        row_.cells.clear();
+        row_.notes.clear();
+        count_ = 0;
+        if (!object)
+            row_.notes.push_back({false, "", "不是对象"});
+    }
+
+    void add_cell(raw_cell::kind type, std::optional<long long> integer, std::string* text) {
+        if (count_ == cells_.size())
+            cells_.emplace_back();
+        held& cell = cells_[count_++];
+        cell.key.swap(key_);
+        cell.type = type;
+        cell.integer = integer;
+        cell.text.clear();
+        if (text)
+            cell.text.swap(*text);
+    }
+
+    bool deliver() {
+        for (std::size_t c = 0; c < count_ && row_.notes.empty(); ++c)
+            row_.cells.push_back({cells_[c].key, cells_[c].type, cells_[c].text, cells_[c].integer});
+        return sink_.row(row_);
+    }
+
+    // A cell of the current element, owned here until the row is handed over.
+    struct held {
+        std::string key;
+        raw_cell::kind type = raw_cell::kind::text;
+        std::string text;
+        std::optional<long long> integer;
+    };
+
+    json_feed& feed_;
+    input_source& in_;
+    row_sink& sink_;
+    int depth_ = 0;
+    std::size_t next_index_ = 0;
+    std::string key_;
+    std::vector<held> cells_;
+    std::size_t count_ = 0;
+    raw_row row_;
+    bool refused_ = false;
+};
+
+}  // namespace
+
+read_end read_json_rows(input_source& in, row_sink& sink) {
+    json_feed feed(in);
+    row_events events(feed, in, sink);
+    json::sax_parse(feed_iterator(&feed), feed_iterator(), &events);
+    if (in.now() == input_source::state::failed)
+        return read_end::failed;
+    return events.refused() ? read_end::refused : read_end::finished;
+}
+
+}  // namespace jd
