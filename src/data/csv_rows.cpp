@@ -1,5 +1,6 @@
 #include "data/csv_rows.h"
 
+#include <algorithm>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -16,10 +17,26 @@ public:
     explicit csv_parser(row_sink& sink) : sink_(sink) {}
 
     // Takes the next piece of the text; false when the reading is to stop.
+    // Runs of plain bytes inside a field are taken at once.
     bool feed(std::string_view text) {
-        for (char c : text)
-            if (!take(c))
+        std::size_t i = 0;
+        while (i < text.size()) {
+            std::size_t run = plain_run(text, i);
+            if (run > 0) {
+                if (!count_bytes(run))
+                    return false;
+                std::string_view part = text.substr(i, run);
+                field().append(part);
+                if (state_ == state::quoted)
+                    line_ += static_cast<std::size_t>(std::count(part.begin(), part.end(), '\n'));
+                else
+                    state_ = state::unquoted;
+                i += run;
+                continue;
+            }
+            if (!take(text[i++]))
                 return false;
+        }
         return true;
     }
 
@@ -55,11 +72,8 @@ private:
         }
         if (!in_record_)
             start_record();
-        if (++record_bytes_ > record_limit) {
-            sink_.input_problem(start_line_, "一条记录超过 64 KB，这不像简历文件（一项文字最多 29 字节）");
-            refused_ = true;
+        if (!count_bytes(1))
             return false;
-        }
         switch (state_) {
         case state::quoted: return in_quotes(c);
         case state::quote_in_quoted:
@@ -78,6 +92,31 @@ private:
             return outside_quotes(c);
         default: return outside_quotes(c);
         }
+    }
+
+    // How many bytes from i on are plain text of the current field: inside
+    // quotes up to the next quote, outside up to a comma or a line break.
+    std::size_t plain_run(std::string_view text, std::size_t i) const {
+        if (!in_record_ || bom_seen_ < byte_order_mark.size())
+            return 0;
+        std::size_t end = i;
+        if (state_ == state::quoted) {
+            while (end < text.size() && text[end] != '"')
+                ++end;
+        } else if (state_ == state::unquoted || (state_ == state::field_start && text[i] != '"')) {
+            while (end < text.size() && text[end] != ',' && text[end] != '\n' && text[end] != '\r')
+                ++end;
+        }
+        return end - i;
+    }
+
+    bool count_bytes(std::size_t n) {
+        record_bytes_ += n;
+        if (record_bytes_ <= record_limit)
+            return true;
+        sink_.input_problem(start_line_, "一条记录超过 64 KB，这不像简历文件（一项文字最多 29 字节）");
+        refused_ = true;
+        return false;
     }
 
     bool skip_byte_order_mark(char c) {

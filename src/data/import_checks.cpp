@@ -306,25 +306,26 @@ void import_checks::check_text(const raw_row& row, const raw_cell& cell, std::si
     }
     std::string& text = out.texts[field];
     text = settings_.join_lines ? joined_lines(cell.text) : std::string(cell.text);
-    std::string named = std::string(cell.column) + " " + shown_value(text);
+    auto named = [&] { return std::string(cell.column) + " " + shown_value(text); };
     std::size_t fits = text_fields[field].width - 1;
     if (text.find('\0') != std::string::npos)
-        problem(row.number, named, "含有 NUL 字节，登记程序存不下");
+        problem(row.number, named(), "含有 NUL 字节，登记程序存不下");
     if (text.find('\n') != std::string::npos)
-        problem(row.number, named, "含有换行符，登记程序存不下（--join-lines 可把换行换成空格）");
+        problem(row.number, named(), "含有换行符，登记程序存不下（--join-lines 可把换行换成空格）");
     if (!is_utf8(text) && !is_utf8_cut_at_end(text))
-        problem(row.number, named, "不是有效的 UTF-8（文件若是 GBK 等编码，用 --encoding 指明）");
+        problem(row.number, named(), "不是有效的 UTF-8（文件若是 GBK 等编码，用 --encoding 指明）");
     if (text.size() <= fits)
         return;
     if (!settings_.cut) {
-        problem(row.number, named,
+        problem(row.number, named(),
                 std::to_string(characters(text)) + " 个字（" + std::to_string(text.size()) +
                     " 字节），最多 " + std::to_string(fits) + " 字节（约 " + std::to_string(fits / 3) +
                     " 个汉字）；--cut 可按整字截短");
         return;
     }
+    std::string before = named();
     text = std::string(whole_characters(text, fits));
-    warning(row.number, named, "已截为 " + shown_value(text) + "（" + size_of(text) + "）");
+    warning(row.number, before, "已截为 " + shown_value(text) + "（" + size_of(text) + "）");
 }
 
 // Ids and slots, each at most once, and not where the target has them.

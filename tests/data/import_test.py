@@ -4,6 +4,8 @@ import csv
 import io
 import json
 import os
+import subprocess
+import tempfile
 
 from helpers import DATA_FILE, FIELDS, HEADER, ProgramTest, image, main, record, text_at
 
@@ -159,6 +161,129 @@ class RefusalTest(ImportTest):
         self.assertIn('in.csv:2: 姓名 "七个汉字的名字": 已截为 "七个汉字的名"（6 个字，18 字节）', err)
         self.assertIn('in.csv:2: 性别 "12345678901234567": 已截为 "12345678901234"（14 个字，14 字节）', err)
         self.assertEqual(self.read(), image({0: record(1, name="七个汉字的名", sex="12345678901234")}))
+
+
+class SpreadsheetHabitTest(ImportTest):
+    def test_records_ended_by_a_lone_cr_read_as_python_reads_them(self):
+        text = csv_text([["1", "张三", 'a "q"\nb'], ["2", "李四", ""]], ["编号", "姓名", "备注"], "\r")
+        self.assertEqual([row[1] for row in csv.reader(io.StringIO(text, newline=""))], ["姓名", "张三", "李四"])
+        self.write(text.encode(), "in.csv")
+        err = self.refused("in.csv")
+        self.assertIn("in.csv:2: 备注", err)
+        data = self.imported("--join-lines", "in.csv")
+        self.assertEqual(data, image({0: record(1, name="张三", remark='a "q" b'), 1: record(2, name="李四")}))
+
+    def test_join_lines_turns_each_line_break_into_one_space(self):
+        self.write(csv_text([["1", "a\r\nb\nc\rd"]], ["编号", "备注"]).encode(), "in.csv")
+        self.assertIn("（--join-lines 可把换行换成空格）", self.refused("in.csv"))
+        self.assertEqual(self.imported("--join-lines", "in.csv"), image({0: record(1, remark="a b c d")}))
+        self.write(json.dumps([{"id": 1, "remark": "x\ny"}]).encode(), "in.json")
+        self.assertEqual(self.imported("--replace", "--join-lines", "in.json"), image({0: record(1, remark="x y")}))
+
+    def test_skip_unknown_leaves_out_other_columns_and_keys_with_one_warning(self):
+        self.write(csv_text([["1", "a.png", "张三", "x"]], ["编号", "照片", "姓名", "附件"]).encode(), "in.csv")
+        self.assertIn("in.csv:1: 未知的列名“照片”（列名见 jianli-data export 的表头；不要的列可用 --skip-unknown 略去）",
+                      self.refused("in.csv"))
+        status, _, err = self.data("import", "--skip-unknown", "in.csv")
+        self.assertEqual(status, 0, err)
+        self.assertEqual(err.count("略去"), 1, err)
+        self.assertIn("in.csv:1: 略去了不是登记程序的列：“照片”、“附件”", err)
+        self.assertEqual(self.read(), image({0: record(1, name="张三")}))
+        self.write(json.dumps([{"id": 2, "photo": "a.png"}, {"id": 3, "age": 4, "photo": ""}]).encode(), "in.json")
+        self.assertIn("不要的键可用 --skip-unknown 略去", self.refused("--replace", "in.json"))
+        status, _, err = self.data("import", "--replace", "--skip-unknown", "in.json")
+        self.assertEqual(status, 0, err)
+        self.assertIn("in.json: 略去了不是登记程序的键：“photo”、“age”", err)
+        self.assertEqual(self.read(), image({0: record(2), 1: record(3)}))
+
+    def test_a_json_key_named_twice_is_refused_naming_it(self):
+        self.write(b'[{"id": 1, "name": "a", "name": "b"}]', "in.json")
+        self.assertIn("in.json[0]: 键“name”出现了不止一次", self.refused("in.json"))
+
+
+class MessageTest(ImportTest):
+    def test_a_long_value_is_shown_safely_and_cut_to_forty_characters(self):
+        name = "\x1b[2J" + "长" * 50
+        self.write(csv_text([["1", name]], ["编号", "姓名"]).encode(), "in.csv")
+        err = self.refused("in.csv")
+        self.assertIn('in.csv:2: 姓名 "?[2J' + "长" * 36 + '…": 54 个字（154 字节），最多 19 字节（约 6 个汉字）', err)
+        self.assertNotIn("\x1b", err)
+
+    def test_messages_come_in_the_order_of_the_lines(self):
+        rows = [["1", "x"], ["2", "七个汉字的名字"], ["3", "y"], ["abc", "z"], ["5", "又是七个汉字名"]]
+        self.write(csv_text(rows, ["编号", "姓名"]).encode(), "in.csv")
+        status, _, err = self.data("import", "--cut", "in.csv")
+        self.assertEqual(status, 1)
+        lines = [line.split(": ")[1] for line in err.splitlines()]
+        self.assertEqual(lines, ["in.csv:3", "in.csv:5", "in.csv:6", "输入有 1 处问题，什么都没有写入"])
+
+    def test_an_input_that_is_no_file_of_resumes_is_refused_in_one_line(self):
+        cases = [
+            ("a record of 100 KB", ("编号,姓名\n1," + "x" * 100000).encode(), "in.csv:2: 一条记录超过 64 KB"),
+            ("a header of commas", ("," * 1000000).encode(), "in.csv:1: 一条记录超过 64 KB"),
+            ("zero bytes", bytes(200000), "in.csv:1: 一条记录超过 64 KB"),
+            ("a JSON string of 100 KB", b'[{"id": 1, "name": "' + b"x" * 100000 + b'"}]', "一个值超过 64 KB"),
+            ("more keys than a resume has", json.dumps([{"k%d" % n: n for n in range(18)}]).encode(),
+             "in.json[0]: 有 18 个键，一份简历最多 17 个"),
+            ("a thousand problems", ("编号\n" + "x\n" * 5000).encode(), "in.csv: 已有 1000 处问题，这不像一份简历文件"),
+        ]
+        for what, data, message in cases:
+            with self.subTest(what):
+                name = "in.json" if data.startswith(b"[") else "in.csv"
+                self.write(data, name)
+                err = self.refused(name)
+                self.assertIn(message, err)
+                self.assertLessEqual(len(err.splitlines()), 1001)
+
+
+class InputTest(ImportTest):
+    SHIM = r"""
+#define _GNU_SOURCE
+#include <dlfcn.h>
+#include <errno.h>
+#include <stdlib.h>
+#include <unistd.h>
+/* read() of standard input fails with EIO once FAIL_AFTER bytes are read. */
+ssize_t read(int fd, void *buf, size_t len) {
+    static ssize_t (*real)(int, void *, size_t);
+    static long left = -1;
+    if (!real) real = (ssize_t (*)(int, void *, size_t))dlsym(RTLD_NEXT, "read");
+    if (left < 0) left = atol(getenv("FAIL_AFTER"));
+    if (fd != 0) return real(fd, buf, len);
+    if (left == 0) { errno = EIO; return -1; }
+    ssize_t n = real(fd, buf, len < (size_t)left ? len : (size_t)left);
+    if (n > 0) left -= n;
+    return n;
+}
+"""
+
+    def test_a_read_that_fails_part_way_is_an_error_and_writes_nothing(self):
+        with tempfile.TemporaryDirectory() as build:
+            with open(os.path.join(build, "shim.c"), "w") as f:
+                f.write(self.SHIM)
+            shim = os.path.join(build, "shim.so")
+            subprocess.run(["cc", "-shared", "-fPIC", "-o", shim, os.path.join(build, "shim.c"), "-ldl"], check=True)
+            text = csv_text([[str(n), "名字"] for n in range(1, 201)], ["编号", "姓名"]).encode()
+            self.write(image({0: record(9)}))
+            done = subprocess.run([self.jianli_data, "import", "--replace", "--format", "csv", "-"], cwd=self.dir,
+                                  input=text, capture_output=True, env={**os.environ, "LD_PRELOAD": shim,
+                                                                        "FAIL_AFTER": "446"}, timeout=60)
+        err = done.stderr.decode()
+        self.assertEqual(done.returncode, 2, err)
+        self.assertIn("标准输入: 读取失败：Input/output error", err)
+        self.assertNotIn("已把", err)
+        self.assertEqual(self.read(), image({0: record(9)}))
+
+    def test_a_missing_file_a_folder_and_a_closed_standard_input_are_errors(self):
+        self.assertIn("missing.csv: 文件不存在", self.refused("missing.csv", status=2))
+        os.mkdir(self.path("folder.csv"))
+        self.assertIn("folder.csv: 是一个目录", self.refused("folder.csv", status=2))
+        done = subprocess.run(["sh", "-c", 'exec "$0" import --format csv - <&-', self.jianli_data], cwd=self.dir,
+                              capture_output=True, timeout=60)
+        self.assertEqual(done.returncode, 2, done.stderr.decode())
+        self.assertIn("标准输入: ", done.stderr.decode())
+        self.assertNotIn("没有表头", done.stderr.decode())
+        self.assertFalse(os.path.exists(self.path()))
 
 
 class TargetTest(ImportTest):
