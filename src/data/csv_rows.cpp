@@ -8,8 +8,6 @@
 namespace jd {
 namespace {
 
-// No resume comes near it: its longest text holds 29 bytes.
-constexpr std::size_t record_limit = 64 * 1024;
 constexpr std::string_view byte_order_mark = "\xef\xbb\xbf";
 
 class csv_parser {
@@ -42,6 +40,7 @@ public:
 
     // The end of the text: the last record, or the quote that never closed.
     bool finish() {
+        flush_partial_byte_order_mark();
         if (state_ == state::quoted) {
             sink_.input_problem(start_line_, "引号没有结束");
             refused_ = true;
@@ -63,8 +62,13 @@ private:
     enum class state { field_start, unquoted, quoted, quote_in_quoted, after_cr };
 
     bool take(char c) {
-        if (bom_seen_ < byte_order_mark.size())
-            return skip_byte_order_mark(c);
+        if (bom_seen_ < byte_order_mark.size()) {
+            if (c == byte_order_mark[bom_seen_]) {
+                ++bom_seen_;
+                return true;
+            }
+            flush_partial_byte_order_mark();
+        }
         if (state_ == state::after_cr) {
             state_ = state::field_start;
             if (c == '\n')
@@ -112,21 +116,25 @@ private:
 
     bool count_bytes(std::size_t n) {
         record_bytes_ += n;
-        if (record_bytes_ <= record_limit)
+        if (record_bytes_ <= row_byte_limit)
             return true;
         sink_.input_problem(start_line_, "一条记录超过 64 KB，这不像简历文件（一项文字最多 29 字节）");
         refused_ = true;
         return false;
     }
 
-    bool skip_byte_order_mark(char c) {
-        if (c == byte_order_mark[bom_seen_]) {
-            ++bom_seen_;
-            return true;
-        }
+    // The bytes that looked like the start of a byte order mark were text.
+    void flush_partial_byte_order_mark() {
         std::size_t matched = bom_seen_;
+        if (matched == byte_order_mark.size())
+            return;
         bom_seen_ = byte_order_mark.size();
-        return feed(byte_order_mark.substr(0, matched)) && take(c);
+        if (matched == 0)
+            return;
+        start_record();
+        field().append(byte_order_mark.substr(0, matched));
+        state_ = state::unquoted;
+        record_bytes_ = matched;
     }
 
     bool in_quotes(char c) {

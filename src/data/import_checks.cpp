@@ -17,13 +17,14 @@ constexpr std::size_t most_keys = 2 + text_fields.size();
 // How much of a value a message shows.
 constexpr std::size_t shown_characters = 40;
 
-constexpr int slot_column = -2;
-constexpr int id_column = -1;
-constexpr int unknown_column = -3;
+// The register's columns as export writes them: the slot, the id, then
+// each text field from text_column on.
+constexpr std::size_t slot_column = 0;
+constexpr std::size_t id_column = 1;
+constexpr std::size_t text_column = 2;
+constexpr std::size_t unknown_column = SIZE_MAX;
 
-// Which of the register's columns a name is: a text field's index, the slot,
-// the id, or unknown.
-int column_of(std::string_view name, check_settings::shape rows) {
+std::size_t column_of(std::string_view name, check_settings::shape rows) {
     bool keys = rows == check_settings::shape::objects;
     if (name == (keys ? slot_key : slot_label))
         return slot_column;
@@ -31,7 +32,7 @@ int column_of(std::string_view name, check_settings::shape rows) {
         return id_column;
     for (std::size_t f = 0; f < text_fields.size(); ++f)
         if (name == (keys ? text_fields[f].key : text_fields[f].label))
-            return static_cast<int>(f);
+            return text_column + f;
     return unknown_column;
 }
 
@@ -159,7 +160,7 @@ bool import_checks::header(std::size_t number, const std::vector<std::string>& n
             problem(number, "", "列名不是有效的 UTF-8（文件若是 GBK 等编码，用 --encoding 指明）");
             return false;
         }
-        int column = column_of(name, settings_.rows);
+        std::size_t column = column_of(name, settings_.rows);
         bool repeated = std::find(seen.begin(), seen.end(), name) != seen.end();
         seen.push_back(name);
         if (repeated) {
@@ -217,9 +218,9 @@ bool import_checks::check_cells(const raw_row& row, checked_row& out) {
         stopped_ = true;
         return false;
     }
-    std::array<const raw_cell*, 2 + text_fields.size()> cells{};  // the slot, the id, the texts
+    std::array<const raw_cell*, text_column + text_fields.size()> cells{};
     for (const raw_cell& cell : row.cells) {
-        int column = column_of(cell.column, settings_.rows);
+        std::size_t column = column_of(cell.column, settings_.rows);
         if (column == unknown_column) {
             if (objects && settings_.skip_unknown && unknown_.size() < shown_characters &&
                 std::find(unknown_.begin(), unknown_.end(), cell.column) == unknown_.end())
@@ -229,18 +230,18 @@ bool import_checks::check_cells(const raw_row& row, checked_row& out) {
                         "未知的键" + quoted(cell.column) + "（不要的键可用 --skip-unknown 略去）");
             continue;
         }
-        const raw_cell*& held = cells[static_cast<std::size_t>(column + 2)];
+        const raw_cell*& held = cells[column];
         if (held)
             problem(row.number, "", "键" + quoted(cell.column) + "出现了不止一次");
         else
             held = &cell;
     }
-    if (cells[0])
-        check_slot(row, *cells[0], out);
-    check_id(row, cells[1], out);
+    if (cells[slot_column])
+        check_slot(row, *cells[slot_column], out);
+    check_id(row, cells[id_column], out);
     for (std::size_t f = 0; f < text_fields.size(); ++f)
-        if (cells[f + 2])
-            check_text(row, *cells[f + 2], f, out);
+        if (cells[text_column + f])
+            check_text(row, *cells[text_column + f], f, out);
     return true;
 }
 

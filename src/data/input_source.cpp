@@ -13,7 +13,7 @@ namespace jd {
 namespace {
 
 // How iconv tells that it cannot convert from an encoding: (iconv_t)-1.
-// NOLINTNEXTLINE(performance-no-int-to-ptr)
+// NOLINTNEXTLINE(performance-no-int-to-ptr,misc-misplaced-const)
 const iconv_t no_converter = reinterpret_cast<iconv_t>(-1);
 
 std::string system_reason(int error) { return std::strerror(error); }

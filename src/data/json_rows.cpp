@@ -9,9 +9,6 @@
 namespace jd {
 namespace {
 
-// No resume comes near it: its longest text holds 29 bytes.
-constexpr std::size_t element_limit = 64 * 1024;
-
 // The input's bytes, one at a time, for the parser; it ends early when one
 // element of the array grows beyond the limit, so that the parser never
 // holds more than that.
@@ -33,7 +30,7 @@ public:
         column_ = after_line_feed_ ? 1 : column_ + 1;
         line_ += after_line_feed_ ? 1 : 0;
         after_line_feed_ = piece_[at_++] == '\n';
-        too_long_ = ++since_mark_ > element_limit;
+        too_long_ = ++since_mark_ > row_byte_limit;
     }
 
     void mark() {
