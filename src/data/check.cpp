@@ -87,7 +87,7 @@ int check(const check_options& options) {
         std::cout << name << ": " << each.text << '\n';
     if (found_here.empty())
         std::cout << name << ": 没有发现问题\n";
-    return finish(found_here.empty() ? done : found);
+    return finish(found_here.empty() ? done : problems_found);
 }
 
 }  // namespace

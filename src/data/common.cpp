@@ -12,36 +12,6 @@
 
 namespace jd {
 
-const std::array<text_field, 15> text_fields{{
-    {"姓名", "name", offsetof(struct person, name), sizeof person[0].name},
-    {"性别", "sex", offsetof(struct person, sex), sizeof person[0].sex},
-    {"出生年月日", "birth_date", offsetof(struct person, born), sizeof person[0].born},
-    {"联系电话", "phone", offsetof(struct person, number), sizeof person[0].number},
-    {"个人电子邮箱", "email", offsetof(struct person, email), sizeof person[0].email},
-    {"最高学历", "education", offsetof(struct person, max_study), sizeof person[0].max_study},
-    {"毕业院校", "school", offsetof(struct person, school), sizeof person[0].school},
-    {"专业", "major", offsetof(struct person, major), sizeof person[0].major},
-    {"工作年限", "work_years", offsetof(struct person, work_year), sizeof person[0].work_year},
-    {"求职意向", "job_intention", offsetof(struct person, think), sizeof person[0].think},
-    {"技能特长", "skills", offsetof(struct person, advantage), sizeof person[0].advantage},
-    {"前公司名称", "company", offsetof(struct person, company_name), sizeof person[0].company_name},
-    {"前公司任职时间", "company_period", offsetof(struct person, company_time),
-     sizeof person[0].company_time},
-    {"前公司岗位职责", "company_duties", offsetof(struct person, company_work),
-     sizeof person[0].company_work},
-    {"备注", "remark", offsetof(struct person, tip), sizeof person[0].tip},
-}};
-
-std::string_view text_of(const struct person& record, const text_field& field) {
-    const char* start = reinterpret_cast<const char*>(&record) + field.offset;
-    const void* nul = std::memchr(start, '\0', field.width);
-    return {start, nul ? static_cast<std::size_t>(static_cast<const char*>(nul) - start) : field.width};
-}
-
-char* bytes_of(struct person& record, const text_field& field) {
-    return reinterpret_cast<char*>(&record) + field.offset;
-}
-
 void say(std::string_view message) { std::cerr << "jianli-data: " << message << '\n'; }
 
 std::string where(int slot_index, const struct person& record) {

@@ -34,7 +34,7 @@ std::string csv_field(std::string_view text) {
 void write_csv(const table& slots, bool bom) {
     if (bom)
         std::cout << "\xef\xbb\xbf";
-    std::cout << csv_header << "\r\n";
+    std::cout << csv_header() << "\r\n";
     for (int k = 0; k < slot_count; ++k) {
         if (is_empty(slots[k]))
             continue;
@@ -52,7 +52,7 @@ void write_json(const table& slots) {
     for (int k = 0; k < slot_count; ++k) {
         if (is_empty(slots[k]))
             continue;
-        nlohmann::ordered_json resume = {{"slot", k + 1}, {"id", slots[k].id}};
+        nlohmann::ordered_json resume = {{slot_key, k + 1}, {id_key, slots[k].id}};
         for (const text_field& field : text_fields) {
             bool replaced = false;
             resume[std::string(field.key)] = as_utf8(text_of(slots[k], field), &replaced);

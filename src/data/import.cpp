@@ -113,7 +113,7 @@ int import_file(const import_options& options) {
         return trouble;
     if (!converted) {
         say("输入被拒绝，什么都没有写入");
-        return found;
+        return input_refused;
     }
     import_outcome result = import_rows(
         {input, *format, source, target_exists && options.merge ? &target.slots : nullptr, options.cut});
@@ -123,7 +123,7 @@ int import_file(const import_options& options) {
         say(problem);
     if (!result.problems.empty()) {
         say("输入有 " + std::to_string(result.problems.size()) + " 处问题，什么都没有写入");
-        return found;
+        return input_refused;
     }
     return write_target(options, result.slots, result.placed);
 }

@@ -19,7 +19,7 @@ struct row {
     std::string where;               // "FILE:LINE" or "FILE[INDEX]"
     std::optional<std::int32_t> id;  // when it is a usable id
     std::optional<int> slot;         // slot index, when the row names one
-    std::array<std::string, 15> texts;
+    std::array<std::string, text_count> texts;
 };
 
 // How messages name the id, the slot and the texts: CSV by its column
@@ -115,7 +115,7 @@ std::optional<long long> cell_integer(const std::string& cell, bool& integer) {
 // The header: which column holds the id, the slot and each text.
 struct columns_of_header {
     std::optional<std::size_t> id, slot;
-    std::array<std::optional<std::size_t>, 15> texts;
+    std::array<std::optional<std::size_t>, text_count> texts;
 };
 
 bool read_header(const csv_record& header, const std::string& source, columns_of_header& out,

@@ -64,7 +64,7 @@ int show(const show_options& options) {
         return trouble;
     std::vector<int> chosen;
     if (!options.select.choose(data.slots, chosen))
-        return found;
+        return nothing_matched;
     if (options.grid) {
         write_grid(data.slots, chosen);
     } else {
