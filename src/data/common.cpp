@@ -66,14 +66,20 @@ std::size_t ill_formed_length(std::string_view s, std::size_t i) {
     return k;
 }
 
+// The bytes of the well-formed character at s[i], its code point in cp; 0
+// or less at an ill-formed sequence.
+utf8proc_ssize_t character_at(std::string_view s, std::size_t i, utf8proc_int32_t& cp) {
+    return utf8proc_iterate(reinterpret_cast<const utf8proc_uint8_t*>(s.data() + i),
+                            static_cast<utf8proc_ssize_t>(s.size() - i), &cp);
+}
+
 // Calls each(code point, bytes) for every character of s, with U+FFFD for
 // each ill-formed sequence; the well-formed ones are utf8proc's verdict.
 template <typename Each>
 void for_each_character(std::string_view s, Each each) {
     for (std::size_t i = 0; i < s.size();) {
         utf8proc_int32_t cp = 0;
-        auto n = utf8proc_iterate(reinterpret_cast<const utf8proc_uint8_t*>(s.data() + i),
-                                  static_cast<utf8proc_ssize_t>(s.size() - i), &cp);
+        utf8proc_ssize_t n = character_at(s, i, cp);
         if (n > 0) {
             each(cp, s.substr(i, static_cast<std::size_t>(n)));
             i += static_cast<std::size_t>(n);
@@ -113,6 +119,10 @@ bool read_data_file(const std::string& path, data_file& out, bool any_length) {
 }
 
 std::string as_utf8(std::string_view bytes, bool* replaced) {
+    if (replaced)
+        *replaced = false;
+    if (is_utf8(bytes))
+        return std::string(bytes);
     std::string out;
     bool any = false;
     for_each_character(bytes, [&](utf8proc_int32_t cp, std::string_view character) {
@@ -125,9 +135,18 @@ std::string as_utf8(std::string_view bytes, bool* replaced) {
 }
 
 bool is_utf8(std::string_view bytes) {
-    bool replaced = false;
-    as_utf8(bytes, &replaced);
-    return !replaced;
+    for (std::size_t i = 0; i < bytes.size();) {
+        if (static_cast<unsigned char>(bytes[i]) < 0x80) {
+            ++i;
+            continue;
+        }
+        utf8proc_int32_t cp = 0;
+        utf8proc_ssize_t n = character_at(bytes, i, cp);
+        if (n <= 0)
+            return false;
+        i += static_cast<std::size_t>(n);
+    }
+    return true;
 }
 
 bool is_utf8_cut_at_end(std::string_view bytes) {

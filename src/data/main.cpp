@@ -84,6 +84,8 @@ std::string usage_message(const CLI::ParseError& error, const CLI::App& app) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Nothing here writes through stdio: the streams need not keep in step with it.
+    std::ios::sync_with_stdio(false);
     CLI::App app("jianli-data：在命令行上检查、导出、导入、显示简历管理系统的数据文件 简历txt",
                  "jianli-data");
     app.formatter(chinese_formatter());
