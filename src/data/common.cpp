@@ -166,7 +166,7 @@ bool is_utf8_cut_at_end(std::string_view bytes) {
 std::string shown(std::string_view bytes) {
     std::string safe(bytes.size(), '\0');
     copy_shown(bytes, safe.data());
-    return as_utf8(safe);
+    return is_utf8(safe) ? safe : as_utf8(safe);
 }
 
 std::size_t columns(std::string_view utf8) {
