@@ -134,8 +134,9 @@ void write_summary(std::ostream& out, const table& slots) {
 
 void write_card(std::ostream& out, int k, const struct person& resume) {
     out << "<article class=\"card\">\n<h3>位置 " << k + 1 << "，编号 " << resume.id << "</h3>\n<table>\n";
+    // The labels are the program's own Chinese text: nothing in them to escape.
     for (const text_field& field : text_fields)
-        out << "<tr><th scope=\"row\">" << html(field.label) << "</th><td>" << html(text_of(resume, field))
+        out << "<tr><th scope=\"row\">" << field.label << "</th><td>" << html(text_of(resume, field))
             << "</td></tr>\n";
     out << "</table>\n</article>\n";
 }
