@@ -1,23 +1,11 @@
 #include "input.h"
 
 #include "console/console.h"
+#include "text_fields.h"
 
 void enter_texts(struct person& record) {
-    text_entry("输入姓名:", record.name);
-    text_entry("输入性别:", record.sex);
-    text_entry("输入出生年月日(以xxxx.xx.xx作为模板):", record.born);
-    text_entry("输入联系电话:", record.number);
-    text_entry("输入个人电子邮箱:", record.email);
-    text_entry("输入最高学历:", record.max_study);
-    text_entry("输入毕业院校:", record.school);
-    text_entry("输入专业:", record.major);
-    text_entry("输入工作年限:", record.work_year);
-    text_entry("输入求职意向:", record.think);
-    text_entry("输入技能特长:", record.advantage);
-    text_entry("输入工作时期公司的名称:", record.company_name);
-    text_entry("输入工作时期公司的任职时间:", record.company_time);
-    text_entry("输入工作时期公司的岗位职责:", record.company_work);
-    text_entry("输入备注:", record.tip);
+    for (const text_field& field : text_fields)
+        text_entry(field.prompt, bytes_of(record, field), field.width);
 }
 
 void insist_on_free_id(int k, std::int32_t& id) {

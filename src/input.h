@@ -5,7 +5,7 @@
 // The entry screen: offers the empty slots in order for new resumes.
 void input();
 
-// The fifteen text entries of a resume, in field order, into record.
+// The text entries of a resume, one per text field in record order, into record.
 void enter_texts(struct person& record);
 
 // Prints the duplicate-id message and reads again until no slot other than

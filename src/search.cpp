@@ -2,6 +2,7 @@
 
 #include "console/console.h"
 #include "console/table_view.h"
+#include "text_fields.h"
 #include "结构体.h"
 
 namespace {
@@ -25,6 +26,12 @@ void show_matches(Match matches, bool first_only) {
     }
     if (flag == 0)
         show_line(not_found);
+}
+
+// Shows each slot whose text in field is exactly the typed text.
+void show_text_matches(const text_field& field, const char* typed, bool first_only) {
+    std::string_view wanted(typed);  // text_entry ends it with a NUL
+    show_matches([&](const struct person& p) { return text_of(p, field) == wanted; }, first_only);
 }
 
 }  // namespace
@@ -51,26 +58,19 @@ void search() {
         } else if (select == 2) {
             char search_name[20];
             text_entry("\n\n\n\t\t\t输入你所要查询的简历名字:", search_name);
-            show_matches(
-                [&](const struct person& p) { return field_text(p.name) == field_text(search_name); }, false);
+            show_text_matches(text_field_at<offsetof(struct person, name)>(), search_name, false);
         } else if (select == 3) {
             char search_think[30];
             text_entry("\n\n\n\t\t\t输入你所要查询的简历求职意向:", search_think);
-            show_matches(
-                [&](const struct person& p) { return field_text(p.think) == field_text(search_think); },
-                true);
+            show_text_matches(text_field_at<offsetof(struct person, think)>(), search_think, true);
         } else if (select == 4) {
             char search_study[30];
             text_entry("\n\n\n\t\t\t输入你所要查询的学历:", search_study);
-            show_matches(
-                [&](const struct person& p) { return field_text(p.max_study) == field_text(search_study); },
-                false);
+            show_text_matches(text_field_at<offsetof(struct person, max_study)>(), search_study, false);
         } else if (select == 5) {
             char search_school[30];
             text_entry("\n\n\n\t\t\t输入你所要查询的毕业院校:", search_school);
-            show_matches(
-                [&](const struct person& p) { return field_text(p.school) == field_text(search_school); },
-                false);
+            show_text_matches(text_field_at<offsetof(struct person, school)>(), search_school, false);
         } else {
             return;  // 6
         }

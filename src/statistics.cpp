@@ -1,5 +1,6 @@
 #include "statistics.h"
 
+#include "categories.h"
 #include "console/console.h"
 #include "结构体.h"
 
@@ -14,17 +15,23 @@ void print_count(std::string_view category, std::string_view counted, int count)
     print("名\n");
 }
 
+// How many slots, empty or not, hold exactly this text in the field.
+int slots_holding(const text_field& field, std::string_view text) {
+    int count = 0;
+    for (const struct person& slot : person)
+        count += text_of(slot, field) == text;
+    return count;
+}
+
 }  // namespace
 
 void statistics() {
-    // The education levels and the job intentions, in the order counted.
-    constexpr std::string_view p[] = {"博士", "硕士", "本科学士", "专科学士"};
-    constexpr std::string_view q[] = {"后端工程师",     "前端工程师", "运维工程师", "SRE工程师",
-                                      "网络安全工程师", "测试工程师", "产品经理"};
+    constexpr const auto& p = education_levels;
+    constexpr const auto& q = job_intentions;
     for (;;) {
         int total = 0;
-        int rs[4] = {};
-        int tj[7] = {};
+        int rs[p.names.size()] = {};
+        int tj[q.names.size()] = {};
         clear();
         banner("\t\t\t------------欢迎使用简历统计功能-----------------");
         option_block({
@@ -43,17 +50,15 @@ void statistics() {
             print_int(total);
             print("份\n");
         } else if (select == 2) {
-            for (int level = 0; level < 4; ++level)
-                for (const struct person& slot : person)
-                    rs[level] += field_text(slot.max_study) == p[level];
-            for (int level = 0; level < 4; ++level)
-                print_count(p[level], ">学历一共有学生", rs[level]);
+            for (std::size_t level = 0; level < p.names.size(); ++level)
+                rs[level] = slots_holding(p.field, p.names[level]);
+            for (std::size_t level = 0; level < p.names.size(); ++level)
+                print_count(p.names[level], ">学历一共有学生", rs[level]);
         } else {
-            for (int post = 0; post < 7; ++post)
-                for (const struct person& slot : person)
-                    tj[post] += field_text(slot.think) == q[post];
-            for (int post = 0; post < 7; ++post)
-                print_count(q[post], ">专业一共有学生", tj[post]);
+            for (std::size_t post = 0; post < q.names.size(); ++post)
+                tj[post] = slots_holding(q.field, q.names[post]);
+            for (std::size_t post = 0; post < q.names.size(); ++post)
+                print_count(q.names[post], ">专业一共有学生", tj[post]);
         }
         wait_for_enter();
     }

@@ -3,8 +3,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
-#include <string_view>
 
 // One resume. Every text field holds NUL-terminated UTF-8 text, so a field
 // of width N keeps at most N-1 bytes; the bytes behind the NUL mean nothing,
@@ -47,12 +45,3 @@ bool id_held_elsewhere(int k, std::int32_t id);
 
 // The lowest slot holding this id, or -1.
 int find_slot(std::int32_t id);
-
-// A text field's text: up to its NUL, or the whole width if it has none
-// (only a data file written elsewhere can hold such a field).
-template <std::size_t N>
-std::string_view field_text(const char (&field)[N]) {
-    const void* nul = std::memchr(field, '\0', N);
-    std::size_t len = nul ? static_cast<std::size_t>(static_cast<const char*>(nul) - field) : N;
-    return {field, len};
-}

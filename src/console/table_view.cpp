@@ -1,5 +1,6 @@
 #include "console/table_view.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstddef>
 #include <cstring>
@@ -7,43 +8,26 @@
 
 #include "console/console.h"
 #include "shown_text.h"
+#include "text_fields.h"
 
 namespace {
 
-struct column {
-    std::string_view label;
-    std::size_t label_width;                         // header cell, in bytes
-    std::size_t value_width;                         // record cell, in bytes
-    std::string_view (*text)(const struct person&);  // null for the id
-};
-
-// label width = value width + label bytes - label columns, so that a header
-// cell takes as many terminal columns as a fitting ASCII value.
-const column columns[] = {
-    {"编号", 10, 8, nullptr},
-    {"姓名", 14, 12, [](const struct person& p) { return field_text(p.name); }},
-    {"性别", 8, 6, [](const struct person& p) { return field_text(p.sex); }},
-    {"出生年月日", 19, 14, [](const struct person& p) { return field_text(p.born); }},
-    {"联系电话", 19, 15, [](const struct person& p) { return field_text(p.number); }},
-    {"个人电子邮箱", 28, 22, [](const struct person& p) { return field_text(p.email); }},
-    {"最高学历", 14, 10, [](const struct person& p) { return field_text(p.max_study); }},
-    {"毕业院校", 24, 20, [](const struct person& p) { return field_text(p.school); }},
-    {"专业", 18, 16, [](const struct person& p) { return field_text(p.major); }},
-    {"工作年限", 14, 10, [](const struct person& p) { return field_text(p.work_year); }},
-    {"求职意向", 20, 16, [](const struct person& p) { return field_text(p.think); }},
-    {"技能特长", 24, 20, [](const struct person& p) { return field_text(p.advantage); }},
-    {"前公司名称", 25, 20, [](const struct person& p) { return field_text(p.company_name); }},
-    {"前公司任职时间", 25, 18, [](const struct person& p) { return field_text(p.company_time); }},
-    {"前公司岗位职责", 27, 20, [](const struct person& p) { return field_text(p.company_work); }},
-    {"备注", 18, 16, [](const struct person& p) { return field_text(p.tip); }},
-};
+// The id's column; the text columns are the field table's.
+constexpr std::size_t id_label_width = 10;
+constexpr std::size_t id_value_width = 8;
 
 constexpr char spaces[] = "                              ";  // 30, the widest cell
 
-// The most bytes a row can take: "|", an id of at most 11 characters and its
-// bar, fifteen text cells of at most 30 bytes (a value is never cut, and a
-// field read from a file may fill its whole width) with their bars, "\n".
-constexpr std::size_t longest_row = 1 + 12 + 15 * 31 + 1;
+// The most bytes a row can take, header or record: "|", an id of at most 11
+// characters and its bar, each text cell and its bar, "\n". A value is never
+// cut, and a field read from a file may fill its whole width.
+constexpr std::size_t longest_row_bytes() {
+    std::size_t bytes = 1 + 12 + 1;
+    for (const text_field& field : text_fields)
+        bytes += std::max({field.width, field.value_width, field.label_width}) + 1;
+    return bytes;
+}
+constexpr std::size_t longest_row = longest_row_bytes();
 
 // Appends spaces from the text's end up to width bytes, and a bar.
 char* pad_cell(char* out, std::size_t text_size, std::size_t width) {
@@ -74,12 +58,9 @@ std::size_t render_row(const struct person& record, char* out) {
     *at++ = '|';
     char digits[12];
     char* digits_end = std::to_chars(digits, digits + sizeof digits, record.id).ptr;
-    for (const column& col : columns) {
-        std::string_view text = col.text
-                                    ? col.text(record)
-                                    : std::string_view(digits, static_cast<std::size_t>(digits_end - digits));
-        at = value_cell(at, text, col.value_width);
-    }
+    at = value_cell(at, {digits, static_cast<std::size_t>(digits_end - digits)}, id_value_width);
+    for (const text_field& field : text_fields)
+        at = value_cell(at, text_of(record, field), field.value_width);
     *at++ = '\n';
     return static_cast<std::size_t>(at - out);
 }
@@ -88,7 +69,7 @@ std::size_t render_row(const struct person& record, char* out) {
 // row with the record bytes it was drawn from, and is drawn again only when
 // those bytes have changed.
 struct cached_row {
-    unsigned char drawn_from[offsetof(struct person, tip) + sizeof person[0].tip];
+    unsigned char drawn_from[offsetof(struct person, pad)];
     bool valid;               // whether bytes holds a row at all
     std::size_t length;       // bytes of the row, its line feed included
     char bytes[longest_row];  // the row
@@ -129,8 +110,9 @@ void header_row() {
     char row[longest_row];
     char* at = row;
     *at++ = '|';
-    for (const column& col : columns)
-        at = label_cell(at, col.label, col.label_width);
+    at = label_cell(at, id_label, id_label_width);
+    for (const text_field& field : text_fields)
+        at = label_cell(at, field.label, field.label_width);
     *at++ = '\n';
     print({row, static_cast<std::size_t>(at - row)});
 }

@@ -59,19 +59,20 @@ bool holds_hidden_bytes(const struct person& slot) {
 
 void field_findings(int k, const struct person& slot, std::vector<finding>& out) {
     for (const text_field& field : text_fields) {
-        std::string at = where(k, slot) + ", " + std::string(field.label) + ": ";
+        // Where the finding is, made only for a finding: most fields have none.
+        auto at = [&] { return where(k, slot) + ", " + std::string(field.label) + ": "; };
         std::string_view text = text_of(slot, field);
         if (text.size() == field.width)
             out.push_back({finding::no_nul,
-                           at + "没有结束的 NUL 字节，" + std::to_string(field.width) + " 字节都是内容"});
+                           at() + "没有结束的 NUL 字节，" + std::to_string(field.width) + " 字节都是内容"});
         if (is_utf8_cut_at_end(text))
-            out.push_back({finding::cut_character, at + "不是有效的 UTF-8：最后一个字符被截断"});
+            out.push_back({finding::cut_character, at() + "不是有效的 UTF-8：最后一个字符被截断"});
         else if (!is_utf8(text))
-            out.push_back({finding::not_utf8, at + "不是有效的 UTF-8"});
+            out.push_back({finding::not_utf8, at() + "不是有效的 UTF-8"});
         const char* rest = reinterpret_cast<const char*>(&slot) + field.offset + text.size();
         for (std::size_t b = text.size(); b < field.width; ++b, ++rest)
             if (*rest != '\0') {
-                out.push_back({finding::leftovers, at + "NUL 之后还有非零字节（以前内容的残留）"});
+                out.push_back({finding::leftovers, at() + "NUL 之后还有非零字节（以前内容的残留）"});
                 break;
             }
     }
@@ -87,7 +88,7 @@ int check(const check_options& options) {
         std::cout << name << ": " << each.text << '\n';
     if (found_here.empty())
         std::cout << name << ": 没有发现问题\n";
-    return finish(found_here.empty() ? done : found);
+    return finish(found_here.empty() ? done : problems_found);
 }
 
 }  // namespace

@@ -12,36 +12,6 @@
 
 namespace jd {
 
-const std::array<text_field, 15> text_fields{{
-    {"姓名", "name", offsetof(struct person, name), sizeof person[0].name},
-    {"性别", "sex", offsetof(struct person, sex), sizeof person[0].sex},
-    {"出生年月日", "birth_date", offsetof(struct person, born), sizeof person[0].born},
-    {"联系电话", "phone", offsetof(struct person, number), sizeof person[0].number},
-    {"个人电子邮箱", "email", offsetof(struct person, email), sizeof person[0].email},
-    {"最高学历", "education", offsetof(struct person, max_study), sizeof person[0].max_study},
-    {"毕业院校", "school", offsetof(struct person, school), sizeof person[0].school},
-    {"专业", "major", offsetof(struct person, major), sizeof person[0].major},
-    {"工作年限", "work_years", offsetof(struct person, work_year), sizeof person[0].work_year},
-    {"求职意向", "job_intention", offsetof(struct person, think), sizeof person[0].think},
-    {"技能特长", "skills", offsetof(struct person, advantage), sizeof person[0].advantage},
-    {"前公司名称", "company", offsetof(struct person, company_name), sizeof person[0].company_name},
-    {"前公司任职时间", "company_period", offsetof(struct person, company_time),
-     sizeof person[0].company_time},
-    {"前公司岗位职责", "company_duties", offsetof(struct person, company_work),
-     sizeof person[0].company_work},
-    {"备注", "remark", offsetof(struct person, tip), sizeof person[0].tip},
-}};
-
-std::string_view text_of(const struct person& record, const text_field& field) {
-    const char* start = reinterpret_cast<const char*>(&record) + field.offset;
-    const void* nul = std::memchr(start, '\0', field.width);
-    return {start, nul ? static_cast<std::size_t>(static_cast<const char*>(nul) - start) : field.width};
-}
-
-char* bytes_of(struct person& record, const text_field& field) {
-    return reinterpret_cast<char*>(&record) + field.offset;
-}
-
 void say(std::string_view message) { std::cerr << "jianli-data: " << message << '\n'; }
 
 std::string where(int slot_index, const struct person& record) {
@@ -96,14 +66,20 @@ std::size_t ill_formed_length(std::string_view s, std::size_t i) {
     return k;
 }
 
+// The bytes of the well-formed character at s[i], its code point in cp; 0
+// or less at an ill-formed sequence.
+utf8proc_ssize_t character_at(std::string_view s, std::size_t i, utf8proc_int32_t& cp) {
+    return utf8proc_iterate(reinterpret_cast<const utf8proc_uint8_t*>(s.data() + i),
+                            static_cast<utf8proc_ssize_t>(s.size() - i), &cp);
+}
+
 // Calls each(code point, bytes) for every character of s, with U+FFFD for
 // each ill-formed sequence; the well-formed ones are utf8proc's verdict.
 template <typename Each>
 void for_each_character(std::string_view s, Each each) {
     for (std::size_t i = 0; i < s.size();) {
         utf8proc_int32_t cp = 0;
-        auto n = utf8proc_iterate(reinterpret_cast<const utf8proc_uint8_t*>(s.data() + i),
-                                  static_cast<utf8proc_ssize_t>(s.size() - i), &cp);
+        utf8proc_ssize_t n = character_at(s, i, cp);
         if (n > 0) {
             each(cp, s.substr(i, static_cast<std::size_t>(n)));
             i += static_cast<std::size_t>(n);
@@ -143,6 +119,10 @@ bool read_data_file(const std::string& path, data_file& out, bool any_length) {
 }
 
 std::string as_utf8(std::string_view bytes, bool* replaced) {
+    if (replaced)
+        *replaced = false;
+    if (is_utf8(bytes))
+        return std::string(bytes);
     std::string out;
     bool any = false;
     for_each_character(bytes, [&](utf8proc_int32_t cp, std::string_view character) {
@@ -155,9 +135,18 @@ std::string as_utf8(std::string_view bytes, bool* replaced) {
 }
 
 bool is_utf8(std::string_view bytes) {
-    bool replaced = false;
-    as_utf8(bytes, &replaced);
-    return !replaced;
+    for (std::size_t i = 0; i < bytes.size();) {
+        if (static_cast<unsigned char>(bytes[i]) < 0x80) {
+            ++i;
+            continue;
+        }
+        utf8proc_int32_t cp = 0;
+        utf8proc_ssize_t n = character_at(bytes, i, cp);
+        if (n <= 0)
+            return false;
+        i += static_cast<std::size_t>(n);
+    }
+    return true;
 }
 
 bool is_utf8_cut_at_end(std::string_view bytes) {
@@ -177,7 +166,7 @@ bool is_utf8_cut_at_end(std::string_view bytes) {
 std::string shown(std::string_view bytes) {
     std::string safe(bytes.size(), '\0');
     copy_shown(bytes, safe.data());
-    return as_utf8(safe);
+    return is_utf8(safe) ? safe : as_utf8(safe);
 }
 
 std::size_t columns(std::string_view utf8) {

@@ -1,34 +1,31 @@
-// What the subcommands of jianli-data share: the text fields by name, the
-// data file read into a table of its own, messages, and how bytes from a
-// file are made safe for a terminal, for JSON and for a page.
+// What the subcommands of jianli-data share: the exit statuses, the text
+// fields, the data file read into a table of its own, messages, and how
+// bytes from a file are made safe for a terminal, for JSON and for a page.
 #pragma once
 
-#include <array>
 #include <cstddef>
 #include <string>
 #include <string_view>
 
+#include "text_fields.h"
 #include "结构体.h"
 
 namespace jd {
 
-// Exit statuses, as grep and diff have them.
+// Exit statuses, as grep and diff have them: 1 says something was not as
+// asked, in the words of each subcommand.
 constexpr int done = 0;
-constexpr int found = 1;    // check found something, a selection matched nothing, an input was refused
-constexpr int trouble = 2;  // a usage error, or a file that cannot be read or written
+constexpr int problems_found = 1;   // check: the file holds something wrong
+constexpr int nothing_matched = 1;  // show, report: no resume was chosen
+constexpr int input_refused = 1;    // import: nothing was written
+constexpr int trouble = 2;          // a usage error, or a file that cannot be read or written
 
-// One of the fifteen text fields, in the table's column order.
-struct text_field {
-    std::string_view label;  // the table's column label, the CSV header
-    std::string_view key;    // the JSON key
-    std::size_t offset;      // in the record
-    std::size_t width;       // bytes, the NUL included
-};
-extern const std::array<text_field, 15> text_fields;
-
-// The field's text: its bytes up to the NUL, or the whole width without one.
-std::string_view text_of(const struct person& record, const text_field& field);
-char* bytes_of(struct person& record, const text_field& field);
+// The record's text fields, as the register has them.
+using ::bytes_of;
+using ::text_count;
+using ::text_field;
+using ::text_fields;
+using ::text_of;
 
 using table = struct person[slot_count];
 

@@ -34,7 +34,7 @@ std::string csv_field(std::string_view text) {
 void write_csv(const table& slots, bool bom) {
     if (bom)
         std::cout << "\xef\xbb\xbf";
-    std::cout << csv_header << "\r\n";
+    std::cout << csv_header() << "\r\n";
     for (int k = 0; k < slot_count; ++k) {
         if (is_empty(slots[k]))
             continue;
@@ -45,24 +45,43 @@ void write_csv(const table& slots, bool bom) {
     }
 }
 
-// JSON strings must be Unicode: what is not UTF-8 becomes U+FFFD, with a
-// warning naming where.
+// One resume, a JSON object. Its strings must be Unicode: what is not
+// UTF-8 becomes U+FFFD, with a warning naming where.
+void fill_json(nlohmann::ordered_json& resume, int k, const struct person& slot) {
+    resume[slot_key] = k + 1;
+    resume[id_key] = slot.id;
+    for (const text_field& field : text_fields) {
+        bool replaced = false;
+        resume[field.key] = as_utf8(text_of(slot, field), &replaced);
+        if (replaced)
+            say(where(k, slot) + ", " + std::string(field.label) + ": 不是有效的 UTF-8，已换成 U+FFFD");
+    }
+}
+
+// Writes the text with two more spaces after each line feed.
+void write_indented(std::string_view text) {
+    std::size_t from = 0;
+    for (std::size_t at = text.find('\n'); at != std::string_view::npos;
+         from = at + 1, at = text.find('\n', from))
+        std::cout << text.substr(from, at + 1 - from) << "  ";
+    std::cout << text.substr(from);
+}
+
+// The resumes as one array, laid out as the library indents it by two
+// spaces, but dumped one resume at a time. A dumped string holds no line
+// feed of its own, so each one starts a line.
 void write_json(const table& slots) {
-    auto all = nlohmann::ordered_json::array();
+    nlohmann::ordered_json resume;
+    bool first = true;
     for (int k = 0; k < slot_count; ++k) {
         if (is_empty(slots[k]))
             continue;
-        nlohmann::ordered_json resume = {{"slot", k + 1}, {"id", slots[k].id}};
-        for (const text_field& field : text_fields) {
-            bool replaced = false;
-            resume[std::string(field.key)] = as_utf8(text_of(slots[k], field), &replaced);
-            if (replaced)
-                say(where(k, slots[k]) + ", " + std::string(field.label) +
-                    ": 不是有效的 UTF-8，已换成 U+FFFD");
-        }
-        all.push_back(std::move(resume));
+        fill_json(resume, k, slots[k]);
+        std::cout << (first ? "[\n  " : ",\n  ");
+        write_indented(resume.dump(2));
+        first = false;
     }
-    std::cout << all.dump(2) << '\n';
+    std::cout << (first ? "[]\n" : "\n]\n");
 }
 
 int export_file(const export_options& options) {

@@ -13,7 +13,7 @@ namespace {
 // An input that has this many problems is no file of resumes at all.
 constexpr std::size_t problem_limit = 1000;
 // A resume's most keys: the slot, the id and the texts.
-constexpr std::size_t most_keys = 2 + text_fields.size();
+constexpr std::size_t most_keys = 2 + text_count;
 // How much of a value a message shows.
 constexpr std::size_t shown_characters = 40;
 
@@ -30,7 +30,7 @@ std::size_t column_of(std::string_view name, check_settings::shape rows) {
         return slot_column;
     if (name == (keys ? id_key : id_label))
         return id_column;
-    for (std::size_t f = 0; f < text_fields.size(); ++f)
+    for (std::size_t f = 0; f < text_count; ++f)
         if (name == (keys ? text_fields[f].key : text_fields[f].label))
             return text_column + f;
     return unknown_column;
@@ -107,7 +107,7 @@ const table& empty_table() {
 struct import_checks::checked_row {
     std::optional<std::int32_t> id;
     std::optional<int> slot;
-    std::array<std::string, text_fields.size()> texts;
+    std::array<std::string, text_count> texts;
 };
 
 import_checks::import_checks(check_settings settings)
@@ -218,7 +218,7 @@ bool import_checks::check_cells(const raw_row& row, checked_row& out) {
         stopped_ = true;
         return false;
     }
-    std::array<const raw_cell*, text_column + text_fields.size()> cells{};
+    std::array<const raw_cell*, text_column + text_count> cells{};
     for (const raw_cell& cell : row.cells) {
         std::size_t column = column_of(cell.column, settings_.rows);
         if (column == unknown_column) {
@@ -239,7 +239,7 @@ bool import_checks::check_cells(const raw_row& row, checked_row& out) {
     if (cells[slot_column])
         check_slot(row, *cells[slot_column], out);
     check_id(row, cells[id_column], out);
-    for (std::size_t f = 0; f < text_fields.size(); ++f)
+    for (std::size_t f = 0; f < text_count; ++f)
         if (cells[text_column + f])
             check_text(row, *cells[text_column + f], f, out);
     return true;
@@ -368,7 +368,7 @@ int import_checks::base_slot_of(std::int32_t id) const {
 
 int import_checks::finish() {
     if (stopped_)
-        return found;
+        return input_refused;
     if (!unknown_.empty() && settings_.rows == check_settings::shape::objects) {
         std::string list;
         for (const std::string& name : unknown_)
@@ -384,7 +384,7 @@ int import_checks::finish() {
                              std::to_string(free) + " 个空位");
     if (problems_ > 0) {
         say("输入有 " + std::to_string(problems_) + " 处问题，什么都没有写入");
-        return found;
+        return input_refused;
     }
     place();
     return done;
@@ -396,7 +396,7 @@ void import_checks::place() {
     auto write = [](const kept_row& one, struct person& slot) {
         std::memset(static_cast<void*>(&slot), 0, sizeof slot);
         slot.id = one.id;
-        for (std::size_t f = 0; f < text_fields.size(); ++f)
+        for (std::size_t f = 0; f < text_count; ++f)
             std::memcpy(bytes_of(slot, text_fields[f]), one.texts[f].data(), one.texts[f].size());
     };
     for (const kept_row& one : kept_)

@@ -47,7 +47,7 @@ private:
     struct kept_row {
         std::int32_t id = 0;
         std::optional<int> slot;
-        std::array<std::string, text_fields.size()> texts;
+        std::array<std::string, text_count> texts;
     };
     struct checked_row;
 

@@ -1,8 +1,10 @@
 // jianli-data: the register's data file from the command line. Data goes to
-// standard output, messages to standard error; exit 0 done, 1 found, 2 trouble.
+// standard output, messages to standard error; exit 0 done, 1 when the
+// subcommand found problems, matched nothing or refused its input, 2 trouble.
 #include <CLI/CLI.hpp>
 #include <iostream>
 #include <string>
+#include <vector>
 
 #include "data/common.h"
 #include "data/subcommands.h"
@@ -37,15 +39,29 @@ bool is(const CLI::ParseError& error) {
     return dynamic_cast<const Kind*>(&error) != nullptr;
 }
 
+// The subcommands' names as a list reads in Chinese: "a、b 或 c".
+std::string subcommand_list(const CLI::App& app) {
+    std::vector<const CLI::App*> subs = app.get_subcommands([](const CLI::App*) { return true; });
+    std::string list;
+    for (std::size_t n = 0; n < subs.size(); ++n)
+        list += (n == 0 ? "" : n + 1 == subs.size() ? " 或 " : "、") + subs[n]->get_name();
+    return list;
+}
+
+// When no subcommand was given: what stood in its place, if anything did.
+std::string no_subcommand(const CLI::App& app) {
+    std::vector<std::string> rest = app.remaining();
+    std::string wanted = "需要一个子命令：" + subcommand_list(app);
+    return rest.empty() ? wanted : wanted + "，而不是 " + rest.front();
+}
+
 // The argument library's messages are English; say them as the program does.
-std::string usage_message(const CLI::ParseError& error) {
+std::string usage_message(const CLI::ParseError& error, const CLI::App& app) {
     std::string what = error.what();
     if (is<CLI::ExtrasError>(error))
         return "多余的参数：" + after_colon(what);
     if (is<CLI::RequiredError>(error))
-        return what.find("ubcommand") != std::string::npos
-                   ? "需要一个子命令：check、export、import、show 或 report"
-                   : "缺少 " + first_word(what);
+        return what.find("ubcommand") != std::string::npos ? no_subcommand(app) : "缺少 " + first_word(what);
     if (is<CLI::ConversionError>(error))
         return "无法理解的值：" + after_colon(what);
     if (is<CLI::ValidationError>(error)) {
@@ -56,7 +72,7 @@ std::string usage_message(const CLI::ParseError& error) {
         return first_word(what) + " 的值无效：" + value;
     }
     if (is<CLI::ArgumentMismatch>(error))
-        return first_word(what) + " 缺少值";
+        return first_word(what) + (what.find("At Most") != std::string::npos ? " 只能给出一次" : " 缺少值");
     if (is<CLI::ExcludesError>(error)) {
         std::size_t excludes = what.find(" excludes ");
         if (excludes != std::string::npos)
@@ -68,6 +84,8 @@ std::string usage_message(const CLI::ParseError& error) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Nothing here writes through stdio: the streams need not keep in step with it.
+    std::ios::sync_with_stdio(false);
     CLI::App app("jianli-data：在命令行上检查、导出、导入、显示简历管理系统的数据文件 简历txt",
                  "jianli-data");
     app.formatter(chinese_formatter());
@@ -91,7 +109,7 @@ int main(int argc, char** argv) {
     } catch (const CLI::Success& asked) {
         return app.exit(asked);
     } catch (const CLI::ParseError& error) {
-        jd::say(jd::shown(usage_message(error)));
+        jd::say(jd::shown(usage_message(error, app)));
         std::cerr << "用法见 jianli-data --help\n";
         return jd::trouble;
     }

@@ -7,6 +7,7 @@
 #include <sstream>
 #include <vector>
 
+#include "categories.h"
 #include "data/common.h"
 #include "data/selection.h"
 #include "data/subcommands.h"
@@ -20,11 +21,6 @@ struct report_options {
     bool no_stats = false;
     std::string file = data_file_name;
 };
-
-// The statistics screen's categories, in its order.
-constexpr std::string_view education_levels[] = {"博士", "硕士", "本科学士", "专科学士"};
-constexpr std::string_view job_intentions[] = {"后端工程师",     "前端工程师", "运维工程师", "SRE工程师",
-                                               "网络安全工程师", "测试工程师", "产品经理"};
 
 // Text for the page: shown as on a terminal, then escaped for HTML.
 std::string html(std::string_view bytes) {
@@ -107,19 +103,20 @@ void write_chart(std::ostream& out, std::string_view caption, const std::vector<
 // Counted as the statistics screen counts: a category looks at every slot,
 // whatever its id; "其他" counts the resumes that match no category.
 template <std::size_t N>
-std::vector<bar> counted(const table& slots, const std::string_view (&categories)[N],
-                         std::string_view (*field)(const struct person&)) {
+std::vector<bar> counted(const table& slots, const category_list<N>& categories) {
+    const text_field& field = categories.field;
+    const auto& names = categories.names;
     std::vector<bar> bars;
-    for (std::string_view category : categories) {
+    for (std::string_view category : names) {
         int count = 0;
         for (const struct person& slot : slots)
-            count += field(slot) == category;
+            count += text_of(slot, field) == category;
         bars.push_back({category, count, false});
     }
     int other = 0;
     for (const struct person& slot : slots)
-        other += !is_empty(slot) &&
-                 std::find(std::begin(categories), std::end(categories), field(slot)) == std::end(categories);
+        other +=
+            !is_empty(slot) && std::find(names.begin(), names.end(), text_of(slot, field)) == names.end();
     bars.push_back({"其他", other, true});
     return bars;
 }
@@ -130,18 +127,16 @@ void write_summary(std::ostream& out, const table& slots) {
         total += !is_empty(slot);
     out << "<section class=\"summary\">\n<h2>统计</h2>\n<p class=\"total\">一共有简历 <strong>" << total
         << "</strong> 份</p>\n";
-    write_chart(out, "各学历层次简历数", counted(slots, education_levels, [](const struct person& p) {
-                    return field_text(p.max_study);
-                }));
-    write_chart(out, "各求职意向简历数",
-                counted(slots, job_intentions, [](const struct person& p) { return field_text(p.think); }));
+    write_chart(out, "各学历层次简历数", counted(slots, education_levels));
+    write_chart(out, "各求职意向简历数", counted(slots, job_intentions));
     out << "</section>\n";
 }
 
 void write_card(std::ostream& out, int k, const struct person& resume) {
     out << "<article class=\"card\">\n<h3>位置 " << k + 1 << "，编号 " << resume.id << "</h3>\n<table>\n";
+    // The labels are the program's own Chinese text: nothing in them to escape.
     for (const text_field& field : text_fields)
-        out << "<tr><th scope=\"row\">" << html(field.label) << "</th><td>" << html(text_of(resume, field))
+        out << "<tr><th scope=\"row\">" << field.label << "</th><td>" << html(text_of(resume, field))
             << "</td></tr>\n";
     out << "</table>\n</article>\n";
 }
@@ -161,7 +156,7 @@ int report(const report_options& options) {
         return trouble;
     std::vector<int> chosen;
     if (!options.select.choose(data.slots, chosen))
-        return found;
+        return nothing_matched;
     std::string title = html(options.file) + " 简历报告 " + today();
     std::ostringstream page;
     page << "<!DOCTYPE html>\n<html lang=\"zh-CN\">\n<head>\n<meta charset=\"utf-8\">\n"

@@ -1,5 +1,6 @@
 // show: resumes legibly on a terminal, a card each or one aligned grid.
 #include <algorithm>
+#include <array>
 #include <iostream>
 #include <optional>
 #include <vector>
@@ -19,17 +20,28 @@ struct show_options {
     std::string file = data_file_name;
 };
 
+// The labels padded to the widest one, so that the texts of a card align.
+const std::array<std::string, text_count>& card_labels() {
+    static const std::array<std::string, text_count> labels = [] {
+        std::size_t label_width = 0;
+        for (const text_field& field : text_fields)
+            label_width = std::max(label_width, columns(field.label));
+        std::array<std::string, text_count> padded_labels;
+        for (std::size_t f = 0; f < text_count; ++f)
+            padded_labels[f] = padded(text_fields[f].label, label_width);
+        return padded_labels;
+    }();
+    return labels;
+}
+
 void write_card(int k, const struct person& resume) {
-    std::size_t label_width = 0;
-    for (const text_field& field : text_fields)
-        label_width = std::max(label_width, columns(field.label));
     std::cout << where(k, resume) << '\n';
-    for (const text_field& field : text_fields) {
-        std::string text = shown(text_of(resume, field));
-        std::cout << "  "
-                  << (text.empty() ? std::string(field.label)
-                                   : padded(field.label, label_width) + "  " + text)
-                  << '\n';
+    for (std::size_t f = 0; f < text_count; ++f) {
+        std::string text = shown(text_of(resume, text_fields[f]));
+        if (text.empty())
+            std::cout << "  " << text_fields[f].label << '\n';
+        else
+            std::cout << "  " << card_labels()[f] << "  " << text << '\n';
     }
 }
 
@@ -46,14 +58,19 @@ void write_grid(const table& slots, const std::vector<int>& chosen) {
             cells.push_back(shown(text_of(slots[k], field)));
         lines.push_back(std::move(cells));
     }
+    std::vector<std::vector<std::size_t>> cell_columns;
     std::vector<std::size_t> width(head.size(), 0);
-    for (const auto& cells : lines)
-        for (std::size_t c = 0; c < cells.size(); ++c)
-            width[c] = std::max(width[c], columns(cells[c]));
     for (const auto& cells : lines) {
+        std::vector<std::size_t>& here = cell_columns.emplace_back();
+        for (std::size_t c = 0; c < cells.size(); ++c) {
+            here.push_back(columns(cells[c]));
+            width[c] = std::max(width[c], here[c]);
+        }
+    }
+    for (std::size_t n = 0; n < lines.size(); ++n) {
         std::string line = "|";
-        for (std::size_t c = 0; c < cells.size(); ++c)
-            line += " " + padded(cells[c], width[c]) + " |";
+        for (std::size_t c = 0; c < lines[n].size(); ++c)
+            line.append(" ").append(lines[n][c]).append(width[c] - cell_columns[n][c] + 1, ' ').append("|");
         std::cout << line << '\n';
     }
 }
@@ -64,7 +81,7 @@ int show(const show_options& options) {
         return trouble;
     std::vector<int> chosen;
     if (!options.select.choose(data.slots, chosen))
-        return found;
+        return nothing_matched;
     if (options.grid) {
         write_grid(data.slots, chosen);
     } else {

@@ -1,0 +1,32 @@
+"""What an operator reads on a command line that jianli-data cannot parse:
+the argument library's English said in the program's words."""
+from helpers import ProgramTest, main
+
+SUBCOMMANDS = "check、export、import、show 或 report"
+
+
+class ArgumentMessageTest(ProgramTest):
+    def test_each_kind_of_parse_error_is_said_in_chinese(self):
+        cases = [
+            ("no subcommand", [], "需要一个子命令：" + SUBCOMMANDS),
+            ("unknown subcommand", ["bogus"], "需要一个子命令：" + SUBCOMMANDS + "，而不是 bogus"),
+            ("unknown option before the subcommand", ["-x"], "需要一个子命令：" + SUBCOMMANDS + "，而不是 -x"),
+            ("extra argument", ["check", "a", "b"], "多余的参数：b"),
+            ("unknown option", ["check", "--bogus"], "多余的参数：--bogus"),
+            ("missing argument", ["import"], "缺少 INPUT"),
+            ("not a number", ["show", "--id", "abc"], "无法理解的值：--id = abc"),
+            ("a number beyond 32 bits", ["show", "--id", "99999999999"], "无法理解的值：--id = 99999999999"),
+            ("a value not in the list", ["export", "--format", "xml"], "--format 的值无效：xml（可用的值：{csv,json}）"),
+            ("an option without its value", ["show", "--grep"], "--grep 缺少值"),
+            ("an option given twice", ["show", "--id", "1", "--id", "2"], "--id 只能给出一次"),
+            ("options that exclude each other", ["import", "--replace", "--merge", "x.csv"],
+             "--replace 与 --merge 不能同时使用"),
+        ]
+        for name, args, message in cases:
+            with self.subTest(name):
+                self.assertEqual(self.data(*args),
+                                 (2, b"", "jianli-data: " + message + "\n用法见 jianli-data --help\n"))
+
+
+if __name__ == "__main__":
+    main()
