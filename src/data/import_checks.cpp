@@ -103,6 +103,19 @@ const table& empty_table() {
 
 }  // namespace
 
+// Rows name their columns in the same order, as a rule: the answer for the
+// same name at the same place is kept.
+std::size_t import_checks::column_at(std::size_t place, std::string_view name) {
+    if (place >= recent_columns_.size())
+        recent_columns_.resize(place + 1, {std::string(), unknown_column});
+    auto& [known, column] = recent_columns_[place];
+    if (known != name) {
+        known = name;
+        column = column_of(name, settings_.rows);
+    }
+    return column;
+}
+
 // What one row yields once checked.
 struct import_checks::checked_row {
     std::optional<std::int32_t> id;
@@ -209,8 +222,8 @@ bool import_checks::row(const raw_row& row) {
 bool import_checks::check_cells(const raw_row& row, checked_row& out) {
     bool objects = settings_.rows == check_settings::shape::objects;
     std::size_t keys = 0;
-    for (const raw_cell& cell : row.cells)
-        keys += !settings_.skip_unknown || column_of(cell.column, settings_.rows) != unknown_column;
+    for (std::size_t c = 0; c < row.cells.size(); ++c)
+        keys += !settings_.skip_unknown || column_at(c, row.cells[c].column) != unknown_column;
     if (objects && keys > most_keys) {
         problem(row.number, "",
                 "有 " + std::to_string(keys) + " 个键，一份简历最多 " + std::to_string(most_keys) +
@@ -219,8 +232,9 @@ bool import_checks::check_cells(const raw_row& row, checked_row& out) {
         return false;
     }
     std::array<const raw_cell*, text_column + text_count> cells{};
-    for (const raw_cell& cell : row.cells) {
-        std::size_t column = column_of(cell.column, settings_.rows);
+    for (std::size_t c = 0; c < row.cells.size(); ++c) {
+        const raw_cell& cell = row.cells[c];
+        std::size_t column = column_at(c, cell.column);
         if (column == unknown_column) {
             if (objects && settings_.skip_unknown && unknown_.size() < shown_characters &&
                 std::find(unknown_.begin(), unknown_.end(), cell.column) == unknown_.end())

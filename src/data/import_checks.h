@@ -51,6 +51,7 @@ private:
     };
     struct checked_row;
 
+    std::size_t column_at(std::size_t place, std::string_view name);
     std::string where(std::size_t number) const;
     void problem(std::size_t number, std::string_view column, std::string_view text);
     void warning(std::size_t number, std::string_view column, std::string_view text);
@@ -74,7 +75,8 @@ private:
     std::size_t unplaced_ = 0;                 // rows that name no slot
     std::size_t named_free_ = 0;               // rows naming a slot that is empty in the base
     std::map<std::int32_t, std::size_t> ids_;  // the id of each of the first rows, and its row
-    std::array<std::optional<std::size_t>, slot_count> slot_rows_{};  // the row naming each slot
+    std::array<std::optional<std::size_t>, slot_count> slot_rows_{};   // the row naming each slot
+    std::vector<std::pair<std::string, std::size_t>> recent_columns_;  // a cell's name and column, by place
     std::vector<kept_row> kept_;  // the rows to place, while there is no problem
     table slots_{};
 };

@@ -1,5 +1,6 @@
 #include "data/json_rows.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <iterator>
 #include <nlohmann/json.hpp>
@@ -11,46 +12,70 @@ namespace {
 
 // The input's bytes, one at a time, for the parser; it ends early when one
 // element of the array grows beyond the limit, so that the parser never
-// holds more than that.
+// holds much more than that. Lines are counted a piece at a time, and a
+// position is worked out only for a message.
 class json_feed {
 public:
     explicit json_feed(input_source& in) : in_(in) {}
 
-    bool at_end() {
-        while (at_ >= piece_.size()) {
-            if (in_.now() != input_source::state::reading)
-                return true;
-            piece_ = in_.next();
-            at_ = 0;
-        }
-        return too_long_;
-    }
+    bool at_end() { return at_ >= piece_.size() && !next_piece(); }
     char get() const { return piece_[at_]; }
-    void advance() {
-        column_ = after_line_feed_ ? 1 : column_ + 1;
-        line_ += after_line_feed_ ? 1 : 0;
-        after_line_feed_ = piece_[at_++] == '\n';
-        too_long_ = ++since_mark_ > row_byte_limit;
-    }
+    void advance() { ++at_; }
 
     void mark() {
-        since_mark_ = 0;
-        mark_line_ = line_;
+        mark_ = offset_ + at_;
+        mark_line_ = line_of(at_);
     }
     bool too_long() const { return too_long_; }
-    std::size_t line() const { return line_; }
-    std::size_t column() const { return column_; }
     std::size_t mark_line() const { return mark_line_; }
 
+    // The line and column of the byte read last.
+    std::size_t line() { return line_of(at_ == 0 ? 0 : at_ - 1); }
+    std::size_t column() const {
+        std::size_t last = at_ == 0 ? 0 : at_ - 1;
+        std::size_t feed = piece_.substr(0, last).rfind('\n');
+        return feed == std::string_view::npos ? column_before_ + last + 1 : last - feed;
+    }
+
 private:
+    bool next_piece() {
+        line_of(piece_.size());
+        lines_before_ += counted_lines_;
+        counted_lines_ = 0;
+        counted_ = 0;
+        std::size_t feed = piece_.rfind('\n');
+        column_before_ =
+            feed == std::string_view::npos ? column_before_ + piece_.size() : piece_.size() - feed - 1;
+        offset_ += piece_.size();
+        too_long_ = offset_ - mark_ > row_byte_limit;
+        piece_ = {};
+        at_ = 0;
+        while (piece_.empty() && !too_long_ && in_.now() == input_source::state::reading)
+            piece_ = in_.next();
+        return !piece_.empty();
+    }
+
+    // The line on which the byte at this place of the current piece is; the
+    // places asked for only grow, so each byte is counted once.
+    std::size_t line_of(std::size_t at) {
+        if (at > counted_) {
+            std::string_view part = piece_.substr(counted_, at - counted_);
+            counted_lines_ += static_cast<std::size_t>(std::count(part.begin(), part.end(), '\n'));
+            counted_ = at;
+        }
+        return 1 + lines_before_ + counted_lines_;
+    }
+
     input_source& in_;
     std::string_view piece_;
     std::size_t at_ = 0;
-    std::size_t line_ = 1;    // of the byte read last
-    std::size_t column_ = 0;  // of the byte read last, 1 for a line's first
-    bool after_line_feed_ = false;
-    std::size_t since_mark_ = 0;  // bytes read since the current element began
-    std::size_t mark_line_ = 1;   // the line it began on
+    std::size_t offset_ = 0;         // input bytes before the current piece
+    std::size_t lines_before_ = 0;   // line feeds among them
+    std::size_t column_before_ = 0;  // bytes behind their last line feed
+    std::size_t mark_ = 0;           // where the current element began
+    std::size_t mark_line_ = 1;      // on which line
+    std::size_t counted_ = 0;        // bytes of the current piece whose line feeds are counted
+    std::size_t counted_lines_ = 0;  // those line feeds
     bool too_long_ = false;
 };
 
