@@ -114,7 +114,8 @@ save_outcome fail(save_failure& why, const char* step, int error, save_outcome o
 }
 
 // Learns whether the real file may be written, and what it is, without
-// changing it, waiting on it or creating it.
+// changing it, waiting on it or creating it: saved when the save may go on,
+// else the outcome it ends with.
 save_outcome look_at(const char* real, replaced_file& file, save_failure& why) {
     if (holds_other_than_a_file(real))
         return fail(why, "打开", 0, save_outcome::cannot_open);

@@ -14,6 +14,10 @@ namespace {
 
 std::string system_reason(int error) { return std::strerror(error); }
 
+std::string folder_said(const char* folder) {
+    return std::strcmp(folder, ".") == 0 ? "当前目录" : "目录 " + shown(folder) + " ";
+}
+
 // What failed in a save, and the system's reason.
 std::string reason(const save_failure& why) {
     return std::string(why.step) + "失败：" + (why.error ? system_reason(why.error) : "不是普通文件");
@@ -30,8 +34,10 @@ bool import_target::prepare() { return lock() && check(); }
 
 // An exclusive lock on the folder of the real target. Another import holds
 // it for a moment and is waited for; a register session holds a shared lock
-// for as long as it runs. A shared lock seen free several tries in a row is
-// a register's, not an import's that was just letting go.
+// for as long as it runs. Only when a shared lock can be had, and no
+// exclusive one, several tries in a row is it a register, not an import
+// that was just letting go. Forced beside a register, the import keeps a
+// shared lock.
 bool import_target::lock() {
     std::string name = shown(options_.into);
     if (!folder_of_file(options_.into.c_str(), folder_name_)) {
@@ -40,7 +46,7 @@ bool import_target::lock() {
     }
     folder_ = open(folder_name_, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (folder_ < 0) {
-        say(name + ": 所在的目录 " + shown(folder_name_) + " 无法打开（" + system_reason(errno) +
+        say(name + ": 所在的" + folder_said(folder_name_) + "无法打开（" + system_reason(errno) +
             "），什么都没有写入");
         return false;
     }
@@ -60,14 +66,14 @@ bool import_target::lock() {
             flock(folder_, LOCK_UN);
         pause_between_lock_tries();
     }
-    say(name + ": 另一个 jianli-data import 正在写入目录 " + shown(folder_name_) +
-        "，等了几秒仍未结束，什么都没有写入；稍后再试");
+    say(name + ": 另一个 jianli-data import 正在写入" + folder_said(folder_name_) +
+        "，等了几秒它仍未结束，什么都没有写入；稍后再试");
     return false;
 }
 
 bool import_target::refuse_beside_register() const {
-    say(shown(options_.into) + ": jianli 正在目录 " + shown(folder_name_) +
-        " 里运行，它下一次保存会盖掉导入写入的内容，所以什么都没有写入。先在 jianli 里保存并退出（9），"
+    say(shown(options_.into) + ": jianli 正在" + folder_said(folder_name_) +
+        "里运行，它下一次保存会盖掉导入写入的内容，所以什么都没有写入。先在 jianli 里保存并退出（9），"
         "再导入；如果要在那次运行里先读取导入的简历（菜单 8）再保存，就加 --force");
     return false;
 }
