@@ -9,7 +9,7 @@ void load() {
     confirm_block("\t\t\t----------1 确定读取        2 放弃读取-----------");
     if (choice_prompt(choice_1_or_2) == 1) {
         load_outcome outcome = load_table();
-        if (outcome == load_outcome::cannot_open) {
+        if (outcome == load_outcome::cannot_open || outcome == load_outcome::not_a_file) {
             show_line("\n\n\n\t\t\t文件打开失败");
         } else {
             show_progress("\n\n\n\t\t\t数据读取中");

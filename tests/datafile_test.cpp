@@ -2,6 +2,8 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
 #include <cerrno>
 #include <fstream>
 
@@ -23,7 +25,7 @@ void write_file(const char* path, const std::string& bytes) {
 
 std::string table_image() {
     std::string image(image_bytes, '\0');
-    encode_table(reinterpret_cast<unsigned char*>(image.data()));
+    encode_table(person, reinterpret_cast<unsigned char*>(image.data()));
     return image;
 }
 
@@ -79,7 +81,7 @@ TEST_F(datafile_test, an_image_read_back_gives_the_same_table_byte_for_byte) {
     std::string image(image_bytes, '\0');
     for (std::size_t b = 0; b < image.size(); ++b)
         image[b] = static_cast<char>((b * 7919 + 13) % 256);  // pad bytes included
-    decode_table(reinterpret_cast<const unsigned char*>(image.data()));
+    decode_table(reinterpret_cast<const unsigned char*>(image.data()), person);
     EXPECT_EQ(table_image(), image);
 }
 
@@ -105,11 +107,118 @@ TEST_F(datafile_test, a_new_file_gets_the_default_mode) {
     EXPECT_EQ(st.st_mode & 07777, 0644u);
 }
 
-TEST_F(datafile_test, a_directory_in_the_way_cannot_be_opened_either_way) {
-    fsys::create_directory("简历txt");
+// Only a regular file is a data file. A FIFO with no one at the other end
+// would hold a blocking open for ever; a device would be written into, or
+// replaced by a regular file.
+TEST_F(datafile_test, what_is_not_a_regular_file_is_neither_saved_nor_loaded_nor_waited_on) {
+    const struct {
+        const char* what;
+        bool (*make)();
+    } things[] = {
+        {"a directory", [] { return mkdir("简历txt", 0755) == 0; }},
+        {"a FIFO", [] { return mkfifo("简历txt", 0644) == 0; }},
+        {"a device", [] { return mknod("简历txt", S_IFCHR | 0666, makedev(1, 3)) == 0; }},
+    };
+    for (const auto& [what, make] : things) {
+        SCOPED_TRACE(what);
+        fsys::remove_all("简历txt");
+        if (!make()) {
+            EXPECT_EQ(errno, EPERM) << "only a device needs root to be made";
+            continue;
+        }
+        fsys::file_status before = fsys::status("简历txt");
+        EXPECT_EQ(save_table(), save_outcome::cannot_open);
+        EXPECT_EQ(load_table(), load_outcome::not_a_file);
+        EXPECT_EQ(fsys::status("简历txt").type(), before.type());
+        EXPECT_EQ(files_here(), std::vector<std::string>{"简历txt"});
+    }
+}
+
+// A link stays a link: the file it names is replaced, in its own folder,
+// with its own mode. A dangling link gets the file it names.
+TEST_F(datafile_test, a_save_through_a_link_replaces_the_file_it_names) {
+    fsys::create_directories("kept/deeper");
+    write_file("kept/deeper/real", "old");
+    chmod("kept/deeper/real", 0604);
+    fsys::create_symlink("deeper/real", "kept/near");  // relative to its own folder
+    fsys::create_symlink("kept/near", "简历txt");      // a link to a link
+    person[0].id = 5;
+    EXPECT_EQ(save_table(), save_outcome::saved);
+    EXPECT_TRUE(fsys::is_symlink("简历txt"));
+    EXPECT_TRUE(fsys::is_symlink("kept/near"));
+    EXPECT_EQ(read_file("kept/deeper/real"), table_image());
+    EXPECT_EQ(fsys::status("kept/deeper/real").permissions(), static_cast<fsys::perms>(0604));
+    EXPECT_EQ(files_here().size(), 2u);
+    EXPECT_EQ(load_table(), load_outcome::loaded);
+
+    fsys::remove("kept/deeper/real");
+    EXPECT_EQ(save_table(), save_outcome::saved);
+    EXPECT_EQ(read_file("kept/deeper/real"), table_image());
+    EXPECT_TRUE(fsys::is_symlink("简历txt"));
+
+    fsys::remove("简历txt");
+    fsys::create_symlink("简历txt", "简历txt");
     EXPECT_EQ(save_table(), save_outcome::cannot_open);
-    EXPECT_EQ(load_table(), load_outcome::cannot_open);
-    EXPECT_TRUE(fsys::is_directory("简历txt"));
+    EXPECT_TRUE(fsys::is_symlink("简历txt"));
+}
+
+// As root the new file keeps the owner and group of the old one, so that
+// they can still read it; never a set-id or sticky bit.
+TEST_F(datafile_test, the_owner_and_the_permission_bits_are_kept_but_no_set_id_bits) {
+    write_file("简历txt", "old");
+    bool root = geteuid() == 0;
+    if (root) {
+        ASSERT_EQ(chown("简历txt", 65534, 65534), 0);  // nobody, nogroup
+    }
+    for (mode_t mode : {mode_t{0640}, mode_t{06755}, mode_t{01777}}) {
+        SCOPED_TRACE(mode);
+        ASSERT_EQ(chmod("简历txt", mode), 0);
+        EXPECT_EQ(save_table(), save_outcome::saved);
+        struct stat st {};
+        ASSERT_EQ(stat("简历txt", &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, mode & 0777);
+        if (root) {
+            EXPECT_EQ(std::make_pair(st.st_uid, st.st_gid), std::make_pair(65534u, 65534u));
+        }
+    }
+}
+
+TEST_F(datafile_test, a_name_as_long_as_the_system_allows_is_saved) {
+    const std::string name(255, 'n');
+    const std::string image = file_from_description("size 60000\nslot 0 | id 3\n");
+    for (int round = 0; round < 2; ++round) {  // made, then replaced
+        EXPECT_EQ(save_image(name.c_str(), reinterpret_cast<const unsigned char*>(image.data())),
+                  save_outcome::saved);
+        EXPECT_EQ(read_file(name.c_str()), image);
+    }
+}
+
+TEST_F(datafile_test, a_read_tells_the_file_size_and_whether_it_was_whole) {
+    std::string image(image_bytes, '\0');
+    const struct {
+        std::size_t size;
+        load_outcome outcome;
+    } files[] = {{0, load_outcome::too_short},
+                 {450, load_outcome::too_short},
+                 {60000, load_outcome::loaded},
+                 {68000, load_outcome::loaded}};
+    for (const auto& [size, outcome] : files) {
+        write_file("简历txt", std::string(size, 'x'));
+        image_read read = read_image("简历txt", reinterpret_cast<unsigned char*>(image.data()));
+        EXPECT_EQ(read.outcome, outcome) << size;
+        EXPECT_EQ(read.length, size);
+        EXPECT_EQ(image.substr(0, std::min(size, image_bytes)),
+                  std::string(std::min(size, image_bytes), 'x'));
+    }
+    fs.read = [](int, void*, std::size_t) -> ssize_t { return errno = EIO, -1; };
+    image_read failed = read_image("简历txt", reinterpret_cast<unsigned char*>(image.data()));
+    EXPECT_EQ(failed.outcome, load_outcome::read_failed);
+    EXPECT_EQ(failed.error, EIO);
+    fs = posix_file_system;
+    fsys::remove("简历txt");
+    image_read missing = read_image("简历txt", reinterpret_cast<unsigned char*>(image.data()));
+    EXPECT_EQ(missing.outcome, load_outcome::cannot_open);
+    EXPECT_EQ(missing.error, ENOENT);
 }
 
 TEST_F(datafile_test, load_needs_a_whole_image_and_reads_no_more) {
@@ -117,7 +226,7 @@ TEST_F(datafile_test, load_needs_a_whole_image_and_reads_no_more) {
     std::string image = file_from_description("size 60000\nslot 1 | id 7 | name 王五\n");
     for (std::size_t size : {0ul, 450ul, 59999ul}) {
         write_file("简历txt", image.substr(0, size));
-        EXPECT_EQ(load_table(), load_outcome::failed) << size;
+        EXPECT_EQ(load_table(), load_outcome::too_short) << size;
         EXPECT_EQ(person[0].id, 42);
         EXPECT_EQ(person[1].id, 0);
     }
@@ -128,19 +237,24 @@ TEST_F(datafile_test, load_needs_a_whole_image_and_reads_no_more) {
     EXPECT_EQ(load_table(), load_outcome::cannot_open);
 }
 
-// Each step after the open fails in turn: the earlier file stays whole and
-// no temporary file is left behind.
-TEST_F(datafile_test, a_failing_step_leaves_the_earlier_file_untouched) {
+// Each step after the open fails in turn: the earlier file stays whole, no
+// temporary file is left behind, and the step and the system's reason are
+// told.
+TEST_F(datafile_test, a_failing_step_leaves_the_earlier_file_untouched_and_says_why) {
     struct step {
         const char* name;
         void (*break_it)();
+        std::string_view said;
+        int error;
     };
     const step steps[] = {
-        {"fstat", [] { fs.fstat = [](int, struct stat*) { return errno = EIO, -1; }; }},
-        {"mkstemp", [] { fs.mkstemp = [](char*) { return errno = ENOSPC, -1; }; }},
-        {"fchmod", [] { fs.fchmod = [](int, mode_t) { return errno = EPERM, -1; }; }},
+        {"fstat", [] { fs.fstat = [](int, struct stat*) { return errno = EIO, -1; }; }, "查看", EIO},
+        {"mkstemp", [] { fs.mkstemp = [](char*) { return errno = ENOSPC, -1; }; }, "创建临时文件", ENOSPC},
+        {"fchown", [] { fs.fchown = [](int, uid_t, gid_t) { return errno = EIO, -1; }; }, "设定属主", EIO},
+        {"fchmod", [] { fs.fchmod = [](int, mode_t) { return errno = EPERM, -1; }; }, "设定权限", EPERM},
         {"write",
-         [] { fs.write = [](int, const void*, std::size_t) -> ssize_t { return errno = ENOSPC, -1; }; }},
+         [] { fs.write = [](int, const void*, std::size_t) -> ssize_t { return errno = ENOSPC, -1; }; },
+         "写入", ENOSPC},
         {"short write",
          [] {
              fs.write = [](int fd, const void* buf, std::size_t len) -> ssize_t {
@@ -149,40 +263,64 @@ TEST_F(datafile_test, a_failing_step_leaves_the_earlier_file_untouched) {
                      return errno = ENOSPC, -1;
                  return ::write(fd, buf, len / 2);
              };
-         }},
-        {"fsync", [] { fs.fsync = [](int) { return errno = EIO, -1; }; }},
+         },
+         "写入", ENOSPC},
+        {"fsync", [] { fs.fsync = [](int) { return errno = EIO, -1; }; }, "同步", EIO},
         {"close",
          [] {
              fs.close = [](int fd) {
                  ::close(fd);
                  return errno = EIO, -1;
              };
-         }},
-        {"rename", [] { fs.rename = [](const char*, const char*) { return errno = EXDEV, -1; }; }},
+         },
+         "关闭", EIO},
+        {"rename", [] { fs.rename = [](const char*, const char*) { return errno = EXDEV, -1; }; }, "改名",
+         EXDEV},
     };
     const std::string earlier = file_from_description("size 60000\nslot 0 | id 1 | name old\n");
     person[3].id = 3;
+    const std::string image = table_image();
     for (const step& s : steps) {
         SCOPED_TRACE(s.name);
+        if (std::string_view(s.name) == "fchown" && geteuid() != 0)
+            continue;  // only root may give a file away, so only root must
         write_file("简历txt", earlier);
         fs = posix_file_system;
         s.break_it();
-        EXPECT_EQ(save_table(), save_outcome::failed);
+        save_failure why;
+        EXPECT_EQ(save_image(data_file_name, reinterpret_cast<const unsigned char*>(image.data()), &why),
+                  save_outcome::failed);
         fs = posix_file_system;
         EXPECT_EQ(read_file("简历txt"), earlier);
         EXPECT_EQ(files_here(), std::vector<std::string>{"简历txt"});
+        EXPECT_EQ(why.step, s.said);
+        EXPECT_EQ(why.error, s.error);
     }
 }
 
-TEST_F(datafile_test, a_failed_save_removes_the_file_it_created) {
+TEST_F(datafile_test, a_failed_first_save_leaves_no_file) {
     fs.rename = [](const char*, const char*) { return errno = EIO, -1; };
     EXPECT_EQ(save_table(), save_outcome::failed);
     EXPECT_TRUE(files_here().empty());
 }
 
+// Where no file is yet, the save can tell whether one can be made only by
+// making its temporary file: when that fails, it cannot open the file, as
+// the save screen says, and nothing is made.
+TEST_F(datafile_test, a_first_save_where_no_file_can_be_made_cannot_open_it) {
+    fs.mkstemp = [](char*) { return errno = EACCES, -1; };
+    save_failure why;
+    person[0].id = 1;
+    const std::string image = table_image();
+    EXPECT_EQ(save_image(data_file_name, reinterpret_cast<const unsigned char*>(image.data()), &why),
+              save_outcome::cannot_open);
+    EXPECT_EQ(why.error, EACCES);
+    EXPECT_TRUE(files_here().empty());
+}
+
 // The program stops (a crash, a power cut) at each step of a save in turn:
-// the data file is then the earlier one or the whole new image, never a mix
-// and never empty where a file was.
+// the data file is then the earlier one or the whole new image, never a mix;
+// where there was none, it is not there until it is whole.
 struct stopped {};
 
 TEST_F(datafile_test, a_save_stopped_at_any_step_leaves_the_earlier_file_or_the_new_one) {
@@ -191,7 +329,7 @@ TEST_F(datafile_test, a_save_stopped_at_any_step_leaves_the_earlier_file_or_the_
         void (*arrange)();
     };
     const stop stops[] = {
-        {"after the open", [] { fs.fstat = [](int, struct stat*) -> int { throw stopped{}; }; }},
+        {"at the first open", [] { fs.open = [](const char*, int, mode_t) -> int { throw stopped{}; }; }},
         {"before the temporary file", [] { fs.mkstemp = [](char*) -> int { throw stopped{}; }; }},
         {"during the write",
          [] {
@@ -235,9 +373,7 @@ TEST_F(datafile_test, a_save_stopped_at_any_step_leaves_the_earlier_file_or_the_
             fs = posix_file_system;
             if (had_file || fsys::exists("简历txt")) {
                 std::string now = read_file("简历txt");
-                // Where no file was, the open may have created an empty one.
-                bool empty_new_file = !had_file && now.empty();
-                EXPECT_TRUE(now == earlier || now == fresh || empty_new_file) << now.size() << " bytes";
+                EXPECT_TRUE(now == (had_file ? earlier : fresh) || now == fresh) << now.size() << " bytes";
             }
         }
     }

@@ -1,6 +1,8 @@
 // A failed import leaves its target as it was: the same crash-safe save as
-// the register's, each step made to fail through the file system seam.
+// the register's, each step made to fail through the file system seam. Its
+// message names the step and the system's reason.
 #include <cerrno>
+#include <cstring>
 #include <fstream>
 
 #include "data/import.h"
@@ -37,11 +39,26 @@ protected:
     }
 };
 
-const std::pair<const char*, void (*)()> failing_steps[] = {
-    {"write", [] { fs.write = [](int, const void*, std::size_t) -> ssize_t { return errno = ENOSPC, -1; }; }},
-    {"fsync", [] { fs.fsync = [](int) { return errno = EIO, -1; }; }},
-    {"rename", [] { fs.rename = [](const char*, const char*) { return errno = EXDEV, -1; }; }},
+struct failing_step {
+    const char* step;  // as the message names it
+    int error;
+    void (*break_it)();
 };
+const failing_step failing_steps[] = {
+    {"写入", ENOSPC,
+     [] { fs.write = [](int, const void*, std::size_t) -> ssize_t { return errno = ENOSPC, -1; }; }},
+    {"同步", EIO, [] { fs.fsync = [](int) { return errno = EIO, -1; }; }},
+    {"改名", EXDEV, [] { fs.rename = [](const char*, const char*) { return errno = EXDEV, -1; }; }},
+};
+
+// Runs the import with the step broken; the messages it wrote.
+std::string failed_import(const failing_step& failing, const jd::import_options& options) {
+    failing.break_it();
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(jd::import_file(options), 2);
+    fs = posix_file_system;
+    return testing::internal::GetCapturedStderr();
+}
 
 TEST_F(import_save_test, a_failed_write_leaves_a_present_target_as_it_was) {
     fsys::create_directory("sub");
@@ -55,16 +72,17 @@ TEST_F(import_save_test, a_failed_write_leaves_a_present_target_as_it_was) {
         {"sub/简历txt", "sub", {"简历txt"}},
     };
     for (const auto& [target, directory, files] : targets) {
-        for (const auto& [step, break_it] : failing_steps) {
-            SCOPED_TRACE(std::string(target) + ", " + step);
+        for (const failing_step& failing : failing_steps) {
+            SCOPED_TRACE(std::string(target) + ", " + failing.step);
             std::ofstream(target, std::ios::binary) << earlier;
-            break_it();
             jd::import_options options;
             options.replace = true;
             options.into = target;
             options.input = "in.csv";
-            EXPECT_EQ(jd::import_file(options), 2);
-            fs = posix_file_system;
+            std::string said = failed_import(failing, options);
+            EXPECT_NE(said.find(std::string(failing.step) + "失败：" + std::strerror(failing.error)),
+                      std::string::npos)
+                << said;
             EXPECT_EQ(read_file(target), earlier);
             EXPECT_EQ(files_in(directory), files);
         }
@@ -72,13 +90,12 @@ TEST_F(import_save_test, a_failed_write_leaves_a_present_target_as_it_was) {
 }
 
 TEST_F(import_save_test, a_failed_write_creates_no_target) {
-    for (const auto& [step, break_it] : failing_steps) {
-        SCOPED_TRACE(step);
-        break_it();
+    for (const failing_step& failing : failing_steps) {
+        SCOPED_TRACE(failing.step);
         jd::import_options options;
         options.input = "in.csv";
-        EXPECT_EQ(jd::import_file(options), 2);
-        fs = posix_file_system;
+        std::string said = failed_import(failing, options);
+        EXPECT_NE(said.find("什么都没有写入"), std::string::npos) << said;
         EXPECT_EQ(files_in("."), std::vector<std::string>{"in.csv"});
     }
 }

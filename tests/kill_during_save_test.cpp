@@ -108,21 +108,28 @@ TEST_F(kill_during_save, during_the_progress_the_new_file_is_complete) {
 }
 
 // Killed at a range of moments after the confirmation, the program leaves
-// one of the two whole images, whatever it was doing at that moment.
+// one of the two whole images, whatever it was doing at that moment. Where
+// there was no file, there is none until it is whole.
 TEST_F(kill_during_save, at_any_moment_the_file_is_the_earlier_or_the_new_image) {
-    for (int delay_us = 0; delay_us <= 3000; delay_us += 150) {
-        SCOPED_TRACE(delay_us);
-        for (const auto& entry : fsys::directory_iterator(dir_))
-            fsys::remove(entry.path());
-        std::ofstream(dir_ / "简历txt", std::ios::binary) << earlier_image;
-        running_program program(dir_);
-        program.type(one_resume + "7\n");
-        ASSERT_TRUE(program.wait_for("请输入你的选择(1 or 2):"));
-        program.type("1\n");
-        std::this_thread::sleep_for(std::chrono::microseconds(delay_us));
-        program.kill_now();
-        std::string now = read_file(dir_ / "简历txt");
-        EXPECT_TRUE(now == earlier_image || now == saved_image) << now.size() << " bytes";
+    for (bool had_file : {true, false}) {
+        for (int delay_us = 0; delay_us <= 3000; delay_us += 150) {
+            SCOPED_TRACE(std::to_string(delay_us) + (had_file ? " us, over a file" : " us, no file before"));
+            for (const auto& entry : fsys::directory_iterator(dir_))
+                fsys::remove(entry.path());
+            if (had_file)
+                std::ofstream(dir_ / "简历txt", std::ios::binary) << earlier_image;
+            running_program program(dir_);
+            program.type(one_resume + "7\n");
+            ASSERT_TRUE(program.wait_for("请输入你的选择(1 or 2):"));
+            program.type("1\n");
+            std::this_thread::sleep_for(std::chrono::microseconds(delay_us));
+            program.kill_now();
+            if (!had_file && !fsys::exists(dir_ / "简历txt"))
+                continue;
+            std::string now = read_file(dir_ / "简历txt");
+            EXPECT_TRUE(now == (had_file ? earlier_image : saved_image) || now == saved_image)
+                << now.size() << " bytes";
+        }
     }
 }
 

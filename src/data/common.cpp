@@ -29,14 +29,22 @@ int finish(int status) {
 
 namespace {
 
-// Why a file that read_image could not open cannot be read.
-std::string why_unopenable(const std::string& path) {
+// Why a file that read_image could not open or read cannot be used.
+std::string why_unreadable(const std::string& path, const image_read& read) {
     struct stat st {};
-    if (stat(path.c_str(), &st) != 0)
-        return errno == ENOENT ? "文件不存在" : "无法打开";
-    if (S_ISDIR(st.st_mode))
-        return "是一个目录，不是数据文件";
-    return "无法打开（没有读取权限？）";
+    switch (read.outcome) {
+    case load_outcome::not_a_file:
+        return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)
+                   ? "是一个目录，不是数据文件"
+                   : "不是普通文件（是 FIFO、设备或套接字），不读取它";
+    case load_outcome::read_failed: return std::string("读取失败（") + std::strerror(read.error) + "）";
+    default: break;
+    }
+    if (read.error == ENOENT)
+        return "文件不存在";
+    if (read.error == EACCES)
+        return "无法打开（没有读取权限）";
+    return std::string("无法打开（") + std::strerror(read.error) + "）";
 }
 
 // How many bytes one U+FFFD stands for at an ill-formed sequence: the
@@ -98,23 +106,19 @@ constexpr std::string_view replacement = "\xef\xbf\xbd";  // U+FFFD
 bool read_data_file(const std::string& path, data_file& out, bool any_length) {
     static unsigned char image[image_bytes];
     std::memset(image, 0, sizeof image);
-    out.length = 0;
-    load_outcome outcome = read_image(path.c_str(), image, &out.length);
-    if (outcome == load_outcome::cannot_open) {
-        say(shown(path) + ": " + why_unopenable(path));
+    image_read read = read_image(path.c_str(), image);
+    out.length = read.length;
+    bool readable = read.outcome == load_outcome::loaded || read.outcome == load_outcome::too_short;
+    if (!readable) {
+        say(shown(path) + ": " + why_unreadable(path, read));
         return false;
     }
-    if (out.length == read_failed) {
-        say(shown(path) + ": 读取失败");
-        return false;
-    }
-    if (!any_length && out.length < image_bytes) {
+    if (!any_length && read.outcome == load_outcome::too_short) {
         say(shown(path) + ": 只有 " + std::to_string(out.length) +
             " 字节，不足 60000 字节，读取功能不会读取它");
         return false;
     }
-    for (std::size_t k = 0; k < slot_count; ++k)
-        decode_record(image + record_bytes * k, out.slots[k]);
+    decode_table(image, out.slots);
     return true;
 }
 

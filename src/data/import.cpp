@@ -66,19 +66,18 @@ int import_file(const import_options& options) {
         say("不认识的编码“" + shown(options.encoding) + "”（iconv --list 列出可用的编码）");
         return trouble;
     }
-    data_file target;
-    bool target_exists = false;
-    if (!read_target(options, target, target_exists))
+    import_target target(options);
+    if (!target.prepare())
         return trouble;
     input_source input;
     if (!input.open(options.input, &converter))
         return trouble;
-    import_checks checks({kind->rows, input.name(), target_exists && options.merge ? &target.slots : nullptr,
-                          options.cut, options.join_lines, options.skip_unknown});
+    import_checks checks({kind->rows, input.name(), target.merged_into(), options.cut, options.join_lines,
+                          options.skip_unknown});
     if (kind->read(input, checks) == read_end::failed)
         return trouble;
     int status = checks.finish();
-    return status == done ? write_target(options, checks.slots(), checks.placed()) : status;
+    return status == done ? target.write(checks.slots(), checks.placed()) : status;
 }
 
 void add_import(CLI::App& app, int& status) {
@@ -102,6 +101,9 @@ void add_import(CLI::App& app, int& status) {
                   "文字里的换行（CR LF、LF 或 CR）换成一个空格，而不是拒绝");
     sub->add_flag("--skip-unknown", options->skip_unknown,
                   "略去不是登记程序的列（CSV）或键（JSON），给出一条警告");
+    sub->add_flag(
+        "--force", options->force,
+        "jianli 正在运行时也写入（之后在 jianli 里先读取再保存）；目标不是 0 或 60000 字节时也写入");
     sub->add_option("--into", options->into, "目标数据文件（默认为当前目录下的 简历txt）")->type_name("FILE");
     sub->add_option("INPUT", options->input, "输入文件；- 表示标准输入")->required()->type_name("");
     sub->footer(

@@ -1,18 +1,45 @@
-// The data file an import writes into: whether it may be used as the
-// options ask, what it holds when resumes are merged into it, and the write.
+// The data file an import writes into: locked against other writers, checked
+// that it may be used as the options ask, read when resumes are merged into
+// it, and written.
 #pragma once
+
+#include <climits>
 
 #include "data/common.h"
 #include "data/import.h"
 
 namespace jd {
 
-// What the target holds now, when it is to be merged into; false, with the
-// reason said, when it cannot be used as the options ask.
-bool read_target(const import_options& options, data_file& target, bool& exists);
+class import_target {
+public:
+    explicit import_target(const import_options& options) : options_(options) {}
+    import_target(const import_target&) = delete;
+    import_target& operator=(const import_target&) = delete;
+    ~import_target();  // the lock goes with the object
 
-// Writes the new table over the target; the exit status, with what was done
-// said on standard error.
-int write_target(const import_options& options, const table& slots, int placed);
+    // Locks the target's folder and checks the target; false, with the
+    // reason said, when it cannot be used as the options ask.
+    bool prepare();
+
+    // The resumes the target holds when they are to be merged into; null
+    // when the import replaces the target or makes it.
+    const table* merged_into() const { return merging_ ? &current_.slots : nullptr; }
+
+    // Writes the table over the target; the exit status, with what was done
+    // said on standard error.
+    int write(const table& slots, int placed) const;
+
+private:
+    bool lock();
+    bool refuse_beside_register() const;
+    bool check();
+
+    const import_options& options_;
+    char folder_name_[PATH_MAX] = ".";
+    int folder_ = -1;  // the locked folder, open while the lock is held
+    bool exists_ = false;
+    bool merging_ = false;
+    data_file current_;
+};
 
 }  // namespace jd

@@ -6,8 +6,10 @@
 //   run_case JIANLI CASE --seed OUT write the case as a session fuzzer input
 //
 // A case file is sections, each begun by a line "==== NAME":
-//   given   the data file before the run: "none", "directory", or a file
-//           description (see transcript.h); "none" when left out
+//   given   the data file before the run: "none", "directory", "fifo",
+//           "device" (a character device made in the case's folder, as
+//           root), or a file description (see transcript.h); "none" when
+//           left out
 //   stdin   the input script
 //   stdout  the screen transcript
 //   status  "exit N" or "signal N"
@@ -15,6 +17,7 @@
 // Lines before the first section are the case's description.
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <cstdio>
@@ -89,6 +92,10 @@ std::string file_state(const fsys::path& dir) {
         state = "none\n";
     else if (fsys::is_directory(data))
         state = "directory\n";
+    else if (fsys::is_fifo(data))
+        state = "fifo\n";
+    else if (fsys::is_character_file(data))
+        state = "device\n";
     else
         state = describe_file(slurp(data));
     for (const auto& entry : fsys::directory_iterator(dir))
@@ -105,6 +112,10 @@ outcome run(const fsys::path& program, const case_file& c) {
     std::string given = c.section.count("given") ? trimmed(c.section.at("given")) : "none";
     if (given == "directory")
         fsys::create_directory(dir / "简历txt");
+    else if (given == "fifo")
+        mkfifo((dir / "简历txt").c_str(), 0644);
+    else if (given == "device")  // the null device's numbers: harmless if it were opened
+        mknod((dir / "简历txt").c_str(), S_IFCHR | 0666, makedev(1, 3));
     else if (given != "none")
         spill(dir / "简历txt", file_from_description(given));
     spill(io / "stdin", script_bytes(c.section.count("stdin") ? c.section.at("stdin") : ""));
@@ -166,8 +177,8 @@ void report(const std::string& what, const std::string& expected, const std::str
 std::string fuzz_seed(const case_file& c) {
     std::string given = c.section.count("given") ? trimmed(c.section.at("given")) : "none";
     std::string seed(1, '\0');
-    if (given == "directory") {
-        seed[0] = 2;
+    if (given == "directory" || given == "fifo" || given == "device") {
+        seed[0] = 2;  // the fuzzer stands a directory for anything that cannot be opened
     } else if (given != "none") {
         std::string file = file_from_description(given);
         bool whole = file.size() == 60000;

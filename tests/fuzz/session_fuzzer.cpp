@@ -58,7 +58,7 @@ int rename_and_remember(const char* from, const char* to) {
     int result = posix_file_system.rename(from, to);
     if (result == 0) {
         last_saved_image.assign(image_bytes, '\0');
-        encode_table(reinterpret_cast<unsigned char*>(last_saved_image.data()));
+        encode_table(person, reinterpret_cast<unsigned char*>(last_saved_image.data()));
         saved = true;
     }
     return result;

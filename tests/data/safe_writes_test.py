@@ -1,0 +1,232 @@
+"""Writes that must never cost a file: through links, beside a running
+register, two imports at once, over FIFOs, devices, pictures and files of
+other owners, and under the longest names. Both programs, end to end."""
+import os
+import stat
+import subprocess
+import threading
+
+from helpers import DATA_FILE, ProgramTest, image, main, record
+
+ROOT = os.geteuid() == 0
+NOBODY = 65534
+# One resume typed on the entry screen, then saved (7, 1) and the end (9).
+ENTER_AND_SAVE = "1\n1\n42\n" + "x\n" * 15 + "2\n\n7\n1\n\n9\n"
+MENU_PROMPT = "请输入你的选择(1-9):".encode()
+
+
+def csv_rows(*ids):
+    return ("编号,姓名\r\n" + "".join(f"{i},n{i}\r\n" for i in ids)).encode()
+
+
+def ids_in(data):
+    return sorted(i for i in (int.from_bytes(data[300 * k:300 * k + 4], "little", signed=True)
+                              for k in range(200)) if i)
+
+
+class SafeWriteTest(ProgramTest):
+    def imports(self, *args, into=DATA_FILE):
+        """import of in.csv into the target; status and messages."""
+        status, out, err = self.data("import", "--into", into, *args, "in.csv")
+        self.assertEqual(out, b"")
+        return status, err
+
+    def assertUnchanged(self, name, before):
+        self.assertEqual(self.read(name), before)
+
+
+class LinkTest(SafeWriteTest):
+    def setUp(self):
+        super().setUp()
+        os.mkdir(self.path("kept"))
+        self.write(image({}), "kept/real")
+        os.symlink("kept/real", self.path())
+
+    def assertLinkWritten(self, ids):
+        self.assertTrue(os.path.islink(self.path()))
+        self.assertEqual(ids_in(self.read("kept/real")), ids)
+        self.assertEqual(sorted(os.listdir(self.path("kept"))), ["real"])
+
+    def test_the_register_saves_through_the_link(self):
+        self.register(ENTER_AND_SAVE)
+        self.assertLinkWritten([42])
+
+    def test_import_writes_through_the_link_and_a_dangling_one_gets_its_file(self):
+        self.write(csv_rows(7), "in.csv")
+        self.assertEqual(self.imports("--merge")[0], 0)
+        self.assertLinkWritten([7])
+        os.remove(self.path("kept/real"))
+        self.assertEqual(self.imports()[0], 0)
+        self.assertLinkWritten([7])
+
+
+class LockTest(SafeWriteTest):
+    def start_register(self):
+        """jianli running in the folder, at its main menu."""
+        register = subprocess.Popen([self.jianli], cwd=self.dir, stdin=subprocess.PIPE,
+                                    stdout=subprocess.PIPE)
+        self.addCleanup(register.kill)
+        seen = b""
+        while MENU_PROMPT not in seen:
+            chunk = register.stdout.read1(4096)
+            self.assertTrue(chunk, "the register ended early")
+            seen += chunk
+        return register
+
+    def end_register(self, register):
+        register.communicate(b"9\n", timeout=60)
+        self.assertEqual(register.returncode, 0)
+
+    def test_import_is_refused_while_a_register_runs_and_accepted_after(self):
+        self.write(image({0: record(1)}))
+        self.write(csv_rows(7), "in.csv")
+        register = self.start_register()
+        status, err = self.imports("--merge")
+        self.assertEqual(status, 2)
+        for said in ("jianli", "保存并退出（9）", "菜单 8", "--force"):
+            self.assertIn(said, err)
+        self.assertUnchanged(DATA_FILE, image({0: record(1)}))
+        self.assertEqual(self.imports("--merge", "--force")[0], 0)
+        self.end_register(register)
+        self.write(csv_rows(8), "in.csv")
+        self.assertEqual(self.imports("--merge")[0], 0)
+        self.assertEqual(ids_in(self.read()), [1, 7, 8])
+
+    def test_the_lock_is_on_the_folder_of_the_file_a_link_names(self):
+        os.mkdir(self.path("elsewhere"))
+        self.write(image({}), "elsewhere/" + DATA_FILE)
+        os.symlink("elsewhere/" + DATA_FILE, self.path())
+        self.write(csv_rows(7), "in.csv")
+        register = self.start_register()
+        self.assertEqual(self.imports("--merge", into="elsewhere/" + DATA_FILE)[0], 2)
+        self.end_register(register)
+
+    def test_racing_imports_lose_none(self):
+        rounds, at_once = 20, 4
+        self.write(image({}))
+        for n in range(at_once):
+            self.write(csv_rows(n + 1), f"in{n}.csv")
+        for r in range(rounds):
+            runs = [subprocess.Popen([self.jianli_data, "import", "--merge", f"in{n}.csv"], cwd=self.dir,
+                                     stderr=subprocess.PIPE) for n in range(at_once)]
+            for run in runs:
+                _, err = run.communicate(timeout=60)
+                self.assertEqual(run.returncode, 0, err.decode())
+            self.assertEqual(len(ids_in(self.read())), at_once * (r + 1), f"round {r}")
+            for n in range(at_once):  # the next round's ids
+                self.write(csv_rows(at_once * (r + 1) + n + 1), f"in{n}.csv")
+
+
+class NotAFileTest(SafeWriteTest):
+    def things(self):
+        """Each thing that is not a regular file, made in the folder."""
+        yield "a FIFO", lambda path: os.mkfifo(path)
+        if ROOT:
+            yield "a device", lambda path: os.mknod(path, stat.S_IFCHR | 0o666, os.makedev(1, 3))
+
+    def test_no_subcommand_writes_or_waits_on_what_is_not_a_regular_file(self):
+        self.write(csv_rows(7), "in.csv")
+        for what, make in self.things():
+            with self.subTest(what):
+                make(self.path("thing"))
+                kind = stat.S_IFMT(os.stat(self.path("thing")).st_mode)
+                for args in (["import", "--replace", "--into", "thing", "in.csv"],
+                             ["import", "--merge", "--force", "--into", "thing", "in.csv"],
+                             ["check", "thing"], ["show", "thing"], ["export", "thing"],
+                             ["report", "thing"]):
+                    status, out, err = self.data(*args)
+                    self.assertEqual((status, out), (2, b""), args)
+                    self.assertIn("不是普通文件", err, args)
+                self.assertEqual(stat.S_IFMT(os.stat(self.path("thing")).st_mode), kind)
+                os.remove(self.path("thing"))
+
+    def test_the_input_may_still_be_a_fifo(self):
+        os.mkfifo(self.path("in.csv"))
+        writer = threading.Thread(target=lambda: self.write(csv_rows(7), "in.csv"))
+        writer.start()
+        self.assertEqual(self.imports()[0], 0)
+        writer.join()
+        self.assertEqual(ids_in(self.read()), [7])
+
+
+class OwnerTest(SafeWriteTest):
+    def setUp(self):
+        super().setUp()
+        if not ROOT:
+            self.skipTest("only root gives a file to another owner")
+        self.write(csv_rows(7), "in.csv")
+
+    def owned(self, name, mode):
+        path = self.path(name)
+        os.chown(path, NOBODY, NOBODY)
+        os.chmod(path, mode)
+
+    def assertKept(self, name, mode):
+        st = os.stat(self.path(name))
+        self.assertEqual((st.st_uid, st.st_gid, stat.S_IMODE(st.st_mode)), (NOBODY, NOBODY, mode))
+
+    def test_a_file_of_another_owner_keeps_its_owner_and_mode(self):
+        self.write(image({}))
+        self.owned(DATA_FILE, 0o640)
+        self.assertEqual(self.imports("--merge")[0], 0)
+        self.assertKept(DATA_FILE, 0o640)
+        self.register(ENTER_AND_SAVE)
+        self.assertKept(DATA_FILE, 0o640)
+        self.assertEqual(ids_in(self.read()), [42])
+
+    def test_set_id_bits_are_never_copied_even_through_a_link(self):
+        self.write(image({}), "real")
+        self.owned("real", 0o6755)
+        os.symlink("real", self.path())
+        self.assertEqual(self.imports("--replace")[0], 0)
+        self.assertKept("real", 0o755)
+        self.owned("real", 0o6755)
+        self.register(ENTER_AND_SAVE)
+        self.assertKept("real", 0o755)
+
+
+class TargetSizeTest(SafeWriteTest):
+    def test_a_target_of_another_size_is_kept_unless_forced(self):
+        self.write(csv_rows(7), "in.csv")
+        picture = b"\x89PNG\r\n\x1a\n" + bytes(range(256)) * 450  # 115,208 bytes
+        for mode, size, contents in (("--replace", len(picture), picture),
+                                     ("--merge", 68000, image({0: record(1)}) + b"\1" * 8000)):
+            with self.subTest(mode):
+                self.write(contents, "target.png")
+                status, err = self.imports(mode, into="target.png")
+                self.assertEqual(status, 2)
+                self.assertIn(str(size), err)
+                self.assertIn("--force", err)
+                self.assertUnchanged("target.png", contents)
+                self.assertEqual(self.imports(mode, "--force", into="target.png")[0], 0)
+                self.assertEqual(len(self.read("target.png")), 60000)
+        self.assertEqual(ids_in(self.read("target.png")), [1, 7])
+
+    def test_an_empty_or_whole_target_needs_no_force(self):
+        self.write(csv_rows(7), "in.csv")
+        for contents in (b"", image({})):
+            self.write(contents)
+            self.assertEqual(self.imports("--replace")[0], 0)
+
+
+class NameTest(SafeWriteTest):
+    def test_the_longest_names_are_written(self):
+        self.write(csv_rows(7), "in.csv")
+        for length in (248, 250, 255):
+            with self.subTest(length):
+                name = "简" * (length // 3) + "n" * (length % 3)
+                self.assertEqual(len(name.encode()), length)
+                self.assertEqual(self.imports(into=name)[0], 0)
+                self.assertEqual(self.imports("--replace", into=name)[0], 0)
+                self.assertEqual(ids_in(self.read(name)), [7])
+
+    def test_a_target_that_cannot_be_written_says_the_system_reason(self):
+        self.write(csv_rows(7), "in.csv")
+        status, err = self.imports(into="missing/" + DATA_FILE)
+        self.assertEqual(status, 2)
+        self.assertIn(os.strerror(2), err)
+        self.assertEqual(sorted(os.listdir(self.dir)), ["in.csv"])
+
+
+if __name__ == "__main__":
+    main()
