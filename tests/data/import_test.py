@@ -301,7 +301,7 @@ class TargetTest(ImportTest):
     def test_replace_makes_a_table_of_exactly_the_imported_resumes(self):
         self.write(self.OLD + b"tail")
         os.chmod(self.path(), 0o640)
-        data = self.imported("--replace", "in.csv")
+        data = self.imported("--replace", "--force", "in.csv")
         self.assertEqual(data, image({0: record(60, name="new"), 1: record(61, name="two")}))
         self.assertEqual(os.stat(self.path()).st_mode & 0o777, 0o640)
         self.assertEqual(sorted(os.listdir(self.dir)), ["in.csv", DATA_FILE])
