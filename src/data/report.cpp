@@ -67,7 +67,15 @@ h1 { font-size: 1.6em; margin-bottom: 0.2em; }
 @media print {
   body { margin: 0; max-width: none; padding: 0; color: #000; background: none; }
   .summary { break-after: page; page-break-after: always; }
-  .card { break-inside: avoid; page-break-inside: avoid; background: none; }
+  .card { break-inside: avoid; page-break-inside: avoid; background: none; font-size: 9pt; line-height: 1.35;
+          padding: 1.5mm 3mm 2mm; margin: 0 0 3mm; }
+  .card h3 { font-size: 10pt; margin: 0 0 1mm; }
+  /* Two label-and-value pairs a row: the rows give way to a four-column grid. */
+  .card table, .card tbody { display: grid; grid-template-columns: max-content 1fr max-content 1fr;
+                             column-gap: 3mm; }
+  .card tr { display: contents; }
+  .card th { width: auto; padding: 0; }
+  .card td { padding: 0; }
 }
 )";
 
