@@ -1,5 +1,7 @@
 #include "data/selection.h"
 
+#include <algorithm>
+
 namespace jd {
 
 void selection::add_to(CLI::App& sub) {
@@ -15,12 +17,10 @@ bool selection::matches_grep(const struct person& resume) const {
     if (std::to_string(resume.id) == *grep)
         return true;
     std::string word = ignore_case ? case_folded(*grep) : *grep;
-    for (const text_field& field : text_fields) {
+    return std::any_of(text_fields.begin(), text_fields.end(), [&](const text_field& field) {
         std::string_view text = text_of(resume, field);
-        if ((ignore_case ? case_folded(text) : std::string(text)).find(word) != std::string::npos)
-            return true;
-    }
-    return false;
+        return (ignore_case ? case_folded(text) : std::string(text)).find(word) != std::string::npos;
+    });
 }
 
 std::vector<int> selection::slots_of(const table& slots) const {
