@@ -102,7 +102,7 @@ int export_file(const export_options& options) {
         return trouble;
     }
     data_file data;
-    if (!options.output.usable_beside(options.file) || !read_data_file(options.file, data, false))
+    if (!options.output.usable(options.file) || !read_data_file(options.file, data, false))
         return trouble;
     bool terminal = options.output.to_terminal();
     std::ostringstream out;

@@ -18,7 +18,7 @@ void output_file::add_to(CLI::App& sub) {
 
 bool output_file::to_terminal() const { return path.empty() && isatty(STDOUT_FILENO) == 1; }
 
-bool output_file::usable_beside(const std::string& data_file) const {
+bool output_file::usable(const std::string& data_file) const {
     struct stat out {};
     if (path.empty() || stat(path.c_str(), &out) != 0)
         return true;

@@ -22,7 +22,7 @@ public:
 
     // Refuses an -o FILE that names the data file read, or a file that is
     // not a regular one; the reason is on standard error.
-    bool usable_beside(const std::string& data_file) const;
+    bool usable(const std::string& data_file) const;
 
     // Writes the whole output; the exit status: done, or trouble with the
     // reason on standard error (an existing FILE is then kept as it was).

@@ -162,7 +162,7 @@ std::string today() {
 
 int report(const report_options& options) {
     data_file data;
-    if (!options.output.usable_beside(options.file) || !read_data_file(options.file, data, false))
+    if (!options.output.usable(options.file) || !read_data_file(options.file, data, false))
         return trouble;
     std::vector<int> chosen;
     if (!options.select.choose(data.slots, chosen, true))
