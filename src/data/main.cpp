@@ -3,6 +3,7 @@
 // subcommand found problems, matched nothing or refused its input, 2 trouble.
 #include <CLI/CLI.hpp>
 #include <iostream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -52,6 +53,17 @@ std::string after_colon(const std::string& message) {
 
 std::string first_word(const std::string& message) { return message.substr(0, message.find_first_of(" :")); }
 
+// The library's "{csv,json}" as "csv 或 json".
+std::string words_of(const std::string& braced) {
+    if (braced.size() < 2 || braced.front() != '{' || braced.back() != '}')
+        return braced;
+    std::vector<std::string> words;
+    std::stringstream list(braced.substr(1, braced.size() - 2));
+    for (std::string word; std::getline(list, word, ',');)
+        words.push_back(word);
+    return jd::either_of(words);
+}
+
 // "A joint B" said as "A before B after".
 std::string reworded(const std::string& message, const std::string& joint, const std::string& before,
                      const std::string& after) {
@@ -93,7 +105,7 @@ std::string usage_message(const CLI::ParseError& error, const CLI::App& app) {
         std::string value = after_colon(what);
         std::size_t not_in = value.find(" not in ");
         if (not_in != std::string::npos)
-            value = value.substr(0, not_in) + "（可用的值：" + value.substr(not_in + 8) + "）";
+            value = value.substr(0, not_in) + "（可用的值：" + words_of(value.substr(not_in + 8)) + "）";
         return first_word(what) + " 的值无效：" + value;
     }
     if (is<CLI::ArgumentMismatch>(error))
