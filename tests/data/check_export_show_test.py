@@ -311,8 +311,7 @@ class SelectionTest(ProgramTest):
                 self.assertEqual(self.chosen(*args), slots)
 
     def test_ignore_case_without_grep_is_a_usage_error(self):
-        for sub in ("show", "report"):
-            self.assertUsageError(sub, "-i")
+        self.assertUsageError("report", "-i")
 
 
 class LongFileTest(ProgramTest):

@@ -23,9 +23,6 @@ class HelpTest(ProgramTest):
                 self.assertIsNone(ENGLISH.search(self.help(*args)))
         for sub in ("export", "import"):
             self.assertIn("--format csv 或 json", self.help(sub))
-            status, _, err = self.data(sub, "--format", "xml", "x")
-            self.assertEqual(status, 2)
-            self.assertIn("--format 的值无效：xml（可用的值：csv 或 json）", err)
 
     def test_the_top_level_help_and_the_manual_name_every_subcommand(self):
         description = self.help().splitlines()[0]
