@@ -103,6 +103,10 @@ constexpr std::string_view replacement = "\xef\xbf\xbd";  // U+FFFD
 
 }  // namespace
 
+std::string why_not_saved(const save_failure& why) {
+    return std::string(why.step) + "失败：" + (why.error ? std::strerror(why.error) : "不是普通文件");
+}
+
 bool read_data_file(const std::string& path, data_file& out, bool any_length) {
     static unsigned char image[image_bytes];
     std::memset(image, 0, sizeof image);

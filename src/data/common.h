@@ -10,6 +10,8 @@
 #include "text_fields.h"
 #include "结构体.h"
 
+struct save_failure;
+
 namespace jd {
 
 // Exit statuses, as grep and diff have them: 1 says something was not as
@@ -33,6 +35,9 @@ struct data_file {
     table slots{};           // the first 60,000 bytes, zero where the file is shorter
     std::size_t length = 0;  // the file's size in bytes
 };
+
+// What failed in a save, and the system's reason, for a message.
+std::string why_not_saved(const save_failure& why);
 
 // Reads the file at path. Unless any_length, a file shorter than 60,000
 // bytes is refused, as the load screen refuses it, and a longer one is read

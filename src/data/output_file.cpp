@@ -2,8 +2,6 @@
 
 #include <sys/stat.h>
 #include <unistd.h>
-#include <cerrno>
-#include <cstring>
 #include <iostream>
 
 #include "data/common.h"
@@ -44,16 +42,15 @@ int output_file::write(const void* bytes, std::size_t size) const {
         std::cout.write(static_cast<const char*>(bytes), static_cast<std::streamsize>(size));
         return finish(done);
     }
-    save_outcome outcome = save_file(path.c_str(), bytes, size);
-    std::string reason = std::strerror(errno);
-    switch (outcome) {
+    save_failure why;
+    switch (save_file(path.c_str(), bytes, size, &why)) {
     case save_outcome::saved: return done;
     case save_outcome::cannot_open:
-        say(shown(path) + ": 无法写入（" + reason + "），什么都没有写入；换一个文件夹或文件名");
+        say(shown(path) + ": 无法写入（" + why_not_saved(why) + "），什么都没有写入；换一个文件夹或文件名");
         return trouble;
     case save_outcome::failed: break;
     }
-    say(shown(path) + ": 写入失败（" + reason + "），原来的文件保持原样");
+    say(shown(path) + ": 写入失败（" + why_not_saved(why) + "），原来的文件（如果有）保持原样");
     return trouble;
 }
 
