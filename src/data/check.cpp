@@ -2,6 +2,7 @@
 // that is wrong or lost: a wrong size, shared ids, hidden bytes, broken text.
 #include "data/check.h"
 
+#include <algorithm>
 #include <iostream>
 #include <map>
 #include <vector>
@@ -15,7 +16,11 @@ namespace {
 
 struct check_options {
     std::string file = data_file_name;
+    bool all = false;  // every finding, not only the first ones
 };
+
+// Enough to judge a file by; a file that is no data file at all has thousands.
+constexpr std::size_t findings_shown = 20;
 
 void size_findings(const data_file& data, std::vector<finding>& out) {
     if (data.length == image_bytes)
@@ -84,8 +89,11 @@ int check(const check_options& options) {
         return trouble;
     std::vector<finding> found_here = findings_of(data);
     std::string name = shown(options.file);
-    for (const finding& each : found_here)
-        std::cout << name << ": " << each.text << '\n';
+    std::size_t listed = options.all ? found_here.size() : std::min(found_here.size(), findings_shown);
+    for (std::size_t n = 0; n < listed; ++n)
+        std::cout << name << ": " << found_here[n].text << '\n';
+    if (listed < found_here.size())
+        std::cout << name << ": 另有 " << found_here.size() - listed << " 处问题没有列出；--all 列出全部\n";
     if (found_here.empty())
         std::cout << name << ": 没有发现问题\n";
     return finish(found_here.empty() ? done : problems_found);
@@ -111,6 +119,9 @@ std::vector<finding> findings_of(const data_file& data) {
 void add_check(CLI::App& app, int& status) {
     auto options = std::make_shared<check_options>();
     CLI::App* sub = app.add_subcommand("check", "检查数据文件：大小、重复的编号、隐藏的字节、残缺的文字");
+    sub->add_flag(
+        "--all", options->all,
+        "列出全部问题（不给时只列前 " + std::to_string(findings_shown) + " 处，再用一行说明还有多少）");
     add_file_argument(*sub, options->file);
     sub->footer("退出状态：0 没有发现问题，1 发现问题，2 用法错误或文件无法读取。");
     sub->callback([options, &status] { status = check(*options); });

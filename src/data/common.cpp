@@ -103,6 +103,10 @@ constexpr std::string_view replacement = "\xef\xbf\xbd";  // U+FFFD
 
 }  // namespace
 
+std::string why_not_saved(const save_failure& why) {
+    return std::string(why.step) + "失败：" + (why.error ? std::strerror(why.error) : "不是普通文件");
+}
+
 bool read_data_file(const std::string& path, data_file& out, bool any_length) {
     static unsigned char image[image_bytes];
     std::memset(image, 0, sizeof image);
@@ -118,6 +122,9 @@ bool read_data_file(const std::string& path, data_file& out, bool any_length) {
             " 字节，不足 60000 字节，读取功能不会读取它");
         return false;
     }
+    if (!any_length && out.length > image_bytes)
+        say(shown(path) + ": 大小为 " + std::to_string(out.length) +
+            " 字节，不是 60000 字节：和读取功能一样只用前 60000 字节；用 jianli-data check 看看它是什么文件");
     decode_table(image, out.slots);
     return true;
 }
@@ -151,6 +158,26 @@ bool is_utf8(std::string_view bytes) {
         i += static_cast<std::size_t>(n);
     }
     return true;
+}
+
+std::string case_folded(std::string_view bytes) {
+    std::string out;
+    for_each_character(bytes, [&](utf8proc_int32_t cp, std::string_view character) {
+        utf8proc_int32_t folded[4];  // utf8proc folds no character into more than three
+        int last_class = 0;
+        utf8proc_ssize_t n =
+            cp < 0 ? -1 : utf8proc_decompose_char(cp, folded, 4, UTF8PROC_CASEFOLD, &last_class);
+        if (n < 0 || n > 4) {
+            out += character;
+            return;
+        }
+        for (utf8proc_ssize_t k = 0; k < n; ++k) {
+            utf8proc_uint8_t encoded[4];
+            out.append(reinterpret_cast<const char*>(encoded),
+                       static_cast<std::size_t>(utf8proc_encode_char(folded[k], encoded)));
+        }
+    });
+    return out;
 }
 
 bool is_utf8_cut_at_end(std::string_view bytes) {

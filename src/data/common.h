@@ -10,6 +10,8 @@
 #include "text_fields.h"
 #include "结构体.h"
 
+struct save_failure;
+
 namespace jd {
 
 // Exit statuses, as grep and diff have them: 1 says something was not as
@@ -34,9 +36,13 @@ struct data_file {
     std::size_t length = 0;  // the file's size in bytes
 };
 
+// What failed in a save, and the system's reason, for a message.
+std::string why_not_saved(const save_failure& why);
+
 // Reads the file at path. Unless any_length, a file shorter than 60,000
-// bytes is refused, as the load screen refuses it. On failure the reason is
-// on standard error and the result is false.
+// bytes is refused, as the load screen refuses it, and a longer one is read
+// with a warning. On failure the reason is on standard error and the result
+// is false.
 bool read_data_file(const std::string& path, data_file& out, bool any_length);
 
 // "jianli-data: " and the message, on standard error.
@@ -51,6 +57,11 @@ int finish(int status);
 // The bytes as valid UTF-8: each ill-formed sequence becomes one U+FFFD.
 std::string as_utf8(std::string_view bytes, bool* replaced = nullptr);
 bool is_utf8(std::string_view bytes);
+
+// The bytes with every character case-folded as utf8proc folds it (ASCII
+// letters among them), for comparing without case; bytes that are not
+// UTF-8 stay as they are.
+std::string case_folded(std::string_view bytes);
 
 // True when the bytes are UTF-8 but for an incomplete character at their
 // very end: what the register's byte cut leaves of a long entry.

@@ -87,10 +87,9 @@ void add_import(CLI::App& app, int& status) {
     std::vector<std::string> names;
     for (const input_kind& kind : input_kinds)
         names.emplace_back(kind.name);
-    sub->add_option("--format", options->format, "输入格式：" + kind_names() + "（默认看 INPUT 的扩展名）")
-        ->check(CLI::IsMember(names));
+    add_choice(*sub, "--format", options->format, "输入格式（默认看输入文件的扩展名）", names);
     sub->add_option("--encoding", options->encoding, "CSV 的编码，如 gbk、gb18030（默认 UTF-8）")
-        ->type_name("NAME");
+        ->type_name("编码");
     CLI::Option* replace =
         sub->add_flag("--replace", options->replace, "目标文件已存在时，换成只有导入的简历");
     CLI::Option* merge =
@@ -104,8 +103,8 @@ void add_import(CLI::App& app, int& status) {
     sub->add_flag(
         "--force", options->force,
         "jianli 正在运行时也写入（之后在 jianli 里先读取再保存）；目标不是 0 或 60000 字节时也写入");
-    sub->add_option("--into", options->into, "目标数据文件（默认为当前目录下的 简历txt）")->type_name("FILE");
-    sub->add_option("INPUT", options->input, "输入文件；- 表示标准输入")->required()->type_name("");
+    sub->add_option("--into", options->into, "目标数据文件（默认为当前目录下的 简历txt）")->type_name("文件");
+    sub->add_option("输入", options->input, "输入文件；- 表示标准输入")->required()->type_name("");
     sub->footer(
         "退出状态：0 已写入，1 输入被拒绝（什么都没写），2 用法错误、输入无法读取、目标无法读取或写入。");
     sub->callback([options, &status] { status = import_file(*options); });

@@ -3,6 +3,7 @@
 // subcommand found problems, matched nothing or refused its input, 2 trouble.
 #include <CLI/CLI.hpp>
 #include <iostream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -13,15 +14,33 @@ namespace {
 
 constexpr const char* version = "jianli-data 1.0.0";
 
+// The argument library pads the help's left column by bytes; a Chinese
+// character is three bytes but two columns, so this one counts columns.
+class column_formatter : public CLI::Formatter {
+public:
+    std::string make_option(const CLI::Option* option, bool is_positional) const override {
+        std::string left = "  " + make_option_name(option, is_positional) + make_option_opts(option);
+        std::string description = make_option_desc(option);
+        std::string indent(get_column_width(), ' ');
+        std::string line = description.empty()                      ? left
+                           : jd::columns(left) < get_column_width() ? jd::padded(left, get_column_width())
+                                                                    : left + "\n" + indent;
+        for (char c : description)
+            line += c == '\n' ? "\n" + indent : std::string(1, c);
+        return line + "\n";
+    }
+};
+
 // The help in Chinese, like everything else the program says.
 std::shared_ptr<CLI::Formatter> chinese_formatter() {
-    auto formatter = std::make_shared<CLI::Formatter>();
+    auto formatter = std::make_shared<column_formatter>();
     formatter->label("Usage", "用法");
     formatter->label("OPTIONS", "选项");
     formatter->label("SUBCOMMAND", "子命令");
     formatter->label("Positionals", "参数");
     formatter->label("REQUIRED", "必需");
     formatter->label("Excludes", "不能同时使用");
+    formatter->label("Needs", "需要");
     formatter->column_width(24);
     return formatter;
 }
@@ -33,6 +52,24 @@ std::string after_colon(const std::string& message) {
 }
 
 std::string first_word(const std::string& message) { return message.substr(0, message.find_first_of(" :")); }
+
+// The library's "{csv,json}" as "csv 或 json".
+std::string words_of(const std::string& braced) {
+    if (braced.size() < 2 || braced.front() != '{' || braced.back() != '}')
+        return braced;
+    std::vector<std::string> words;
+    std::stringstream list(braced.substr(1, braced.size() - 2));
+    for (std::string word; std::getline(list, word, ',');)
+        words.push_back(word);
+    return jd::either_of(words);
+}
+
+// "A joint B" said as "A before B after".
+std::string reworded(const std::string& message, const std::string& joint, const std::string& before,
+                     const std::string& after) {
+    std::size_t at = message.find(joint);
+    return message.substr(0, at) + before + message.substr(at + joint.size()) + after;
+}
 
 template <typename Kind>
 bool is(const CLI::ParseError& error) {
@@ -68,16 +105,15 @@ std::string usage_message(const CLI::ParseError& error, const CLI::App& app) {
         std::string value = after_colon(what);
         std::size_t not_in = value.find(" not in ");
         if (not_in != std::string::npos)
-            value = value.substr(0, not_in) + "（可用的值：" + value.substr(not_in + 8) + "）";
+            value = value.substr(0, not_in) + "（可用的值：" + words_of(value.substr(not_in + 8)) + "）";
         return first_word(what) + " 的值无效：" + value;
     }
     if (is<CLI::ArgumentMismatch>(error))
         return first_word(what) + (what.find("At Most") != std::string::npos ? " 只能给出一次" : " 缺少值");
-    if (is<CLI::ExcludesError>(error)) {
-        std::size_t excludes = what.find(" excludes ");
-        if (excludes != std::string::npos)
-            return what.substr(0, excludes) + " 与 " + what.substr(excludes + 10) + " 不能同时使用";
-    }
+    if (is<CLI::ExcludesError>(error) && what.find(" excludes ") != std::string::npos)
+        return reworded(what, " excludes ", " 与 ", " 不能同时使用");
+    if (is<CLI::RequiresError>(error) && what.find(" requires ") != std::string::npos)
+        return reworded(what, " requires ", " 只能和 ", " 一起使用");
     return "命令行有误：" + what;
 }
 
@@ -86,8 +122,10 @@ std::string usage_message(const CLI::ParseError& error, const CLI::App& app) {
 int main(int argc, char** argv) {
     // Nothing here writes through stdio: the streams need not keep in step with it.
     std::ios::sync_with_stdio(false);
-    CLI::App app("jianli-data：在命令行上检查、导出、导入、显示简历管理系统的数据文件 简历txt",
-                 "jianli-data");
+    CLI::App app(
+        "jianli-data：在命令行上检查（check）、导出（export）、导入（import）、显示（show）"
+        "简历管理系统的数据文件 简历txt，或写出可以打印的报告（report）",
+        "jianli-data");
     app.formatter(chinese_formatter());
     app.option_defaults()->group("选项");
     app.set_help_flag("-h,--help", "显示帮助并退出");

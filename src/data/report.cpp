@@ -3,12 +3,13 @@
 // loads anything: the styles and the charts are inline.
 #include <algorithm>
 #include <ctime>
-#include <iostream>
+#include <ostream>
 #include <sstream>
 #include <vector>
 
 #include "categories.h"
 #include "data/common.h"
+#include "data/output_file.h"
 #include "data/selection.h"
 #include "data/subcommands.h"
 #include "datafile.h"
@@ -19,6 +20,7 @@ namespace {
 struct report_options {
     selection select;
     bool no_stats = false;
+    output_file output;
     std::string file = data_file_name;
 };
 
@@ -65,7 +67,15 @@ h1 { font-size: 1.6em; margin-bottom: 0.2em; }
 @media print {
   body { margin: 0; max-width: none; padding: 0; color: #000; background: none; }
   .summary { break-after: page; page-break-after: always; }
-  .card { break-inside: avoid; page-break-inside: avoid; background: none; }
+  .card { break-inside: avoid; page-break-inside: avoid; background: none; font-size: 9pt; line-height: 1.35;
+          padding: 1.5mm 3mm 2mm; margin: 0 0 3mm; }
+  .card h3 { font-size: 10pt; margin: 0 0 1mm; }
+  /* Two label-and-value pairs a row: the rows give way to a four-column grid. */
+  .card table, .card tbody { display: grid; grid-template-columns: max-content 1fr max-content 1fr;
+                             column-gap: 3mm; }
+  .card tr { display: contents; }
+  .card th { width: auto; padding: 0; }
+  .card td { padding: 0; }
 }
 )";
 
@@ -152,10 +162,10 @@ std::string today() {
 
 int report(const report_options& options) {
     data_file data;
-    if (!read_data_file(options.file, data, false))
+    if (!options.output.usable(options.file) || !read_data_file(options.file, data, false))
         return trouble;
     std::vector<int> chosen;
-    if (!options.select.choose(data.slots, chosen))
+    if (!options.select.choose(data.slots, chosen, true))
         return nothing_matched;
     std::string title = html(options.file) + " 简历报告 " + today();
     std::ostringstream page;
@@ -169,9 +179,10 @@ int report(const report_options& options) {
     page << "<section class=\"cards\">\n<h2>简历</h2>\n";
     for (int k : chosen)
         write_card(page, k, data.slots[k]);
+    if (chosen.empty())
+        page << "<p class=\"none\">数据文件中没有简历。</p>\n";
     page << "</section>\n</body>\n</html>\n";
-    std::cout << page.str();
-    return finish(done);
+    return options.output.write(page.str());
 }
 
 }  // namespace
@@ -179,12 +190,14 @@ int report(const report_options& options) {
 void add_report(CLI::App& app, int& status) {
     auto options = std::make_shared<report_options>();
     CLI::App* sub = app.add_subcommand("report", "写出一个可以打印的网页：统计图表，以及每份简历一张卡片");
-    options->select.add_to(*sub, true);
+    options->select.add_to(*sub);
     sub->add_flag("--no-stats", options->no_stats, "不要统计部分（只选一部分简历时本来就没有）");
+    options->output.add_to(*sub);
     add_file_argument(*sub, options->file);
     sub->footer(
-        "网页写到标准输出，例如 jianli-data report > 报告.html，再用浏览器打开并打印。\n"
-        "退出状态：0 完成，1 没有匹配的简历，2 用法错误、文件无法读取或不足 60000 字节。");
+        "例如 jianli-data report -o 报告.html，再用浏览器打开并打印；没有简历的数据文件也得到一页统计。\n"
+        "退出状态：0 完成，1 没有匹配的简历（什么都不写），2 用法错误、文件无法读取或写入、或不足 60000 "
+        "字节。");
     sub->callback([options, &status] { status = report(*options); });
 }
 

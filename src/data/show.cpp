@@ -99,7 +99,7 @@ int show(const show_options& options) {
 void add_show(CLI::App& app, int& status) {
     auto options = std::make_shared<show_options>();
     CLI::App* sub = app.add_subcommand("show", "在终端上清楚地显示简历：每份一张卡片，或一张对齐的表格");
-    options->select.add_to(*sub, false);
+    options->select.add_to(*sub);
     sub->add_flag("--table", options->grid, "显示为一张表格，各列按终端显示宽度对齐");
     add_file_argument(*sub, options->file);
     sub->footer("退出状态：0 完成，1 没有匹配的简历，2 用法错误、文件无法读取或不足 60000 字节。");

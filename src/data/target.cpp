@@ -18,11 +18,6 @@ std::string folder_said(const char* folder) {
     return std::strcmp(folder, ".") == 0 ? "当前目录" : "目录 " + shown(folder) + " ";
 }
 
-// What failed in a save, and the system's reason.
-std::string reason(const save_failure& why) {
-    return std::string(why.step) + "失败：" + (why.error ? system_reason(why.error) : "不是普通文件");
-}
-
 }  // namespace
 
 import_target::~import_target() {
@@ -119,11 +114,11 @@ int import_target::write(const table& slots, int placed) const {
     switch (save_image(options_.into.c_str(), image, &why)) {
     case save_outcome::saved: say("已把 " + std::to_string(placed) + " 份简历写入 " + name); return done;
     case save_outcome::cannot_open:
-        say(name + ": 无法写入（" + reason(why) + "），什么都没有写入");
+        say(name + ": 无法写入（" + why_not_saved(why) + "），什么都没有写入");
         return trouble;
     case save_outcome::failed: break;
     }
-    say(name + ": 写入失败（" + reason(why) + "），" + (exists_ ? "文件保持原样" : "什么都没有写入"));
+    say(name + ": 写入失败（" + why_not_saved(why) + "），" + (exists_ ? "文件保持原样" : "什么都没有写入"));
     return trouble;
 }
 

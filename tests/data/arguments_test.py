@@ -13,14 +13,15 @@ class ArgumentMessageTest(ProgramTest):
             ("unknown option before the subcommand", ["-x"], "需要一个子命令：" + SUBCOMMANDS + "，而不是 -x"),
             ("extra argument", ["check", "a", "b"], "多余的参数：b"),
             ("unknown option", ["check", "--bogus"], "多余的参数：--bogus"),
-            ("missing argument", ["import"], "缺少 INPUT"),
+            ("missing argument", ["import"], "缺少 输入"),
             ("not a number", ["show", "--id", "abc"], "无法理解的值：--id = abc"),
             ("a number beyond 32 bits", ["show", "--id", "99999999999"], "无法理解的值：--id = 99999999999"),
-            ("a value not in the list", ["export", "--format", "xml"], "--format 的值无效：xml（可用的值：{csv,json}）"),
+            ("a value not in the list", ["export", "--format", "xml"], "--format 的值无效：xml（可用的值：csv 或 json）"),
             ("an option without its value", ["show", "--grep"], "--grep 缺少值"),
             ("an option given twice", ["show", "--id", "1", "--id", "2"], "--id 只能给出一次"),
             ("options that exclude each other", ["import", "--replace", "--merge", "x.csv"],
              "--replace 与 --merge 不能同时使用"),
+            ("an option that needs another", ["show", "-i"], "--ignore-case 只能和 --grep 一起使用"),
         ]
         for name, args, message in cases:
             with self.subTest(name):

@@ -3,6 +3,10 @@ import csv
 import io
 import json
 import os
+import pty
+import re
+import subprocess
+import tty
 import unicodedata
 
 from helpers import DATA_FILE, FIELDS, HEADER, ProgramTest, image, main, record
@@ -22,6 +26,28 @@ def display_columns(text):
             continue
         width += 2 if unicodedata.east_asian_width(ch) in "WF" else 1
     return width
+
+
+def on_terminal(*command, cwd):
+    """The program's standard output when that is a terminal (a raw
+    pseudo-terminal, which passes every byte as the program wrote it)."""
+    main_end, program_end = pty.openpty()
+    tty.setraw(program_end)
+    with subprocess.Popen(command, cwd=cwd, stdin=subprocess.DEVNULL, stdout=program_end,
+                          stderr=subprocess.DEVNULL) as program:
+        os.close(program_end)
+        out = b""
+        while True:
+            try:
+                chunk = os.read(main_end, 65536)
+            except OSError:  # EIO: the program has ended and closed the terminal
+                break
+            if not chunk:
+                break
+            out += chunk
+        program.wait(timeout=60)
+    os.close(main_end)
+    return out
 
 
 class CheckTest(ProgramTest):
@@ -51,6 +77,24 @@ class CheckTest(ProgramTest):
                     self.assertTrue(any(part in line for line in lines), (part, lines))
                 self.assertTrue(all(line.startswith("简历txt: ") for line in lines), lines)
                 self.assertEqual(self.read(), data, "check writes nothing")
+
+    def test_a_foreign_file_names_its_size_first_and_twenty_findings_then_counts_the_rest(self):
+        self.write(bytes((k * 7919) % 251 for k in range(68000)))
+        status, out, _ = self.data("check")
+        lines = out.decode().splitlines()
+        self.assertEqual(status, 1)
+        self.assertEqual(lines[0], "简历txt: 大小为 68000 字节，不是 60000 字节：只用前 60000 字节")
+        every = self.data("check", "--all")[1].decode().splitlines()
+        self.assertGreater(len(every), 1000)
+        self.assertEqual(lines, every[:20] + [f"简历txt: 另有 {len(every) - 20} 处问题没有列出；--all 列出全部"])
+
+    def test_twenty_findings_are_listed_whole_and_the_twenty_first_is_counted(self):
+        for count, last in [(20, "位置 20: 空位"), (21, "简历txt: 另有 1 处问题没有列出")]:
+            with self.subTest(count=count):
+                self.write(image({k: record(0, name="x") for k in range(count)}))
+                lines = self.data("check")[1].decode().splitlines()
+                self.assertEqual(len(lines), 21 if count > 20 else 20)
+                self.assertIn(last, lines[-1])
 
     def test_the_pad_byte_and_empty_slots_with_only_a_pad_byte_are_not_findings(self):
         self.write(image({0: record(1, pad=0xFF), 1: record(0, pad=1)}))
@@ -120,6 +164,42 @@ class ExportTest(ProgramTest):
         self.assertUsageError("export")
         self.assertUsageError("export", "--format", "xml")
 
+    def test_o_replaces_the_file_whole_in_either_format(self):
+        for args in ([], ["--format", "json"], ["--bom"]):
+            with self.subTest(args=args):
+                self.write(b"an older export", "out")
+                self.assertEqual(self.data("export", *args, "-o", "out"), (0, b"", ""))
+                self.assertEqual(self.read("out"), self.data("export", *args)[1])
+                self.assertEqual(sorted(self.files()), ["out", DATA_FILE], "no temporary file is left")
+
+    def test_o_keeps_an_existing_file_when_the_export_fails_or_may_not_write_there(self):
+        self.write(image({}, 100), "short")
+        self.write(b"kept", "out")
+        os.mkdir(self.path("folder"))
+        os.mkfifo(self.path("fifo"))
+        before = self.files()
+        for args in (["-o", "out", "short"], ["-o", "out", "missing"], ["-o", "out", "--format", "xml"],
+                     ["-o", DATA_FILE], ["-o", "./" + DATA_FILE], ["-o", "folder"], ["-o", "fifo"],
+                     ["-o", "no-such-folder/out"]):
+            with self.subTest(args=args):
+                self.assertUsageError("export", *args)
+                self.assertEqual(self.files(), before)
+
+    def test_a_terminal_gets_texts_as_show_shows_them_and_a_pipe_every_byte(self):
+        self.write(image({6: ShowTest.HOSTILE}))
+        csv_on_terminal = on_terminal(self.jianli_data, "export", cwd=self.dir)
+        json_on_terminal = on_terminal(self.jianli_data, "export", "--format", "json", cwd=self.dir)
+        for out in (csv_on_terminal, json_on_terminal):
+            for raw in (b"\x1b", b"\x07", b"\t", b"\xc2\x9b", b"\xff"):
+                self.assertNotIn(raw, out)
+        self.assertIn("7,3,?[2Jwipe,a?b,", csv_on_terminal.decode())
+        self.assertIn("x??y\ufffd", csv_on_terminal.decode())
+        self.assertEqual(json.loads(json_on_terminal)[0]["school"], "?]52;c;eA==?")
+        piped = self.data("export")[1]
+        self.assertIn(b"7,3,\x1b[2Jwipe,a\tb,", piped)
+        self.assertIn(b"x\xc2\x9by\xff", piped)
+        self.assertEqual(json.loads(self.data("export", "--format", "json")[1])[0]["remark"], "x\u009by\ufffd")
+
 
 class ShowTest(ProgramTest):
     HOSTILE = record(3, name=b"\x1b[2Jwipe", sex=b"a\tb", school=b"\x1b]52;c;eA==\x07", remark=b"x\xc2\x9by\xff")
@@ -173,21 +253,6 @@ class ShowTest(ProgramTest):
         self.assertEqual(status, 2)
         self.assertIn("no?file", err)
 
-    def test_selection_by_id_and_by_text_or_id_spelled(self):
-        cases = [
-            (["--id", "-7"], ["位置 4, 编号 -7"]),
-            (["--grep", "-7"], ["位置 4, 编号 -7"]),
-            (["--grep", "55"], ["位置 5, 编号 55"]),  # the id spelled whole
-            (["--grep", "2J"], ["位置 7, 编号 3"]),  # a part of a text
-            (["--grep", "数学"], ["位置 5, 编号 55"]),
-            (["--id", "55", "--grep", "数学"], ["位置 5, 编号 55"]),
-        ]
-        for args, heads in cases:
-            with self.subTest(args=args):
-                status, out, _ = self.data("show", *args)
-                self.assertEqual(status, 0)
-                self.assertEqual([l for l in out.decode().splitlines() if l.startswith("位置")], heads)
-
     def test_nothing_matched_is_status_1_with_a_message(self):
         for args in (["--id", "9"], ["--grep", "nobody"]):
             status, out, err = self.data("show", *args)
@@ -196,6 +261,72 @@ class ShowTest(ProgramTest):
         self.write(image({}))
         self.assertEqual(self.data("show")[0], 1)
         self.assertUsageError("show", "--id", "99999999999")
+
+
+class SelectionTest(ProgramTest):
+    """show and report choose the same resumes from the same options."""
+
+    def setUp(self):
+        super().setUp()
+        self.write(image({0: ZHANG, 3: LI, 4: record(55, name="Zoë", major="数学", school="STRASSE"),
+                          6: record(3, name=b"\x1b[2Jwipe", remark=b"\xffABC"),
+                          8: record(56, name="straße", major="数学")}))
+
+    def chosen(self, *args):
+        """The slots (counted from 1) that show and that report choose, or None
+        when either says nothing matched."""
+        heads = {"show": r"^位置 (\d+), 编号", "report": r"<h3>位置 (\d+)，编号"}
+        slots = {}
+        for sub, head in heads.items():
+            status, out, err = self.data(sub, *args)
+            if status == 1:
+                self.assertEqual(out, b"")
+                self.assertIn("没有匹配的简历", err)
+                slots[sub] = None
+            else:
+                self.assertEqual((status, err), (0, ""), (sub, args))
+                slots[sub] = [int(n) for n in re.findall(head, out.decode(), re.M)]
+        self.assertEqual(slots["show"], slots["report"], args)
+        return slots["show"]
+
+    def test_id_and_grep_alone_and_together_with_and_without_case(self):
+        cases = [
+            (["--id", "-7"], [4]),
+            (["--grep", "-7"], [4]),  # the id spelled whole
+            (["--grep", "55"], [5]),
+            (["--grep", "2J"], [7]),  # a part of a text
+            (["--grep", "数学"], [5, 9]),
+            (["--id", "55", "--grep", "数学"], [5]),  # both must match
+            (["--id", "101", "--grep", "数学"], None),
+            (["--id", "9"], None),
+            (["--grep", "li lei"], None),
+            (["--grep", "li lei", "-i"], [4]),
+            (["--grep", "ZOË", "--ignore-case"], [5]),  # beyond ASCII
+            (["--grep", "strasse", "-i"], [5, 9]),  # ß folds to ss
+            (["--grep", "abc", "-i"], [7]),  # beside bytes that are not UTF-8
+            (["--grep", "SRE", "-i", "--id", "55"], None),
+        ]
+        for args, slots in cases:
+            with self.subTest(args=args):
+                self.assertEqual(self.chosen(*args), slots)
+
+    def test_ignore_case_without_grep_is_a_usage_error(self):
+        self.assertUsageError("report", "-i")
+
+
+class LongFileTest(ProgramTest):
+    def test_show_export_and_report_warn_once_and_read_the_first_60000_bytes(self):
+        self.write(image({0: ZHANG}) + record(999, name="beyond") * 26 + bytes(200))
+        self.assertEqual(len(self.read()), 68000)
+        for args in (["show"], ["export"], ["export", "--format", "json"], ["report"]):
+            with self.subTest(args=args):
+                status, out, err = self.data(*args)
+                self.assertEqual(status, 0)
+                self.assertEqual(err.splitlines(), [
+                    "jianli-data: 简历txt: 大小为 68000 字节，不是 60000 字节：和读取功能一样只用前 60000 字节；"
+                    "用 jianli-data check 看看它是什么文件"])
+                self.assertIn("张三", out.decode())
+                self.assertNotIn("beyond", out.decode())
 
 
 class RegisterFileTest(ProgramTest):

@@ -74,6 +74,11 @@ class ProgramTest(unittest.TestCase):
         with open(self.path(name), "rb") as f:
             return f.read()
 
+    def files(self):
+        """Every regular file of the working directory, by name, with its bytes."""
+        return {name: self.read(name) for name in sorted(os.listdir(self.dir))
+                if os.path.isfile(self.path(name))}
+
     def data(self, *args, stdin=b""):
         """Runs jianli-data; its exit status, standard output, standard error."""
         done = subprocess.run([self.jianli_data, *args], cwd=self.dir, input=stdin,

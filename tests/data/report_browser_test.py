@@ -8,7 +8,7 @@ import subprocess
 import sys
 import tempfile
 
-from helpers import ProgramTest, image, main, record
+from helpers import FIELDS, ProgramTest, image, main, record
 
 
 def find_chromium():
@@ -38,7 +38,7 @@ def print_to_pdf(page_path, pdf_path):
 def pages_of(pdf_path):
     text = subprocess.run(["pdftotext", "-layout", pdf_path, "-"], stdout=subprocess.PIPE, check=True,
                           timeout=60).stdout.decode()
-    return text.split("\f")
+    return text.split("\f")[:-1]  # a form feed ends every page
 
 
 # Names of several lengths and many cards, so that cards fall on page ends.
@@ -49,6 +49,20 @@ def many_resumes(count):
     return image({k * 6: record(500 + k, name=NAMES[k % len(NAMES)] + str(k), education="硕士",
                                 job_intention="测试工程师", skills="C++" * (k % 5), remark=f"remark-{k}")
                   for k in range(count)})
+
+
+def full_register(count):
+    """count resumes with every text as long as its field holds: Chinese
+    characters, then digits, the remark ending in the card's number."""
+    def full(width, tail):
+        return ("简历全满的文字测试" * 2)[:(width - 1 - len(tail)) // 3] + tail
+
+    slots = {}
+    for k in range(count):
+        texts = {key: full(width, str(k % 10) * ((width - 1) % 3)) for key, _, width in FIELDS}
+        texts["remark"] = full(30, f"{k:02d}")
+        slots[k] = record(2000 + k, **texts)
+    return image(slots)
 
 
 class BrowserTest(ProgramTest):
@@ -77,6 +91,15 @@ class BrowserTest(ProgramTest):
                 last = self.page_with(pages, rf"remark-{k}$")
                 self.assertEqual(first, last)
                 self.assertIn(NAMES[k % len(NAMES)] + str(k), pages[first])
+
+    def test_sixty_full_resumes_print_four_or_more_a_page_each_card_whole(self):
+        self.write(full_register(60))
+        pages = self.printed()
+        self.assertLessEqual(len(pages), 16)
+        for k in range(60):
+            with self.subTest(card=k):
+                first = self.page_with(pages, rf"位置 {k + 1}，编号 {2000 + k}\b")
+                self.assertEqual(self.page_with(pages, rf"备注\s+\S+{k:02d}$"), first)
 
     def test_a_selection_prints_its_names_only(self):
         self.write(many_resumes(12))

@@ -4,7 +4,7 @@ import html.parser
 import re
 import sys
 
-from helpers import FIELDS, ProgramTest, image, main, record
+from helpers import DATA_FILE, FIELDS, ProgramTest, image, main, record
 
 try:
     import html5lib
@@ -142,10 +142,43 @@ class ReportTest(ProgramTest):
             status, out, err = self.data("report", *args)
             self.assertEqual((status, out), (1, b""))
             self.assertIn("没有匹配的简历", err)
-        self.assertUsageError("report", "--id", "1", "--grep", "x")
         self.assertUsageError("report", "missing")
         self.write(b"\0" * 100)
         self.assertUsageError("report")
+
+
+
+class ReportFileTest(ProgramTest):
+    def test_o_replaces_an_existing_page_and_keeps_it_when_nothing_is_written(self):
+        self.write(table_with_everyone())
+        self.write(b"<p>last week's page</p>", "报告.html")
+        self.assertEqual(self.data("report", "-o", "报告.html"), (0, b"", ""))
+        page = self.read("报告.html").decode()
+        self.assertTrue(page.startswith("<!DOCTYPE html>") and page.endswith("</html>\n"))
+        self.assertEqual(len(re.findall(r"<h3>", page)), 28)
+        self.write(b"\0" * 100, "short")
+        before = self.files()
+        for args, status in ((["--grep", "nobody"], 1), (["--id", "7"], 1), (["short"], 2), (["missing"], 2),
+                             (["-o", DATA_FILE], 2)):
+            with self.subTest(args=args):
+                self.assertEqual(self.data("report", "-o", "报告.html", *args)[:2], (status, b""))
+                self.assertEqual(self.files(), before)
+
+    def test_a_register_with_no_resumes_is_a_page_of_zero_counts(self):
+        self.write(image({5: record(0, education="高中")}))
+        status, out, err = self.data("report")
+        self.assertEqual((status, err), (0, ""))
+        page = out.decode()
+        html5lib.HTMLParser(strict=True, namespaceHTMLElements=False).parse(page)
+        self.assertIn("一共有简历 <strong>0</strong> 份", page)
+        counts = re.findall(r'<text class="count"[^>]*>(\d+)<', page)
+        self.assertEqual(counts, ["0"] * 13)  # four levels, seven intentions, two 其他
+        self.assertIn("数据文件中没有简历", page)
+        self.assertNotIn("<h3>", page)
+        status, out, _ = self.data("report", "--no-stats")
+        self.assertEqual(status, 0)
+        self.assertNotIn('class="summary"', out.decode())
+        self.assertIn("数据文件中没有简历", out.decode())
 
 
 if __name__ == "__main__":

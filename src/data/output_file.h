@@ -1,0 +1,36 @@
+// Where a subcommand's finished output goes: standard output, or the file
+// that -o names. The output is built in memory first, so that a command that
+// fails, or selects nothing, leaves an existing file as it was; the file is
+// then replaced whole through a temporary file beside it and a rename, never
+// half-written.
+#pragma once
+
+#include <CLI/CLI.hpp>
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace jd {
+
+class output_file {
+public:
+    // Adds -o FILE to the subcommand.
+    void add_to(CLI::App& sub);
+
+    // True when the output goes to standard output and that is a terminal.
+    bool to_terminal() const;
+
+    // Refuses an -o FILE that names the data file read, or a file that is
+    // not a regular one; the reason is on standard error.
+    bool usable(const std::string& data_file) const;
+
+    // Writes the whole output; the exit status: done, or trouble with the
+    // reason on standard error (an existing FILE is then kept as it was).
+    int write(const void* bytes, std::size_t size) const;
+    int write(std::string_view bytes) const { return write(bytes.data(), bytes.size()); }
+
+private:
+    std::string path;  // empty for standard output
+};
+
+}  // namespace jd

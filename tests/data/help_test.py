@@ -1,0 +1,38 @@
+"""The help of jianli-data and of each subcommand: Chinese throughout, with
+every subcommand named at the top and in the manual's NAME line."""
+import os
+import re
+
+from helpers import ProgramTest, main
+
+SUBCOMMANDS = ["check", "export", "import", "show", "report"]
+# What the argument library writes unless told otherwise.
+ENGLISH = re.compile(r"\b(REQUIRED|TEXT|FILE|INPUT|NAME|INT|Needs|Excludes|Usage|OPTIONS|Positionals)\b|[{}]")
+MANUAL = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "man", "jianli-data.1")
+
+
+class HelpTest(ProgramTest):
+    def help(self, *args):
+        status, out, err = self.data(*args, "--help")
+        self.assertEqual((status, err), (0, ""), args)
+        return out.decode()
+
+    def test_every_help_is_chinese_with_value_lists_in_words(self):
+        for args in [[]] + [[sub] for sub in SUBCOMMANDS]:
+            with self.subTest(args=args):
+                self.assertIsNone(ENGLISH.search(self.help(*args)))
+        for sub in ("export", "import"):
+            self.assertIn("--format csv 或 json", self.help(sub))
+
+    def test_the_top_level_help_and_the_manual_name_every_subcommand(self):
+        description = self.help().splitlines()[0]
+        with open(MANUAL, encoding="utf-8") as f:
+            lines = f.read().splitlines()
+        name_line = lines[lines.index(".SH 名称") + 1]
+        for sub in SUBCOMMANDS:
+            self.assertIn(sub, description)
+            self.assertIn(sub, name_line)
+
+
+if __name__ == "__main__":
+    main()
