@@ -29,5 +29,23 @@ class LimitTest(AdversarialTest):
         self.assertEqual(self.read(), image({0: record(1, name="x" * 19)}))
 
 
+class EncodingTest(AdversarialTest):
+    def test_bytes_the_encoding_lacks_are_placed_at_their_line_and_byte(self):
+        # In UTF-16, 上 (U+4E0A) holds a line feed's byte; a lone CR ends a
+        # line as the CSV reader counts them; bytes count from 1.
+        utf16 = "编号,姓名\n1,上海\n2,上上上上\n".encode("utf-16-le")
+        cases = [
+            ("utf-16le", utf16 + b"\x00\xdc", f"in.csv:4: 第 {len(utf16) + 1} 字节起不是有效的 utf-16le 文字"),
+            ("gbk", b"\x81\x20", "in.csv:1: 第 1 字节起不是有效的 gbk 文字"),
+            ("gbk", "编号,姓名\r1,x\r2,上".encode("gbk") + b"\x81\x20\r", "in.csv:3: 第 19 字节起"),
+            ("gbk", "编号\r\n1\r\n".encode("gbk") + b"\xd5", "in.csv:3: 第 10 字节起"),
+        ]
+        for encoding, data, message in cases:
+            with self.subTest(message):
+                status, err = self.run_import("in.csv", data, "--encoding", encoding)
+                self.assertEqual(status, 1, err)
+                self.assertIn(message, err)
+
+
 if __name__ == "__main__":
     main()
