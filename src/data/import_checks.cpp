@@ -65,7 +65,6 @@ std::size_t characters(std::string_view utf8) {
 // The value as a message shows it: made safe, and cut when long.
 std::string shown_value(std::string_view text) {
     std::string safe = shown(text);
-    std::replace(safe.begin(), safe.end(), '\0', '?');
     std::size_t n = 0;
     for (std::size_t i = 0; i < safe.size(); ++i) {
         if ((static_cast<unsigned char>(safe[i]) & 0xc0) != 0x80 && n++ == shown_characters)

@@ -47,5 +47,20 @@ class EncodingTest(AdversarialTest):
                 self.assertIn(message, err)
 
 
+class TerminalTest(AdversarialTest):
+    def test_no_nul_or_escape_byte_of_a_name_reaches_standard_error(self):
+        cases = [
+            ("in.csv", b"\xe7\xbc\x96\xe5\x8f\xb7,a\0b\x1b[31m\n1,x\n", "“a?b?[31m”"),
+            ("in.json", b'[{"id": 1, "a\\u0000b\\u001b[31m": 1}]', "“a?b?[31m”"),
+        ]
+        for name, data, shown in cases:
+            with self.subTest(name):
+                status, err = self.run_import(name, data)
+                self.assertEqual(status, 1, err)
+                self.assertIn(shown, err)
+                self.assertNotIn("\0", err)
+                self.assertNotIn("\x1b", err)
+
+
 if __name__ == "__main__":
     main()
