@@ -62,5 +62,32 @@ class TerminalTest(AdversarialTest):
                 self.assertNotIn("\x1b", err)
 
 
+class SkipUnknownTest(AdversarialTest):
+    def test_columns_left_out_may_stand_twice(self):
+        # Empty header cells at the end of a spreadsheet's row are common.
+        for header, warned in (("编号,姓名,,", "“”"), ("编号,照片,姓名,照片", "“照片”")):
+            with self.subTest(header):
+                data = (header + "\n" + ",".join("1" if n == "编号" else "x" for n in header.split(",")) + "\n")
+                status, err = self.run_import("in.csv", data.encode(), "--replace", "--skip-unknown")
+                self.assertEqual(status, 0, err)
+                self.assertIn("in.csv:1: 略去了不是登记程序的列：" + warned + "\n", err)
+                self.assertEqual(self.read(), image({0: record(1, name="x")}))
+        status, err = self.run_import("in.csv", "编号,照片,照片\n1,a,b\n".encode(), "--replace")
+        self.assertEqual(status, 1, err)
+        self.assertIn("重复的列名“照片”", err)
+
+    def test_the_warning_says_when_it_lists_only_some_of_the_names(self):
+        keys = [f"k{n}" for n in range(50)]
+        data = json.dumps([{"id": n + 1, key: 0} for n, key in enumerate(keys)]).encode()
+        status, err = self.run_import("in.json", data, "--skip-unknown")
+        self.assertEqual(status, 0, err)
+        listed = "、".join(f"“{key}”" for key in keys[:40])
+        self.assertIn("in.json: 略去了不是登记程序的键：" + listed + " 等\n", err)
+        status, err = self.run_import("in.json", data[:data.index(b', {"id": 41')] + b"]", "--replace",
+                                      "--skip-unknown")
+        self.assertEqual(status, 0, err)
+        self.assertIn("in.json: 略去了不是登记程序的键：" + listed + "\n", err)
+
+
 if __name__ == "__main__":
     main()
