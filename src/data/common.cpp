@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 #include <utf8proc.h>
+#include <algorithm>
 #include <cerrno>
 #include <cstddef>
 #include <cstring>
@@ -197,6 +198,7 @@ bool is_utf8_cut_at_end(std::string_view bytes) {
 std::string shown(std::string_view bytes) {
     std::string safe(bytes.size(), '\0');
     copy_shown(bytes, safe.data());
+    std::replace(safe.begin(), safe.end(), '\0', '?');  // a name or a value read for import may hold one
     return is_utf8(safe) ? safe : as_utf8(safe);
 }
 

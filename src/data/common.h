@@ -67,9 +67,9 @@ std::string case_folded(std::string_view bytes);
 // very end: what the register's byte cut leaves of a long entry.
 bool is_utf8_cut_at_end(std::string_view bytes);
 
-// The bytes as a terminal may show them: control bytes (C0, DEL and both
-// bytes of a C1 control) as '?', as the register shows them, and what is
-// not UTF-8 as U+FFFD.
+// The bytes as a terminal may show them: control bytes (NUL, the other C0
+// controls, DEL and both bytes of a C1 control) as '?', as the register
+// shows them, and what is not UTF-8 as U+FFFD.
 std::string shown(std::string_view bytes);
 
 // Terminal columns of valid UTF-8 text: wide characters two, combining

@@ -16,6 +16,8 @@ constexpr std::size_t problem_limit = 1000;
 constexpr std::size_t most_keys = 2 + text_count;
 // How much of a value a message shows.
 constexpr std::size_t shown_characters = 40;
+// How many of the names left out under --skip-unknown the warning lists.
+constexpr std::size_t listed_names = 40;
 
 // The register's columns as export writes them: the slot, the id, then
 // each text field from text_column on.
@@ -65,7 +67,6 @@ std::size_t characters(std::string_view utf8) {
 // The value as a message shows it: made safe, and cut when long.
 std::string shown_value(std::string_view text) {
     std::string safe = shown(text);
-    std::replace(safe.begin(), safe.end(), '\0', '?');
     std::size_t n = 0;
     for (std::size_t i = 0; i < safe.size(); ++i) {
         if ((static_cast<unsigned char>(safe[i]) & 0xc0) != 0x80 && n++ == shown_characters)
@@ -176,10 +177,10 @@ bool import_checks::header(std::size_t number, const std::vector<std::string>& n
         std::size_t column = column_of(name, settings_.rows);
         bool repeated = std::find(seen.begin(), seen.end(), name) != seen.end();
         seen.push_back(name);
-        if (repeated) {
+        if (column == unknown_column && settings_.skip_unknown) {
+            left_out(name);  // a column left out may be there twice, as empty ones often are
+        } else if (repeated) {
             problem(number, "", "重复的列名" + quoted(name));
-        } else if (column == unknown_column && settings_.skip_unknown) {
-            unknown_.push_back(name);
         } else if (column == unknown_column) {
             problem(number, "",
                     "未知的列名" + quoted(name) +
@@ -191,13 +192,25 @@ bool import_checks::header(std::size_t number, const std::vector<std::string>& n
     }
     if (!has_id)
         problem(number, "", "缺少" + quoted(id_label) + "列");
-    if (!unknown_.empty()) {
-        std::string list;
-        for (const std::string& name : unknown_)
-            list += (list.empty() ? "" : "、") + quoted(name);
-        warning(number, "", "略去了不是登记程序的列：" + list);
-    }
+    if (!unknown_.empty())
+        warning(number, "", "略去了不是登记程序的列：" + left_out_list());
     return problems_ == before;
+}
+
+void import_checks::left_out(std::string_view name) {
+    if (std::find(unknown_.begin(), unknown_.end(), name) != unknown_.end())
+        return;
+    if (unknown_.size() < listed_names)
+        unknown_.emplace_back(name);
+    else
+        more_unknown_ = true;
+}
+
+std::string import_checks::left_out_list() const {
+    std::string list;
+    for (const std::string& name : unknown_)
+        list += (list.empty() ? "" : "、") + quoted(name);
+    return more_unknown_ ? list + " 等" : list;
 }
 
 bool import_checks::row(const raw_row& row) {
@@ -236,10 +249,9 @@ bool import_checks::check_cells(const raw_row& row, checked_row& out) {
         const raw_cell& cell = row.cells[c];
         std::size_t column = column_at(c, cell.column);
         if (column == unknown_column) {
-            if (objects && settings_.skip_unknown && unknown_.size() < shown_characters &&
-                std::find(unknown_.begin(), unknown_.end(), cell.column) == unknown_.end())
-                unknown_.emplace_back(cell.column);
-            else if (objects && !settings_.skip_unknown)
+            if (objects && settings_.skip_unknown)
+                left_out(cell.column);
+            else if (objects)
                 problem(row.number, "",
                         "未知的键" + quoted(cell.column) + "（不要的键可用 --skip-unknown 略去）");
             continue;
@@ -383,12 +395,8 @@ int import_checks::base_slot_of(std::int32_t id) const {
 int import_checks::finish() {
     if (stopped_)
         return input_refused;
-    if (!unknown_.empty() && settings_.rows == check_settings::shape::objects) {
-        std::string list;
-        for (const std::string& name : unknown_)
-            list += (list.empty() ? "" : "、") + quoted(name);
-        say(shown(settings_.source + ": 略去了不是登记程序的键：" + list));
-    }
+    if (!unknown_.empty() && settings_.rows == check_settings::shape::objects)
+        say(shown(settings_.source + ": 略去了不是登记程序的键：" + left_out_list()));
     std::size_t free = 0;
     for (const struct person& slot : base_)
         free += is_empty(slot) ? 1U : 0U;

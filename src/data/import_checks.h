@@ -56,6 +56,8 @@ private:
     void problem(std::size_t number, std::string_view column, std::string_view text);
     void warning(std::size_t number, std::string_view column, std::string_view text);
     bool enough_problems();
+    void left_out(std::string_view name);
+    std::string left_out_list() const;
 
     bool check_cells(const raw_row& row, checked_row& out);
     void check_id(const raw_row& row, const raw_cell* cell, checked_row& out);
@@ -71,6 +73,7 @@ private:
     std::size_t problems_ = 0;
     bool stopped_ = false;                     // the input was given up on, with one line saying so
     std::vector<std::string> unknown_;         // names left out under --skip-unknown, for one warning
+    bool more_unknown_ = false;                // more were left out than it lists
     std::size_t rows_ = 0;                     // rows read
     std::size_t unplaced_ = 0;                 // rows that name no slot
     std::size_t named_free_ = 0;               // rows naming a slot that is empty in the base

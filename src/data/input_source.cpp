@@ -3,7 +3,6 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -120,20 +119,30 @@ std::string_view input_source::convert(std::string_view raw) {
         if (errno == EINVAL && !at_end)
             break;
         auto offset = static_cast<std::size_t>(in - raw_);
-        problem_line_ = 1 + raw_lines_ + static_cast<std::size_t>(std::count(raw_, in, '\n'));
-        problem_ = "第 " + std::to_string(raw_offset_ + offset) + " 字节起不是有效的 " +
+        count_lines(converted_);
+        problem_line_ = 1 + converted_lines_;
+        problem_ = "第 " + std::to_string(raw_offset_ + offset + 1) + " 字节起不是有效的 " +
                    shown(converter_->encoding()) + " 文字";
         state_ = state::refused;
         return converted_;
     }
-    auto used = static_cast<std::size_t>(in - raw_);
-    raw_offset_ += used;
-    raw_lines_ += static_cast<std::size_t>(std::count(raw_, in, '\n'));
+    raw_offset_ += static_cast<std::size_t>(in - raw_);
+    count_lines(converted_);
     std::memmove(raw_, in, in_left);
     carried_ = in_left;
     if (at_end)
         state_ = state::ended;
     return converted_;
+}
+
+// Counts the line breaks of the converted text as the CSV reader counts
+// lines: CR LF, LF and CR each end one. The bytes of the encoding are no
+// guide: in UTF-16, 上 (U+4E0A) holds the byte of a line feed.
+void input_source::count_lines(std::string_view text) {
+    for (char c : text) {
+        converted_lines_ += c == '\r' || (c == '\n' && !after_cr_) ? 1U : 0U;
+        after_cr_ = c == '\r';
+    }
 }
 
 }  // namespace jd

@@ -63,6 +63,7 @@ public:
 private:
     std::string_view read_raw();
     std::string_view convert(std::string_view raw);
+    void count_lines(std::string_view text);
 
     static constexpr std::size_t chunk_bytes = 16384;
     int fd_ = -1;
@@ -76,8 +77,9 @@ private:
     char raw_[chunk_bytes + 8]{};  // read bytes, behind those of an unfinished character
     std::size_t carried_ = 0;      // bytes of an unfinished character kept at the front of raw_
     std::string converted_;
-    std::size_t raw_offset_ = 0;  // input bytes before raw_
-    std::size_t raw_lines_ = 0;   // line feeds among them
+    std::size_t raw_offset_ = 0;       // input bytes before raw_
+    std::size_t converted_lines_ = 0;  // line breaks in what they were converted to
+    bool after_cr_ = false;            // that text ended in a CR
     std::size_t problem_line_ = 0;
     std::string problem_;
 };

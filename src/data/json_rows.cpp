@@ -12,7 +12,9 @@ namespace {
 
 // The input's bytes, one at a time, for the parser; it ends early when one
 // element of the array grows beyond the limit, so that the parser never
-// holds much more than that. Lines are counted a piece at a time, and a
+// holds much more than that. A piece is handed over only up to the first
+// byte beyond the limit, so that the limit falls at the same byte however
+// the reads divide the input. Lines are counted a piece at a time, and a
 // position is worked out only for a message.
 class json_feed {
 public:
@@ -50,8 +52,12 @@ private:
         too_long_ = offset_ - mark_ > row_byte_limit;
         piece_ = {};
         at_ = 0;
-        while (piece_.empty() && !too_long_ && in_.now() == input_source::state::reading)
-            piece_ = in_.next();
+        if (too_long_)
+            return false;
+        while (unread_.empty() && in_.now() == input_source::state::reading)
+            unread_ = in_.next();
+        piece_ = unread_.substr(0, mark_ + row_byte_limit + 1 - offset_);
+        unread_.remove_prefix(piece_.size());
         return !piece_.empty();
     }
 
@@ -67,7 +73,8 @@ private:
     }
 
     input_source& in_;
-    std::string_view piece_;
+    std::string_view unread_;  // what the source gave and the parser has not been handed yet
+    std::string_view piece_;   // what the parser reads now
     std::size_t at_ = 0;
     std::size_t offset_ = 0;         // input bytes before the current piece
     std::size_t lines_before_ = 0;   // line feeds among them

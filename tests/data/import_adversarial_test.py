@@ -1,0 +1,93 @@
+"""import, tried the way a hostile or unlucky input tries it: where limits
+fall, where messages point, and what reaches the terminal."""
+import json
+
+from helpers import ProgramTest, image, main, record
+
+
+class AdversarialTest(ProgramTest):
+    def run_import(self, name, data, *args):
+        """Writes the input and imports it; the exit status and the messages."""
+        self.write(data, name)
+        status, out, err = self.data("import", *args, name)
+        self.assertEqual(out, b"")
+        return status, err
+
+
+class LimitTest(AdversarialTest):
+    def test_a_json_value_beyond_64_kb_is_refused_however_the_reads_divide_it(self):
+        # A file is read 16 KB at a time: a value that ended inside the
+        # piece that crossed the limit was once cut and written.
+        for size in (70000, 78000):
+            with self.subTest(size=size):
+                data = b'[{"id": 1, "name": "' + b"x" * size + b'"}]'
+                status, err = self.run_import("in.json", data, "--cut")
+                self.assertEqual(status, 1, err)
+                self.assertIn("in.json: 从第 1 行起的一个值超过 64 KB", err)
+        status, err = self.run_import("in.json", b'[{"id": 1, "name": "' + b"x" * 60000 + b'"}]', "--cut")
+        self.assertEqual(status, 0, err)
+        self.assertEqual(self.read(), image({0: record(1, name="x" * 19)}))
+
+
+class EncodingTest(AdversarialTest):
+    def test_bytes_the_encoding_lacks_are_placed_at_their_line_and_byte(self):
+        # In UTF-16, 上 (U+4E0A) holds a line feed's byte; a lone CR ends a
+        # line as the CSV reader counts them; bytes count from 1.
+        utf16 = "编号,姓名\n1,上海\n2,上上上上\n".encode("utf-16-le")
+        cases = [
+            ("utf-16le", utf16 + b"\x00\xdc", f"in.csv:4: 第 {len(utf16) + 1} 字节起不是有效的 utf-16le 文字"),
+            ("gbk", b"\x81\x20", "in.csv:1: 第 1 字节起不是有效的 gbk 文字"),
+            ("gbk", "编号,姓名\r1,x\r2,上".encode("gbk") + b"\x81\x20\r", "in.csv:3: 第 19 字节起"),
+            ("gbk", "编号\r\n1\r\n".encode("gbk") + b"\xd5", "in.csv:3: 第 10 字节起"),
+        ]
+        for encoding, data, message in cases:
+            with self.subTest(message):
+                status, err = self.run_import("in.csv", data, "--encoding", encoding)
+                self.assertEqual(status, 1, err)
+                self.assertIn(message, err)
+
+
+class TerminalTest(AdversarialTest):
+    def test_no_nul_or_escape_byte_of_a_name_reaches_standard_error(self):
+        cases = [
+            ("in.csv", b"\xe7\xbc\x96\xe5\x8f\xb7,a\0b\x1b[31m\n1,x\n", "“a?b?[31m”"),
+            ("in.json", b'[{"id": 1, "a\\u0000b\\u001b[31m": 1}]', "“a?b?[31m”"),
+        ]
+        for name, data, shown in cases:
+            with self.subTest(name):
+                status, err = self.run_import(name, data)
+                self.assertEqual(status, 1, err)
+                self.assertIn(shown, err)
+                self.assertNotIn("\0", err)
+                self.assertNotIn("\x1b", err)
+
+
+class SkipUnknownTest(AdversarialTest):
+    def test_columns_left_out_may_stand_twice(self):
+        # Empty header cells at the end of a spreadsheet's row are common.
+        for header, warned in (("编号,姓名,,", "“”"), ("编号,照片,姓名,照片", "“照片”")):
+            with self.subTest(header):
+                data = (header + "\n" + ",".join("1" if n == "编号" else "x" for n in header.split(",")) + "\n")
+                status, err = self.run_import("in.csv", data.encode(), "--replace", "--skip-unknown")
+                self.assertEqual(status, 0, err)
+                self.assertIn("in.csv:1: 略去了不是登记程序的列：" + warned + "\n", err)
+                self.assertEqual(self.read(), image({0: record(1, name="x")}))
+        status, err = self.run_import("in.csv", "编号,照片,照片\n1,a,b\n".encode(), "--replace")
+        self.assertEqual(status, 1, err)
+        self.assertIn("重复的列名“照片”", err)
+
+    def test_the_warning_says_when_it_lists_only_some_of_the_names(self):
+        keys = [f"k{n}" for n in range(50)]
+        data = json.dumps([{"id": n + 1, key: 0} for n, key in enumerate(keys)]).encode()
+        status, err = self.run_import("in.json", data, "--skip-unknown")
+        self.assertEqual(status, 0, err)
+        listed = "、".join(f"“{key}”" for key in keys[:40])
+        self.assertIn("in.json: 略去了不是登记程序的键：" + listed + " 等\n", err)
+        status, err = self.run_import("in.json", data[:data.index(b', {"id": 41')] + b"]", "--replace",
+                                      "--skip-unknown")
+        self.assertEqual(status, 0, err)
+        self.assertIn("in.json: 略去了不是登记程序的键：" + listed + "\n", err)
+
+
+if __name__ == "__main__":
+    main()
