@@ -131,17 +131,18 @@ std::optional<refusal> zip_container::open(zip_source_t* source, std::string_vie
                        "是旧的二进制 .xls 工作簿（或加了密码的工作簿）：在电子表格程序里另存为 .xlsx "
                        "（不加密码）再导入"};
     }
+    if (!starts_with(head, "PK")) {
+        zip_source_free(source);
+        return refusal{0, "不是 .xlsx 工作簿（不是 zip 文件）"};
+    }
     zip_error_t error;
     zip_error_init(&error);
-    zip_.reset(starts_with(head, "PK") ? zip_open_from_source(source, ZIP_RDONLY, &error) : nullptr);
-    bool not_zip = !starts_with(head, "PK") || zip_error_code_zip(&error) == ZIP_ER_NOZIP;
+    zip_.reset(zip_open_from_source(source, ZIP_RDONLY, &error));
     zip_error_fini(&error);
     if (zip_)
         return std::nullopt;
     zip_source_free(source);
-    if (not_zip)
-        return refusal{0, "不是 .xlsx 工作簿（不是 zip 文件）"};
-    return refusal{0, "不是可以读取的 .xlsx 工作簿（zip 文件已损坏）"};
+    return refusal{0, "不是可以读取的 .xlsx 工作簿（zip 文件已损坏或不完整）"};
 }
 
 bool zip_container::has(const std::string& part) const {
