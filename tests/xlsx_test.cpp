@@ -1,7 +1,6 @@
 // The .xlsx workbook: how cell values become text, the reader on
 // workbooks built part by part, and export's workbook read back.
 #include <gtest/gtest.h>
-#include <zip.h>
 
 #include <cstring>
 #include <map>
@@ -12,32 +11,11 @@
 #include "data/export_xlsx.h"
 #include "data/xlsx_reader.h"
 #include "data/xlsx_values.h"
+#include "zip_of.h"
 
 namespace {
 
-using parts = std::vector<std::pair<std::string, std::string>>;
-
-// The members as a zip, in memory, written by libzip.
-std::string zip_of(const parts& members) {
-    zip_error_t error;
-    zip_error_init(&error);
-    zip_source_t* source = zip_source_buffer_create(nullptr, 0, 0, &error);
-    zip_source_keep(source);
-    zip_t* zip = zip_open_from_source(source, ZIP_TRUNCATE, &error);
-    for (const auto& [name, data] : members)
-        zip_file_add(zip, name.c_str(), zip_source_buffer(zip, data.data(), data.size(), 0),
-                     ZIP_FL_ENC_UTF_8);
-    zip_close(zip);
-    std::string out;
-    zip_source_open(source);
-    char chunk[4096];
-    for (zip_int64_t got; (got = zip_source_read(source, chunk, sizeof chunk)) > 0;)
-        out.append(chunk, static_cast<std::size_t>(got));
-    zip_source_close(source);
-    zip_source_free(source);
-    zip_error_fini(&error);
-    return out;
-}
+using parts = zip_members;
 
 constexpr const char* main_ns = "http://schemas.openxmlformats.org/spreadsheetml/2006/main";
 constexpr const char* relationships_ns =
