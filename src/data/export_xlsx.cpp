@@ -74,18 +74,18 @@ public:
     void header() {
         write_text(0, 0, slot_label, bold_);
         write_text(0, 1, id_label, bold_);
-        for (lxw_col_t f = 0; f < text_fields.size(); ++f)
-            write_text(0, 2 + f, text_fields[f].label, bold_);
+        for (std::size_t f = 0; f < text_fields.size(); ++f)
+            write_text(0, text_column(f), text_fields[f].label, bold_);
     }
 
     void resume(int slot_index, const struct person& record) {
         ++row_;
         write_number(0, slot_index + 1);
         write_number(1, record.id);
-        for (lxw_col_t f = 0; f < text_fields.size(); ++f) {
+        for (std::size_t f = 0; f < text_fields.size(); ++f) {
             std::string text = cell_text(slot_index, record, text_fields[f]);
             if (!text.empty())
-                write_text(row_, 2 + f, text, text_);
+                write_text(row_, text_column(f), text, text_);
         }
     }
 
@@ -100,6 +100,8 @@ public:
     }
 
 private:
+    static lxw_col_t text_column(std::size_t field) { return static_cast<lxw_col_t>(2 + field); }
+
     void check(lxw_error error) { ok_ = ok_ && error == LXW_NO_ERROR; }
 
     void fit(lxw_col_t column, std::string_view shown) {

@@ -62,12 +62,14 @@ void on_declaration(parse_state& state) {
     XML_StopParser(state.parser, XML_FALSE);
 }
 
-void on_doctype(void* data, const XML_Char*, const XML_Char*, const XML_Char*, int) {
+void on_doctype(void* data, const XML_Char* /*name*/, const XML_Char* /*system_id*/,
+                const XML_Char* /*public_id*/, int /*has_internal_subset*/) {
     on_declaration(state_of(data));
 }
 
-void on_entity(void* data, const XML_Char*, int, const XML_Char*, int, const XML_Char*, const XML_Char*,
-               const XML_Char*, const XML_Char*) {
+void on_entity(void* data, const XML_Char* /*name*/, int /*is_parameter*/, const XML_Char* /*value*/,
+               int /*length*/, const XML_Char* /*base*/, const XML_Char* /*system_id*/,
+               const XML_Char* /*public_id*/, const XML_Char* /*notation*/) {
     on_declaration(state_of(data));
 }
 

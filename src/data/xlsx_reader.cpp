@@ -106,17 +106,21 @@ struct sheet_entry {
 class workbook_handler : public xml_handler {
 public:
     void start(std::string_view name, const char** attributes) override {
-        if (name == "sheet" && sheets.size() < max_listed)
-            sheets.push_back(
+        if (name == "sheet" && sheets_.size() < max_listed)
+            sheets_.push_back(
                 {std::string(attribute(attributes, "name")), std::string(relationship_id(attributes))});
         if (name == "workbookPr") {
             std::string_view date1904 = attribute(attributes, "date1904");
-            from_1904 = date1904 == "1" || date1904 == "true";
+            from_1904_ = date1904 == "1" || date1904 == "true";
         }
     }
 
-    std::vector<sheet_entry> sheets;
-    bool from_1904 = false;
+    const std::vector<sheet_entry>& sheets() const { return sheets_; }
+    bool from_1904() const { return from_1904_; }
+
+private:
+    std::vector<sheet_entry> sheets_;
+    bool from_1904_ = false;
 };
 
 // The styles part, for the one thing a reader needs of it: which cell
@@ -194,7 +198,7 @@ refusal too_long(std::size_t row, const std::string& where) {
 class shared_strings_handler : public xml_handler {
 public:
     void start(std::string_view name, const char** /*attributes*/) override {
-        if (name == "si" && strings.size() == max_shared_strings)
+        if (name == "si" && strings_.size() == max_shared_strings)
             refuse(
                 {0, "工作簿的共享字符串超过 " + std::to_string(max_shared_strings) + " 个：不像一份简历表"});
         item_.start(name);
@@ -202,16 +206,17 @@ public:
     void end(std::string_view name) override {
         item_.end(name);
         if (name == "si")
-            strings.push_back(item_.take());
+            strings_.push_back(item_.take());
     }
     void text(std::string_view data) override {
         if (!item_.text(data))
-            refuse(too_long(0, "共享字符串 " + std::to_string(strings.size())));
+            refuse(too_long(0, "共享字符串 " + std::to_string(strings_.size())));
     }
 
-    std::vector<std::string> strings;
+    std::vector<std::string> take_strings() { return std::move(strings_); }
 
 private:
+    std::vector<std::string> strings_;
     string_item item_;
 };
 
@@ -455,15 +460,18 @@ private:
     std::vector<std::string> header_;  // by column, from A
 };
 
+struct worksheet {
+    std::string name, part;
+};
+
 // The first worksheet in workbook order, found through the workbook's
 // relationships; nothing when there is none.
-std::optional<std::pair<std::string, std::string>> first_worksheet(const workbook_handler& workbook,
-                                                                   const relationships_handler& links,
-                                                                   const std::string& book) {
-    for (const sheet_entry& sheet : workbook.sheets) {
+std::optional<worksheet> first_worksheet(const workbook_handler& workbook, const relationships_handler& links,
+                                         const std::string& book) {
+    for (const sheet_entry& sheet : workbook.sheets()) {
         const relationship* link = links.with_id(sheet.id);
         if (link && ends_with(link->type, "/worksheet"))
-            return std::pair{sheet.name, target_part(book, link->target)};
+            return worksheet{sheet.name, target_part(book, link->target)};
     }
     return std::nullopt;
 }
@@ -480,13 +488,13 @@ refusal no_workbook(const zip_container& zip) {
     return {0, "不是 .xlsx 工作簿：zip 里没有 _rels/.rels"};
 }
 
-read_end read_sheet(const zip_container& zip, const std::pair<std::string, std::string>& sheet,
-                    const cell_context& context, row_sink& sink) {
+read_end read_sheet(const zip_container& zip, const worksheet& sheet, const cell_context& context,
+                    row_sink& sink) {
     sheet_handler rows(sink, context);
-    if (std::optional<refusal> why = zip.parse(sheet.second, rows))
+    if (std::optional<refusal> why = zip.parse(sheet.part, rows))
         return refused(sink, *why);
     if (!rows.has_header())
-        return refused(sink, {0, "第一张工作表“" + sheet.first + "”是空的：第一行应当是列名"});
+        return refused(sink, {0, "第一张工作表“" + sheet.name + "”是空的：第一行应当是列名"});
     return read_end::finished;
 }
 
@@ -511,7 +519,7 @@ read_end read_workbook(const zip_container& zip, row_sink& sink) {
     if (!sheet)
         return refused(sink, {0, "工作簿里没有工作表"});
     cell_context context;
-    context.from_1904 = workbook.from_1904;
+    context.from_1904 = workbook.from_1904();
     if (const relationship* styles = links.of_type("styles")) {
         styles_handler handler;
         if ((why = zip.parse(target_part(book, styles->target), handler)))
@@ -522,7 +530,7 @@ read_end read_workbook(const zip_container& zip, row_sink& sink) {
         shared_strings_handler handler;
         if ((why = zip.parse(target_part(book, strings->target), handler)))
             return refused(sink, *why);
-        context.strings = std::move(handler.strings);
+        context.strings = handler.take_strings();
     }
     return read_sheet(zip, *sheet, context, sink);
 }
