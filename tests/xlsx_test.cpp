@@ -2,6 +2,9 @@
 // workbooks built part by part, and export's workbook read back.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <string>
@@ -394,10 +397,24 @@ TEST(XlsxReader, RefusesWhatIsNoWorkbook) {
     }
 }
 
-TEST(XlsxReader, AFileByItsPath) {
-    recording_sink sink;
-    EXPECT_EQ(jd::read_xlsx("/nonexistent/简历.xlsx", sink), jd::read_end::failed);
-    EXPECT_TRUE(sink.problems.empty());
+// import hands a file over by its path, standard input by its bytes.
+TEST(XlsxReader, AFileAndAStream) {
+    std::string bytes = workbook(std::string(header_row) + "<row r=\"2\"><c r=\"A2\"><v>7</v></c></row>");
+    char path[] = "/tmp/xlsx_test-XXXXXX";
+    int fd = mkstemp(path);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(write(fd, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+    close(fd);
+    jd::input_source file;
+    ASSERT_TRUE(file.open(path, nullptr));
+    jd::input_source stream(bytes);
+    for (jd::input_source* in : {&file, &stream}) {
+        recording_sink sink;
+        EXPECT_EQ(jd::read_xlsx_rows(*in, sink), jd::read_end::finished);
+        ASSERT_EQ(sink.rows.size(), 1U);
+        EXPECT_EQ(sink.rows[0].cells["编号"], "7");
+    }
+    unlink(path);
 }
 
 // export's workbook, read back: every text as it was, control characters

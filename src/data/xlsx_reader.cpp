@@ -1,11 +1,7 @@
 #include "data/xlsx_reader.h"
 
-#include <sys/stat.h>
-
-#include <cerrno>
 #include <charconv>
 #include <fstream>
-#include <iostream>
 #include <map>
 #include <vector>
 
@@ -542,6 +538,23 @@ read_end read_source(zip_source_t* source, std::string_view head, row_sink& sink
     return read_workbook(zip, sink);
 }
 
+// A workbook file, read by libzip where it lies: its size is no matter.
+read_end read_file(const std::string& path, row_sink& sink) {
+    std::ifstream in(path, std::ios::binary);
+    std::string head(8, '\0');
+    in.read(head.data(), static_cast<std::streamsize>(head.size()));
+    head.resize(static_cast<std::size_t>(in.gcount()));
+    zip_error_t error;
+    zip_error_init(&error);
+    zip_source_t* source = in.bad() ? nullptr : zip_source_file_create(path.c_str(), 0, -1, &error);
+    zip_error_fini(&error);
+    if (!source) {
+        say(shown(path) + ": 读取失败；什么都没有写入");
+        return read_end::failed;
+    }
+    return read_source(source, head, sink);
+}
+
 }  // namespace
 
 read_end read_xlsx_bytes(std::string_view workbook, row_sink& sink) {
@@ -556,48 +569,18 @@ read_end read_xlsx_bytes(std::string_view workbook, row_sink& sink) {
     return read_source(source, workbook.substr(0, 8), sink);
 }
 
-read_end read_xlsx(const std::string& path, row_sink& sink) {
-    if (path == "-") {
-        std::string input;
-        std::vector<char> chunk(64U << 10U);
-        while (std::cin.read(chunk.data(), static_cast<std::streamsize>(chunk.size())) ||
-               std::cin.gcount() > 0) {
-            input.append(chunk.data(), static_cast<std::size_t>(std::cin.gcount()));
-            if (input.size() > max_input_bytes) {
-                sink.input_problem(0, "标准输入超过 16 MB：不像一份简历表");
-                return read_end::refused;
-            }
-        }
-        if (std::cin.bad()) {
-            say("标准输入: 读取失败");
-            return read_end::failed;
-        }
-        return read_xlsx_bytes(input, sink);
+read_end read_xlsx_rows(input_source& in, row_sink& sink) {
+    if (!in.path().empty() && in.path() != "-")
+        return read_file(in.path(), sink);
+    std::string workbook;
+    for (std::string_view piece = in.next(); !piece.empty(); piece = in.next()) {
+        workbook.append(piece);
+        if (workbook.size() > max_input_bytes)
+            return refused(sink, {0, "超过 16 MB：不像一份简历表（工作簿存成文件再导入，就没有这个限制）"});
     }
-    struct stat st {};
-    if (stat(path.c_str(), &st) != 0 || S_ISDIR(st.st_mode)) {
-        say(shown(path) + (S_ISDIR(st.st_mode) ? ": 是一个目录"
-                           : errno == ENOENT   ? ": 文件不存在"
-                                               : ": 无法读取"));
+    if (in.now() == input_source::state::failed)
         return read_end::failed;
-    }
-    std::ifstream in(path, std::ios::binary);
-    std::string head(8, '\0');
-    in.read(head.data(), static_cast<std::streamsize>(head.size()));
-    head.resize(static_cast<std::size_t>(in.gcount()));
-    if (!in.is_open() || in.bad()) {
-        say(shown(path) + ": 无法读取");
-        return read_end::failed;
-    }
-    zip_error_t error;
-    zip_error_init(&error);
-    zip_source_t* source = zip_source_file_create(path.c_str(), 0, -1, &error);
-    zip_error_fini(&error);
-    if (!source) {
-        say(shown(path) + ": 无法读取");
-        return read_end::failed;
-    }
-    return read_source(source, head, sink);
+    return read_xlsx_bytes(workbook, sink);
 }
 
 }  // namespace jd
