@@ -1,7 +1,9 @@
 """The .xlsx workbook with outside clients: openpyxl reads what export
-writes, cell by cell with its types and formats, and LibreOffice Calc opens
-and saves it again without changing a cell."""
-import glob
+writes, cell by cell with its types and formats; import reads workbooks
+written by openpyxl, by LibreOffice Calc and by hand; export then import
+gives back the same bytes, also after LibreOffice has saved the workbook;
+hostile workbooks are refused in bounded memory, with nothing written."""
+import datetime
 import io
 import os
 import pty
@@ -12,7 +14,8 @@ import tempfile
 import unittest
 import zipfile
 
-from helpers import FIELDS, ProgramTest, image, main, record
+import import_test
+from helpers import DATA_FILE, FIELDS, ProgramTest, image, main, record, text_at
 
 try:
     import openpyxl
@@ -104,9 +107,9 @@ class ExportTest(ProgramTest):
 
     def test_an_empty_register_is_a_header(self):
         self.write(image({}))
-        sheet = openpyxl.load_workbook(io.BytesIO(self.export()[0])).worksheets[0]
-        self.assertEqual(cells(openpyxl.load_workbook(io.BytesIO(self.export()[0]))), [LABELS])
-        self.assertEqual(sheet.auto_filter.ref, "A1:Q1")
+        book = openpyxl.load_workbook(io.BytesIO(self.export()[0]))
+        self.assertEqual(cells(book), [LABELS])
+        self.assertEqual(book.worksheets[0].auto_filter.ref, "A1:Q1")
 
     def test_never_to_a_terminal(self):
         self.write(image({0: record(id=1, name="王五")}))
@@ -141,30 +144,216 @@ class ExportTest(ProgramTest):
         self.assertUsageError("export", "--format", "xlsx", "--bom")
 
 
-@unittest.skipUnless(SOFFICE, "LibreOffice is not installed (Debian: libreoffice-calc-nogui)")
-class LibreOfficeTest(ProgramTest):
-    """What the issue measured: a spreadsheet's open-and-save keeps every cell."""
+def hand_made(sheet_rows, shared_strings=None, prolog=""):
+    """A minimal workbook, part by part as the format has it: the package
+    and workbook relationships, the workbook, one sheet (after the prolog),
+    shared strings."""
+    rels = "http://schemas.openxmlformats.org/officeDocument/2006/relationships"
+    main_ns = "http://schemas.openxmlformats.org/spreadsheetml/2006/main"
+    links = '<Relationship Id="rId1" Type="%s/worksheet" Target="worksheets/sheet1.xml"/>' % rels
+    parts = {
+        "_rels/.rels": '<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">'
+                       '<Relationship Id="rId1" Type="%s/officeDocument" Target="xl/workbook.xml"/>'
+                       "</Relationships>" % rels,
+        "xl/workbook.xml": '<workbook xmlns="%s" xmlns:r="%s"><sheets><sheet name="简历" sheetId="1" r:id="rId1"/>'
+                           "</sheets></workbook>" % (main_ns, rels),
+        "xl/worksheets/sheet1.xml": '%s<worksheet xmlns="%s"><sheetData>%s</sheetData></worksheet>'
+                                    % (prolog, main_ns, sheet_rows),
+    }
+    if shared_strings is not None:
+        links += '<Relationship Id="rId2" Type="%s/sharedStrings" Target="sharedStrings.xml"/>' % rels
+        parts["xl/sharedStrings.xml"] = '<sst xmlns="%s">%s</sst>' % (main_ns, shared_strings)
+    parts["xl/_rels/workbook.xml.rels"] = (
+        '<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">%s</Relationships>'
+        % links)
+    out = io.BytesIO()
+    with zipfile.ZipFile(out, "w", zipfile.ZIP_DEFLATED) as book:
+        for name, text in parts.items():
+            book.writestr(name, text)
+    return out.getvalue()
 
-    def test_open_and_save_changes_no_cell(self):
-        slots = {k: record(id=1000 + k, **(TRICKY if k % 2 else FULL)) for k in range(40)}
+
+def inline(text):
+    return '<c t="inlineStr"><is><t>%s</t></is></c>' % text
+
+
+HEADER_ROW = '<row r="1">%s</row>' % "".join(inline(name) for name in ("编号", "姓名", "备注"))
+
+
+class WorkbookImportTest(import_test.ImportTest):
+    def test_written_by_openpyxl(self):
+        book = openpyxl.Workbook()
+        sheet = book.active
+        sheet.append(["编号", "姓名", "联系电话", "出生年月日", "工作年限", "备注", "技能特长"])
+        sheet.append([101, "王五", 13800000000, datetime.date(1990, 5, 1), 5, True, 2.5])
+        sheet.append([])
+        sheet.append([-7, "李四", "010-1234", "1999.12.31", "05", "=1+1 不是公式", None])
+        sheet["F4"].data_type = "s"  # a string, as a spreadsheet keeps what is typed into a text cell
+        book.create_sheet("另一张").append(["编号"])
+        book.save(self.path("in.xlsx"))
+        status, out, err = self.data("import", "in.xlsx")
+        self.assertEqual(status, 0, err)
+        self.assertIn("in.xlsx:2: 出生年月日: 单元格 D2 是电子表格的日期，读作 1990-05-01", err)
+        self.assertEqual(self.read(), image({
+            0: record(101, name="王五", phone="13800000000", birth_date="1990-05-01", work_years="5",
+                      remark="TRUE", skills="2.5"),
+            1: record(-7, name="李四", phone="010-1234", birth_date="1999.12.31", work_years="05",
+                      remark="=1+1 不是公式"),
+        }))
+
+    def test_made_by_hand_inline_rich_text_and_cells_without_references(self):
+        strings = ('<si><t>王五</t></si><si><r><t>北京</t></r><r><rPr><b/></rPr><t>大学</t></r>'
+                   '<rPh sb="0" eb="2"><t>ペキン</t></rPh></si>')
+        rows = (HEADER_ROW + '<row r="3"><c><v>101</v></c><c t="s"><v>0</v></c><c t="s"><v>1</v></c></row>'
+                '<row><c r="A4"><v>102</v></c><c r="C4" t="inlineStr"><is><t>a_x001B_b</t></is></c></row>')
+        self.write(hand_made(rows, strings), "in.xlsx")
+        data = self.imported("in.xlsx")
+        self.assertEqual(data, image({0: record(101, name="王五", remark="北京大学"),
+                                      1: record(102, remark="a\x1bb")}))
+
+    def test_problems_name_the_spreadsheet_row_and_the_column(self):
+        rows = (HEADER_ROW + '<row r="2"><c><v>0</v></c></row>'
+                '<row r="5"><c><v>7</v></c><c t="e"><v>#N/A</v></c><c r="E5"><v>1</v></c></row>'
+                '<row r="6"><c><v>8</v></c><c><f>A6</f></c></row>')
+        self.write(hand_made(rows), "in.xlsx")
+        err = self.refused("in.xlsx")
+        self.assertEqual(err.splitlines(), [
+            "jianli-data: in.xlsx:2: 编号: 不能为 0（0 表示空位）",
+            "jianli-data: in.xlsx:5: 单元格 E5 有内容，但 E 列在表头里没有列名",
+            "jianli-data: in.xlsx:5: 姓名: 单元格 B5 是错误值 #N/A：在电子表格里改正后再导入",
+            "jianli-data: in.xlsx:6: 姓名: 单元格 B6 的公式没有保存计算结果：在电子表格程序里打开并保存一次，或把它换成文字",
+            "jianli-data: 输入有 4 处问题，什么都没有写入",
+        ])
+
+    def test_texts_are_checked_as_csv_texts_are(self):
+        rows = HEADER_ROW + '<row r="2"><c><v>1</v></c>%s</row>' % inline("欧阳娜娜娜娜娜娜")
+        self.write(hand_made(rows), "in.xlsx")
+        self.assertIn('in.xlsx:2: 姓名 "欧阳娜娜娜娜娜娜": 8 个字（24 字节）', self.refused("in.xlsx"))
+        status, _, err = self.data("import", "--cut", "in.xlsx")
+        self.assertEqual(status, 0, err)
+        self.assertEqual(text_at(self.read()[:300], "name").decode(), "欧阳娜娜娜娜")
+
+    def test_standard_input_with_its_format(self):
+        self.write(hand_made(HEADER_ROW + '<row r="2"><c><v>5</v></c></row>'), "in.xlsx")
+        self.assertEqual(self.imported("--format", "xlsx", "-", stdin=self.read("in.xlsx")), image({0: record(5)}))
+
+
+class RoundTripTest(import_test.ImportTest):
+    def slots(self, controls=True):
+        """Texts that are whole UTF-8, pad and hidden bytes zero: control
+        characters, a literal escape and the spreadsheet traps included."""
+        tricky = dict(TRICKY, company="a\x1b[31m\tb" if controls else "a[31m b",
+                      company_duties="_x005F_ 与 _xD83D_")
+        return {k: record(id=(k + 1) * (-1) ** k, **(tricky if k % 3 else FULL)) for k in range(0, 200, 7)}
+
+    def exported(self, slots):
         self.write(image(slots))
         status, out, err = self.data("export", "--format", "xlsx")
         self.assertEqual(status, 0, err)
-        exported = self.path("简历.xlsx")
-        with open(exported, "wb") as f:
-            f.write(out)
-        before = cells(openpyxl.load_workbook(exported))
-        saved_dir = self.path("saved")
-        os.mkdir(saved_dir)
-        saved = convert(exported, "xlsx", saved_dir)
-        book = openpyxl.load_workbook(saved)
-        self.assertEqual(cells(book), before)
-        self.assertEqual(book.worksheets[0].title, "简历")
-        # Through .ods and back, as an operator's other spreadsheet might keep it.
-        ods = convert(exported, "ods", saved_dir)
-        os.rename(saved, saved + ".first")
-        again = convert(ods, "xlsx", saved_dir)
-        self.assertEqual(cells(openpyxl.load_workbook(again)), before)
+        self.write(out, "简历.xlsx")
+        return self.read()
+
+    def test_export_then_import_gives_the_same_bytes(self):
+        original = self.exported(self.slots())
+        self.assertEqual(self.imported("--into", "back", "简历.xlsx"), original)
+
+    @unittest.skipUnless(SOFFICE, "LibreOffice is not installed (Debian: libreoffice-calc-nogui)")
+    def test_and_after_libreoffice_saved_it_as_xlsx_and_through_ods(self):
+        original = self.exported(self.slots())
+        os.mkdir(self.path("saved"))
+        os.mkdir(self.path("again"))
+        saved = convert(self.path("简历.xlsx"), "xlsx", self.path("saved"))
+        self.assertEqual(self.imported("--into", "saved.dat", saved), original)
+        # An .ods has no form for ESC or a tab: LibreOffice drops them there.
+        original = self.exported(self.slots(controls=False))
+        ods = convert(self.path("简历.xlsx"), "ods", self.path("saved"))
+        again = convert(ods, "xlsx", self.path("again"))
+        self.assertEqual(self.imported("--into", "again.dat", again), original)
+
+    @unittest.skipUnless(SOFFICE, "LibreOffice is not installed (Debian: libreoffice-calc-nogui)")
+    def test_after_an_edit_the_import_holds_what_the_spreadsheet_shows(self):
+        self.exported({0: record(1, name="王五", remark="旧的")})
+        book = openpyxl.load_workbook(self.path("简历.xlsx"))
+        sheet = book.worksheets[0]
+        sheet["C2"] = "王小五"
+        sheet["Q2"] = "=1+1"
+        sheet["Q2"].data_type = "s"  # typed into a text cell, it stays text
+        sheet.append([None, 2, "赵六", None, None, 13912345678, None, None, None, None, "=2+3"])  # computed
+        book.save(self.path("edited.xlsx"))
+        os.mkdir(self.path("saved"))
+        saved = convert(self.path("edited.xlsx"), "xlsx", self.path("saved"))
+        shown = cells(openpyxl.load_workbook(saved, data_only=True))
+        self.assertEqual((shown[1][16], shown[2][5], shown[2][10]), ("=1+1", 13912345678, 5))
+        self.assertEqual(self.imported("--replace", saved), image({
+            0: record(1, name="王小五", remark="=1+1"),
+            1: record(2, name="赵六", phone="13912345678", work_years="5"),
+        }))
+
+
+# The peak resident size of one import, measured in a child of its own.
+MEASURE = r"""
+import resource, subprocess, sys
+done = subprocess.run(sys.argv[1:], capture_output=True)
+print(done.returncode, resource.getrusage(resource.RUSAGE_CHILDREN).ru_maxrss)
+print(done.stderr.decode(), end="")
+"""
+
+
+class HostileTest(import_test.ImportTest):
+    def refuse_within_bounds(self, workbook):
+        """Import into an existing target: refused, the target as it was,
+        under 64 MB at the peak; the messages."""
+        self.write(image({3: record(9, name="原有的")}))
+        self.write(workbook, "in.xlsx")
+        before = self.read()
+        done = subprocess.run([sys.executable, "-c", MEASURE, self.jianli_data, "import", "--replace", "in.xlsx"],
+                              cwd=self.dir, capture_output=True, timeout=120, check=True)
+        first, *messages = done.stdout.decode().splitlines()
+        status, peak_kib = (int(word) for word in first.split())
+        self.assertEqual(status, 1, messages)
+        self.assertEqual(self.read(), before)
+        self.assertEqual(sorted(os.listdir(self.dir)), ["in.xlsx", DATA_FILE])
+        self.assertLess(peak_kib, 64 * 1024)
+        return messages
+
+    def test_a_zip_bomb(self):
+        out = io.BytesIO()
+        with zipfile.ZipFile(io.BytesIO(hand_made(HEADER_ROW))) as source, \
+                zipfile.ZipFile(out, "w", zipfile.ZIP_DEFLATED) as bomb:
+            for name in source.namelist():
+                if name != "xl/worksheets/sheet1.xml":
+                    bomb.writestr(name, source.read(name))
+            with bomb.open("xl/worksheets/sheet1.xml", "w", force_zip64=True) as sheet:
+                sheet.write(b"<worksheet><sheetData>")
+                for _ in range(256):
+                    sheet.write(b" " * (1 << 20))
+        messages = self.refuse_within_bounds(out.getvalue())
+        self.assertIn("xl/worksheets/sheet1.xml 解压后超过 16 MB", messages[0])
+
+    def test_an_entity_bomb_and_an_external_entity(self):
+        laughs = '<!ENTITY a0 "lol">' + "".join(
+            '<!ENTITY a%d "%s">' % (n, "&a%d;" % (n - 1) * 10) for n in range(1, 10))
+        for doctype in ("<!DOCTYPE worksheet [%s]>" % laughs,
+                        '<!DOCTYPE worksheet [<!ENTITY x SYSTEM "file:///etc/passwd">]>'):
+            with self.subTest(doctype[:40]):
+                sheet = HEADER_ROW + '<row r="2"><c><v>1</v></c>%s</row>' % inline("&a9;&x;")
+                messages = self.refuse_within_bounds(hand_made(sheet, prolog='<?xml version="1.0"?>' + doctype))
+                self.assertIn("声明了 DOCTYPE 或实体", messages[0])
+
+    def test_what_is_no_workbook(self):
+        empty = io.BytesIO()
+        with zipfile.ZipFile(empty, "w") as book:
+            book.writestr("mimetype", "application/vnd.oasis.opendocument.spreadsheet")
+            book.writestr("content.xml", "<office:document-content/>")
+        cases = [
+            ("编号,姓名\n1,王五\n".encode(), "不是 .xlsx 工作簿（不是 zip 文件）"),
+            (b"\xd0\xcf\x11\xe0\xa1\xb1\x1a\xe1" + bytes(4088), "是旧的二进制 .xls 工作簿"),
+            (empty.getvalue(), "是 OpenDocument 文件（如 .ods），不是 .xlsx"),
+            (hand_made(""), "第一张工作表“简历”是空的"),
+        ]
+        for workbook, message in cases:
+            with self.subTest(message):
+                self.assertIn(message, self.refuse_within_bounds(workbook)[0])
 
 
 if __name__ == "__main__":
