@@ -243,6 +243,13 @@ struct cell_text {
 
 cell_text problem(const std::string& at, const std::string& what) { return {"", at + " " + what, false}; }
 
+// A spreadsheet turns a typed date into one of its own: the register keeps
+// dates as text, so the cell is read as the date it shows, with a warning.
+cell_text date_cell(const std::string& at, const std::string& date) {
+    return {date, at + " 是电子表格的日期，读作 " + date + "（要原样保留，在电子表格里把这一列设成文本格式）",
+            true};
+}
+
 cell_text number_cell(const cell& one, const cell_context& context, const std::string& at) {
     std::optional<std::string> number = number_text(one.value);
     if (!number)
@@ -252,9 +259,7 @@ cell_text number_cell(const cell& one, const cell_context& context, const std::s
     std::optional<std::string> date = date_text(*number_in<double>(one.value), context.from_1904);
     if (!date)
         return {*number, "", false};
-    return {*date,
-            at + " 是电子表格的日期，读作 " + *date + "（要原样保留，在电子表格里把这一列设成文本格式）",
-            true};
+    return date_cell(at, *date);
 }
 
 cell_text text_of_cell(const cell& one, const cell_context& context, const std::string& at) {
@@ -277,12 +282,8 @@ cell_text text_of_cell(const cell& one, const cell_context& context, const std::
         return {one.value == "1" ? "TRUE" : "FALSE", "", false};
     if (type == "e")
         return problem(at, "是错误值 " + one.value + "：在电子表格里改正后再导入");
-    if (type == "d") {
-        std::string date = one.value.substr(0, one.value.find('T'));
-        return {date,
-                at + " 是电子表格的日期，读作 " + date + "（要原样保留，在电子表格里把这一列设成文本格式）",
-                true};
-    }
+    if (type == "d")
+        return date_cell(at, one.value.substr(0, one.value.find('T')));
     if (type.empty() || type == "n")
         return number_cell(one, context, at);
     return problem(at, "的值“" + one.value + "”（类型 " + type + "）读不懂");
