@@ -187,9 +187,11 @@ TEST(XlsxValues, EscapedCharacters) {
     };
     for (const auto& [stored, text] : stored_and_text)
         EXPECT_EQ(jd::unescaped_text(stored), text) << stored;
-    for (std::string text : {"_x0041_", "__x0041__", "a_x005F_b", "plain _x_ text"})
-        EXPECT_EQ(jd::unescaped_text(jd::escaped_underscores(text)), text) << text;
-    EXPECT_EQ(jd::escaped_underscores("_x0041_"), "_x005F_x0041_");
+    for (std::string text :
+         {"_x0041_", "__x0041__", "a_x005F_b", "plain _x_ text", "\xef\xbf\xbe\xef\xbf\xbf"})
+        EXPECT_EQ(jd::unescaped_text(jd::escaped_text(text)), text) << text;
+    EXPECT_EQ(jd::escaped_text("_x0041_"), "_x005F_x0041_");
+    EXPECT_EQ(jd::escaped_text("a\xef\xbf\xbe"), "a_xFFFE_");
 }
 
 TEST(XlsxValues, CellReferences) {
@@ -428,6 +430,7 @@ TEST(XlsxExport, ReadsBackAsItWasWritten) {
     std::strcpy(slots[0].number, "13800000000");
     slots[7].id = -5;
     std::strcpy(slots[7].name, "a\x1b[31m\tb\r_x0041_");
+    std::strcpy(slots[7].tip, "\xef\xbf\xbf");             // U+FFFF, which XML cannot hold
     std::strcpy(slots[7].school, "\xe5\x8c\x97\xe4\xba");  // 北 and two bytes of 京
     std::optional<std::string> bytes = jd::xlsx_workbook(slots);
     ASSERT_TRUE(bytes);
@@ -441,9 +444,11 @@ TEST(XlsxExport, ReadsBackAsItWasWritten) {
                                                                       {"联系电话", "13800000000"},
                                                                       {"工作年限", "05"},
                                                                       {"备注", "=1+1"}}));
-    EXPECT_EQ(sink.rows[1].cells,
-              (std::map<std::string, std::string>{
-                  {"位置", "8"}, {"编号", "-5"}, {"姓名", "a\x1b[31m\tb\r_x0041_"}, {"毕业院校", "北"}}));
+    EXPECT_EQ(sink.rows[1].cells, (std::map<std::string, std::string>{{"位置", "8"},
+                                                                      {"编号", "-5"},
+                                                                      {"姓名", "a\x1b[31m\tb\r_x0041_"},
+                                                                      {"毕业院校", "北"},
+                                                                      {"备注", "\xef\xbf\xbf"}}));
     EXPECT_TRUE(sink.rows[0].notes.empty());
 }
 

@@ -109,7 +109,7 @@ private:
     }
 
     void write_text(lxw_row_t row, lxw_col_t column, std::string_view text, lxw_format* format) {
-        check(worksheet_write_string(sheet_, row, column, escaped_underscores(text).c_str(), format));
+        check(worksheet_write_string(sheet_, row, column, escaped_text(text).c_str(), format));
         fit(column, text);
     }
 

@@ -107,11 +107,17 @@ std::string unescaped_text(std::string_view stored) {
     return out;
 }
 
-std::string escaped_underscores(std::string_view text) {
+std::string escaped_text(std::string_view text) {
     std::string out;
     out.reserve(text.size());
     for (std::size_t i = 0; i < text.size(); ++i) {
-        if (escape_at(text.substr(i)))
+        std::string_view rest = text.substr(i);
+        if (rest.substr(0, 3) == "\xef\xbf\xbe" || rest.substr(0, 3) == "\xef\xbf\xbf") {
+            out += rest[2] == '\xbe' ? "_xFFFE_" : "_xFFFF_";
+            i += 2;
+            continue;
+        }
+        if (escape_at(rest))
             out += "_x005F";
         out += text[i];
     }

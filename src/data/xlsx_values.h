@@ -13,9 +13,11 @@ namespace jd {
 // _x005F_ escapes the underscore of a literal "_xHHHH_".
 std::string unescaped_text(std::string_view stored);
 
-// The opposite for a text about to be written: a literal "_xHHHH_" keeps
-// its underscore escaped, so that it reads back as it was.
-std::string escaped_underscores(std::string_view text);
+// What a text about to be written needs beyond the control characters
+// that libxlsxwriter escapes: a literal "_xHHHH_" keeps its underscore
+// escaped, so that it reads back as it was, and U+FFFE and U+FFFF, which
+// XML cannot hold, become escapes.
+std::string escaped_text(std::string_view text);
 
 // A number cell's stored value as its shortest decimal that reads back to
 // the same value, integers without a fraction or exponent; empty when the
