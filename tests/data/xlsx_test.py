@@ -111,19 +111,20 @@ class ExportTest(ProgramTest):
         self.assertEqual(cells(book), [LABELS])
         self.assertEqual(book.worksheets[0].auto_filter.ref, "A1:Q1")
 
-    def test_never_to_a_terminal(self):
-        self.write(image({0: record(id=1, name="王五")}))
+    def on_terminal(self, *args):
+        """Runs jianli-data with a pseudo-terminal as its standard output; its
+        exit status, what the terminal got, standard error."""
         leader, follower = pty.openpty()
         try:
-            done = subprocess.run([self.jianli_data, "export", "--format", "xlsx"], cwd=self.dir,
-                                  stdout=follower, stderr=subprocess.PIPE, timeout=60)
+            done = subprocess.run([self.jianli_data, *args], cwd=self.dir, stdout=follower,
+                                  stderr=subprocess.PIPE, timeout=60)
             os.close(follower)
             follower = None
             shown = b""
             while True:
                 try:
                     chunk = os.read(leader, 4096)
-                except OSError:
+                except OSError:  # the terminal is closed: all is read
                     break
                 if not chunk:
                     break
@@ -132,12 +133,18 @@ class ExportTest(ProgramTest):
             os.close(leader)
             if follower is not None:
                 os.close(follower)
-        self.assertEqual(done.returncode, 2)
-        self.assertEqual(shown, b"")
-        message = done.stderr.decode()
+        return done.returncode, shown, done.stderr.decode()
+
+    def test_never_to_a_terminal_but_into_a_file(self):
+        self.write(image({0: record(id=1, name="王五")}))
+        status, shown, message = self.on_terminal("export", "--format", "xlsx")
+        self.assertEqual((status, shown), (2, b""))
         self.assertTrue(message.startswith("jianli-data: "), message)
         self.assertIn("-o", message)
         self.assertIn(">", message)
+        status, shown, message = self.on_terminal("export", "--format", "xlsx", "-o", "简历.xlsx")
+        self.assertEqual((status, shown), (0, b""), message)
+        self.assertEqual(cells(openpyxl.load_workbook(self.path("简历.xlsx")))[1][:3], [1, 1, "王五"])
 
     def test_bom_is_for_csv_only(self):
         self.write(image({}))
