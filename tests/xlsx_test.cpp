@@ -346,6 +346,13 @@ std::string with_part(std::string rows, const std::string& name, const std::stri
     return zip_of(members);
 }
 
+std::string repeated(const std::string& text, int times) {
+    std::string out;
+    for (int k = 0; k < times; ++k)
+        out += text;
+    return out;
+}
+
 // A workbook whose central directory names more members than it holds.
 std::string broken_directory() {
     std::string bytes = workbook(header_row);
@@ -392,6 +399,9 @@ TEST(XlsxReader, RefusesWhatIsNoWorkbook) {
         {workbook(header + "<row r=\"2\"><c r=\"A2\" t=\"inlineStr\"><is><t>" + std::string(70000, 'x') +
                   "</t></is></c></row>"),
          "2: 单元格 A2 超过 64 KB：不像一份简历表"},
+        {workbook(header + "<row r=\"2\">" + repeated("<c t=\"s\"><v>0</v></c>", 3) + "</row>",
+                  "<si><t>" + std::string(30000, 'x') + "</t></si>"),
+         "2: 第 2 行的文字超过 64 KB：不像一份简历表"},
     };
     for (const auto& [bytes, problem] : cases) {
         recording_sink sink = read(bytes, jd::read_end::refused);

@@ -15,7 +15,8 @@ namespace {
 constexpr std::size_t max_input_bytes = 16U << 20U;  // standard input, which is held in memory
 constexpr std::size_t max_cell_bytes = 64U << 10U;   // a cell of a resume holds at most 29 bytes
 constexpr std::size_t max_shared_strings = 200000;   // a full register has 3,400 cells
-constexpr std::size_t max_listed = 65536;            // relationships, sheets, number formats, styles
+constexpr std::size_t max_listed = 4096;             // relationships and sheets, looked up one by one
+constexpr std::size_t max_styles = 65536;            // number formats and cell styles
 constexpr int max_column = 16384;                    // XFD
 
 bool ends_with(std::string_view text, std::string_view end) {
@@ -125,11 +126,11 @@ class styles_handler : public xml_handler {
 public:
     void start(std::string_view name, const char** attributes) override {
         int format = number_in<int>(attribute(attributes, "numFmtId")).value_or(0);
-        if (name == "numFmt" && codes_.size() < max_listed)
+        if (name == "numFmt" && codes_.size() < max_styles)
             codes_[format] = attribute(attributes, "formatCode");
         else if (name == "cellXfs")
             in_cell_styles_ = true;
-        else if (name == "xf" && in_cell_styles_ && formats_.size() < max_listed)
+        else if (name == "xf" && in_cell_styles_ && formats_.size() < max_styles)
             formats_.push_back(format);
     }
     void end(std::string_view name) override {
@@ -355,6 +356,7 @@ private:
         cells_.clear();
         notes_.clear();
         column_ = 0;
+        row_bytes_ = 0;
     }
 
     void begin_cell(const char** attributes) {
@@ -390,6 +392,9 @@ private:
         cell_text text = text_of_cell(cell_, context_, "单元格 " + reference());
         if (!text.note.empty())
             notes_.push_back({cell_.column, text.warning, std::move(text.note)});
+        row_bytes_ += text.text.size();
+        if (row_bytes_ > row_byte_limit)
+            return refuse({row_, "第 " + std::to_string(row_) + " 行的文字超过 64 KB：不像一份简历表"});
         if (!text.text.empty())
             cells_.emplace_back(cell_.column, std::move(text.text));
     }
@@ -449,7 +454,8 @@ private:
     bool in_inline_ = false;
     bool has_header_ = false;
     std::size_t row_ = 0;
-    int column_ = 0;  // of the row's latest cell
+    int column_ = 0;             // of the row's latest cell
+    std::size_t row_bytes_ = 0;  // the texts of the row's cells so far
     cell cell_;
     string_item inline_;
     std::vector<std::pair<int, std::string>> cells_;  // the row's cells that are not empty
