@@ -304,9 +304,11 @@ TEST(XlsxReader, RowsAndTheHeader) {
     ASSERT_EQ(sink.rows.size(), 1U);
     EXPECT_EQ(sink.rows[0].number, 7U);
     EXPECT_EQ(sink.rows[0].cells, (std::map<std::string, std::string>{{"编号", "7"}}));
-    EXPECT_EQ(sink.rows[0].notes,
-              (std::vector<std::string>{"problem : 单元格 C7 有内容，但 C 列在表头里没有列名",
-                                        "problem : 单元格 E7 有内容，但 E 列在表头里没有列名"}));
+    EXPECT_EQ(
+        sink.rows[0].notes,
+        (std::vector<std::string>{
+            "problem : 单元格 C7 有内容，但 C 列在表头里没有列名（在表头里给它起名，或删掉这些内容）",
+            "problem : 单元格 E7 有内容，但 E 列在表头里没有列名（在表头里给它起名，或删掉这些内容）"}));
 }
 
 TEST(XlsxReader, StopsWhenTheSinkSaysSo) {

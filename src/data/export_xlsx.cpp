@@ -48,16 +48,21 @@ private:
 // to change. A character cut short at the end, as the register's byte cut
 // leaves it, is dropped: the cell then shows the whole characters only.
 std::string cell_text(int slot_index, const struct person& record, const text_field& field) {
+    auto warn = [&](const char* what) {
+        say(where(slot_index, record) + ", " + std::string(field.label) + what);
+    };
     std::string text(text_of(record, field));
     if (is_utf8_cut_at_end(text)) {
         while ((static_cast<unsigned char>(text.back()) & 0xc0) == 0x80)
             text.pop_back();
         text.pop_back();
-        say(where(slot_index, record) + ", " + std::string(field.label) + ": 最后一个字不完整，已去掉");
-    } else if (bool replaced = false; (text = as_utf8(text, &replaced)), replaced) {
-        say(where(slot_index, record) + ", " + std::string(field.label) +
-            ": 不是有效的 UTF-8，已换成 U+FFFD");
+        warn(": 最后一个字不完整，已去掉");
+        return text;
     }
+    bool replaced = false;
+    text = as_utf8(text, &replaced);
+    if (replaced)
+        warn(": 不是有效的 UTF-8，已换成 U+FFFD");
     return text;
 }
 

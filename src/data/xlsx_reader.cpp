@@ -436,7 +436,8 @@ private:
             if (name.empty())
                 row.notes.push_back({false, "",
                                      "单元格 " + column_letters(column) + std::to_string(row_) +
-                                         " 有内容，但 " + column_letters(column) + " 列在表头里没有列名"});
+                                         " 有内容，但 " + column_letters(column) +
+                                         " 列在表头里没有列名（在表头里给它起名，或删掉这些内容）"});
             else
                 row.cells.push_back({name, raw_cell::kind::text, text, std::nullopt});
         }

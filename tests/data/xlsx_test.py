@@ -226,7 +226,7 @@ class WorkbookImportTest(import_test.ImportTest):
         err = self.refused("in.xlsx")
         self.assertEqual(err.splitlines(), [
             "jianli-data: in.xlsx:2: 编号: 不能为 0（0 表示空位）",
-            "jianli-data: in.xlsx:5: 单元格 E5 有内容，但 E 列在表头里没有列名",
+            "jianli-data: in.xlsx:5: 单元格 E5 有内容，但 E 列在表头里没有列名（在表头里给它起名，或删掉这些内容）",
             "jianli-data: in.xlsx:5: 姓名: 单元格 B5 是错误值 #N/A：在电子表格里改正后再导入",
             "jianli-data: in.xlsx:6: 姓名: 单元格 B6 的公式没有保存计算结果：在电子表格程序里打开并保存一次，或把它换成文字",
             "jianli-data: 输入有 4 处问题，什么都没有写入",
