@@ -8,6 +8,7 @@ import io
 import os
 import pty
 import shutil
+import struct
 import subprocess
 import sys
 import tempfile
@@ -297,6 +298,20 @@ class RoundTripTest(import_test.ImportTest):
         }))
 
 
+def understated(workbook, member):
+    """The zip with the member's size said to be 1,000 bytes, in its local
+    header and in the central directory, whatever it inflates to."""
+    data = bytearray(workbook)
+    for signature, name_length_at, name_at, size_at in ((b"PK\x03\x04", 26, 30, 22), (b"PK\x01\x02", 28, 46, 24)):
+        at = data.find(signature)
+        while at >= 0:
+            length = struct.unpack_from("<H", data, at + name_length_at)[0]
+            if data[at + name_at:at + name_at + length] == member:
+                struct.pack_into("<I", data, at + size_at, 1000)
+            at = data.find(signature, at + 4)
+    return bytes(data)
+
+
 # The peak resident size of one import, measured in a child of its own.
 MEASURE = r"""
 import resource, subprocess, sys
@@ -323,19 +338,19 @@ class HostileTest(import_test.ImportTest):
         self.assertLess(peak_kib, 64 * 1024)
         return messages
 
-    def test_a_zip_bomb(self):
+    def test_a_zip_bomb_whether_it_tells_its_size_or_not(self):
         out = io.BytesIO()
         with zipfile.ZipFile(io.BytesIO(hand_made(HEADER_ROW))) as source, \
                 zipfile.ZipFile(out, "w", zipfile.ZIP_DEFLATED) as bomb:
             for name in source.namelist():
                 if name != "xl/worksheets/sheet1.xml":
                     bomb.writestr(name, source.read(name))
-            with bomb.open("xl/worksheets/sheet1.xml", "w", force_zip64=True) as sheet:
-                sheet.write(b"<worksheet><sheetData>")
-                for _ in range(256):
-                    sheet.write(b" " * (1 << 20))
-        messages = self.refuse_within_bounds(out.getvalue())
-        self.assertIn("xl/worksheets/sheet1.xml 解压后超过 16 MB", messages[0])
+            bomb.writestr("xl/worksheets/sheet1.xml", b"<worksheet><sheetData>" + b" " * (64 << 20))
+        told = out.getvalue()
+        for workbook in (told, understated(told, b"xl/worksheets/sheet1.xml")):
+            with self.subTest(told=workbook is told):
+                messages = self.refuse_within_bounds(workbook)
+                self.assertIn("xl/worksheets/sheet1.xml 解压后超过 16 MB", messages[0])
 
     def test_an_entity_bomb_and_an_external_entity(self):
         laughs = '<!ENTITY a0 "lol">' + "".join(
