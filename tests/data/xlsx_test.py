@@ -272,7 +272,7 @@ class RoundTripTest(import_test.ImportTest):
         os.mkdir(self.path("again"))
         saved = convert(self.path("简历.xlsx"), "xlsx", self.path("saved"))
         self.assertEqual(self.imported("--into", "saved.dat", saved), original)
-        # An .ods has no form for ESC or a tab: LibreOffice drops them there.
+        # Through .ods LibreOffice drops the ESC and the tab: the texts there have none.
         original = self.exported(self.slots(controls=False))
         ods = convert(self.path("简历.xlsx"), "ods", self.path("saved"))
         again = convert(ods, "xlsx", self.path("again"))
