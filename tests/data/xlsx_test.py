@@ -95,12 +95,14 @@ class ExportTest(ProgramTest):
 
     def test_texts_that_are_not_whole_utf8(self):
         cut = "北京".encode()[:5]  # the register's byte cut: 北 and two bytes of 京
-        self.write(image({2: record(id=9, name=cut, school=b"\xffA", remark="\x1b[31m\tx")}))
+        # A lone 0xff ends the text but starts no character: it is no cut.
+        self.write(image({2: record(id=9, name=cut, sex=b"\xff", school=b"\xffA", remark="\x1b[31m\tx")}))
         out, err = self.export()
         self.assertEqual(err.splitlines(), ["jianli-data: 位置 3, 编号 9, 姓名: 最后一个字不完整，已去掉",
+                                            "jianli-data: 位置 3, 编号 9, 性别: 不是有效的 UTF-8，已换成 U+FFFD",
                                             "jianli-data: 位置 3, 编号 9, 毕业院校: 不是有效的 UTF-8，已换成 U+FFFD"])
         row = list(openpyxl.load_workbook(io.BytesIO(out)).worksheets[0].iter_rows(min_row=2, values_only=True))[0]
-        self.assertEqual(row[2], "北")
+        self.assertEqual(row[2:4], ("北", "\ufffd"))
         self.assertEqual(row[8], "\ufffdA")
         # XML cannot hold ESC: the workbook format's escape stands for it.
         strings = zipfile.ZipFile(io.BytesIO(out)).read("xl/sharedStrings.xml").decode()
