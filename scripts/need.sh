@@ -11,10 +11,11 @@
 # fuzz:  test, and clang with its sanitizer and fuzzer runtimes.
 set -euo pipefail
 
-build=(cmake ninja-build g++ libcli11-dev nlohmann-json3-dev libutf8proc-dev)
+build=(cmake ninja-build g++ libcli11-dev nlohmann-json3-dev libutf8proc-dev pkg-config libxlsxwriter-dev
+       libzip-dev libexpat1-dev)
 test=("${build[@]}" libgtest-dev libgmock-dev libbenchmark-dev valgrind clang-format clang-tidy
       dpkg-dev file lintian man-db groff-base gzip python3 python3-html5lib
-      chromium poppler-utils fonts-noto-cjk)
+      chromium poppler-utils fonts-noto-cjk python3-openpyxl libreoffice-calc-nogui)
 fuzz=("${test[@]}" clang libclang-rt-14-dev)
 
 case "${1:-}" in

@@ -191,7 +191,7 @@ bool is_utf8_cut_at_end(std::string_view bytes) {
     std::string_view tail = bytes.substr(last - 1);
     auto lead = static_cast<unsigned char>(tail[0]);
     std::size_t whole = lead >= 0xf0 ? 4 : lead >= 0xe0 ? 3 : lead >= 0xc0 ? 2 : 1;
-    return tail.size() < whole && ill_formed_length(tail, 0) == tail.size() &&
+    return lead >= 0xc2 && lead <= 0xf4 && tail.size() < whole && ill_formed_length(tail, 0) == tail.size() &&
            is_utf8(bytes.substr(0, last - 1));
 }
 

@@ -1,9 +1,11 @@
-// export: every resume of a data file as CSV for spreadsheets, or as JSON
-// for scripts, on standard output or into a file.
+// export: every resume of a data file as an .xlsx workbook for
+// spreadsheets, or as CSV or JSON for scripts, on standard output or into a
+// file.
 #include <nlohmann/json.hpp>
 #include <sstream>
 
 #include "data/common.h"
+#include "data/export_xlsx.h"
 #include "data/formats.h"
 #include "data/output_file.h"
 #include "data/subcommands.h"
@@ -97,13 +99,22 @@ void write_json(std::ostream& out, const table& slots, bool terminal) {
 }
 
 int export_file(const export_options& options) {
-    if (options.bom && options.format == "json") {
-        say("--bom 只用于 CSV：JSON 文本不带字节顺序标记");
+    if (options.bom && options.format != "csv") {
+        say(options.format == "json" ? "--bom 只用于 CSV：JSON 文本不带字节顺序标记"
+                                     : "--bom 只用于 CSV：工作簿自己写明编码");
+        return trouble;
+    }
+    if (options.format == "xlsx" && options.output.to_terminal()) {
+        say("工作簿是二进制文件，不写到终端：用 -o 简历.xlsx 或重定向 > 简历.xlsx");
         return trouble;
     }
     data_file data;
     if (!options.output.usable(options.file) || !read_data_file(options.file, data, false))
         return trouble;
+    if (options.format == "xlsx") {
+        std::optional<std::string> workbook = xlsx_workbook(data.slots);
+        return workbook ? options.output.write(*workbook) : trouble;
+    }
     bool terminal = options.output.to_terminal();
     std::ostringstream out;
     if (options.format == "csv")
@@ -117,13 +128,15 @@ int export_file(const export_options& options) {
 
 void add_export(CLI::App& app, int& status) {
     auto options = std::make_shared<export_options>();
-    CLI::App* sub = app.add_subcommand("export", "把全部简历按位置顺序输出为 CSV 或 JSON");
-    add_choice(*sub, "--format", options->format, "输出格式（默认为 csv）", {"csv", "json"});
+    CLI::App* sub = app.add_subcommand("export", "把全部简历按位置顺序输出为 .xlsx 工作簿、CSV 或 JSON");
+    add_choice(*sub, "--format", options->format, "输出格式（默认为 csv；电子表格用 xlsx）",
+               {"csv", "json", "xlsx"});
     sub->add_flag("--bom", options->bom, "CSV 前加 UTF-8 字节顺序标记，便于电子表格识别编码");
     options->output.add_to(*sub);
     add_file_argument(*sub, options->file);
     sub->footer(
         "写到终端时，控制字符显示为 ?，不是 UTF-8 的字节显示为 �；写到文件或管道时每个字节原样输出。\n"
+        "工作簿（xlsx）不写到终端。\n"
         "退出状态：0 完成，2 用法错误、文件无法读取或写入、或不足 60000 字节。");
     sub->callback([options, &status] { status = export_file(*options); });
 }

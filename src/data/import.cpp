@@ -1,5 +1,5 @@
-// import: resumes from a CSV or JSON file into a data file that jianli
-// loads. The input is read as a stream and each row checked against the
+// import: resumes from a CSV, JSON or .xlsx file into a data file that
+// jianli loads. The input is read as a stream and each row checked against the
 // register's rules as it comes; the target is written all or nothing.
 #include "data/import.h"
 
@@ -9,6 +9,7 @@
 #include "data/json_rows.h"
 #include "data/subcommands.h"
 #include "data/target.h"
+#include "data/xlsx_reader.h"
 #include "datafile.h"
 
 namespace jd {
@@ -25,6 +26,7 @@ struct input_kind {
 const input_kind input_kinds[] = {
     {"csv", ".csv", check_settings::shape::table, read_csv_rows, true},
     {"json", ".json", check_settings::shape::objects, read_json_rows, false},
+    {"xlsx", ".xlsx", check_settings::shape::table, read_xlsx_rows, false},
 };
 
 bool ends_with(std::string_view text, std::string_view end) {
@@ -39,7 +41,7 @@ const input_kind* kind_of(const import_options& options) {
     return nullptr;
 }
 
-// "csv 或 json": the formats, as the help and the messages list them.
+// "csv、json 或 xlsx": the formats, as the help and the messages list them.
 std::string kind_names() {
     std::string list;
     std::size_t n = std::size(input_kinds);
@@ -82,8 +84,8 @@ int import_file(const import_options& options) {
 
 void add_import(CLI::App& app, int& status) {
     auto options = std::make_shared<import_options>();
-    CLI::App* sub =
-        app.add_subcommand("import", "从 CSV 或 JSON 导入简历到数据文件：先全部检查，要么全写，要么不写");
+    CLI::App* sub = app.add_subcommand(
+        "import", "从 CSV、JSON 或 .xlsx 工作簿导入简历到数据文件：先全部检查，要么全写，要么不写");
     std::vector<std::string> names;
     for (const input_kind& kind : input_kinds)
         names.emplace_back(kind.name);

@@ -16,7 +16,7 @@ class ArgumentMessageTest(ProgramTest):
             ("missing argument", ["import"], "缺少 输入"),
             ("not a number", ["show", "--id", "abc"], "无法理解的值：--id = abc"),
             ("a number beyond 32 bits", ["show", "--id", "99999999999"], "无法理解的值：--id = 99999999999"),
-            ("a value not in the list", ["export", "--format", "xml"], "--format 的值无效：xml（可用的值：csv 或 json）"),
+            ("a value not in the list", ["export", "--format", "xml"], "--format 的值无效：xml（可用的值：csv、json 或 xlsx）"),
             ("an option without its value", ["show", "--grep"], "--grep 缺少值"),
             ("an option given twice", ["show", "--id", "1", "--id", "2"], "--id 只能给出一次"),
             ("options that exclude each other", ["import", "--replace", "--merge", "x.csv"],

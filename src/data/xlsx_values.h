@@ -1,0 +1,44 @@
+// How the cells of an .xlsx workbook hold their values, and how each
+// becomes the text a spreadsheet shows for it.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace jd {
+
+// The text with the workbook format's escapes _xHHHH_ (a UTF-16 code unit,
+// how a workbook holds control characters) turned back into characters;
+// _x005F_ escapes the underscore of a literal "_xHHHH_".
+std::string unescaped_text(std::string_view stored);
+
+// What a text about to be written needs beyond the control characters
+// that libxlsxwriter escapes: a literal "_xHHHH_" keeps its underscore
+// escaped, so that it reads back as it was, and U+FFFE and U+FFFF, which
+// XML cannot hold, become escapes.
+std::string escaped_text(std::string_view text);
+
+// A number cell's stored value as its shortest decimal that reads back to
+// the same value, integers without a fraction or exponent; empty when the
+// value is not a number.
+std::optional<std::string> number_text(std::string_view stored);
+
+// The serial date of a number cell as YYYY-MM-DD, in the 1900 date system
+// (with its 29 February 1900) or the 1904 one; empty outside the years
+// 1900 (1904) to 9999.
+std::optional<std::string> date_text(double serial, bool from_1904);
+
+// Whether a number format shows a date: a format code (the workbook's own,
+// empty for a built-in format) that has days or years in its first
+// section, or else a built-in date format.
+bool is_date_format(int id, std::string_view code);
+
+// The column of a cell reference such as "AB12": 1 for A, 28 for AB; 0
+// when the reference does not start with a column within A to XFD.
+int column_of_reference(std::string_view reference);
+
+// The column's letters: "A" for 1, "AB" for 28.
+std::string column_letters(int column);
+
+}  // namespace jd

@@ -1,0 +1,384 @@
+"""The .xlsx workbook with outside clients: openpyxl reads what export
+writes, cell by cell with its types and formats; import reads workbooks
+written by openpyxl, by LibreOffice Calc and by hand; export then import
+gives back the same bytes, also after LibreOffice has saved the workbook;
+hostile workbooks are refused in bounded memory, with nothing written."""
+import datetime
+import io
+import os
+import pty
+import shutil
+import struct
+import subprocess
+import sys
+import tempfile
+import unittest
+import zipfile
+
+import import_test
+from helpers import DATA_FILE, FIELDS, ProgramTest, image, main, record, text_at
+
+try:
+    import openpyxl
+except ImportError:
+    print("openpyxl is not installed (Debian: python3-openpyxl): workbook test skipped")
+    sys.exit(77)
+
+SOFFICE = shutil.which("soffice") or shutil.which("libreoffice")
+LABELS = ["位置", "编号"] + [label for _, label, _ in FIELDS]
+
+# Texts a CSV round trip through a spreadsheet changes: a leading zero, a
+# formula, a long number, a date, and a text that looks like an escape.
+TRICKY = dict(name="王五", work_years="05", remark="=1+1", phone="13800000000", birth_date="1990-05-01",
+              skills="_x0041_ 和 1.5", sex="男")
+FULL = dict(name="欧阳娜娜娜娜", sex="女", birth_date="1999.12.31", phone="13912345678", email="ouyang@example.cn",
+            education="硕士研究生", school="哈尔滨工大", major="计算机科学", work_years="10年",
+            job_intention="软件工程师", skills="C++ 和 Python", company="某某科技公司", company_period="2015-2020",
+            company_duties="后端开发", remark="随时到岗，期望北京")
+
+
+def convert(workbook_path, extension, out_dir):
+    """LibreOffice Calc, headless, opens the file and saves it in another format."""
+    with tempfile.TemporaryDirectory() as profile:
+        subprocess.run([SOFFICE, "-env:UserInstallation=file://" + profile, "--headless", "--convert-to", extension,
+                        "--outdir", out_dir, workbook_path], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                       timeout=300, check=True)
+    name = os.path.splitext(os.path.basename(workbook_path))[0] + "." + extension.split(":")[0]
+    return os.path.join(out_dir, name)
+
+
+def cells(workbook):
+    """The first worksheet's values, row by row, as openpyxl reads them."""
+    sheet = workbook.worksheets[0]
+    return [[cell.value for cell in row] for row in sheet.iter_rows()]
+
+
+class ExportTest(ProgramTest):
+    def export(self, *args):
+        status, out, err = self.data("export", "--format", "xlsx", *args)
+        self.assertEqual(status, 0, err)
+        return out, err
+
+    def test_cells_types_and_formats(self):
+        self.write(image({0: record(id=101, **TRICKY), 5: record(id=-7, **FULL), 199: record(id=2**31 - 1)}))
+        out, err = self.export()
+        self.assertEqual(err, "")
+        book = openpyxl.load_workbook(io.BytesIO(out))
+        self.assertEqual(book.sheetnames[0], "简历")
+        sheet = book.worksheets[0]
+        header = sheet[1]
+        self.assertEqual([cell.value for cell in header], LABELS)
+        self.assertTrue(all(cell.font.b for cell in header))
+        self.assertEqual(sheet.freeze_panes, "A2")
+        self.assertEqual(sheet.auto_filter.ref, "A1:Q4")
+        rows = list(sheet.iter_rows(min_row=2))
+        self.assertEqual([[cell.value for cell in row[:2]] for row in rows], [[1, 101], [6, -7], [200, 2**31 - 1]])
+        for row in rows:
+            self.assertEqual([cell.data_type for cell in row[:2]], ["n", "n"])
+            for cell in row[2:]:
+                if cell.value is not None:
+                    self.assertEqual((cell.data_type, cell.number_format), ("s", "@"), cell.coordinate)
+        self.assertEqual([cell.value for cell in rows[0][2:]],
+                         [TRICKY.get(key) for key, _, _ in FIELDS])
+        self.assertEqual([cell.value for cell in rows[1][2:]], [FULL[key] for key, _, _ in FIELDS])
+        self.assertEqual([cell.value for cell in rows[2][2:]], [None] * 15)
+        for letter in "CDEFGHIJKLMNOPQ":
+            self.assertEqual(sheet.column_dimensions[letter].number_format, "@", letter)
+
+    def test_columns_as_wide_as_their_contents(self):
+        self.write(image({0: record(id=1, name="欧阳娜娜娜娜", sex="女", email="a@b.cn")}))
+        sheet = openpyxl.load_workbook(io.BytesIO(self.export()[0])).worksheets[0]
+        widths = {letter: sheet.column_dimensions[letter].width for letter in "ACDG"}
+        self.assertGreaterEqual(widths["C"], 12)  # six wide characters
+        self.assertLess(widths["D"], widths["C"])  # 性别: its label, four columns
+        self.assertGreaterEqual(widths["G"], len("个人电子邮箱") * 2)
+
+    def test_texts_that_are_not_whole_utf8(self):
+        cut = "北京".encode()[:5]  # the register's byte cut: 北 and two bytes of 京
+        # A lone 0xff ends the text but starts no character: it is no cut.
+        self.write(image({2: record(id=9, name=cut, sex=b"\xff", school=b"\xffA", remark="\x1b[31m\tx")}))
+        out, err = self.export()
+        self.assertEqual(err.splitlines(), ["jianli-data: 位置 3, 编号 9, 姓名: 最后一个字不完整，已去掉",
+                                            "jianli-data: 位置 3, 编号 9, 性别: 不是有效的 UTF-8，已换成 U+FFFD",
+                                            "jianli-data: 位置 3, 编号 9, 毕业院校: 不是有效的 UTF-8，已换成 U+FFFD"])
+        row = list(openpyxl.load_workbook(io.BytesIO(out)).worksheets[0].iter_rows(min_row=2, values_only=True))[0]
+        self.assertEqual(row[2:4], ("北", "\ufffd"))
+        self.assertEqual(row[8], "\ufffdA")
+        # XML cannot hold ESC: the workbook format's escape stands for it.
+        strings = zipfile.ZipFile(io.BytesIO(out)).read("xl/sharedStrings.xml").decode()
+        self.assertIn("_x001B_[31m\tx", strings)
+
+    def test_an_empty_register_is_a_header(self):
+        self.write(image({}))
+        book = openpyxl.load_workbook(io.BytesIO(self.export()[0]))
+        self.assertEqual(cells(book), [LABELS])
+        self.assertEqual(book.worksheets[0].auto_filter.ref, "A1:Q1")
+
+    def on_terminal(self, *args):
+        """Runs jianli-data with a pseudo-terminal as its standard output; its
+        exit status, what the terminal got, standard error."""
+        leader, follower = pty.openpty()
+        try:
+            done = subprocess.run([self.jianli_data, *args], cwd=self.dir, stdout=follower,
+                                  stderr=subprocess.PIPE, timeout=60)
+            os.close(follower)
+            follower = None
+            shown = b""
+            while True:
+                try:
+                    chunk = os.read(leader, 4096)
+                except OSError:  # the terminal is closed: all is read
+                    break
+                if not chunk:
+                    break
+                shown += chunk
+        finally:
+            os.close(leader)
+            if follower is not None:
+                os.close(follower)
+        return done.returncode, shown, done.stderr.decode()
+
+    def test_never_to_a_terminal_but_into_a_file(self):
+        self.write(image({0: record(id=1, name="王五")}))
+        status, shown, message = self.on_terminal("export", "--format", "xlsx")
+        self.assertEqual((status, shown), (2, b""))
+        self.assertTrue(message.startswith("jianli-data: "), message)
+        self.assertIn("-o", message)
+        self.assertIn(">", message)
+        status, shown, message = self.on_terminal("export", "--format", "xlsx", "-o", "简历.xlsx")
+        self.assertEqual((status, shown), (0, b""), message)
+        self.assertEqual(cells(openpyxl.load_workbook(self.path("简历.xlsx")))[1][:3], [1, 1, "王五"])
+
+    def test_bom_is_for_csv_only(self):
+        self.write(image({}))
+        self.assertUsageError("export", "--format", "xlsx", "--bom")
+
+
+def hand_made(sheet_rows, shared_strings=None, prolog=""):
+    """A minimal workbook, part by part as the format has it: the package
+    and workbook relationships, the workbook, one sheet (after the prolog),
+    shared strings."""
+    rels = "http://schemas.openxmlformats.org/officeDocument/2006/relationships"
+    main_ns = "http://schemas.openxmlformats.org/spreadsheetml/2006/main"
+    links = '<Relationship Id="rId1" Type="%s/worksheet" Target="worksheets/sheet1.xml"/>' % rels
+    parts = {
+        "_rels/.rels": '<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">'
+                       '<Relationship Id="rId1" Type="%s/officeDocument" Target="xl/workbook.xml"/>'
+                       "</Relationships>" % rels,
+        "xl/workbook.xml": '<workbook xmlns="%s" xmlns:r="%s"><sheets><sheet name="简历" sheetId="1" r:id="rId1"/>'
+                           "</sheets></workbook>" % (main_ns, rels),
+        "xl/worksheets/sheet1.xml": '%s<worksheet xmlns="%s"><sheetData>%s</sheetData></worksheet>'
+                                    % (prolog, main_ns, sheet_rows),
+    }
+    if shared_strings is not None:
+        links += '<Relationship Id="rId2" Type="%s/sharedStrings" Target="sharedStrings.xml"/>' % rels
+        parts["xl/sharedStrings.xml"] = '<sst xmlns="%s">%s</sst>' % (main_ns, shared_strings)
+    parts["xl/_rels/workbook.xml.rels"] = (
+        '<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">%s</Relationships>'
+        % links)
+    out = io.BytesIO()
+    with zipfile.ZipFile(out, "w", zipfile.ZIP_DEFLATED) as book:
+        for name, text in parts.items():
+            book.writestr(name, text)
+    return out.getvalue()
+
+
+def inline(text):
+    return '<c t="inlineStr"><is><t>%s</t></is></c>' % text
+
+
+HEADER_ROW = '<row r="1">%s</row>' % "".join(inline(name) for name in ("编号", "姓名", "备注"))
+
+
+class WorkbookImportTest(import_test.ImportTest):
+    def test_written_by_openpyxl(self):
+        book = openpyxl.Workbook()
+        sheet = book.active
+        sheet.append(["编号", "姓名", "联系电话", "出生年月日", "工作年限", "备注", "技能特长"])
+        sheet.append([101, "王五", 13800000000, datetime.date(1990, 5, 1), 5, True, 2.5])
+        sheet.append([])
+        sheet.append([-7, "李四", "010-1234", "1999.12.31", "05", "=1+1 不是公式", None])
+        sheet["F4"].data_type = "s"  # a string, as a spreadsheet keeps what is typed into a text cell
+        book.create_sheet("另一张").append(["编号"])
+        book.save(self.path("in.xlsx"))
+        status, out, err = self.data("import", "in.xlsx")
+        self.assertEqual(status, 0, err)
+        self.assertIn("in.xlsx:2: 出生年月日: 单元格 D2 是电子表格的日期，读作 1990-05-01", err)
+        self.assertEqual(self.read(), image({
+            0: record(101, name="王五", phone="13800000000", birth_date="1990-05-01", work_years="5",
+                      remark="TRUE", skills="2.5"),
+            1: record(-7, name="李四", phone="010-1234", birth_date="1999.12.31", work_years="05",
+                      remark="=1+1 不是公式"),
+        }))
+
+    def test_made_by_hand_inline_rich_text_and_cells_without_references(self):
+        strings = ('<si><t>王五</t></si><si><r><t>北京</t></r><r><rPr><b/></rPr><t>大学</t></r>'
+                   '<rPh sb="0" eb="2"><t>ペキン</t></rPh></si>')
+        rows = (HEADER_ROW + '<row r="3"><c><v>101</v></c><c t="s"><v>0</v></c><c t="s"><v>1</v></c></row>'
+                '<row><c r="A4"><v>102</v></c><c r="C4" t="inlineStr"><is><t>a_x001B_b</t></is></c></row>')
+        self.write(hand_made(rows, strings), "in.xlsx")
+        data = self.imported("in.xlsx")
+        self.assertEqual(data, image({0: record(101, name="王五", remark="北京大学"),
+                                      1: record(102, remark="a\x1bb")}))
+
+    def test_problems_name_the_spreadsheet_row_and_the_column(self):
+        rows = (HEADER_ROW + '<row r="2"><c><v>0</v></c></row>'
+                '<row r="5"><c><v>7</v></c><c t="e"><v>#N/A</v></c><c r="E5"><v>1</v></c></row>'
+                '<row r="6"><c><v>8</v></c><c><f>A6</f></c></row>')
+        self.write(hand_made(rows), "in.xlsx")
+        err = self.refused("in.xlsx")
+        self.assertEqual(err.splitlines(), [
+            "jianli-data: in.xlsx:2: 编号: 不能为 0（0 表示空位）",
+            "jianli-data: in.xlsx:5: 单元格 E5 有内容，但 E 列在表头里没有列名（在表头里给它起名，或删掉这些内容）",
+            "jianli-data: in.xlsx:5: 姓名: 单元格 B5 是错误值 #N/A：在电子表格里改正后再导入",
+            "jianli-data: in.xlsx:6: 姓名: 单元格 B6 的公式没有保存计算结果：在电子表格程序里打开并保存一次，或把它换成文字",
+            "jianli-data: 输入有 4 处问题，什么都没有写入",
+        ])
+
+    def test_texts_are_checked_as_csv_texts_are(self):
+        rows = HEADER_ROW + '<row r="2"><c><v>1</v></c>%s</row>' % inline("欧阳娜娜娜娜娜娜")
+        self.write(hand_made(rows), "in.xlsx")
+        self.assertIn('in.xlsx:2: 姓名 "欧阳娜娜娜娜娜娜": 8 个字（24 字节）', self.refused("in.xlsx"))
+        status, _, err = self.data("import", "--cut", "in.xlsx")
+        self.assertEqual(status, 0, err)
+        self.assertEqual(text_at(self.read()[:300], "name").decode(), "欧阳娜娜娜娜")
+
+    def test_standard_input_with_its_format(self):
+        self.write(hand_made(HEADER_ROW + '<row r="2"><c><v>5</v></c></row>'), "in.xlsx")
+        self.assertEqual(self.imported("--format", "xlsx", "-", stdin=self.read("in.xlsx")), image({0: record(5)}))
+
+
+class RoundTripTest(import_test.ImportTest):
+    def slots(self, controls=True):
+        """Texts that are whole UTF-8, pad and hidden bytes zero: control
+        characters, a literal escape and the spreadsheet traps included."""
+        tricky = dict(TRICKY, company="a\x1b[31m\tb" if controls else "a[31m b",
+                      company_duties="_x005F_ 与 _xD83D_")
+        return {k: record(id=(k + 1) * (-1) ** k, **(tricky if k % 3 else FULL)) for k in range(0, 200, 7)}
+
+    def exported(self, slots):
+        self.write(image(slots))
+        status, out, err = self.data("export", "--format", "xlsx")
+        self.assertEqual(status, 0, err)
+        self.write(out, "简历.xlsx")
+        return self.read()
+
+    def test_export_then_import_gives_the_same_bytes(self):
+        original = self.exported(self.slots())
+        self.assertEqual(self.imported("--into", "back", "简历.xlsx"), original)
+
+    @unittest.skipUnless(SOFFICE, "LibreOffice is not installed (Debian: libreoffice-calc-nogui)")
+    def test_and_after_libreoffice_saved_it_as_xlsx_and_through_ods(self):
+        original = self.exported(self.slots())
+        os.mkdir(self.path("saved"))
+        os.mkdir(self.path("again"))
+        saved = convert(self.path("简历.xlsx"), "xlsx", self.path("saved"))
+        self.assertEqual(self.imported("--into", "saved.dat", saved), original)
+        # Through .ods LibreOffice drops the ESC and the tab: the texts there have none.
+        original = self.exported(self.slots(controls=False))
+        ods = convert(self.path("简历.xlsx"), "ods", self.path("saved"))
+        again = convert(ods, "xlsx", self.path("again"))
+        self.assertEqual(self.imported("--into", "again.dat", again), original)
+
+    @unittest.skipUnless(SOFFICE, "LibreOffice is not installed (Debian: libreoffice-calc-nogui)")
+    def test_after_an_edit_the_import_holds_what_the_spreadsheet_shows(self):
+        self.exported({0: record(1, name="王五", remark="旧的")})
+        book = openpyxl.load_workbook(self.path("简历.xlsx"))
+        sheet = book.worksheets[0]
+        sheet["C2"] = "王小五"
+        sheet["Q2"] = "=1+1"
+        sheet["Q2"].data_type = "s"  # typed into a text cell, it stays text
+        sheet.append([None, 2, "赵六", None, None, 13912345678, None, None, None, None, "=2+3"])  # computed
+        book.save(self.path("edited.xlsx"))
+        os.mkdir(self.path("saved"))
+        saved = convert(self.path("edited.xlsx"), "xlsx", self.path("saved"))
+        shown = cells(openpyxl.load_workbook(saved, data_only=True))
+        self.assertEqual((shown[1][16], shown[2][5], shown[2][10]), ("=1+1", 13912345678, 5))
+        self.assertEqual(self.imported("--replace", saved), image({
+            0: record(1, name="王小五", remark="=1+1"),
+            1: record(2, name="赵六", phone="13912345678", work_years="5"),
+        }))
+
+
+def understated(workbook, member):
+    """The zip with the member's size said to be 1,000 bytes, in its local
+    header and in the central directory, whatever it inflates to."""
+    data = bytearray(workbook)
+    for signature, name_length_at, name_at, size_at in ((b"PK\x03\x04", 26, 30, 22), (b"PK\x01\x02", 28, 46, 24)):
+        at = data.find(signature)
+        while at >= 0:
+            length = struct.unpack_from("<H", data, at + name_length_at)[0]
+            if data[at + name_at:at + name_at + length] == member:
+                struct.pack_into("<I", data, at + size_at, 1000)
+            at = data.find(signature, at + 4)
+    return bytes(data)
+
+
+# The peak resident size of one import, measured in a child of its own.
+MEASURE = r"""
+import resource, subprocess, sys
+done = subprocess.run(sys.argv[1:], capture_output=True)
+print(done.returncode, resource.getrusage(resource.RUSAGE_CHILDREN).ru_maxrss)
+print(done.stderr.decode(), end="")
+"""
+
+
+class HostileTest(import_test.ImportTest):
+    def refuse_within_bounds(self, workbook):
+        """Import into an existing target: refused, the target as it was,
+        under 64 MB at the peak; the messages."""
+        self.write(image({3: record(9, name="原有的")}))
+        self.write(workbook, "in.xlsx")
+        before = self.read()
+        done = subprocess.run([sys.executable, "-c", MEASURE, self.jianli_data, "import", "--replace", "in.xlsx"],
+                              cwd=self.dir, capture_output=True, timeout=120, check=True)
+        first, *messages = done.stdout.decode().splitlines()
+        status, peak_kib = (int(word) for word in first.split())
+        self.assertEqual(status, 1, messages)
+        self.assertEqual(self.read(), before)
+        self.assertEqual(sorted(os.listdir(self.dir)), ["in.xlsx", DATA_FILE])
+        self.assertLess(peak_kib, 64 * 1024)
+        return messages
+
+    def test_a_zip_bomb_whether_it_tells_its_size_or_not(self):
+        out = io.BytesIO()
+        with zipfile.ZipFile(io.BytesIO(hand_made(HEADER_ROW))) as source, \
+                zipfile.ZipFile(out, "w", zipfile.ZIP_DEFLATED) as bomb:
+            for name in source.namelist():
+                if name != "xl/worksheets/sheet1.xml":
+                    bomb.writestr(name, source.read(name))
+            bomb.writestr("xl/worksheets/sheet1.xml", b"<worksheet><sheetData>" + b" " * (64 << 20))
+        told = out.getvalue()
+        for workbook in (told, understated(told, b"xl/worksheets/sheet1.xml")):
+            with self.subTest(told=workbook is told):
+                messages = self.refuse_within_bounds(workbook)
+                self.assertIn("xl/worksheets/sheet1.xml 解压后超过 16 MB", messages[0])
+
+    def test_an_entity_bomb_and_an_external_entity(self):
+        laughs = '<!ENTITY a0 "lol">' + "".join(
+            '<!ENTITY a%d "%s">' % (n, "&a%d;" % (n - 1) * 10) for n in range(1, 10))
+        for doctype in ("<!DOCTYPE worksheet [%s]>" % laughs,
+                        '<!DOCTYPE worksheet [<!ENTITY x SYSTEM "file:///etc/passwd">]>'):
+            with self.subTest(doctype[:40]):
+                sheet = HEADER_ROW + '<row r="2"><c><v>1</v></c>%s</row>' % inline("&a9;&x;")
+                messages = self.refuse_within_bounds(hand_made(sheet, prolog='<?xml version="1.0"?>' + doctype))
+                self.assertIn("声明了 DOCTYPE 或实体", messages[0])
+
+    def test_what_is_no_workbook(self):
+        empty = io.BytesIO()
+        with zipfile.ZipFile(empty, "w") as book:
+            book.writestr("mimetype", "application/vnd.oasis.opendocument.spreadsheet")
+            book.writestr("content.xml", "<office:document-content/>")
+        cases = [
+            ("编号,姓名\n1,王五\n".encode(), "不是 .xlsx 工作簿（不是 zip 文件）"),
+            (b"\xd0\xcf\x11\xe0\xa1\xb1\x1a\xe1" + bytes(4088), "是旧的二进制 .xls 工作簿"),
+            (empty.getvalue(), "是 OpenDocument 文件（如 .ods），不是 .xlsx"),
+            (hand_made(""), "第一张工作表“简历”是空的"),
+        ]
+        for workbook, message in cases:
+            with self.subTest(message):
+                self.assertIn(message, self.refuse_within_bounds(workbook)[0])
+
+
+if __name__ == "__main__":
+    main()

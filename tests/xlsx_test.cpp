@@ -1,0 +1,467 @@
+// The .xlsx workbook: how cell values become text, the reader on
+// workbooks built part by part, and export's workbook read back.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "data/export_xlsx.h"
+#include "data/xlsx_reader.h"
+#include "data/xlsx_values.h"
+#include "zip_of.h"
+
+namespace {
+
+using parts = zip_members;
+
+constexpr const char* main_ns = "http://schemas.openxmlformats.org/spreadsheetml/2006/main";
+constexpr const char* relationships_ns =
+    "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
+
+std::string relationship(const std::string& id, const std::string& type, const std::string& target) {
+    return "<Relationship Id=\"" + id + "\" Type=\"" + relationships_ns + "/" + type + "\" Target=\"" +
+           target + "\"/>";
+}
+
+std::string relationships(const std::string& list) {
+    return "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">" + list +
+           "</Relationships>";
+}
+
+std::string sheet(const std::string& rows) {
+    return std::string("<?xml version=\"1.0\"?><worksheet xmlns=\"") + main_ns + "\"><sheetData>" + rows +
+           "</sheetData></worksheet>";
+}
+
+std::string shared_strings(const std::string& items) {
+    return std::string("<sst xmlns=\"") + main_ns + "\">" + items + "</sst>";
+}
+
+// A workbook of one sheet with these rows, and the shared strings and the
+// styles part when given.
+parts workbook_parts(const std::string& rows, const std::string& strings = "", const std::string& styles = "",
+                     const std::string& workbook_properties = "") {
+    std::string links = relationship("rId1", "worksheet", "worksheets/sheet1.xml");
+    parts out{
+        {"_rels/.rels", relationships(relationship("rId1", "officeDocument", "xl/workbook.xml"))},
+        {"xl/workbook.xml",
+         std::string("<workbook xmlns=\"") + main_ns + "\" xmlns:r=\"" + relationships_ns + "\">" +
+             workbook_properties +
+             "<sheets><sheet name=\"简历\" sheetId=\"1\" r:id=\"rId1\"/></sheets></workbook>"},
+        {"xl/worksheets/sheet1.xml", sheet(rows)},
+    };
+    if (!strings.empty()) {
+        links += relationship("rId2", "sharedStrings", "sharedStrings.xml");
+        out.emplace_back("xl/sharedStrings.xml", shared_strings(strings));
+    }
+    if (!styles.empty()) {
+        links += relationship("rId3", "styles", "styles.xml");
+        out.emplace_back("xl/styles.xml",
+                         std::string("<styleSheet xmlns=\"") + main_ns + "\">" + styles + "</styleSheet>");
+    }
+    out.emplace_back("xl/_rels/workbook.xml.rels", relationships(links));
+    return out;
+}
+
+std::string workbook(const std::string& rows, const std::string& strings = "",
+                     const std::string& styles = "") {
+    return zip_of(workbook_parts(rows, strings, styles));
+}
+
+// The header row most cases share: 编号 in A, 姓名 in B, 备注 in C.
+constexpr const char* header_row =
+    R"(<row r="1"><c r="A1" t="inlineStr"><is><t>编号</t></is></c><c r="B1" t="inlineStr"><is><t>姓名</t></is></c>)"
+    R"(<c r="C1" t="inlineStr"><is><t>备注</t></is></c></row>)";
+
+struct seen_row {
+    std::size_t number;
+    std::map<std::string, std::string> cells;
+    std::vector<std::string> notes;  // "problem 列: text" or "warning 列: text"
+};
+
+class recording_sink : public jd::row_sink {
+public:
+    bool header(std::size_t number, const std::vector<std::string>& names) override {
+        header_number = number;
+        columns = names;
+        return true;
+    }
+    bool row(const jd::raw_row& row) override {
+        seen_row seen{row.number, {}, {}};
+        for (const jd::raw_cell& cell : row.cells)
+            seen.cells[std::string(cell.column)] = std::string(cell.text);
+        for (const jd::raw_note& note : row.notes)
+            seen.notes.push_back((note.warning ? "warning " : "problem ") + note.column + ": " + note.text);
+        rows.push_back(std::move(seen));
+        return rows.size() < rows_wanted;
+    }
+    void input_problem(std::size_t number, const std::string& text) override {
+        problems.push_back(std::to_string(number) + ": " + text);
+    }
+
+    std::size_t header_number = 0;
+    std::vector<std::string> columns;
+    std::vector<seen_row> rows;
+    std::vector<std::string> problems;
+    std::size_t rows_wanted = SIZE_MAX;
+};
+
+recording_sink read(const std::string& bytes, jd::read_end expected = jd::read_end::finished) {
+    recording_sink sink;
+    EXPECT_EQ(jd::read_xlsx_bytes(bytes, sink), expected);
+    return sink;
+}
+
+TEST(XlsxValues, NumbersAsTheirShortestDecimal) {
+    const std::vector<std::pair<std::string, std::optional<std::string>>> cases{
+        {"13800000000", "13800000000"},
+        {"1.38E+10", "13800000000"},
+        {"5", "5"},
+        {"2.5", "2.5"},
+        {"0.1", "0.1"},
+        {"0.30000000000000004", "0.30000000000000004"},
+        {"-0", "0"},
+        {"-12", "-12"},
+        {"1E-7", "1e-07"},
+        {"abc", std::nullopt},
+        {"", std::nullopt},
+        {"1e400", std::nullopt},
+        {"5 ", std::nullopt},
+    };
+    for (const auto& [stored, text] : cases)
+        EXPECT_EQ(jd::number_text(stored), text) << stored;
+}
+
+TEST(XlsxValues, SerialDates) {
+    const std::vector<std::tuple<double, bool, std::optional<std::string>>> cases{
+        {1, false, "1900-01-01"},       {59, false, "1900-02-28"},      {60, false, "1900-02-29"},
+        {61, false, "1900-03-01"},      {32874, false, "1990-01-01"},   {43831.75, false, "2020-01-01"},
+        {2958465, false, "9999-12-31"}, {2958466, false, std::nullopt}, {0, false, std::nullopt},
+        {-1, false, std::nullopt},      {0, true, "1904-01-01"},        {31412, true, "1990-01-01"},
+    };
+    for (const auto& [serial, from_1904, text] : cases)
+        EXPECT_EQ(jd::date_text(serial, from_1904), text) << serial << (from_1904 ? " (1904)" : "");
+}
+
+TEST(XlsxValues, DateFormats) {
+    const std::vector<std::tuple<int, std::string, bool>> cases{
+        {14, "", true},
+        {22, "", true},
+        {31, "", true},
+        {0, "", false},
+        {49, "", false},  // text
+        {20, "", false},  // h:mm
+        {164, "yyyy-mm-dd", true},
+        {164, "YYYY/MM/DD", true},
+        {164, "[$-804]yyyy\"年\"m\"月\"d\"日\"", true},
+        {164, "h:mm:ss", false},
+        {164, "[h]:mm", false},
+        {164, "0.00", false},
+        {164, "\"day\"0", false},
+        {164, "\\d0", false},
+        {164, "[Red]0.00", false},
+        {164, "0;\"dd\"", false},
+        {14, "0.00", false},  // a workbook's own code for a built-in id
+    };
+    for (const auto& [id, code, date] : cases)
+        EXPECT_EQ(jd::is_date_format(id, code), date) << id << " " << code;
+}
+
+TEST(XlsxValues, EscapedCharacters) {
+    const std::vector<std::pair<std::string, std::string>> stored_and_text{
+        {"a_x001B_b",
+         "a\x1b"
+         "b"},
+        {"_x000D_", "\r"},
+        {"_x005F_x0041_", "_x0041_"},
+        {"_xD83D__xDE00_", "\xf0\x9f\x98\x80"},
+        {"_xD83D_", "\xef\xbf\xbd"},
+        {"_x00zz_ _x41_ x0041_", "_x00zz_ _x41_ x0041_"},
+        {"_x4E2D_", "中"},
+    };
+    for (const auto& [stored, text] : stored_and_text)
+        EXPECT_EQ(jd::unescaped_text(stored), text) << stored;
+    for (std::string text :
+         {"_x0041_", "__x0041__", "a_x005F_b", "plain _x_ text", "\xef\xbf\xbe\xef\xbf\xbf"})
+        EXPECT_EQ(jd::unescaped_text(jd::escaped_text(text)), text) << text;
+    EXPECT_EQ(jd::escaped_text("_x0041_"), "_x005F_x0041_");
+    EXPECT_EQ(jd::escaped_text("a\xef\xbf\xbe"), "a_xFFFE_");
+}
+
+TEST(XlsxValues, CellReferences) {
+    const std::vector<std::pair<std::string, int>> cases{
+        {"A1", 1},   {"Z9", 26}, {"AA1", 27}, {"XFD1048576", 16384},
+        {"XFE1", 0}, {"1", 0},   {"a1", 0},   {"AAAA1", 0},
+    };
+    for (const auto& [reference, column] : cases)
+        EXPECT_EQ(jd::column_of_reference(reference), column) << reference;
+    EXPECT_EQ(jd::column_letters(1), "A");
+    EXPECT_EQ(jd::column_letters(28), "AB");
+    EXPECT_EQ(jd::column_letters(16384), "XFD");
+}
+
+TEST(XlsxReader, InlineAndRichSharedStringsAndCellsWithoutReferences) {
+    std::string strings =
+        "<si><t>王五</t></si>"
+        "<si><r><t>北京</t></r><r><rPr><b/></rPr><t xml:space=\"preserve\">大学 </t></r>"
+        "<rPh sb=\"0\" eb=\"2\"><t>ペキン</t></rPh><phoneticPr fontId=\"1\"/></si>";
+    std::string rows = std::string(header_row) +
+                       "<row r=\"2\"><c r=\"A2\"><v>101</v></c><c r=\"B2\" t=\"s\"><v>0</v></c>"
+                       "<c r=\"C2\" t=\"s\"><v>1</v></c></row>"
+                       "<row r=\"4\"><c><v>102</v></c><c t=\"inlineStr\"><is><t>李四</t></is></c></row>"
+                       "<row><c r=\"C5\" t=\"inlineStr\"><is><r><t>a</t></r><r><t>b</t></r></is></c></row>";
+    recording_sink sink = read(workbook(rows, strings));
+    EXPECT_EQ(sink.header_number, 1U);
+    EXPECT_EQ(sink.columns, (std::vector<std::string>{"编号", "姓名", "备注"}));
+    ASSERT_EQ(sink.rows.size(), 3U);
+    EXPECT_EQ(sink.rows[0].number, 2U);
+    EXPECT_EQ(sink.rows[0].cells,
+              (std::map<std::string, std::string>{{"编号", "101"}, {"姓名", "王五"}, {"备注", "北京大学 "}}));
+    EXPECT_EQ(sink.rows[1].number, 4U);
+    EXPECT_EQ(sink.rows[1].cells, (std::map<std::string, std::string>{{"编号", "102"}, {"姓名", "李四"}}));
+    EXPECT_EQ(sink.rows[2].number, 5U);
+    EXPECT_EQ(sink.rows[2].cells, (std::map<std::string, std::string>{{"备注", "ab"}}));
+    EXPECT_TRUE(sink.problems.empty());
+}
+
+TEST(XlsxReader, EachKindOfCellAsText) {
+    std::string styles =
+        "<numFmts><numFmt numFmtId=\"164\" formatCode=\"yyyy/m/d\"/></numFmts>"
+        "<cellStyleXfs><xf numFmtId=\"14\"/></cellStyleXfs>"
+        "<cellXfs><xf numFmtId=\"0\"/><xf numFmtId=\"164\"/><xf numFmtId=\"49\"/><xf "
+        "numFmtId=\"14\"/></cellXfs>";
+    const std::vector<std::tuple<std::string, std::string, std::string>> cells{
+        // the cell in C2 after <c r="C2", its text, its note
+        {"><v>13800000000</v></c>", "13800000000", ""},
+        {"><v>1.38E+10</v></c>", "13800000000", ""},
+        {"><v>2.5</v></c>", "2.5", ""},
+        {" s=\"2\"><v>5</v></c>", "5", ""},  // a number under the text format
+        {" t=\"b\"><v>1</v></c>", "TRUE", ""},
+        {" t=\"b\"><v>0</v></c>", "FALSE", ""},
+        {" t=\"str\"><f>A1&amp;B1</f><v>ab_x000D_</v></c>", "ab\r", ""},
+        {"><f>1+1</f><v>2</v></c>", "2", ""},
+        {" t=\"str\"><f>\"\"</f><v></v></c>", "", ""},
+        {" s=\"1\"><v>32874</v></c>", "1990-01-01",
+         "warning 备注: 单元格 C2 是电子表格的日期，读作 "
+         "1990-01-01（要原样保留，在电子表格里把这一列设成文本格式）"},
+        {" s=\"3\"><v>32874.5</v></c>", "1990-01-01",
+         "warning 备注: 单元格 C2 是电子表格的日期，读作 "
+         "1990-01-01（要原样保留，在电子表格里把这一列设成文本格式）"},
+        {" t=\"d\"><v>2020-02-03T00:00:00Z</v></c>", "2020-02-03",
+         "warning 备注: 单元格 C2 是电子表格的日期，读作 "
+         "2020-02-03（要原样保留，在电子表格里把这一列设成文本格式）"},
+        {" t=\"e\"><v>#N/A</v></c>", "", "problem 备注: 单元格 C2 是错误值 #N/A：在电子表格里改正后再导入"},
+        {" t=\"e\"><f>1/0</f><v>#DIV/0!</v></c>", "",
+         "problem 备注: 单元格 C2 是错误值 #DIV/0!：在电子表格里改正后再导入"},
+        {"><f>1+1</f><v></v></c>", "",
+         "problem 备注: 单元格 C2 的公式没有保存计算结果：在电子表格程序里打开并保存一次，或把它换成文字"},
+        {"><f>1+1</f></c>", "",
+         "problem 备注: 单元格 C2 的公式没有保存计算结果：在电子表格程序里打开并保存一次，或把它换成文字"},
+        {" t=\"s\"><v>7</v></c>", "", "problem 备注: 单元格 C2 指向不存在的共享字符串“7”"},
+        {"><v>x1</v></c>", "", "problem 备注: 单元格 C2 的数值“x1”不是数字"},
+    };
+    for (const auto& [xml, text, note] : cells) {
+        std::string rows =
+            std::string(header_row) + "<row r=\"2\"><c r=\"A2\"><v>1</v></c><c r=\"C2\"" + xml + "</row>";
+        recording_sink sink = read(workbook(rows, "<si><t>x</t></si>", styles));
+        ASSERT_EQ(sink.rows.size(), 1U) << xml;
+        auto found = sink.rows[0].cells.find("备注");
+        EXPECT_EQ(found == sink.rows[0].cells.end() ? "" : found->second, text) << xml;
+        EXPECT_EQ(sink.rows[0].notes,
+                  note.empty() ? std::vector<std::string>{} : std::vector<std::string>{note})
+            << xml;
+    }
+}
+
+TEST(XlsxReader, The1904DateSystem) {
+    std::string styles = "<cellXfs><xf numFmtId=\"0\"/><xf numFmtId=\"14\"/></cellXfs>";
+    std::string rows = std::string(header_row) + "<row r=\"2\"><c r=\"C2\" s=\"1\"><v>31412</v></c></row>";
+    recording_sink sink = read(zip_of(workbook_parts(rows, "", styles, "<workbookPr date1904=\"1\"/>")));
+    ASSERT_EQ(sink.rows.size(), 1U);
+    EXPECT_EQ(sink.rows[0].cells["备注"], "1990-01-01");
+}
+
+TEST(XlsxReader, RowsAndTheHeader) {
+    // Empty rows and cells are no rows; the first row with content is the
+    // header; a cell with content under no column name is a problem.
+    std::string rows =
+        "<row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is><t></t></is></c></row>"
+        "<row r=\"2\"><c r=\"B2\" t=\"inlineStr\"><is><t>编号</t></is></c><c r=\"D2\" "
+        "t=\"inlineStr\"><is><t>姓名</t>"
+        "</is></c></row>"
+        "<row r=\"3\"/>"
+        "<row r=\"4\"><c r=\"A4\" s=\"1\"/><c r=\"B4\" t=\"inlineStr\"><is><t></t></is></c></row>"
+        "<row r=\"7\"><c r=\"B7\"><v>7</v></c><c r=\"C7\"><v>8</v></c><c r=\"E7\" t=\"b\"><v>1</v></c></row>";
+    recording_sink sink = read(workbook(rows));
+    EXPECT_EQ(sink.header_number, 2U);
+    EXPECT_EQ(sink.columns, (std::vector<std::string>{"编号", "姓名"}));
+    ASSERT_EQ(sink.rows.size(), 1U);
+    EXPECT_EQ(sink.rows[0].number, 7U);
+    EXPECT_EQ(sink.rows[0].cells, (std::map<std::string, std::string>{{"编号", "7"}}));
+    EXPECT_EQ(
+        sink.rows[0].notes,
+        (std::vector<std::string>{
+            "problem : 单元格 C7 有内容，但 C 列在表头里没有列名（在表头里给它起名，或删掉这些内容）",
+            "problem : 单元格 E7 有内容，但 E 列在表头里没有列名（在表头里给它起名，或删掉这些内容）"}));
+}
+
+TEST(XlsxReader, StopsWhenTheSinkSaysSo) {
+    std::string rows = std::string(header_row) + "<row r=\"2\"><c r=\"A2\"><v>1</v></c></row>" +
+                       "<row r=\"3\"><c r=\"A3\"><v>2</v></c></row>";
+    recording_sink sink;
+    sink.rows_wanted = 1;
+    EXPECT_EQ(jd::read_xlsx_bytes(workbook(rows), sink), jd::read_end::finished);
+    EXPECT_EQ(sink.rows.size(), 1U);
+}
+
+TEST(XlsxReader, TheFirstWorksheetInWorkbookOrderThroughRelationships) {
+    std::string rows_b = std::string(header_row) + "<row r=\"2\"><c r=\"A2\"><v>2</v></c></row>";
+    std::string rows_a = std::string(header_row) + "<row r=\"2\"><c r=\"A2\"><v>1</v></c></row>";
+    parts members{
+        {"_rels/.rels", relationships(relationship("r1", "officeDocument", "/book/main.xml"))},
+        {"book/main.xml",
+         std::string("<x:workbook xmlns:x=\"") + main_ns + "\" xmlns:rel=\"" + relationships_ns +
+             "\"><x:sheets><x:sheet name=\"图\" rel:id=\"c\"/><x:sheet name=\"B\" rel:id=\"b\"/>"
+             "<x:sheet name=\"A\" rel:id=\"a\"/></x:sheets></x:workbook>"},
+        {"book/_rels/main.xml.rels", relationships(relationship("a", "worksheet", "sheets/sheet1.xml") +
+                                                   relationship("b", "worksheet", "../data/second.xml") +
+                                                   relationship("c", "chartsheet", "charts/sheet1.xml"))},
+        {"book/sheets/sheet1.xml", sheet(rows_a)},
+        {"data/second.xml", sheet(rows_b)},
+    };
+    recording_sink sink = read(zip_of(members));
+    ASSERT_EQ(sink.rows.size(), 1U);
+    EXPECT_EQ(sink.rows[0].cells["编号"], "2");
+}
+
+std::string with_part(std::string rows, const std::string& name, const std::string& data) {
+    parts members = workbook_parts(rows);
+    for (auto& [member, contents] : members)
+        if (member == name)
+            contents = data;
+    return zip_of(members);
+}
+
+std::string repeated(const std::string& text, int times) {
+    std::string out;
+    for (int k = 0; k < times; ++k)
+        out += text;
+    return out;
+}
+
+// A workbook whose central directory names more members than it holds.
+std::string broken_directory() {
+    std::string bytes = workbook(header_row);
+    std::size_t end = bytes.rfind("PK\x05\x06");
+    bytes[end + 10] = static_cast<char>(bytes[end + 10] + 1);  // the number of entries
+    return bytes;
+}
+
+TEST(XlsxReader, RefusesWhatIsNoWorkbook) {
+    std::string header = std::string(header_row);
+    std::string bomb(17U << 20U, ' ');
+    const std::vector<std::pair<std::string, std::string>> cases{
+        {"编号,姓名\n1,王五\n", "0: 不是 .xlsx 工作簿（不是 zip 文件）"},
+        {"", "0: 不是 .xlsx 工作簿（不是 zip 文件）"},
+        {std::string("\xd0\xcf\x11\xe0\xa1\xb1\x1a\xe1", 8) + std::string(504, '\0'),
+         "0: 是旧的二进制 .xls 工作簿（或加了密码的工作簿）：在电子表格程序里另存为 .xlsx "
+         "（不加密码）再导入"},
+        {"PK\x03\x04 broken", "0: 不是可以读取的 .xlsx 工作簿（zip 文件已损坏或不完整）"},
+        {broken_directory(), "0: 不是可以读取的 .xlsx 工作簿（zip 文件已损坏或不完整）"},
+        {zip_of({{"mimetype", "application/vnd.oasis.opendocument.spreadsheet"}, {"content.xml", "<x/>"}}),
+         "0: 是 OpenDocument 文件（如 .ods），不是 .xlsx：在电子表格程序里另存为 .xlsx 再导入"},
+        {zip_of({{"word/document.xml", "<x/>"}}), "0: 不是 .xlsx 工作簿：zip 里没有 _rels/.rels"},
+        {with_part(header, "xl/worksheets/sheet1.xml", sheet(header) + bomb),
+         "0: 工作簿里的 xl/worksheets/sheet1.xml 解压后超过 16 MB，不像一份简历表（可能是 zip "
+         "炸弹），没有读取"},
+        {with_part(header, "xl/worksheets/sheet1.xml",
+                   "<?xml version=\"1.0\"?><!DOCTYPE lol [<!ENTITY lol \"lol\"><!ENTITY lol2 "
+                   "\"&lol;&lol;&lol;&lol;\">]><worksheet><sheetData>&lol2;</sheetData></worksheet>"),
+         "0: 工作簿里的 xl/worksheets/sheet1.xml 声明了 DOCTYPE 或实体：.xlsx "
+         "不会有这些，为安全起见没有读取"},
+        {with_part(header, "xl/workbook.xml",
+                   "<!DOCTYPE w SYSTEM \"file:///etc/passwd\"><workbook><sheets/></workbook>"),
+         "0: 工作簿里的 xl/workbook.xml 声明了 DOCTYPE 或实体：.xlsx 不会有这些，为安全起见没有读取"},
+        {with_part(header, "xl/worksheets/sheet1.xml", "<worksheet><sheetData><row></worksheet>"),
+         "0: 工作簿里的 xl/worksheets/sheet1.xml 不是有效的 XML（第 1 行第 30 列）"},
+        {with_part(header, "xl/workbook.xml", "<workbook><sheets/></workbook>"), "0: 工作簿里没有工作表"},
+        {workbook("<row r=\"1\"/>"), "0: 第一张工作表“简历”是空的：第一行应当是列名"},
+        {workbook(header + "<row r=\"1\"><c><v>1</v></c></row>"),
+         "1: 第 1 行排在第 1 行之后：工作表的行不按顺序，或行号无效"},
+        {workbook(header + "<row r=\"2\"><c r=\"B2\"><v>1</v></c><c r=\"A2\"><v>1</v></c></row>"),
+         "2: 第 2 行的单元格“A2”不按列的顺序，或超出了 XFD 列"},
+        {workbook("<row r=\"1\"><c r=\"A1\" t=\"e\"><v>#REF!</v></c></row>"),
+         "1: 表头的单元格 A1 是错误值 #REF!：在电子表格里改正后再导入"},
+        {workbook(header + "<row r=\"2\"><c r=\"A2\" t=\"inlineStr\"><is><t>" + std::string(70000, 'x') +
+                  "</t></is></c></row>"),
+         "2: 单元格 A2 超过 64 KB：不像一份简历表"},
+        {workbook(header + "<row r=\"2\">" + repeated("<c t=\"s\"><v>0</v></c>", 3) + "</row>",
+                  "<si><t>" + std::string(30000, 'x') + "</t></si>"),
+         "2: 第 2 行的文字超过 64 KB：不像一份简历表"},
+    };
+    for (const auto& [bytes, problem] : cases) {
+        recording_sink sink = read(bytes, jd::read_end::refused);
+        EXPECT_EQ(sink.problems, std::vector<std::string>{problem}) << problem;
+    }
+}
+
+// import hands a file over by its path, standard input by its bytes.
+TEST(XlsxReader, AFileAndAStream) {
+    std::string bytes = workbook(std::string(header_row) + "<row r=\"2\"><c r=\"A2\"><v>7</v></c></row>");
+    char path[] = "/tmp/xlsx_test-XXXXXX";
+    int fd = mkstemp(path);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(write(fd, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+    close(fd);
+    jd::input_source file;
+    ASSERT_TRUE(file.open(path, nullptr));
+    jd::input_source stream(bytes);
+    for (jd::input_source* in : {&file, &stream}) {
+        recording_sink sink;
+        EXPECT_EQ(jd::read_xlsx_rows(*in, sink), jd::read_end::finished);
+        ASSERT_EQ(sink.rows.size(), 1U);
+        EXPECT_EQ(sink.rows[0].cells["编号"], "7");
+    }
+    unlink(path);
+}
+
+// export's workbook, read back: every text as it was, control characters
+// and a literal escape included; the slot and the id as numbers.
+TEST(XlsxExport, ReadsBackAsItWasWritten) {
+    static jd::table slots{};
+    slots[0].id = 101;
+    std::strcpy(slots[0].name, "王五");
+    std::strcpy(slots[0].work_year, "05");
+    std::strcpy(slots[0].tip, "=1+1");
+    std::strcpy(slots[0].number, "13800000000");
+    slots[7].id = -5;
+    std::strcpy(slots[7].name, "a\x1b[31m\tb\r_x0041_");
+    std::strcpy(slots[7].tip, "\xef\xbf\xbf");             // U+FFFF, which XML cannot hold
+    std::strcpy(slots[7].school, "\xe5\x8c\x97\xe4\xba");  // 北 and two bytes of 京
+    std::optional<std::string> bytes = jd::xlsx_workbook(slots);
+    ASSERT_TRUE(bytes);
+    recording_sink sink = read(*bytes);
+    EXPECT_EQ(sink.columns.size(), 17U);
+    EXPECT_EQ(sink.columns[0], "位置");
+    ASSERT_EQ(sink.rows.size(), 2U);
+    EXPECT_EQ(sink.rows[0].cells, (std::map<std::string, std::string>{{"位置", "1"},
+                                                                      {"编号", "101"},
+                                                                      {"姓名", "王五"},
+                                                                      {"联系电话", "13800000000"},
+                                                                      {"工作年限", "05"},
+                                                                      {"备注", "=1+1"}}));
+    EXPECT_EQ(sink.rows[1].cells, (std::map<std::string, std::string>{{"位置", "8"},
+                                                                      {"编号", "-5"},
+                                                                      {"姓名", "a\x1b[31m\tb\r_x0041_"},
+                                                                      {"毕业院校", "北"},
+                                                                      {"备注", "\xef\xbf\xbf"}}));
+    EXPECT_TRUE(sink.rows[0].notes.empty());
+}
+
+}  // namespace
