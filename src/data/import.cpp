@@ -99,7 +99,7 @@ void add_import(CLI::App& app, int& status) {
     replace->excludes(merge);
     sub->add_flag("--cut", options->cut, "太长的文字按整字截短（给出警告），而不是拒绝");
     sub->add_flag("--join-lines", options->join_lines,
-                  "文字里的换行（CR LF、LF 或 CR）换成一个空格，而不是拒绝");
+                  "文字里的换行（CR LF、LF 或 CR）换成一个空格；不给时，含 LF 的文字被拒绝");
     sub->add_flag("--skip-unknown", options->skip_unknown,
                   "略去不是登记程序的列（CSV）或键（JSON），给出一条警告");
     sub->add_flag(
@@ -108,7 +108,8 @@ void add_import(CLI::App& app, int& status) {
     sub->add_option("--into", options->into, "目标数据文件（默认为当前目录下的 简历txt）")->type_name("文件");
     sub->add_option("输入", options->input, "输入文件；- 表示标准输入")->required()->type_name("");
     sub->footer(
-        "退出状态：0 已写入，1 输入被拒绝（什么都没写），2 用法错误、输入无法读取、目标无法读取或写入。");
+        "退出状态：0 已写入；1 输入被拒绝；2 用法错误、输入无法读取或中途读取失败、目标无法读取或写入、"
+        "目标不是数据文件、jianli 正在运行。1 和 2 都什么都没写。");
     sub->callback([options, &status] { status = import_file(*options); });
 }
 
