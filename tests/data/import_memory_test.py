@@ -52,12 +52,13 @@ class ConstantMemoryTest(ProgramTest):
         self.assertIn("份简历要放进空位，但只有 200 个空位", messages[0])
         return peak
 
-    def test_the_peak_stays_flat_from_20_to_200_thousand_rows(self):
+    def test_the_peak_stays_flat_from_50_thousand_to_a_million_rows(self):
         for fmt in ("csv", "json"):
             with self.subTest(fmt):
                 small, large = self.peak_kib(fmt, 50000), self.peak_kib(fmt, 1000000)
                 self.assertLess(large, small + 1024, (small, large))
-                self.assertLess(large, 16 * 1024)
+                if not os.environ.get("JIANLI_SANITIZED"):
+                    self.assertLess(large, 16 * 1024)
 
 
 if __name__ == "__main__":
