@@ -111,7 +111,9 @@ void append_json_resume(std::string& out, int k, const struct person& slot, bool
 }  // namespace
 
 std::string csv_of(const table& slots, bool bom, bool terminal) {
-    std::string out = bom ? "\xef\xbb\xbf" : "";
+    std::string out = output_buffer();
+    if (bom)
+        out += "\xef\xbb\xbf";
     out += csv_header();
     out += "\r\n";
     std::string scratch;
@@ -131,7 +133,7 @@ std::string csv_of(const table& slots, bool bom, bool terminal) {
 }
 
 std::string json_of(const table& slots, bool terminal) {
-    std::string out;
+    std::string out = output_buffer();
     bool first = true;
     for (int k = 0; k < slot_count; ++k) {
         if (is_empty(slots[k]))
