@@ -216,9 +216,9 @@ void append_shown(std::string& out, std::string_view bytes) {
     std::size_t start = out.size();
     out.resize(start + bytes.size());
     copy_shown(bytes, out.data() + start);
-    // a name or a value read for import may hold a NUL
-    std::replace(out.begin() + static_cast<std::ptrdiff_t>(start), out.end(), '\0', '?');
     std::string_view safe(out.data() + start, bytes.size());
+    if (safe.find('\0') != std::string_view::npos)  // a name or a value read for import may hold one
+        std::replace(out.begin() + static_cast<std::ptrdiff_t>(start), out.end(), '\0', '?');
     if (is_utf8(safe))
         return;
     std::string replaced = as_utf8(safe);

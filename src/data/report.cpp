@@ -24,24 +24,35 @@ struct report_options {
     std::string file = data_file_name;
 };
 
+// The HTML for a character that is markup; empty for any other.
+std::string_view html_escape(char c) {
+    switch (c) {
+    case '&': return "&amp;";
+    case '<': return "&lt;";
+    case '>': return "&gt;";
+    case '"': return "&quot;";
+    case '\'': return "&#39;";
+    default: return {};
+    }
+}
+
 // Text for the page: shown as on a terminal, then escaped for HTML.
 void append_html(std::string& out, std::string_view bytes) {
-    std::string safe = shown(bytes);
-    std::size_t from = 0;
-    for (std::size_t i = 0; i < safe.size(); ++i) {
-        std::string_view escaped;
-        switch (safe[i]) {
-        case '&': escaped = "&amp;"; break;
-        case '<': escaped = "&lt;"; break;
-        case '>': escaped = "&gt;"; break;
-        case '"': escaped = "&quot;"; break;
-        case '\'': escaped = "&#39;"; break;
-        default: continue;
-        }
-        out.append(safe, from, i - from).append(escaped);
-        from = i + 1;
+    std::size_t start = out.size();
+    append_shown(out, bytes);
+    auto markup = std::find_if(out.begin() + static_cast<std::ptrdiff_t>(start), out.end(),
+                               [](char c) { return !html_escape(c).empty(); });
+    if (markup == out.end())
+        return;
+    std::string safe = out.substr(start);
+    out.resize(start);
+    for (char c : safe) {
+        std::string_view escaped = html_escape(c);
+        if (escaped.empty())
+            out += c;
+        else
+            out += escaped;
     }
-    out.append(safe, from);
 }
 
 std::string html(std::string_view bytes) {
