@@ -135,8 +135,8 @@ constexpr subcommand subcommands[] = {
 // for the help and for the message that lists them.
 void add_subcommands(CLI::App& app, int argc, char** argv, int& status) {
     std::string_view first = argc > 1 ? argv[1] : "";
-    auto named = std::find_if(std::begin(subcommands), std::end(subcommands),
-                              [&](const subcommand& sub) { return sub.name == first; });
+    const subcommand* named = std::find_if(std::begin(subcommands), std::end(subcommands),
+                                           [&](const subcommand& sub) { return sub.name == first; });
     for (const subcommand& sub : subcommands)
         if (named == std::end(subcommands) || &sub == named)
             sub.add(app, status);
