@@ -1,21 +1,25 @@
 #!/usr/bin/env bash
 # Times each jianli-data subcommand on a full register (200 resumes) against
-# cat of the same file, paired in one run, and prints the ratios: wall time
-# for the subcommands that only read, CPU time for import, which syncs the
-# target to disk twice by design.
+# cat of the same file, paired in one run, and prints the ratios of wall time.
 #
 #   bench/data_with_cat.sh [BUILD_DIR] [RUNS]
 #
 # RUNS pairs per subcommand (default 41); each line gives the median of the
 # pairs' ratios and the median times of both programs. cat reads the data
 # file, or for import the input it imports.
+#
+# Import syncs the target to disk twice by design. The files lie in memory
+# (/dev/shm) where it is there, so that a sync has no disk to wait for and
+# import is timed by its own work. Its CPU time would not do instead: the
+# kernel may split a run this short into user and system time by the one
+# clock tick that lands in it, giving all of it to one or the other.
 set -euo pipefail
 build=$(cd "${1:-build}" && pwd)
 runs=${2:-41}
 source_dir=$(cd "$(dirname "$0")/.." && pwd)
 data=$build/jianli-data
 pair=$build/pair_with_cat
-work=$(mktemp -d)
+work=$(mktemp -d -p "$([[ -d /dev/shm && -w /dev/shm ]] && echo /dev/shm || echo "${TMPDIR:-/tmp}")")
 trap 'rm -rf "$work"' EXIT
 cd "$work"
 
@@ -31,24 +35,21 @@ if [[ $("$data" check 简历txt) != "简历txt: 没有发现问题" || $(grep -c
   exit 1
 fi
 
-# name, file cat reads, which ratio counts, then the command
+# name, file cat reads, then the command
 measure() {
-  local name=$1 file=$2 counts=$3
-  shift 3
-  read -r wall cpu ms cat_ms cpu_ms cat_cpu_ms < <("$pair" "$runs" "$file" "$@")
-  if [[ $counts == wall ]]; then
-    printf '%-16s wall %5s   (%7.2f ms, cat %5.2f ms)\n' "$name" "$wall" "$ms" "$cat_ms"
-  else
-    printf '%-16s CPU  %5s   (%7.2f ms, cat %5.2f ms)\n' "$name" "$cpu" "$cpu_ms" "$cat_cpu_ms"
-  fi
+  local name=$1 file=$2
+  shift 2
+  read -r wall _ ms cat_ms _ < <("$pair" "$runs" "$file" "$@")
+  printf '%-16s %5s   (%5.2f ms, cat %5.2f ms)\n' "$name" "$wall" "$ms" "$cat_ms"
 }
 
-printf 'jianli-data / cat, median of %s pairs, on %s bytes of 200 resumes\n' "$runs" "$(wc -c < 简历txt)"
-measure check 简历txt wall "$data" check 简历txt
-measure 'export csv' 简历txt wall "$data" export 简历txt
-measure 'export json' 简历txt wall "$data" export --format json 简历txt
-measure show 简历txt wall "$data" show 简历txt
-measure 'show --table' 简历txt wall "$data" show --table 简历txt
-measure report 简历txt wall "$data" report 简历txt
-measure 'import csv' export.csv cpu "$data" import --replace --into target export.csv
-measure 'import json' export.json cpu "$data" import --replace --into target export.json
+printf 'jianli-data / cat, wall time, median of %s pairs, on %s bytes of 200 resumes in %s\n' \
+  "$runs" "$(wc -c < 简历txt)" "$(df --output=fstype . | tail -n 1)"
+measure check 简历txt "$data" check 简历txt
+measure 'export csv' 简历txt "$data" export 简历txt
+measure 'export json' 简历txt "$data" export --format json 简历txt
+measure show 简历txt "$data" show 简历txt
+measure 'show --table' 简历txt "$data" show --table 简历txt
+measure report 简历txt "$data" report 简历txt
+measure 'import csv' export.csv "$data" import --replace --into target export.csv
+measure 'import json' export.json "$data" import --replace --into target export.json

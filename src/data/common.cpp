@@ -28,6 +28,12 @@ int finish(int status) {
     return status;
 }
 
+std::string output_buffer() {
+    std::string empty;
+    empty.reserve(4 * image_bytes);
+    return empty;
+}
+
 namespace {
 
 // Why a file that read_image could not open or read cannot be used.
@@ -87,6 +93,11 @@ utf8proc_ssize_t character_at(std::string_view s, std::size_t i, utf8proc_int32_
 template <typename Each>
 void for_each_character(std::string_view s, Each each) {
     for (std::size_t i = 0; i < s.size();) {
+        auto byte = static_cast<unsigned char>(s[i]);
+        if (byte < 0x80) {  // as utf8proc would take it, without the call
+            each(byte, s.substr(i++, 1));
+            continue;
+        }
         utf8proc_int32_t cp = 0;
         utf8proc_ssize_t n = character_at(s, i, cp);
         if (n > 0) {
@@ -196,16 +207,30 @@ bool is_utf8_cut_at_end(std::string_view bytes) {
 }
 
 std::string shown(std::string_view bytes) {
-    std::string safe(bytes.size(), '\0');
-    copy_shown(bytes, safe.data());
-    std::replace(safe.begin(), safe.end(), '\0', '?');  // a name or a value read for import may hold one
-    return is_utf8(safe) ? safe : as_utf8(safe);
+    std::string safe;
+    append_shown(safe, bytes);
+    return safe;
+}
+
+void append_shown(std::string& out, std::string_view bytes) {
+    std::size_t start = out.size();
+    out.resize(start + bytes.size());
+    copy_shown(bytes, out.data() + start);
+    std::string_view safe(out.data() + start, bytes.size());
+    if (safe.find('\0') != std::string_view::npos)  // a name or a value read for import may hold one
+        std::replace(out.begin() + static_cast<std::ptrdiff_t>(start), out.end(), '\0', '?');
+    if (is_utf8(safe))
+        return;
+    std::string replaced = as_utf8(safe);
+    out.resize(start);
+    out += replaced;
 }
 
 std::size_t columns(std::string_view utf8) {
     std::size_t width = 0;
     for_each_character(utf8, [&](utf8proc_int32_t cp, std::string_view) {
-        width += static_cast<std::size_t>(cp < 0 ? 1 : utf8proc_charwidth(cp));
+        bool printable_ascii = cp >= 0x20 && cp < 0x7f;  // one column, as utf8proc has it
+        width += static_cast<std::size_t>(cp < 0 || printable_ascii ? 1 : utf8proc_charwidth(cp));
     });
     return width;
 }

@@ -54,6 +54,11 @@ std::string where(int slot_index, const struct person& record);
 // Flushes standard output; a failed write is a message and status 2.
 int finish(int status);
 
+// An empty string with room for a whole output of a full register (a few
+// times the file's size), so that it is not copied, page after page, as it
+// grows; the room that is not written costs no memory.
+std::string output_buffer();
+
 // The bytes as valid UTF-8: each ill-formed sequence becomes one U+FFFD.
 std::string as_utf8(std::string_view bytes, bool* replaced = nullptr);
 bool is_utf8(std::string_view bytes);
@@ -71,6 +76,7 @@ bool is_utf8_cut_at_end(std::string_view bytes);
 // controls, DEL and both bytes of a C1 control) as '?', as the register
 // shows them, and what is not UTF-8 as U+FFFD.
 std::string shown(std::string_view bytes);
+void append_shown(std::string& out, std::string_view bytes);  // shown(bytes) onto the end of out
 
 // Terminal columns of valid UTF-8 text: wide characters two, combining
 // marks none.

@@ -1,8 +1,12 @@
 // export: every resume of a data file as an .xlsx workbook for
 // spreadsheets, or as CSV or JSON for scripts, on standard output or into a
 // file.
-#include <nlohmann/json.hpp>
-#include <sstream>
+#include "data/export.h"
+
+#include <cstdio>
+#include <optional>
+#include <string>
+#include <string_view>
 
 #include "data/common.h"
 #include "data/export_xlsx.h"
@@ -14,89 +18,142 @@
 namespace jd {
 namespace {
 
+// A file or a pipe gets every byte; a terminal gets the texts as show shows
+// them, so that a stored escape sequence cannot act on it.
+std::string_view text_for(std::string_view text, bool terminal, std::string& scratch) {
+    if (!terminal)
+        return text;
+    scratch = shown(text);
+    return scratch;
+}
+
+// RFC 4180: quoted when it holds a comma, a quote, CR or LF; quotes doubled.
+void append_csv_field(std::string& out, std::string_view text) {
+    if (text.find_first_of(",\"\r\n") == std::string_view::npos) {
+        out += text;
+        return;
+    }
+    out += '"';
+    for (char c : text) {
+        if (c == '"')
+            out += '"';
+        out += c;
+    }
+    out += '"';
+}
+
+// How nlohmann's serializer escapes a byte of valid UTF-8 in a string: the
+// quote, the backslash and the C0 controls, five of them by their short
+// names and the others as \u00xx; empty for a byte that stays as it is.
+std::string_view json_escape(char c, char (&hex)[7]) {
+    switch (c) {
+    case '"': return "\\\"";
+    case '\\': return "\\\\";
+    case '\b': return "\\b";
+    case '\f': return "\\f";
+    case '\n': return "\\n";
+    case '\r': return "\\r";
+    case '\t': return "\\t";
+    default: break;
+    }
+    if (static_cast<unsigned char>(c) >= 0x20)
+        return {};
+    std::snprintf(hex, sizeof hex, "\\u%04x", static_cast<unsigned>(c));
+    return hex;
+}
+
+void append_json_string(std::string& out, std::string_view utf8) {
+    out += '"';
+    std::size_t from = 0;
+    char hex[7];
+    for (std::size_t i = 0; i < utf8.size(); ++i) {
+        std::string_view escaped = json_escape(utf8[i], hex);
+        if (escaped.empty())
+            continue;
+        out.append(utf8, from, i - from).append(escaped);
+        from = i + 1;
+    }
+    out.append(utf8, from).append("\"");
+}
+
+// "key": before a value, one level inside the array's objects.
+void append_json_key(std::string& out, std::string_view key) {
+    out += "    ";
+    append_json_string(out, key);
+    out += ": ";
+}
+
+// One resume, as the second level of dump(2) lays out an object. On a
+// terminal the texts are shown as for CSV.
+void append_json_resume(std::string& out, int k, const struct person& slot, bool terminal) {
+    out += "  {\n";
+    append_json_key(out, slot_key);
+    out += std::to_string(k + 1);
+    out += ",\n";
+    append_json_key(out, id_key);
+    out += std::to_string(slot.id);
+    std::string unicode;
+    std::string scratch;
+    for (const text_field& field : text_fields) {
+        std::string_view text = text_of(slot, field);
+        if (!is_utf8(text)) {
+            unicode = as_utf8(text);
+            text = unicode;
+            say(where(k, slot) + ", " + std::string(field.label) + ": 不是有效的 UTF-8，已换成 U+FFFD");
+        }
+        out += ",\n";
+        append_json_key(out, field.key);
+        append_json_string(out, text_for(text, terminal, scratch));
+    }
+    out += "\n  }";
+}
+
+}  // namespace
+
+std::string csv_of(const table& slots, bool bom, bool terminal) {
+    std::string out = output_buffer();
+    if (bom)
+        out += "\xef\xbb\xbf";
+    out += csv_header();
+    out += "\r\n";
+    std::string scratch;
+    for (int k = 0; k < slot_count; ++k) {
+        if (is_empty(slots[k]))
+            continue;
+        out += std::to_string(k + 1);
+        out += ',';
+        out += std::to_string(slots[k].id);
+        for (const text_field& field : text_fields) {
+            out += ',';
+            append_csv_field(out, text_for(text_of(slots[k], field), terminal, scratch));
+        }
+        out += "\r\n";
+    }
+    return out;
+}
+
+std::string json_of(const table& slots, bool terminal) {
+    std::string out = output_buffer();
+    bool first = true;
+    for (int k = 0; k < slot_count; ++k) {
+        if (is_empty(slots[k]))
+            continue;
+        out += first ? "[\n" : ",\n";
+        append_json_resume(out, k, slots[k], terminal);
+        first = false;
+    }
+    out += first ? "[]\n" : "\n]\n";
+    return out;
+}
+
+namespace {
+
 struct export_options {
     std::string format = "csv";
     bool bom = false;
     output_file output;
     std::string file = data_file_name;
 };
-
-// A file or a pipe gets every byte; a terminal gets the texts as show shows
-// them, so that a stored escape sequence cannot act on it.
-std::string text_for(const struct person& resume, const text_field& field, bool terminal) {
-    std::string_view text = text_of(resume, field);
-    return terminal ? shown(text) : std::string(text);
-}
-
-// RFC 4180: quoted when it holds a comma, a quote, CR or LF; quotes doubled.
-std::string csv_field(std::string_view text) {
-    if (text.find_first_of(",\"\r\n") == std::string_view::npos)
-        return std::string(text);
-    std::string out = "\"";
-    for (char c : text) {
-        if (c == '"')
-            out += '"';
-        out += c;
-    }
-    return out + '"';
-}
-
-// Unless on a terminal, the texts go out byte for byte, UTF-8 or not, so
-// that nothing is lost.
-void write_csv(std::ostream& out, const table& slots, bool bom, bool terminal) {
-    if (bom)
-        out << "\xef\xbb\xbf";
-    out << csv_header() << "\r\n";
-    for (int k = 0; k < slot_count; ++k) {
-        if (is_empty(slots[k]))
-            continue;
-        out << k + 1 << ',' << slots[k].id;
-        for (const text_field& field : text_fields)
-            out << ',' << csv_field(text_for(slots[k], field, terminal));
-        out << "\r\n";
-    }
-}
-
-// One resume, a JSON object. Its strings must be Unicode: what is not
-// UTF-8 becomes U+FFFD, with a warning naming where. On a terminal the
-// texts are shown as for write_csv.
-void fill_json(nlohmann::ordered_json& resume, int k, const struct person& slot, bool terminal) {
-    resume[slot_key] = k + 1;
-    resume[id_key] = slot.id;
-    for (const text_field& field : text_fields) {
-        bool replaced = false;
-        std::string text = as_utf8(text_of(slot, field), &replaced);
-        resume[field.key] = terminal ? shown(text) : text;
-        if (replaced)
-            say(where(k, slot) + ", " + std::string(field.label) + ": 不是有效的 UTF-8，已换成 U+FFFD");
-    }
-}
-
-// Writes the text with two more spaces after each line feed.
-void write_indented(std::ostream& out, std::string_view text) {
-    std::size_t from = 0;
-    for (std::size_t at = text.find('\n'); at != std::string_view::npos;
-         from = at + 1, at = text.find('\n', from))
-        out << text.substr(from, at + 1 - from) << "  ";
-    out << text.substr(from);
-}
-
-// The resumes as one array, laid out as the library indents it by two
-// spaces, but dumped one resume at a time. A dumped string holds no line
-// feed of its own, so each one starts a line.
-void write_json(std::ostream& out, const table& slots, bool terminal) {
-    nlohmann::ordered_json resume;
-    bool first = true;
-    for (int k = 0; k < slot_count; ++k) {
-        if (is_empty(slots[k]))
-            continue;
-        fill_json(resume, k, slots[k], terminal);
-        out << (first ? "[\n  " : ",\n  ");
-        write_indented(out, resume.dump(2));
-        first = false;
-    }
-    out << (first ? "[]\n" : "\n]\n");
-}
 
 int export_file(const export_options& options) {
     if (options.bom && options.format != "csv") {
@@ -116,12 +173,8 @@ int export_file(const export_options& options) {
         return workbook ? options.output.write(*workbook) : trouble;
     }
     bool terminal = options.output.to_terminal();
-    std::ostringstream out;
-    if (options.format == "csv")
-        write_csv(out, data.slots, options.bom, terminal);
-    else
-        write_json(out, data.slots, terminal);
-    return options.output.write(out.str());
+    return options.output.write(options.format == "csv" ? csv_of(data.slots, options.bom, terminal)
+                                                        : json_of(data.slots, terminal));
 }
 
 }  // namespace

@@ -129,6 +129,7 @@ import_checks::import_checks(check_settings settings)
     for (int k = 0; k < slot_count; ++k)
         if (!is_empty(base_[k]))
             base_ids_.emplace(base_[k].id, k);
+    kept_.reserve(slot_count);  // never moved as it fills
 }
 
 std::string import_checks::where(std::size_t number) const {

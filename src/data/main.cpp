@@ -2,9 +2,12 @@
 // standard output, messages to standard error; exit 0 done, 1 when the
 // subcommand found problems, matched nothing or refused its input, 2 trouble.
 #include <CLI/CLI.hpp>
+#include <algorithm>
 #include <iostream>
+#include <iterator>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "data/common.h"
@@ -117,6 +120,32 @@ std::string usage_message(const CLI::ParseError& error, const CLI::App& app) {
     return "命令行有误：" + what;
 }
 
+struct subcommand {
+    std::string_view name;
+    void (*add)(CLI::App&, int&);
+};
+
+constexpr subcommand subcommands[] = {
+    {"check", jd::add_check}, {"export", jd::add_export}, {"import", jd::add_import},
+    {"show", jd::add_show},   {"report", jd::add_report},
+};
+
+// Building a subcommand's options costs more than a short run of it, so when
+// the first argument names one, only that one is built; otherwise all are,
+// for the help and for the message that lists them.
+void add_subcommands(CLI::App& app, int argc, char** argv, int& status) {
+    std::string_view first = argc > 1 ? argv[1] : "";
+    const subcommand* named = std::find_if(std::begin(subcommands), std::end(subcommands),
+                                           [&](const subcommand& sub) { return sub.name == first; });
+    for (const subcommand& sub : subcommands)
+        if (named == std::end(subcommands) || &sub == named)
+            sub.add(app, status);
+    for (CLI::App* sub : app.get_subcommands({})) {
+        sub->group("子命令");
+        sub->get_help_ptr()->group("选项");
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -133,15 +162,7 @@ int main(int argc, char** argv) {
     app.require_subcommand(1);
     app.footer("各子命令的用法：jianli-data 子命令 --help。详见 man jianli-data。");
     int status = jd::done;
-    jd::add_check(app, status);
-    jd::add_export(app, status);
-    jd::add_import(app, status);
-    jd::add_show(app, status);
-    jd::add_report(app, status);
-    for (CLI::App* sub : app.get_subcommands({})) {
-        sub->group("子命令");
-        sub->get_help_ptr()->group("选项");
-    }
+    add_subcommands(app, argc, argv, status);
     try {
         app.parse(argc, argv);
     } catch (const CLI::Success& asked) {

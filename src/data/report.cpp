@@ -3,8 +3,8 @@
 // loads anything: the styles and the charts are inline.
 #include <algorithm>
 #include <ctime>
-#include <ostream>
-#include <sstream>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "categories.h"
@@ -24,19 +24,40 @@ struct report_options {
     std::string file = data_file_name;
 };
 
+// The HTML for a character that is markup; empty for any other.
+std::string_view html_escape(char c) {
+    switch (c) {
+    case '&': return "&amp;";
+    case '<': return "&lt;";
+    case '>': return "&gt;";
+    case '"': return "&quot;";
+    case '\'': return "&#39;";
+    default: return {};
+    }
+}
+
 // Text for the page: shown as on a terminal, then escaped for HTML.
+void append_html(std::string& out, std::string_view bytes) {
+    std::size_t start = out.size();
+    append_shown(out, bytes);
+    auto markup = std::find_if(out.begin() + static_cast<std::ptrdiff_t>(start), out.end(),
+                               [](char c) { return !html_escape(c).empty(); });
+    if (markup == out.end())
+        return;
+    std::string safe = out.substr(start);
+    out.resize(start);
+    for (char c : safe) {
+        std::string_view escaped = html_escape(c);
+        if (escaped.empty())
+            out += c;
+        else
+            out += escaped;
+    }
+}
+
 std::string html(std::string_view bytes) {
     std::string out;
-    for (char c : shown(bytes)) {
-        switch (c) {
-        case '&': out += "&amp;"; break;
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        case '"': out += "&quot;"; break;
-        case '\'': out += "&#39;"; break;
-        default: out += c;
-        }
-    }
+    append_html(out, bytes);
     return out;
 }
 
@@ -86,28 +107,29 @@ struct bar {
 };
 
 // A horizontal bar chart: a row per bar, its label, the bar, the count.
-void write_chart(std::ostream& out, std::string_view caption, const std::vector<bar>& bars) {
+void append_chart(std::string& out, std::string_view caption, const std::vector<bar>& bars) {
     constexpr int row = 28;  // the height of one bar's row
     constexpr int label_width = 130;
     constexpr int longest_bar = 380;
     int most = 1;
     for (const bar& each : bars)
         most = std::max(most, each.count);
-    int height = row * static_cast<int>(bars.size());
-    out << "<figure class=\"chart\">\n<figcaption>" << html(caption) << "</figcaption>\n"
-        << "<svg role=\"img\" aria-label=\"" << html(caption) << "\" width=\"600\" height=\"" << height
-        << "\" viewBox=\"0 0 600 " << height << "\">\n";
+    std::string height = std::to_string(row * static_cast<int>(bars.size()));
+    out += "<figure class=\"chart\">\n<figcaption>" + html(caption) + "</figcaption>\n";
+    out += "<svg role=\"img\" aria-label=\"" + html(caption) + "\" width=\"600\" height=\"" + height +
+           "\" viewBox=\"0 0 600 " + height + "\">\n";
     for (std::size_t n = 0; n < bars.size(); ++n) {
         const bar& each = bars[n];
         int y = row * static_cast<int>(n);
         int length = each.count * longest_bar / most;
-        out << "<text x=\"0\" y=\"" << y + 19 << "\">" << html(each.label) << "</text>"
-            << "<rect class=\"" << (each.other ? "other" : "bar") << "\" x=\"" << label_width << "\" y=\""
-            << y + 5 << "\" width=\"" << length << "\" height=\"18\"/>"
-            << "<text class=\"count\" x=\"" << label_width + length + 6 << "\" y=\"" << y + 19 << "\">"
-            << each.count << "</text>\n";
+        out += "<text x=\"0\" y=\"" + std::to_string(y + 19) + "\">" + html(each.label) + "</text>";
+        out += "<rect class=\"" + std::string(each.other ? "other" : "bar") + "\" x=\"" +
+               std::to_string(label_width) + "\" y=\"" + std::to_string(y + 5) + "\" width=\"" +
+               std::to_string(length) + "\" height=\"18\"/>";
+        out += "<text class=\"count\" x=\"" + std::to_string(label_width + length + 6) + "\" y=\"" +
+               std::to_string(y + 19) + "\">" + std::to_string(each.count) + "</text>\n";
     }
-    out << "</svg>\n</figure>\n";
+    out += "</svg>\n</figure>\n";
 }
 
 // Counted as the statistics screen counts: a category looks at every slot,
@@ -131,24 +153,29 @@ std::vector<bar> counted(const table& slots, const category_list<N>& categories)
     return bars;
 }
 
-void write_summary(std::ostream& out, const table& slots) {
+void append_summary(std::string& out, const table& slots) {
     int total = 0;
     for (const struct person& slot : slots)
         total += !is_empty(slot);
-    out << "<section class=\"summary\">\n<h2>统计</h2>\n<p class=\"total\">一共有简历 <strong>" << total
-        << "</strong> 份</p>\n";
-    write_chart(out, "各学历层次简历数", counted(slots, education_levels));
-    write_chart(out, "各求职意向简历数", counted(slots, job_intentions));
-    out << "</section>\n";
+    out += "<section class=\"summary\">\n<h2>统计</h2>\n<p class=\"total\">一共有简历 <strong>" +
+           std::to_string(total) + "</strong> 份</p>\n";
+    append_chart(out, "各学历层次简历数", counted(slots, education_levels));
+    append_chart(out, "各求职意向简历数", counted(slots, job_intentions));
+    out += "</section>\n";
 }
 
-void write_card(std::ostream& out, int k, const struct person& resume) {
-    out << "<article class=\"card\">\n<h3>位置 " << k + 1 << "，编号 " << resume.id << "</h3>\n<table>\n";
+void append_card(std::string& out, int k, const struct person& resume) {
+    out += "<article class=\"card\">\n<h3>位置 " + std::to_string(k + 1) + "，编号 " +
+           std::to_string(resume.id) + "</h3>\n<table>\n";
     // The labels are the program's own Chinese text: nothing in them to escape.
-    for (const text_field& field : text_fields)
-        out << "<tr><th scope=\"row\">" << field.label << "</th><td>" << html(text_of(resume, field))
-            << "</td></tr>\n";
-    out << "</table>\n</article>\n";
+    for (const text_field& field : text_fields) {
+        out += "<tr><th scope=\"row\">";
+        out += field.label;
+        out += "</th><td>";
+        append_html(out, text_of(resume, field));
+        out += "</td></tr>\n";
+    }
+    out += "</table>\n</article>\n";
 }
 
 std::string today() {
@@ -168,21 +195,23 @@ int report(const report_options& options) {
     if (!options.select.choose(data.slots, chosen, true))
         return nothing_matched;
     std::string title = html(options.file) + " 简历报告 " + today();
-    std::ostringstream page;
-    page << "<!DOCTYPE html>\n<html lang=\"zh-CN\">\n<head>\n<meta charset=\"utf-8\">\n"
-         << "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n<title>" << title
-         << "</title>\n<style>" << style << "</style>\n</head>\n<body>\n<header>\n<h1>简历报告</h1>\n"
-         << "<p class=\"meta\">数据文件 " << html(options.file) << "，" << chosen.size() << " 份简历，生成于 "
-         << today() << "</p>\n</header>\n";
+    std::string page = output_buffer();
+    page += "<!DOCTYPE html>\n<html lang=\"zh-CN\">\n<head>\n<meta charset=\"utf-8\">\n";
+    page += "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n<title>" + title +
+            "</title>\n<style>";
+    page += style;
+    page += "</style>\n</head>\n<body>\n<header>\n<h1>简历报告</h1>\n";
+    page += "<p class=\"meta\">数据文件 " + html(options.file) + "，" + std::to_string(chosen.size()) +
+            " 份简历，生成于 " + today() + "</p>\n</header>\n";
     if (!options.no_stats && options.select.everything())
-        write_summary(page, data.slots);
-    page << "<section class=\"cards\">\n<h2>简历</h2>\n";
+        append_summary(page, data.slots);
+    page += "<section class=\"cards\">\n<h2>简历</h2>\n";
     for (int k : chosen)
-        write_card(page, k, data.slots[k]);
+        append_card(page, k, data.slots[k]);
     if (chosen.empty())
-        page << "<p class=\"none\">数据文件中没有简历。</p>\n";
-    page << "</section>\n</body>\n</html>\n";
-    return options.output.write(page.str());
+        page += "<p class=\"none\">数据文件中没有简历。</p>\n";
+    page += "</section>\n</body>\n</html>\n";
+    return options.output.write(page);
 }
 
 }  // namespace

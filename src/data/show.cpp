@@ -2,7 +2,8 @@
 #include <algorithm>
 #include <array>
 #include <iostream>
-#include <optional>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "data/common.h"
@@ -34,44 +35,71 @@ const std::array<std::string, text_count>& card_labels() {
     return labels;
 }
 
-void write_card(int k, const struct person& resume) {
-    std::cout << where(k, resume) << '\n';
+void append_card(std::string& out, int k, const struct person& resume) {
+    out += where(k, resume);
+    out += '\n';
     for (std::size_t f = 0; f < text_count; ++f) {
-        std::string text = shown(text_of(resume, text_fields[f]));
-        if (text.empty())
-            std::cout << "  " << text_fields[f].label << '\n';
-        else
-            std::cout << "  " << card_labels()[f] << "  " << text << '\n';
+        std::string_view text = text_of(resume, text_fields[f]);
+        out += "  ";
+        if (text.empty()) {
+            out += text_fields[f].label;
+        } else {
+            out += card_labels()[f];
+            out += "  ";
+            append_shown(out, text);
+        }
+        out += '\n';
     }
 }
 
+// The grid's cells, line by line, one after another in one buffer.
+class grid_cells {
+public:
+    void add(std::string_view text) {
+        bytes_ += text;
+        ends_.push_back(bytes_.size());
+    }
+    void add_shown(std::string_view raw) {
+        append_shown(bytes_, raw);
+        ends_.push_back(bytes_.size());
+    }
+    std::size_t size() const { return ends_.size(); }
+    std::string_view operator[](std::size_t n) const {
+        std::size_t start = n == 0 ? 0 : ends_[n - 1];
+        return std::string_view(bytes_).substr(start, ends_[n] - start);
+    }
+
+private:
+    std::string bytes_;
+    std::vector<std::size_t> ends_;
+};
+
 // Every column as wide as its widest cell, so the bars of all lines align.
-void write_grid(const table& slots, const std::vector<int>& chosen) {
-    std::vector<std::vector<std::string>> lines;
-    std::vector<std::string> head = {std::string(slot_label), std::string(id_label)};
+void append_grid(std::string& out, const table& slots, const std::vector<int>& chosen) {
+    constexpr std::size_t per_line = 2 + text_count;
+    grid_cells cells;
+    cells.add(slot_label);
+    cells.add(id_label);
     for (const text_field& field : text_fields)
-        head.emplace_back(field.label);
-    lines.push_back(head);
+        cells.add(field.label);
     for (int k : chosen) {
-        std::vector<std::string> cells = {std::to_string(k + 1), std::to_string(slots[k].id)};
+        cells.add(std::to_string(k + 1));
+        cells.add(std::to_string(slots[k].id));
         for (const text_field& field : text_fields)
-            cells.push_back(shown(text_of(slots[k], field)));
-        lines.push_back(std::move(cells));
+            cells.add_shown(text_of(slots[k], field));
     }
-    std::vector<std::vector<std::size_t>> cell_columns;
-    std::vector<std::size_t> width(head.size(), 0);
-    for (const auto& cells : lines) {
-        std::vector<std::size_t>& here = cell_columns.emplace_back();
-        for (std::size_t c = 0; c < cells.size(); ++c) {
-            here.push_back(columns(cells[c]));
-            width[c] = std::max(width[c], here[c]);
-        }
+    std::vector<std::size_t> cell_columns(cells.size());
+    std::array<std::size_t, per_line> width{};
+    for (std::size_t n = 0; n < cells.size(); ++n) {
+        cell_columns[n] = columns(cells[n]);
+        width[n % per_line] = std::max(width[n % per_line], cell_columns[n]);
     }
-    for (std::size_t n = 0; n < lines.size(); ++n) {
-        std::string line = "|";
-        for (std::size_t c = 0; c < lines[n].size(); ++c)
-            line.append(" ").append(lines[n][c]).append(width[c] - cell_columns[n][c] + 1, ' ').append("|");
-        std::cout << line << '\n';
+    for (std::size_t n = 0; n < cells.size(); ++n) {
+        std::size_t column = n % per_line;
+        out += column == 0 ? "| " : " ";
+        out += cells[n];
+        out.append(width[column] - cell_columns[n] + 1, ' ');
+        out += column + 1 == per_line ? "|\n" : "|";
     }
 }
 
@@ -82,15 +110,17 @@ int show(const show_options& options) {
     std::vector<int> chosen;
     if (!options.select.choose(data.slots, chosen))
         return nothing_matched;
+    std::string screen = output_buffer();
     if (options.grid) {
-        write_grid(data.slots, chosen);
+        append_grid(screen, data.slots, chosen);
     } else {
         for (std::size_t n = 0; n < chosen.size(); ++n) {
             if (n)
-                std::cout << '\n';
-            write_card(chosen[n], data.slots[chosen[n]]);
+                screen += '\n';
+            append_card(screen, chosen[n], data.slots[chosen[n]]);
         }
     }
+    std::cout << screen;
     return finish(done);
 }
 
