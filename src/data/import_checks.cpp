@@ -121,7 +121,7 @@ std::size_t import_checks::column_at(std::size_t place, std::string_view name) {
 struct import_checks::checked_row {
     std::optional<std::int32_t> id;
     std::optional<int> slot;
-    std::array<std::string, text_count> texts;
+    struct person record = shanchu;  // the texts, each followed by zeros
 };
 
 import_checks::import_checks(check_settings settings)
@@ -227,8 +227,10 @@ bool import_checks::row(const raw_row& row) {
     checked_row one;
     if (whole && check_cells(row, one))
         check_places(row, one);
-    if (one.id && problems_ == 0 && kept_.size() < slot_count)
-        kept_.push_back({*one.id, one.slot, std::move(one.texts)});
+    if (one.id && problems_ == 0 && kept_.size() < slot_count) {
+        one.record.id = *one.id;
+        kept_.push_back({one.record, one.slot});
+    }
     return !stopped_ && !enough_problems();
 }
 
@@ -332,27 +334,32 @@ void import_checks::check_text(const raw_row& row, const raw_cell& cell, std::si
         problem(row.number, cell.column, "不是字符串");
         return;
     }
-    std::string& text = out.texts[field];
-    text = settings_.join_lines ? joined_lines(cell.text) : std::string(cell.text);
+    std::string joined;
+    std::string_view text = cell.text;
+    if (settings_.join_lines && text.find_first_of("\r\n") != std::string_view::npos)
+        text = joined = joined_lines(text);
     auto named = [&] { return std::string(cell.column) + " " + shown_value(text); };
     std::size_t fits = text_fields[field].width - 1;
-    if (text.find('\0') != std::string::npos)
+    if (text.find('\0') != std::string_view::npos)
         problem(row.number, named(), "含有 NUL 字节，登记程序存不下");
-    if (text.find('\n') != std::string::npos)
+    if (text.find('\n') != std::string_view::npos)
         problem(row.number, named(), "含有换行符，登记程序存不下（--join-lines 可把换行换成空格）");
     if (!is_utf8(text) && !is_utf8_cut_at_end(text))
         problem(row.number, named(), "不是有效的 UTF-8（文件若是 GBK 等编码，用 --encoding 指明）");
-    if (text.size() <= fits)
-        return;
-    if (!settings_.cut) {
+    if (text.size() > fits && !settings_.cut) {
         problem(row.number, named(),
                 std::to_string(characters(text)) + " 个字（" + std::to_string(text.size()) +
                     " 字节），最多 " + std::to_string(fits) + " 字节（约 " + std::to_string(fits / 3) +
                     " 个汉字）；--cut 可按整字截短");
         return;
     }
+    if (text.size() <= fits) {
+        std::memcpy(bytes_of(out.record, text_fields[field]), text.data(), text.size());
+        return;
+    }
     std::string before = named();
-    text = std::string(whole_characters(text, fits));
+    text = whole_characters(text, fits);
+    std::memcpy(bytes_of(out.record, text_fields[field]), text.data(), text.size());
     warning(row.number, before, "已截为 " + shown_value(text) + "（" + size_of(text) + "）");
 }
 
@@ -413,25 +420,19 @@ int import_checks::finish() {
     return done;
 }
 
-// A whole new record: the id, each text followed by zeros, a zero pad byte.
+// The base, with each kept record in the slot it names, then the rest in slot order.
 void import_checks::place() {
     std::memcpy(static_cast<void*>(slots_), base_, sizeof slots_);
-    auto write = [](const kept_row& one, struct person& slot) {
-        std::memset(static_cast<void*>(&slot), 0, sizeof slot);
-        slot.id = one.id;
-        for (std::size_t f = 0; f < text_count; ++f)
-            std::memcpy(bytes_of(slot, text_fields[f]), one.texts[f].data(), one.texts[f].size());
-    };
     for (const kept_row& one : kept_)
         if (one.slot)
-            write(one, slots_[*one.slot]);
+            slots_[*one.slot] = one.record;
     int next = 0;
     for (const kept_row& one : kept_) {
         if (one.slot)
             continue;
         while (!is_empty(slots_[next]))
             ++next;
-        write(one, slots_[next]);
+        slots_[next] = one.record;
     }
 }
 

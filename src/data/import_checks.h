@@ -44,10 +44,11 @@ public:
     int placed() const { return static_cast<int>(rows_); }
 
 private:
+    // A row to place: the whole new record (each text followed by zeros,
+    // a zero pad byte) and the slot it names, if any.
     struct kept_row {
-        std::int32_t id = 0;
+        struct person record;
         std::optional<int> slot;
-        std::array<std::string, text_count> texts;
     };
     struct checked_row;
 
