@@ -36,6 +36,8 @@ constexpr const char* xlsxwriter_soname = "libxlsxwriter.so.4";
     X(worksheet_autofilter)
 
 struct xlsxwriter_calls {
+// A member's name is the macro's argument: it cannot stand in parentheses.
+// NOLINTNEXTLINE(bugprone-macro-parentheses)
 #define JIANLI_MEMBER(name) decltype(&::name) name = nullptr;
     JIANLI_XLSXWRITER_CALLS(JIANLI_MEMBER)
 #undef JIANLI_MEMBER
