@@ -1,5 +1,6 @@
 #include "data/export_xlsx.h"
 
+#include <dlfcn.h>
 #include <unistd.h>
 #include <xlsxwriter.h>
 
@@ -14,6 +15,66 @@
 
 namespace jd {
 namespace {
+
+// libxlsxwriter is loaded when a workbook is written, not at every start:
+// it pulls in libcrypto, whose loading alone costs more than a whole check.
+constexpr const char* xlsxwriter_soname = "libxlsxwriter.so.4";
+
+// The library's functions that the workbook needs, each typed from the
+// header, so that the compiler checks every call as if it were linked.
+#define JIANLI_XLSXWRITER_CALLS(X) \
+    X(workbook_new)                \
+    X(workbook_add_worksheet)      \
+    X(workbook_add_format)         \
+    X(workbook_close)              \
+    X(format_set_bold)             \
+    X(format_set_num_format)       \
+    X(worksheet_write_string)      \
+    X(worksheet_write_number)      \
+    X(worksheet_set_column)        \
+    X(worksheet_freeze_panes)      \
+    X(worksheet_autofilter)
+
+struct xlsxwriter_calls {
+// A member's name is the macro's argument: it cannot stand in parentheses.
+// NOLINTNEXTLINE(bugprone-macro-parentheses)
+#define JIANLI_MEMBER(name) decltype(&::name) name = nullptr;
+    JIANLI_XLSXWRITER_CALLS(JIANLI_MEMBER)
+#undef JIANLI_MEMBER
+    std::string problem;  // why they could not be loaded; empty once they are
+};
+
+// One function of the loaded library into its typed member; the first one
+// missing is the problem.
+template <typename function_pointer>
+void take(void* handle, const char* name, function_pointer& member, std::string& problem) {
+    if (!problem.empty())
+        return;
+    member = reinterpret_cast<function_pointer>(dlsym(handle, name));
+    if (!member)
+        problem = std::string(xlsxwriter_soname) + " 里没有 " + name + "（" + dlerror() +
+                  "）：请安装 Debian 软件包 libxlsxwriter4 的 1.1.4 或更新的版本";
+}
+
+xlsxwriter_calls load_xlsxwriter() {
+    xlsxwriter_calls lib;
+    void* handle = dlopen(xlsxwriter_soname, RTLD_NOW | RTLD_LOCAL);
+    if (!handle) {
+        lib.problem = std::string("无法载入 ") + xlsxwriter_soname + "（" + dlerror() +
+                      "）：写工作簿要用它；请安装 Debian 软件包 libxlsxwriter4，或改用 --format csv";
+        return lib;
+    }
+#define JIANLI_TAKE(name) take(handle, #name, lib.name, lib.problem);
+    JIANLI_XLSXWRITER_CALLS(JIANLI_TAKE)
+#undef JIANLI_TAKE
+    return lib;
+}
+
+// Loaded once, on the first workbook, and kept to the end of the run.
+const xlsxwriter_calls& xlsxwriter() {
+    static const xlsxwriter_calls lib = load_xlsxwriter();
+    return lib;
+}
 
 constexpr lxw_col_t column_count = 2 + text_fields.size();  // the slot, the id, the texts
 constexpr double padding = 2;                               // columns beside the widest content
@@ -68,12 +129,13 @@ std::string cell_text(int slot_index, const struct person& record, const text_fi
 
 class sheet_writer {
 public:
-    explicit sheet_writer(lxw_workbook* book)
-        : sheet_(workbook_add_worksheet(book, "简历")),
-          bold_(workbook_add_format(book)),
-          text_(workbook_add_format(book)) {
-        format_set_bold(bold_);
-        format_set_num_format(text_, "@");
+    sheet_writer(const xlsxwriter_calls& lib, lxw_workbook* book)
+        : lib_(lib),
+          sheet_(lib.workbook_add_worksheet(book, "简历")),
+          bold_(lib.workbook_add_format(book)),
+          text_(lib.workbook_add_format(book)) {
+        lib_.format_set_bold(bold_);
+        lib_.format_set_num_format(text_, "@");
     }
 
     void header() {
@@ -98,9 +160,9 @@ public:
     // the header frozen and filtered.
     bool finish() {
         for (lxw_col_t c = 0; c < column_count; ++c)
-            check(worksheet_set_column(sheet_, c, c, widths_[c] + padding, c >= 2 ? text_ : nullptr));
-        worksheet_freeze_panes(sheet_, 1, 0);
-        check(worksheet_autofilter(sheet_, 0, 0, row_, column_count - 1));
+            check(lib_.worksheet_set_column(sheet_, c, c, widths_[c] + padding, c >= 2 ? text_ : nullptr));
+        lib_.worksheet_freeze_panes(sheet_, 1, 0);
+        check(lib_.worksheet_autofilter(sheet_, 0, 0, row_, column_count - 1));
         return ok_;
     }
 
@@ -114,15 +176,16 @@ private:
     }
 
     void write_text(lxw_row_t row, lxw_col_t column, std::string_view text, lxw_format* format) {
-        check(worksheet_write_string(sheet_, row, column, escaped_text(text).c_str(), format));
+        check(lib_.worksheet_write_string(sheet_, row, column, escaped_text(text).c_str(), format));
         fit(column, text);
     }
 
     void write_number(lxw_col_t column, int value) {
-        check(worksheet_write_number(sheet_, row_, column, value, nullptr));
+        check(lib_.worksheet_write_number(sheet_, row_, column, value, nullptr));
         fit(column, std::to_string(value));
     }
 
+    const xlsxwriter_calls& lib_;
     lxw_worksheet* sheet_;
     lxw_format* bold_;
     lxw_format* text_;
@@ -131,26 +194,31 @@ private:
     bool ok_ = true;
 };
 
-bool write_workbook(const table& slots, const std::string& path) {
-    lxw_workbook* book = workbook_new(path.c_str());
+bool write_workbook(const xlsxwriter_calls& lib, const table& slots, const std::string& path) {
+    lxw_workbook* book = lib.workbook_new(path.c_str());
     if (!book)
         return false;
-    sheet_writer sheet(book);
+    sheet_writer sheet(lib, book);
     sheet.header();
     for (int k = 0; k < slot_count; ++k)
         if (!is_empty(slots[k]))
             sheet.resume(k, slots[k]);
     bool written = sheet.finish();
-    return workbook_close(book) == LXW_NO_ERROR && written;
+    return lib.workbook_close(book) == LXW_NO_ERROR && written;
 }
 
 }  // namespace
 
 std::optional<std::string> xlsx_workbook(const table& slots) {
+    const xlsxwriter_calls& lib = xlsxwriter();
+    if (!lib.problem.empty()) {
+        say(lib.problem);
+        return std::nullopt;
+    }
     scratch_file scratch;
     std::ifstream in;
     std::ostringstream bytes;
-    if (!scratch.path().empty() && write_workbook(slots, scratch.path())) {
+    if (!scratch.path().empty() && write_workbook(lib, slots, scratch.path())) {
         in.open(scratch.path(), std::ios::binary);
         bytes << in.rdbuf();
     }

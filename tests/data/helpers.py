@@ -79,9 +79,10 @@ class ProgramTest(unittest.TestCase):
         return {name: self.read(name) for name in sorted(os.listdir(self.dir))
                 if os.path.isfile(self.path(name))}
 
-    def data(self, *args, stdin=b""):
-        """Runs jianli-data; its exit status, standard output, standard error."""
-        done = subprocess.run([self.jianli_data, *args], cwd=self.dir, input=stdin,
+    def data(self, *args, stdin=b"", env=None):
+        """Runs jianli-data (in env, or this environment); its exit status,
+        standard output, standard error."""
+        done = subprocess.run([self.jianli_data, *args], cwd=self.dir, input=stdin, env=env,
                               stdout=subprocess.PIPE, stderr=subprocess.PIPE, timeout=60)
         return done.returncode, done.stdout, done.stderr.decode("utf-8", "replace")
 

@@ -47,6 +47,13 @@ def convert(workbook_path, extension, out_dir):
     return os.path.join(out_dir, name)
 
 
+def zlib_library():
+    """The path of the zlib that this Python has loaded for zipfile: a real
+    shared library, with none of libxlsxwriter's functions."""
+    with open("/proc/self/maps") as maps:
+        return next(line.split()[-1] for line in maps if "/libz.so" in line)
+
+
 def cells(workbook):
     """The first worksheet's values, row by row, as openpyxl reads them."""
     sheet = workbook.worksheets[0]
@@ -152,6 +159,30 @@ class ExportTest(ProgramTest):
     def test_bom_is_for_csv_only(self):
         self.write(image({}))
         self.assertUsageError("export", "--format", "xlsx", "--bom")
+
+    def test_libxlsxwriter_is_opened_only_to_write_a_workbook(self):
+        # A broken libxlsxwriter.so.4 first on the library path: a program
+        # linked with it would not even start.
+        broken = {"cannot be loaded": (b"", "file too short"),
+                  "lacks the functions": (zlib_library(), "undefined symbol: workbook_new")}
+        self.write(image({0: record(id=1, name="王五")}))
+        for case, (library, reason) in broken.items():
+            with self.subTest(case), tempfile.TemporaryDirectory() as lib_dir:
+                fake = os.path.join(lib_dir, "libxlsxwriter.so.4")
+                if library:
+                    shutil.copy(library, fake)
+                else:
+                    open(fake, "wb").close()
+                env = {**os.environ, "LD_LIBRARY_PATH": lib_dir}
+                self.assertEqual(self.data("check", env=env)[0], 0)
+                self.assertEqual(self.data("export", "--format", "json", env=env)[0], 0)
+                status, out, err = self.data("export", "--format", "xlsx", "-o", "简历.xlsx", env=env)
+                self.assertEqual((status, out), (2, b""))
+                self.assertTrue(err.startswith("jianli-data: "), err)
+                self.assertIn(fake, err)
+                self.assertIn(reason, err)
+                self.assertIn("libxlsxwriter4", err)
+                self.assertEqual(list(self.files()), [DATA_FILE])
 
 
 def hand_made(sheet_rows, shared_strings=None, prolog=""):
