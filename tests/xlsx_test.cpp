@@ -4,10 +4,13 @@
 
 #include <unistd.h>
 
+#include <cctype>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <map>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -409,6 +412,59 @@ TEST(XlsxReader, RefusesWhatIsNoWorkbook) {
         recording_sink sink = read(bytes, jd::read_end::refused);
         EXPECT_EQ(sink.problems, std::vector<std::string>{problem}) << problem;
     }
+}
+
+// The workbook part's entry with one field of its headers, the local one
+// and the one in the central directory alike, set to the value
+// (little-endian). The workbook part, as it is read to its end: the
+// sheet's reading stops after its rows.
+struct header_field {
+    const char* what;
+    std::size_t local_at, central_at, width;
+    std::uint32_t value;
+};
+
+std::string with_workbook_field(const header_field& field) {
+    std::string bytes = workbook(header_row);
+    const std::string name = "xl/workbook.xml";
+    const std::vector<std::tuple<std::string, std::size_t, std::size_t>> headers{
+        {"PK\x03\x04", 30, field.local_at}, {"PK\x01\x02", 46, field.central_at}};
+    for (const auto& [signature, name_at, field_at] : headers)
+        for (std::size_t at = bytes.find(signature); at != std::string::npos;
+             at = bytes.find(signature, at + 4))
+            if (bytes.compare(at + name_at, name.size(), name) == 0)
+                for (std::size_t k = 0; k < field.width; ++k)
+                    bytes[at + field_at + k] = static_cast<char>((field.value >> (8 * k)) & 0xffU);
+    return bytes;
+}
+
+TEST(XlsxReader, RefusesAPartThatDoesNotInflateToWhatTheZipSays) {
+    const std::vector<header_field> fields{
+        {"the checksum", 14, 16, 4, 0},
+        {"the inflated size", 22, 24, 4, 10},
+        {"the compressed size, cutting the data short", 18, 20, 4, 10},
+        {"the flag of an encrypted entry", 6, 8, 2, 1},
+        {"the method (bzip2)", 8, 10, 2, 12},
+    };
+    for (const header_field& field : fields) {
+        recording_sink sink = read(with_workbook_field(field), jd::read_end::refused);
+        EXPECT_EQ(sink.problems,
+                  std::vector<std::string>{"0: 工作簿里的 xl/workbook.xml "
+                                           "无法解压（文件已损坏、加了密码或用了不支持的压缩方法）"})
+            << field.what;
+    }
+}
+
+// Spreadsheet programs differ in the case of the names they store; the
+// relationships name the parts in another.
+TEST(XlsxReader, FindsPartsByTheirNamesInAnyCase) {
+    parts members = workbook_parts(std::string(header_row) + "<row r=\"2\"><c r=\"A2\"><v>1</v></c></row>");
+    for (auto& [name, contents] : members)
+        for (char& letter : name)
+            letter = static_cast<char>(std::toupper(static_cast<unsigned char>(letter)));
+    recording_sink sink = read(zip_of(members));
+    ASSERT_EQ(sink.rows.size(), 1U);
+    EXPECT_EQ(sink.rows[0].cells["编号"], "1");
 }
 
 // import hands a file over by its path, standard input by its bytes.

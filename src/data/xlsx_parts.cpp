@@ -1,7 +1,10 @@
 #include "data/xlsx_parts.h"
 
 #include <expat.h>
+#include <minizip/unzip.h>
+#include <zlib.h>
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -10,7 +13,7 @@ namespace {
 
 // A resume sheet and its parts are some kilobytes; no part of a workbook
 // worth reading comes near this once inflated.
-constexpr zip_uint64_t max_part_bytes = 16U << 20U;
+constexpr std::uint64_t max_part_bytes = 16U << 20U;
 constexpr const char* max_part_text = "16 MB";
 
 constexpr char namespace_separator = '|';
@@ -76,9 +79,6 @@ void on_entity(void* data, const XML_Char* /*name*/, int /*is_parameter*/, const
 struct parser_freer {
     void operator()(XML_ParserStruct* parser) const { XML_ParserFree(parser); }
 };
-struct file_closer {
-    void operator()(zip_file_t* file) const { zip_fclose(file); }
-};
 
 std::unique_ptr<XML_ParserStruct, parser_freer> new_parser(parse_state& state) {
     std::unique_ptr<XML_ParserStruct, parser_freer> parser(XML_ParserCreateNS(nullptr, namespace_separator));
@@ -110,6 +110,157 @@ refusal not_xml(const std::string& part, XML_Parser parser) {
                    std::to_string(XML_GetCurrentColumnNumber(parser) + 1) + " 列）"};
 }
 
+// minizip's file functions over a zip in memory. Seeks beyond the end fail,
+// so a directory that points outside the zip is found damaged.
+zip_in_memory& memory_of(voidpf stream) { return *static_cast<zip_in_memory*>(stream); }
+
+voidpf ZCALLBACK memory_open(voidpf opaque, const void* /*name*/, int /*mode*/) { return opaque; }
+
+uLong ZCALLBACK memory_read(voidpf /*opaque*/, voidpf stream, void* out, uLong size) {
+    zip_in_memory& memory = memory_of(stream);
+    std::size_t got = std::min<std::size_t>(size, memory.bytes.size() - memory.at);
+    std::copy_n(memory.bytes.data() + memory.at, got, static_cast<char*>(out));
+    memory.at += got;
+    return got;
+}
+
+uLong ZCALLBACK memory_write(voidpf /*opaque*/, voidpf /*stream*/, const void* /*in*/, uLong /*size*/) {
+    return 0;
+}
+
+ZPOS64_T ZCALLBACK memory_tell(voidpf /*opaque*/, voidpf stream) { return memory_of(stream).at; }
+
+long ZCALLBACK memory_seek(voidpf /*opaque*/, voidpf stream, ZPOS64_T offset, int origin) {
+    zip_in_memory& memory = memory_of(stream);
+    std::uint64_t size = memory.bytes.size();
+    std::uint64_t from = origin == ZLIB_FILEFUNC_SEEK_SET   ? 0
+                         : origin == ZLIB_FILEFUNC_SEEK_CUR ? memory.at
+                         : origin == ZLIB_FILEFUNC_SEEK_END ? size
+                                                            : size + 1;
+    if (from > size || offset > size - from)
+        return -1;
+    memory.at = from + offset;
+    return 0;
+}
+
+int ZCALLBACK memory_close(voidpf /*opaque*/, voidpf /*stream*/) { return 0; }
+
+int ZCALLBACK memory_error(voidpf /*opaque*/, voidpf /*stream*/) { return 0; }
+
+// Whether every entry of the central directory can be read: a damaged
+// directory is found when the zip is opened, not when a part is wanted.
+bool directory_readable(unzFile zip) {
+    int status = unzGoToFirstFile(zip);
+    while (status == UNZ_OK)
+        status = unzGoToNextFile(zip);
+    return status == UNZ_END_OF_LIST_OF_FILE;
+}
+
+// Makes the part, by its name in any case, the zip's current entry, and
+// tells what the directory says of it.
+std::optional<unz_file_info64> locate(unzFile zip, const std::string& part) {
+    constexpr int any_case = 2;
+    unz_file_info64 info{};
+    if (unzLocateFile(zip, part.c_str(), any_case) != UNZ_OK ||
+        unzGetCurrentFileInfo64(zip, &info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK ||
+        info.size_filename != part.size())  // minizip compares no more of a name than 255 bytes
+        return std::nullopt;
+    return info;
+}
+
+// The bytes of the zip's current entry as they inflate. minizip hands over
+// the stored bytes and zlib inflates them here, so that what comes out is
+// counted, however small the directory says the entry is; at the end the
+// size and the checksum must be what the directory says.
+class member_reader {
+public:
+    member_reader(unzFile zip, const unz_file_info64& info)
+        : zip_(zip), size_(info.uncompressed_size), crc_wanted_(info.crc) {
+        int method = 0;
+        int level = 0;
+        constexpr int raw = 1;
+        bool encrypted = (info.flag & 1U) != 0;
+        open_ = !encrypted && unzOpenCurrentFile2(zip, &method, &level, raw) == UNZ_OK;
+        deflated_ = method == Z_DEFLATED;
+        if (open_ && deflated_)
+            open_ = inflating_ = inflateInit2(&stream_, -MAX_WBITS) == Z_OK;
+        else if (method != 0)
+            open_ = false;
+    }
+    member_reader(const member_reader&) = delete;
+    member_reader& operator=(const member_reader&) = delete;
+    ~member_reader() {
+        if (inflating_)
+            inflateEnd(&stream_);
+        unzCloseCurrentFile(zip_);
+    }
+
+    bool open() const { return open_; }
+    std::uint64_t inflated() const { return inflated_; }
+
+    // The next bytes into out: 0 at the end, nothing when the entry is
+    // damaged.
+    std::optional<std::size_t> read(std::vector<char>& out) {
+        std::optional<std::size_t> got = deflated_ ? inflate_into(out) : stored(out.data(), out.size());
+        if (!got)
+            return std::nullopt;
+        crc_ = crc32_z(crc_, reinterpret_cast<const Bytef*>(out.data()), *got);
+        inflated_ += *got;
+        if (*got == 0 && (inflated_ != size_ || crc_ != crc_wanted_))
+            return std::nullopt;
+        return got;
+    }
+
+private:
+    std::optional<std::size_t> stored(char* out, std::size_t room) {
+        int got = unzReadCurrentFile(zip_, out, static_cast<unsigned>(room));
+        if (got < 0)
+            return std::nullopt;
+        return static_cast<std::size_t>(got);
+    }
+
+    std::optional<std::size_t> inflate_into(std::vector<char>& out) {
+        stream_.next_out = reinterpret_cast<Bytef*>(out.data());
+        stream_.avail_out = static_cast<uInt>(out.size());
+        while (stream_.avail_out == out.size() && !ended_) {
+            if (stream_.avail_in == 0) {
+                std::optional<std::size_t> got = stored(input_.data(), input_.size());
+                if (!got || *got == 0)
+                    return std::nullopt;  // damaged, or cut short
+                stream_.next_in = reinterpret_cast<Bytef*>(input_.data());
+                stream_.avail_in = static_cast<uInt>(*got);
+            }
+            int status = inflate(&stream_, Z_NO_FLUSH);
+            ended_ = status == Z_STREAM_END;
+            if (status != Z_OK && !ended_)
+                return std::nullopt;
+        }
+        return out.size() - stream_.avail_out;
+    }
+
+    unzFile zip_;
+    std::uint64_t size_;  // as the directory says
+    uLong crc_wanted_;
+    bool open_ = false;
+    bool deflated_ = false;
+    bool inflating_ = false;
+    bool ended_ = false;
+    z_stream stream_{};
+    std::vector<char> input_ = std::vector<char>(16U << 10U);
+    uLong crc_ = crc32_z(0, nullptr, 0);
+    std::uint64_t inflated_ = 0;
+};
+
+std::optional<refusal> not_a_zip(std::string_view head) {
+    if (starts_with(head, "\xd0\xcf\x11\xe0\xa1\xb1\x1a\xe1"))
+        return refusal{0,
+                       "是旧的二进制 .xls 工作簿（或加了密码的工作簿）：在电子表格程序里另存为 .xlsx "
+                       "（不加密码）再导入"};
+    if (!starts_with(head, "PK"))
+        return refusal{0, "不是 .xlsx 工作簿（不是 zip 文件）"};
+    return std::nullopt;
+}
+
 }  // namespace
 
 std::string_view attribute(const char** attributes, std::string_view name) {
@@ -126,55 +277,54 @@ std::string_view relationship_id(const char** attributes) {
     return {};
 }
 
-std::optional<refusal> zip_container::open(zip_source_t* source, std::string_view head) {
-    if (starts_with(head, "\xd0\xcf\x11\xe0\xa1\xb1\x1a\xe1")) {
-        zip_source_free(source);
-        return refusal{0,
-                       "是旧的二进制 .xls 工作簿（或加了密码的工作簿）：在电子表格程序里另存为 .xlsx "
-                       "（不加密码）再导入"};
-    }
-    if (!starts_with(head, "PK")) {
-        zip_source_free(source);
-        return refusal{0, "不是 .xlsx 工作簿（不是 zip 文件）"};
-    }
-    zip_error_t error;
-    zip_error_init(&error);
-    zip_.reset(zip_open_from_source(source, ZIP_RDONLY, &error));
-    zip_error_fini(&error);
-    if (zip_)
+void zip_container::closer::operator()(void* zip) const { unzClose(zip); }
+
+std::optional<refusal> zip_container::open_file(const std::string& path, std::string_view head) {
+    if (std::optional<refusal> why = not_a_zip(head))
+        return why;
+    zip_.reset(unzOpen64(path.c_str()));
+    return opened();
+}
+
+std::optional<refusal> zip_container::open_bytes(std::string_view bytes) {
+    if (std::optional<refusal> why = not_a_zip(bytes.substr(0, 8)))
+        return why;
+    memory_ = {bytes, 0};
+    zlib_filefunc64_def in_memory{memory_open, memory_read,  memory_write, memory_tell,
+                                  memory_seek, memory_close, memory_error, &memory_};
+    zip_.reset(unzOpen2_64("", &in_memory));
+    return opened();
+}
+
+std::optional<refusal> zip_container::opened() {
+    if (zip_ && directory_readable(zip_.get()))
         return std::nullopt;
-    zip_source_free(source);
+    zip_.reset();
     return refusal{0, "不是可以读取的 .xlsx 工作簿（zip 文件已损坏或不完整）"};
 }
 
-bool zip_container::has(const std::string& part) const {
-    return zip_name_locate(zip_.get(), part.c_str(), ZIP_FL_NOCASE) >= 0;
-}
+bool zip_container::has(const std::string& part) const { return locate(zip_.get(), part).has_value(); }
 
 std::optional<refusal> zip_container::parse(const std::string& part, xml_handler& handler) const {
-    zip_int64_t index = zip_name_locate(zip_.get(), part.c_str(), ZIP_FL_NOCASE);
-    zip_stat_t stat;
-    if (index < 0 || zip_stat_index(zip_.get(), static_cast<zip_uint64_t>(index), 0, &stat) != 0)
+    std::optional<unz_file_info64> info = locate(zip_.get(), part);
+    if (!info)
         return refusal{0, "不是 .xlsx 工作簿：缺少 " + part};
-    if ((stat.valid & ZIP_STAT_SIZE) != 0 && stat.size > max_part_bytes)
+    if (info->uncompressed_size > max_part_bytes)
         return too_large(part);
-    std::unique_ptr<zip_file_t, file_closer> file(
-        zip_fopen_index(zip_.get(), static_cast<zip_uint64_t>(index), 0));
+    member_reader file(zip_.get(), *info);
     parse_state state{nullptr, handler};
     auto parser = new_parser(state);
-    if (!file || !parser)
+    if (!file.open() || !parser)
         return unreadable(part);
     std::vector<char> chunk(64U << 10U);
-    zip_uint64_t inflated = 0;
     for (bool last = false; !last;) {
-        zip_int64_t got = zip_fread(file.get(), chunk.data(), chunk.size());
-        if (got < 0)
-            return unreadable(part);
-        inflated += static_cast<zip_uint64_t>(got);
-        if (inflated > max_part_bytes)
+        std::optional<std::size_t> got = file.read(chunk);
+        if (file.inflated() > max_part_bytes)
             return too_large(part);
-        last = got == 0;
-        if (XML_Parse(parser.get(), chunk.data(), static_cast<int>(got), last) == XML_STATUS_OK)
+        if (!got)
+            return unreadable(part);
+        last = *got == 0;
+        if (XML_Parse(parser.get(), chunk.data(), static_cast<int>(*got), last) == XML_STATUS_OK)
             continue;
         if (state.declares)
             return refusal{

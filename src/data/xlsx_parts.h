@@ -1,12 +1,12 @@
-// The zip container of an .xlsx workbook and the XML parts in it: libzip
-// opens and inflates, expat parses, both within fixed bounds. A part is
+// The zip container of an .xlsx workbook and the XML parts in it: minizip
+// finds the parts, zlib inflates them, expat parses, all within fixed
+// bounds. A part is
 // never inflated beyond its limit, and XML that declares a DOCTYPE or an
 // entity is refused, so that nothing outside the workbook is ever read.
 #pragma once
 
-#include <zip.h>
-
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -49,11 +49,24 @@ std::string_view attribute(const char** attributes, std::string_view name);
 // The value of the relationship id attribute (r:id), or empty.
 std::string_view relationship_id(const char** attributes);
 
+// A zip held in memory, where minizip reads it as it would read a file.
+struct zip_in_memory {
+    std::string_view bytes;
+    std::uint64_t at = 0;
+};
+
 class zip_container {
 public:
-    // Opens the zip that the source reads, taking the source over; head is
-    // the input's first bytes. A refusal when it is not a zip.
-    std::optional<refusal> open(zip_source_t* source, std::string_view head);
+    zip_container() = default;
+    zip_container(const zip_container&) = delete;
+    zip_container& operator=(const zip_container&) = delete;
+
+    // Opens the zip file at the path; head is its first bytes. A refusal
+    // when it is not a zip.
+    std::optional<refusal> open_file(const std::string& path, std::string_view head);
+
+    // The same for a zip in memory, which must outlive the container.
+    std::optional<refusal> open_bytes(std::string_view bytes);
 
     bool has(const std::string& part) const;
 
@@ -62,10 +75,13 @@ public:
     std::optional<refusal> parse(const std::string& part, xml_handler& handler) const;
 
 private:
+    std::optional<refusal> opened();
+
     struct closer {
-        void operator()(zip_t* zip) const { zip_discard(zip); }
+        void operator()(void* zip) const;
     };
-    std::unique_ptr<zip_t, closer> zip_;
+    zip_in_memory memory_;
+    std::unique_ptr<void, closer> zip_;  // minizip's unzFile
 };
 
 }  // namespace jd

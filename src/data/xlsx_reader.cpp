@@ -539,42 +539,29 @@ read_end read_workbook(const zip_container& zip, row_sink& sink) {
     return read_sheet(zip, *sheet, context, sink);
 }
 
-read_end read_source(zip_source_t* source, std::string_view head, row_sink& sink) {
-    zip_container zip;
-    if (std::optional<refusal> why = zip.open(source, head))
-        return refused(sink, *why);
-    return read_workbook(zip, sink);
-}
-
-// A workbook file, read by libzip where it lies: its size is no matter.
+// A workbook file, read by minizip where it lies: its size is no matter.
 read_end read_file(const std::string& path, row_sink& sink) {
     std::ifstream in(path, std::ios::binary);
     std::string head(8, '\0');
     in.read(head.data(), static_cast<std::streamsize>(head.size()));
     head.resize(static_cast<std::size_t>(in.gcount()));
-    zip_error_t error;
-    zip_error_init(&error);
-    zip_source_t* source = in.bad() ? nullptr : zip_source_file_create(path.c_str(), 0, -1, &error);
-    zip_error_fini(&error);
-    if (!source) {
+    if (!in.is_open() || in.bad()) {
         say(shown(path) + ": 读取失败；什么都没有写入");
         return read_end::failed;
     }
-    return read_source(source, head, sink);
+    zip_container zip;
+    if (std::optional<refusal> why = zip.open_file(path, head))
+        return refused(sink, *why);
+    return read_workbook(zip, sink);
 }
 
 }  // namespace
 
 read_end read_xlsx_bytes(std::string_view workbook, row_sink& sink) {
-    zip_error_t error;
-    zip_error_init(&error);
-    zip_source_t* source = zip_source_buffer_create(workbook.data(), workbook.size(), 0, &error);
-    zip_error_fini(&error);
-    if (!source) {
-        say("无法读取工作簿（内存不足？）");
-        return read_end::failed;
-    }
-    return read_source(source, workbook.substr(0, 8), sink);
+    zip_container zip;
+    if (std::optional<refusal> why = zip.open_bytes(workbook))
+        return refused(sink, *why);
+    return read_workbook(zip, sink);
 }
 
 read_end read_xlsx_rows(input_source& in, row_sink& sink) {
