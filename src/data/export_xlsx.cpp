@@ -1,6 +1,5 @@
 #include "data/export_xlsx.h"
 
-#include <dlfcn.h>
 #include <unistd.h>
 #include <xlsxwriter.h>
 
@@ -11,6 +10,7 @@
 #include <sstream>
 
 #include "data/formats.h"
+#include "data/opened_library.h"
 #include "data/xlsx_values.h"
 
 namespace jd {
@@ -18,10 +18,11 @@ namespace {
 
 // libxlsxwriter is loaded when a workbook is written, not at every start:
 // it pulls in libcrypto, whose loading alone costs more than a whole check.
-constexpr const char* xlsxwriter_soname = "libxlsxwriter.so.4";
+constexpr library_name xlsxwriter_library{
+    "libxlsxwriter.so.4", "libxlsxwriter4", "1.1.4",
+    "写工作簿要用它；请安装 Debian 软件包 libxlsxwriter4，或改用 --format csv"};
 
-// The library's functions that the workbook needs, each typed from the
-// header, so that the compiler checks every call as if it were linked.
+// The library's functions that the workbook needs.
 #define JIANLI_XLSXWRITER_CALLS(X) \
     X(workbook_new)                \
     X(workbook_add_worksheet)      \
@@ -36,38 +37,17 @@ constexpr const char* xlsxwriter_soname = "libxlsxwriter.so.4";
     X(worksheet_autofilter)
 
 struct xlsxwriter_calls {
-// A member's name is the macro's argument: it cannot stand in parentheses.
-// NOLINTNEXTLINE(bugprone-macro-parentheses)
-#define JIANLI_MEMBER(name) decltype(&::name) name = nullptr;
-    JIANLI_XLSXWRITER_CALLS(JIANLI_MEMBER)
-#undef JIANLI_MEMBER
+    JIANLI_XLSXWRITER_CALLS(JIANLI_CALL_MEMBER)
     std::string problem;  // why they could not be loaded; empty once they are
 };
 
-// One function of the loaded library into its typed member; the first one
-// missing is the problem.
-template <typename function_pointer>
-void take(void* handle, const char* name, function_pointer& member, std::string& problem) {
-    if (!problem.empty())
-        return;
-    member = reinterpret_cast<function_pointer>(dlsym(handle, name));
-    if (!member)
-        problem = std::string(xlsxwriter_soname) + " 里没有 " + name + "（" + dlerror() +
-                  "）：请安装 Debian 软件包 libxlsxwriter4 的 1.1.4 或更新的版本";
-}
-
 xlsxwriter_calls load_xlsxwriter() {
-    xlsxwriter_calls lib;
-    void* handle = dlopen(xlsxwriter_soname, RTLD_NOW | RTLD_LOCAL);
-    if (!handle) {
-        lib.problem = std::string("无法载入 ") + xlsxwriter_soname + "（" + dlerror() +
-                      "）：写工作簿要用它；请安装 Debian 软件包 libxlsxwriter4，或改用 --format csv";
-        return lib;
-    }
-#define JIANLI_TAKE(name) take(handle, #name, lib.name, lib.problem);
-    JIANLI_XLSXWRITER_CALLS(JIANLI_TAKE)
-#undef JIANLI_TAKE
-    return lib;
+    xlsxwriter_calls calls;
+    library_loader loader;
+    loader.open(xlsxwriter_library);
+    JIANLI_XLSXWRITER_CALLS(JIANLI_TAKE_CALL)
+    calls.problem = loader.problem();
+    return calls;
 }
 
 // Loaded once, on the first workbook, and kept to the end of the run.

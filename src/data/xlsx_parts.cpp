@@ -8,8 +8,82 @@
 #include <cstring>
 #include <vector>
 
+#include "data/common.h"
+#include "data/opened_library.h"
+
 namespace jd {
 namespace {
+
+// The libraries are opened when the first workbook is read, not at every
+// start: each one loaded costs a run that reads no workbook its time.
+constexpr library_name zlib_library{
+    "libz.so.1", "zlib1g", "1:1.2.11.dfsg",
+    "读工作簿要用它；请安装 Debian 软件包 zlib1g，或把工作簿另存为 CSV 再导入"};
+constexpr library_name minizip_library{
+    "libminizip.so.1", "libminizip1", "1.1",
+    "读工作簿要用它；请安装 Debian 软件包 libminizip1，或把工作簿另存为 CSV 再导入"};
+constexpr library_name expat_library{
+    "libexpat.so.1", "libexpat1", "2.0.1",
+    "读工作簿要用它；请安装 Debian 软件包 libexpat1，或把工作簿另存为 CSV 再导入"};
+
+// The functions the reader calls, library by library.
+#define JIANLI_ZLIB_CALLS(X) \
+    X(inflateInit2_)         \
+    X(inflate)               \
+    X(inflateEnd)            \
+    X(crc32_z)
+#define JIANLI_MINIZIP_CALLS(X) \
+    X(unzOpen64)                \
+    X(unzOpen2_64)              \
+    X(unzClose)                 \
+    X(unzGoToFirstFile)         \
+    X(unzGoToNextFile)          \
+    X(unzLocateFile)            \
+    X(unzGetCurrentFileInfo64)  \
+    X(unzOpenCurrentFile2)      \
+    X(unzReadCurrentFile)       \
+    X(unzCloseCurrentFile)
+#define JIANLI_EXPAT_CALLS(X)         \
+    X(XML_ParserCreateNS)             \
+    X(XML_ParserFree)                 \
+    X(XML_SetUserData)                \
+    X(XML_SetElementHandler)          \
+    X(XML_SetCharacterDataHandler)    \
+    X(XML_SetStartDoctypeDeclHandler) \
+    X(XML_SetEntityDeclHandler)       \
+    X(XML_SetParamEntityParsing)      \
+    X(XML_Parse)                      \
+    X(XML_StopParser)                 \
+    X(XML_GetCurrentLineNumber)       \
+    X(XML_GetCurrentColumnNumber)
+
+struct reader_calls {
+    JIANLI_ZLIB_CALLS(JIANLI_CALL_MEMBER)
+    JIANLI_MINIZIP_CALLS(JIANLI_CALL_MEMBER)
+    JIANLI_EXPAT_CALLS(JIANLI_CALL_MEMBER)
+    std::string problem;  // why they could not be loaded; empty once they are
+};
+
+// zlib first: minizip needs it, and a zlib that cannot be loaded is then
+// named as such.
+reader_calls load_reader_calls() {
+    reader_calls calls;
+    library_loader loader;
+    loader.open(zlib_library);
+    JIANLI_ZLIB_CALLS(JIANLI_TAKE_CALL)
+    loader.open(minizip_library);
+    JIANLI_MINIZIP_CALLS(JIANLI_TAKE_CALL)
+    loader.open(expat_library);
+    JIANLI_EXPAT_CALLS(JIANLI_TAKE_CALL)
+    calls.problem = loader.problem();
+    return calls;
+}
+
+// Loaded once, on the first workbook, and kept to the end of the run.
+const reader_calls& lib() {
+    static const reader_calls calls = load_reader_calls();
+    return calls;
+}
 
 // A resume sheet and its parts are some kilobytes; no part of a workbook
 // worth reading comes near this once inflated.
@@ -39,7 +113,7 @@ parse_state& state_of(void* data) { return *static_cast<parse_state*>(data); }
 
 void stop_when_halted(parse_state& state) {
     if (state.handler.halted())
-        XML_StopParser(state.parser, XML_FALSE);
+        lib().XML_StopParser(state.parser, XML_FALSE);
 }
 
 void on_start(void* data, const XML_Char* name, const XML_Char** attributes) {
@@ -62,7 +136,7 @@ void on_text(void* data, const XML_Char* text, int length) {
 
 void on_declaration(parse_state& state) {
     state.declares = true;
-    XML_StopParser(state.parser, XML_FALSE);
+    lib().XML_StopParser(state.parser, XML_FALSE);
 }
 
 void on_doctype(void* data, const XML_Char* /*name*/, const XML_Char* /*system_id*/,
@@ -77,20 +151,21 @@ void on_entity(void* data, const XML_Char* /*name*/, int /*is_parameter*/, const
 }
 
 struct parser_freer {
-    void operator()(XML_ParserStruct* parser) const { XML_ParserFree(parser); }
+    void operator()(XML_ParserStruct* parser) const { lib().XML_ParserFree(parser); }
 };
 
 std::unique_ptr<XML_ParserStruct, parser_freer> new_parser(parse_state& state) {
-    std::unique_ptr<XML_ParserStruct, parser_freer> parser(XML_ParserCreateNS(nullptr, namespace_separator));
+    std::unique_ptr<XML_ParserStruct, parser_freer> parser(
+        lib().XML_ParserCreateNS(nullptr, namespace_separator));
     if (!parser)
         return parser;
     state.parser = parser.get();
-    XML_SetUserData(parser.get(), &state);
-    XML_SetElementHandler(parser.get(), on_start, on_end);
-    XML_SetCharacterDataHandler(parser.get(), on_text);
-    XML_SetStartDoctypeDeclHandler(parser.get(), on_doctype);
-    XML_SetEntityDeclHandler(parser.get(), on_entity);
-    XML_SetParamEntityParsing(parser.get(), XML_PARAM_ENTITY_PARSING_NEVER);
+    lib().XML_SetUserData(parser.get(), &state);
+    lib().XML_SetElementHandler(parser.get(), on_start, on_end);
+    lib().XML_SetCharacterDataHandler(parser.get(), on_text);
+    lib().XML_SetStartDoctypeDeclHandler(parser.get(), on_doctype);
+    lib().XML_SetEntityDeclHandler(parser.get(), on_entity);
+    lib().XML_SetParamEntityParsing(parser.get(), XML_PARAM_ENTITY_PARSING_NEVER);
     return parser;
 }
 
@@ -106,8 +181,8 @@ refusal unreadable(const std::string& part) {
 // Why expat stopped, once the handler and the declarations are ruled out.
 refusal not_xml(const std::string& part, XML_Parser parser) {
     return {0, "工作簿里的 " + part + " 不是有效的 XML（第 " +
-                   std::to_string(XML_GetCurrentLineNumber(parser)) + " 行第 " +
-                   std::to_string(XML_GetCurrentColumnNumber(parser) + 1) + " 列）"};
+                   std::to_string(lib().XML_GetCurrentLineNumber(parser)) + " 行第 " +
+                   std::to_string(lib().XML_GetCurrentColumnNumber(parser) + 1) + " 列）"};
 }
 
 // minizip's file functions over a zip in memory. Seeks beyond the end fail,
@@ -150,9 +225,9 @@ int ZCALLBACK memory_error(voidpf /*opaque*/, voidpf /*stream*/) { return 0; }
 // Whether every entry of the central directory can be read: a damaged
 // directory is found when the zip is opened, not when a part is wanted.
 bool directory_readable(unzFile zip) {
-    int status = unzGoToFirstFile(zip);
+    int status = lib().unzGoToFirstFile(zip);
     while (status == UNZ_OK)
-        status = unzGoToNextFile(zip);
+        status = lib().unzGoToNextFile(zip);
     return status == UNZ_END_OF_LIST_OF_FILE;
 }
 
@@ -161,8 +236,8 @@ bool directory_readable(unzFile zip) {
 std::optional<unz_file_info64> locate(unzFile zip, const std::string& part) {
     constexpr int any_case = 2;
     unz_file_info64 info{};
-    if (unzLocateFile(zip, part.c_str(), any_case) != UNZ_OK ||
-        unzGetCurrentFileInfo64(zip, &info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK ||
+    if (lib().unzLocateFile(zip, part.c_str(), any_case) != UNZ_OK ||
+        lib().unzGetCurrentFileInfo64(zip, &info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK ||
         info.size_filename != part.size())  // minizip compares no more of a name than 255 bytes
         return std::nullopt;
     return info;
@@ -180,10 +255,11 @@ public:
         int level = 0;
         constexpr int raw = 1;
         bool encrypted = (info.flag & 1U) != 0;
-        open_ = !encrypted && unzOpenCurrentFile2(zip, &method, &level, raw) == UNZ_OK;
+        open_ = !encrypted && lib().unzOpenCurrentFile2(zip, &method, &level, raw) == UNZ_OK;
         deflated_ = method == Z_DEFLATED;
         if (open_ && deflated_)
-            open_ = inflating_ = inflateInit2(&stream_, -MAX_WBITS) == Z_OK;
+            open_ = inflating_ = lib().inflateInit2_(&stream_, -MAX_WBITS, ZLIB_VERSION,
+                                                     static_cast<int>(sizeof(z_stream))) == Z_OK;
         else if (method != 0)
             open_ = false;
     }
@@ -191,8 +267,8 @@ public:
     member_reader& operator=(const member_reader&) = delete;
     ~member_reader() {
         if (inflating_)
-            inflateEnd(&stream_);
-        unzCloseCurrentFile(zip_);
+            lib().inflateEnd(&stream_);
+        lib().unzCloseCurrentFile(zip_);
     }
 
     bool open() const { return open_; }
@@ -204,7 +280,7 @@ public:
         std::optional<std::size_t> got = deflated_ ? inflate_into(out) : stored(out.data(), out.size());
         if (!got)
             return std::nullopt;
-        crc_ = crc32_z(crc_, reinterpret_cast<const Bytef*>(out.data()), *got);
+        crc_ = lib().crc32_z(crc_, reinterpret_cast<const Bytef*>(out.data()), *got);
         inflated_ += *got;
         if (*got == 0 && (inflated_ != size_ || crc_ != crc_wanted_))
             return std::nullopt;
@@ -213,7 +289,7 @@ public:
 
 private:
     std::optional<std::size_t> stored(char* out, std::size_t room) {
-        int got = unzReadCurrentFile(zip_, out, static_cast<unsigned>(room));
+        int got = lib().unzReadCurrentFile(zip_, out, static_cast<unsigned>(room));
         if (got < 0)
             return std::nullopt;
         return static_cast<std::size_t>(got);
@@ -230,7 +306,7 @@ private:
                 stream_.next_in = reinterpret_cast<Bytef*>(input_.data());
                 stream_.avail_in = static_cast<uInt>(*got);
             }
-            int status = inflate(&stream_, Z_NO_FLUSH);
+            int status = lib().inflate(&stream_, Z_NO_FLUSH);
             ended_ = status == Z_STREAM_END;
             if (status != Z_OK && !ended_)
                 return std::nullopt;
@@ -247,7 +323,7 @@ private:
     bool ended_ = false;
     z_stream stream_{};
     std::vector<char> input_ = std::vector<char>(16U << 10U);
-    uLong crc_ = crc32_z(0, nullptr, 0);
+    uLong crc_ = lib().crc32_z(0, nullptr, 0);
     std::uint64_t inflated_ = 0;
 };
 
@@ -263,6 +339,13 @@ std::optional<refusal> not_a_zip(std::string_view head) {
 
 }  // namespace
 
+bool workbook_libraries_loaded() {
+    if (lib().problem.empty())
+        return true;
+    say(lib().problem);
+    return false;
+}
+
 std::string_view attribute(const char** attributes, std::string_view name) {
     for (; attributes[0]; attributes += 2)
         if (name == attributes[0])
@@ -277,12 +360,12 @@ std::string_view relationship_id(const char** attributes) {
     return {};
 }
 
-void zip_container::closer::operator()(void* zip) const { unzClose(zip); }
+void zip_container::closer::operator()(void* zip) const { lib().unzClose(zip); }
 
 std::optional<refusal> zip_container::open_file(const std::string& path, std::string_view head) {
     if (std::optional<refusal> why = not_a_zip(head))
         return why;
-    zip_.reset(unzOpen64(path.c_str()));
+    zip_.reset(lib().unzOpen64(path.c_str()));
     return opened();
 }
 
@@ -292,7 +375,7 @@ std::optional<refusal> zip_container::open_bytes(std::string_view bytes) {
     memory_ = {bytes, 0};
     zlib_filefunc64_def in_memory{memory_open, memory_read,  memory_write, memory_tell,
                                   memory_seek, memory_close, memory_error, &memory_};
-    zip_.reset(unzOpen2_64("", &in_memory));
+    zip_.reset(lib().unzOpen2_64("", &in_memory));
     return opened();
 }
 
@@ -324,7 +407,7 @@ std::optional<refusal> zip_container::parse(const std::string& part, xml_handler
         if (!got)
             return unreadable(part);
         last = *got == 0;
-        if (XML_Parse(parser.get(), chunk.data(), static_cast<int>(*got), last) == XML_STATUS_OK)
+        if (lib().XML_Parse(parser.get(), chunk.data(), static_cast<int>(*got), last) == XML_STATUS_OK)
             continue;
         if (state.declares)
             return refusal{

@@ -14,6 +14,11 @@
 
 namespace jd {
 
+// Opens zlib, minizip and expat on the first call: true when they are
+// there, else false, with why on standard error. Nothing below works
+// before it has said true.
+bool workbook_libraries_loaded();
+
 // Why a workbook is refused as a whole, and at which row (0: none).
 struct refusal {
     std::size_t row = 0;

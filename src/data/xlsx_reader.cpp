@@ -558,6 +558,8 @@ read_end read_file(const std::string& path, row_sink& sink) {
 }  // namespace
 
 read_end read_xlsx_bytes(std::string_view workbook, row_sink& sink) {
+    if (!workbook_libraries_loaded())
+        return read_end::failed;
     zip_container zip;
     if (std::optional<refusal> why = zip.open_bytes(workbook))
         return refused(sink, *why);
@@ -565,6 +567,8 @@ read_end read_xlsx_bytes(std::string_view workbook, row_sink& sink) {
 }
 
 read_end read_xlsx_rows(input_source& in, row_sink& sink) {
+    if (!workbook_libraries_loaded())
+        return read_end::failed;
     if (!in.path().empty() && in.path() != "-")
         return read_file(in.path(), sink);
     std::string workbook;

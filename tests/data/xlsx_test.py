@@ -3,6 +3,7 @@ writes, cell by cell with its types and formats; import reads workbooks
 written by openpyxl, by LibreOffice Calc and by hand; export then import
 gives back the same bytes, also after LibreOffice has saved the workbook;
 hostile workbooks are refused in bounded memory, with nothing written."""
+import ctypes
 import datetime
 import io
 import os
@@ -47,11 +48,30 @@ def convert(workbook_path, extension, out_dir):
     return os.path.join(out_dir, name)
 
 
-def zlib_library():
-    """The path of the zlib that this Python has loaded for zipfile: a real
-    shared library, with none of libxlsxwriter's functions."""
+def real_library(soname):
+    """The path of a real shared library, once this Python has loaded it."""
+    ctypes.CDLL(soname)
     with open("/proc/self/maps") as maps:
-        return next(line.split()[-1] for line in maps if "/libz.so" in line)
+        return next(line.split()[-1] for line in maps if "/" + soname.split(".so")[0] + ".so" in line)
+
+
+def broken_libraries(soname, a_function):
+    """For each way a library can be broken, a fake of it for the library
+    path (its bytes: none, or another real library) and what dlerror says."""
+    other = "libexpat.so.1" if soname == "libz.so.1" else "libz.so.1"
+    return {"cannot be loaded": (b"", "file too short"),
+            "lacks the functions": (real_library(other), "undefined symbol: " + a_function)}
+
+
+def with_fake_library(soname, library):
+    """A folder for LD_LIBRARY_PATH with the fake library in it; the fake's path."""
+    lib_dir = tempfile.TemporaryDirectory()
+    fake = os.path.join(lib_dir.name, soname)
+    if library:
+        shutil.copy(library, fake)
+    else:
+        open(fake, "wb").close()
+    return lib_dir, fake
 
 
 def cells(workbook):
@@ -163,17 +183,11 @@ class ExportTest(ProgramTest):
     def test_libxlsxwriter_is_opened_only_to_write_a_workbook(self):
         # A broken libxlsxwriter.so.4 first on the library path: a program
         # linked with it would not even start.
-        broken = {"cannot be loaded": (b"", "file too short"),
-                  "lacks the functions": (zlib_library(), "undefined symbol: workbook_new")}
         self.write(image({0: record(id=1, name="王五")}))
-        for case, (library, reason) in broken.items():
-            with self.subTest(case), tempfile.TemporaryDirectory() as lib_dir:
-                fake = os.path.join(lib_dir, "libxlsxwriter.so.4")
-                if library:
-                    shutil.copy(library, fake)
-                else:
-                    open(fake, "wb").close()
-                env = {**os.environ, "LD_LIBRARY_PATH": lib_dir}
+        for case, (library, reason) in broken_libraries("libxlsxwriter.so.4", "workbook_new").items():
+            lib_dir, fake = with_fake_library("libxlsxwriter.so.4", library)
+            with self.subTest(case), lib_dir:
+                env = {**os.environ, "LD_LIBRARY_PATH": lib_dir.name}
                 self.assertEqual(self.data("check", env=env)[0], 0)
                 self.assertEqual(self.data("export", "--format", "json", env=env)[0], 0)
                 status, out, err = self.data("export", "--format", "xlsx", "-o", "简历.xlsx", env=env)
@@ -273,6 +287,31 @@ class WorkbookImportTest(import_test.ImportTest):
         status, _, err = self.data("import", "--cut", "in.xlsx")
         self.assertEqual(status, 0, err)
         self.assertEqual(text_at(self.read()[:300], "name").decode(), "欧阳娜娜娜娜")
+
+    def test_zlib_minizip_and_expat_are_opened_only_to_read_a_workbook(self):
+        # Each broken in turn, first on the library path: a program linked
+        # with it would not even start.
+        libraries = {"libz.so.1": ("zlib1g", "inflateInit2_"), "libminizip.so.1": ("libminizip1", "unzOpen64"),
+                     "libexpat.so.1": ("libexpat1", "XML_ParserCreateNS")}
+        self.write(hand_made(HEADER_ROW + '<row r="2"><c><v>5</v></c></row>'), "in.xlsx")
+        self.write("编号\n5\n".encode(), "in.csv")
+        for soname, (package, first_function) in libraries.items():
+            for case, (library, reason) in broken_libraries(soname, first_function).items():
+                lib_dir, fake = with_fake_library(soname, library)
+                with self.subTest(soname=soname, case=case), lib_dir:
+                    env = {**os.environ, "LD_LIBRARY_PATH": lib_dir.name}
+                    self.assertEqual(self.data("import", "--into", "from.csv", "in.csv", env=env)[0], 0)
+                    before = self.files()
+                    for args, stdin in ((["in.xlsx"], b""), (["--format", "xlsx", "-"], self.read("in.xlsx"))):
+                        status, out, err = self.data("import", *args, stdin=stdin, env=env)
+                        self.assertEqual((status, out), (2, b""))
+                        self.assertTrue(err.startswith("jianli-data: "), err)
+                        self.assertEqual(err.count("\n"), 1, err)
+                        self.assertIn(fake, err)
+                        self.assertIn(reason, err)
+                        self.assertIn(package, err)
+                        self.assertEqual(self.files(), before)
+                    os.remove(self.path("from.csv"))
 
     def test_standard_input_with_its_format(self):
         self.write(hand_made(HEADER_ROW + '<row r="2"><c><v>5</v></c></row>'), "in.xlsx")

@@ -27,9 +27,11 @@ try_companion() {
   (cd "$dir" && printf '%s' "${session%9$'\n'}7"$'\n1\n\n9\n' | "$bin/jianli" > /dev/null)
   (cd "$dir" && "$bin/jianli-data" check > /dev/null) || { echo "$bin/jianli-data: check failed" >&2; exit 1; }
   (cd "$dir" && "$bin/jianli-data" export) | grep -q '^1,7,王五,' || { echo "$bin/jianli-data: export lacks the resume" >&2; exit 1; }
-  # The workbook library is opened at run time, not linked: it must be found.
+  # The workbook libraries are opened at run time, not linked: they must be found.
   (cd "$dir" && "$bin/jianli-data" export --format xlsx -o 简历.xlsx) || { echo "$bin/jianli-data: no workbook" >&2; exit 1; }
   [[ $(head -c 2 "$dir/简历.xlsx") == PK ]] || { echo "$bin/jianli-data: the workbook is no zip" >&2; exit 1; }
+  # And the reader's libraries, to import it again.
+  (cd "$dir" && "$bin/jianli-data" import --into again 简历.xlsx 2> /dev/null) || { echo "$bin/jianli-data: the workbook does not import" >&2; exit 1; }
 }
 
 # Renders an installed manual page, fails on any warning, and looks for a word.
@@ -57,9 +59,12 @@ for field in Package Version Architecture Maintainer Section Depends Description
 done
 [[ $(dpkg-deb -f "$deb" Package) == jianli ]]
 [[ $(dpkg-deb -f "$deb" Architecture) == "$(dpkg --print-architecture)" ]]
-# shlibdeps cannot see the library that export opens itself: named by hand.
+# shlibdeps cannot see the libraries that the workbooks open: named by hand.
 depends=$(dpkg-deb -f "$deb" Depends)
-grep -Eq '(^|, )libxlsxwriter4 \(>= 1\.1\.4\)(,|$)' <<<"$depends" || { echo "$deb: Depends lacks libxlsxwriter4: $depends" >&2; exit 1; }
+for wanted in 'libxlsxwriter4 \(>= 1\.1\.4\)' 'libexpat1 \(>= 2\.0\.1\)' 'libminizip1 \(>= 1\.1\)' \
+  'zlib1g \(>= 1:1\.2\.11\.dfsg\)'; do
+  grep -Eq "(^|, )$wanted(,|\$)" <<<"$depends" || { echo "$deb: Depends lacks $wanted: $depends" >&2; exit 1; }
+done
 grep -Eq '(^|, )libc6 ' <<<"$depends" || { echo "$deb: Depends lacks what shlibdeps found: $depends" >&2; exit 1; }
 contents=$(dpkg-deb -c "$deb")
 grep -q ' ./usr/bin/jianli$' <<<"$contents"
