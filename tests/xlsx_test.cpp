@@ -141,12 +141,17 @@ TEST(XlsxValues, NumbersAsTheirShortestDecimal) {
         EXPECT_EQ(jd::number_text(stored), text) << stored;
 }
 
+// A serial counts days; a time of day is its fraction, and the date is
+// the day that time falls in.
 TEST(XlsxValues, SerialDates) {
     const std::vector<std::tuple<double, bool, std::optional<std::string>>> cases{
-        {1, false, "1900-01-01"},       {59, false, "1900-02-28"},      {60, false, "1900-02-29"},
-        {61, false, "1900-03-01"},      {32874, false, "1990-01-01"},   {43831.75, false, "2020-01-01"},
-        {2958465, false, "9999-12-31"}, {2958466, false, std::nullopt}, {0, false, std::nullopt},
-        {-1, false, std::nullopt},      {0, true, "1904-01-01"},        {31412, true, "1990-01-01"},
+        {1, false, "1900-01-01"},       {59, false, "1900-02-28"},         {60, false, "1900-02-29"},
+        {61, false, "1900-03-01"},      {32874, false, "1990-01-01"},      {43831.75, false, "2020-01-01"},
+        {2958465, false, "9999-12-31"}, {2958466, false, std::nullopt},    {0, false, std::nullopt},
+        {-1, false, std::nullopt},      {0, true, "1904-01-01"},           {31412, true, "1990-01-01"},
+        {0.5, false, std::nullopt},     {1.999, false, "1900-01-01"},      {60.5, false, "1900-02-29"},
+        {61.25, false, "1900-03-01"},   {2958465.99, false, "9999-12-31"}, {0.75, true, "1904-01-01"},
+        {-0.5, true, std::nullopt},     {-1.5, false, std::nullopt},
     };
     for (const auto& [serial, from_1904, text] : cases)
         EXPECT_EQ(jd::date_text(serial, from_1904), text) << serial << (from_1904 ? " (1904)" : "");

@@ -8,6 +8,7 @@
 #include <sstream>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "data/common.h"
@@ -120,6 +121,15 @@ std::string usage_message(const CLI::ParseError& error, const CLI::App& app) {
     return "命令行有误：" + what;
 }
 
+// The program's own argument parser. The library's public constructor adds
+// an English help flag, which the program would only replace by its own;
+// the constructor it builds subcommands with adds none.
+class program : public CLI::App {
+public:
+    program(std::string description, std::string name)
+        : CLI::App(std::move(description), std::move(name), nullptr) {}
+};
+
 struct subcommand {
     std::string_view name;
     void (*add)(CLI::App&, int&);
@@ -131,10 +141,13 @@ constexpr subcommand subcommands[] = {
 };
 
 // Building a subcommand's options costs more than a short run of it, so when
-// the first argument names one, only that one is built; otherwise all are,
-// for the help and for the message that lists them.
+// the first argument names one, only that one is built, and none for the
+// version alone; otherwise all are, for the help and for the message that
+// lists them.
 void add_subcommands(CLI::App& app, int argc, char** argv, int& status) {
     std::string_view first = argc > 1 ? argv[1] : "";
+    if (argc == 2 && first == "--version")
+        return;
     const subcommand* named = std::find_if(std::begin(subcommands), std::end(subcommands),
                                            [&](const subcommand& sub) { return sub.name == first; });
     for (const subcommand& sub : subcommands)
@@ -151,7 +164,7 @@ void add_subcommands(CLI::App& app, int argc, char** argv, int& status) {
 int main(int argc, char** argv) {
     // Nothing here writes through stdio: the streams need not keep in step with it.
     std::ios::sync_with_stdio(false);
-    CLI::App app(
+    program app(
         "jianli-data：在命令行上检查（check）、导出（export）、导入（import）、显示（show）"
         "简历管理系统的数据文件 简历txt，或写出可以打印的报告（report）",
         "jianli-data");

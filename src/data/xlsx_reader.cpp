@@ -257,7 +257,7 @@ cell_text number_cell(const cell& one, const cell_context& context, const std::s
         return problem(at, "的数值“" + one.value + "”不是数字");
     if (one.style >= context.date_styles.size() || !context.date_styles[one.style])
         return {*number, "", false};
-    std::optional<std::string> date = date_text(*number_in<double>(one.value), context.from_1904);
+    std::optional<std::string> date = date_text(*number_value(one.value), context.from_1904);
     if (!date)
         return {*number, "", false};
     return date_cell(at, *date);

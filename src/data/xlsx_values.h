@@ -19,6 +19,18 @@ std::string unescaped_text(std::string_view stored);
 // XML cannot hold, become escapes.
 std::string escaped_text(std::string_view text);
 
+// The whole text as a double, read as std::from_chars reads one in its
+// general format: empty when it is not a number in that syntax, or when
+// its value is beyond a double's range (nonzero digits that make 0 count
+// as beyond it too). No blanks, no plus, no hexadecimal; "inf",
+// "infinity" and "nan" in either case.
+std::optional<double> number_value(std::string_view text);
+
+// A finite value as its shortest decimal that reads back as it, as
+// std::to_chars writes it: integers in fixed notation ("-0" for negative
+// zero), the others in fixed or scientific, whichever is shorter.
+std::string decimal_text(double value);
+
 // A number cell's stored value as its shortest decimal that reads back to
 // the same value, integers without a fraction or exponent; empty when the
 // value is not a number.

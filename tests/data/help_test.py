@@ -1,5 +1,6 @@
 """The help of jianli-data and of each subcommand: Chinese throughout, with
-every subcommand named at the top and in the manual's NAME line."""
+every subcommand named at the top and in the manual's NAME line; and the
+version, the package's."""
 import os
 import re
 
@@ -8,7 +9,9 @@ from helpers import ProgramTest, main
 SUBCOMMANDS = ["check", "export", "import", "show", "report"]
 # What the argument library writes unless told otherwise.
 ENGLISH = re.compile(r"\b(REQUIRED|TEXT|FILE|INPUT|NAME|INT|Needs|Excludes|Usage|OPTIONS|Positionals)\b|[{}]")
-MANUAL = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "man", "jianli-data.1")
+SOURCE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..")
+MANUAL = os.path.join(SOURCE, "man", "jianli-data.1")
+CHANGELOG = os.path.join(SOURCE, "debian", "changelog")
 
 
 class HelpTest(ProgramTest):
@@ -32,6 +35,13 @@ class HelpTest(ProgramTest):
         for sub in SUBCOMMANDS:
             self.assertIn(sub, description)
             self.assertIn(sub, name_line)
+
+    def test_the_version_is_the_packages_with_or_without_the_help_flag(self):
+        with open(CHANGELOG, encoding="utf-8") as f:
+            version = re.match(r"jianli \(([^)]+)\)", f.readline()).group(1)
+        for args in (["--version"], ["--version", "--help"], ["-h", "--version"]):
+            status, out, err = self.data(*args)
+            self.assertEqual((status, out.decode(), err), (0, f"jianli-data {version}\n", ""), args)
 
 
 if __name__ == "__main__":
