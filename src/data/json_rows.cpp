@@ -2,11 +2,8 @@
 
 #include "data/common.h"
 
-// Where the input is one piece in memory, the parser scans strings and
-// blanks sixteen bytes at a time.
-#if defined(__SSE2__)
-#define RAPIDJSON_SSE2
-#endif
+// Not RAPIDJSON_SSE2: its scan of strings sixteen bytes at a time takes the
+// control bytes 0x1a to 0x1f for text.
 #include <rapidjson/reader.h>
 
 #include <algorithm>
@@ -52,7 +49,8 @@ public:
 
 // The line and column of the byte at offset `at` of text.
 std::size_t line_in(std::string_view text, std::size_t at) {
-    return 1 + static_cast<std::size_t>(std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(at), '\n'));
+    return 1 + static_cast<std::size_t>(
+                   std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(at), '\n'));
 }
 std::size_t column_in(std::string_view text, std::size_t at) {
     std::size_t feed = text.substr(0, at).rfind('\n');
@@ -64,11 +62,9 @@ std::size_t column_in(std::string_view text, std::size_t at) {
 // moves on with each mark.
 class whole_text : public json_place {
 public:
-    // Text: the input, NUL bytes turned; it gets the NUL that ends it and
-    // the sixteen bytes the parser may read beyond that, when it reads
-    // sixteen at a time.
+    // Text: the input, NUL bytes turned; it gets the NUL that ends it.
     explicit whole_text(std::vector<char>& text) : text_(text), size_(text.size()), end_(text.size()) {
-        text_.resize(size_ + 1 + 16, '\0');
+        text_.push_back('\0');
         stream_ = rapidjson::StringStream(text_.data());
         move_end();
     }
@@ -95,8 +91,8 @@ private:
     }
 
     std::vector<char>& text_;
-    std::size_t size_;  // bytes of input
-    std::size_t end_;  // where the NUL stands that ends what the parser sees
+    std::size_t size_;    // bytes of input
+    std::size_t end_;     // where the NUL stands that ends what the parser sees
     char hidden_ = '\0';  // the input's byte under it
     rapidjson::StringStream stream_{nullptr};
     std::size_t mark_ = 0;
@@ -255,7 +251,7 @@ public:
                                        " 行起的一个值超过 64 KB，这不像简历文件（一项文字最多 29 字节）");
             return;
         }
-        std::string why = not_utf8_ ? "有不是 UTF-8 的文字，"
+        std::string why = not_utf8_                                     ? "有不是 UTF-8 的文字，"
                           : error == rapidjson::kParseErrorNumberTooBig ? "有超出范围的数，"
                                                                         : "";
         sink_.input_problem(0, "不是有效的 JSON（" + why + "第 " + std::to_string(place_.line()) + " 行第 " +
@@ -363,7 +359,7 @@ private:
     row_sink& sink_;
     int depth_ = 0;
     std::size_t next_index_ = 0;
-    std::string bytes_;        // the current element's keys and texts
+    std::string bytes_;       // the current element's keys and texts
     std::size_t key_at_ = 0;  // where the last key at depth 2 begins in it
     std::vector<held> cells_;
     raw_row row_;
@@ -380,21 +376,22 @@ constexpr unsigned parse_flags = rapidjson::kParseIterativeFlag | rapidjson::kPa
 
 void turn_nuls(char* bytes, std::size_t size) {
     char* end = bytes + size;
-    while ((bytes = static_cast<char*>(std::memchr(bytes, '\0', static_cast<std::size_t>(end - bytes)))) != nullptr)
+    while ((bytes = static_cast<char*>(std::memchr(bytes, '\0', static_cast<std::size_t>(end - bytes)))) !=
+           nullptr)
         *bytes++ = nul_read_as;
 }
 
 // Reads the input into text while it is at most the whole-input limit;
 // false when it is longer (text then holds its first bytes) or the source
 // stopped reading. NUL bytes are turned as they are read.
-bool read_whole(input_source& in, std::vector<char>& text) {
-    while (in.now() == input_source::state::reading && text.size() <= whole_input_limit) {
+bool read_whole(input_source& in, std::vector<char>& text, std::size_t limit) {
+    while (in.now() == input_source::state::reading && text.size() <= limit) {
         std::string_view piece = in.next();
         std::size_t at = text.size();
         text.insert(text.end(), piece.begin(), piece.end());
         turn_nuls(text.data() + at, text.size() - at);
     }
-    return in.now() == input_source::state::ended && text.size() <= whole_input_limit;
+    return in.now() == input_source::state::ended && text.size() <= limit;
 }
 
 std::size_t byte_order_mark_length(const std::vector<char>& text) {
@@ -421,8 +418,12 @@ read_end parse(stream_type& stream, json_place& place, input_source& in, row_sin
 }  // namespace
 
 read_end read_json_rows(input_source& in, row_sink& sink) {
+    return read_json_rows(in, sink, whole_input_limit);
+}
+
+read_end read_json_rows(input_source& in, row_sink& sink, std::size_t whole_limit) {
     std::vector<char> text;
-    bool whole = read_whole(in, text);
+    bool whole = read_whole(in, text, whole_limit);
     if (in.now() == input_source::state::failed)
         return read_end::failed;
     std::size_t skipped = byte_order_mark_length(text);
