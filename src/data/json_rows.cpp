@@ -370,15 +370,18 @@ private:
 
 // Iterative: nesting costs memory on the heap, bounded by the element
 // limit, never the stack. Numbers come as text, so that none is converted
-// that no cell needs. Strings are checked for UTF-8 by the events, so that
-// the parser can scan them fast.
+// that no cell needs. Strings are checked for UTF-8 by the events, which
+// costs less than the parser's own check.
 constexpr unsigned parse_flags = rapidjson::kParseIterativeFlag | rapidjson::kParseNumbersAsStringsFlag;
 
-void turn_nuls(char* bytes, std::size_t size) {
-    char* end = bytes + size;
-    while ((bytes = static_cast<char*>(std::memchr(bytes, '\0', static_cast<std::size_t>(end - bytes)))) !=
-           nullptr)
-        *bytes++ = nul_read_as;
+// Turns each NUL byte of text from `from` on.
+void turn_nuls(std::vector<char>& text, std::size_t from) {
+    if (from >= text.size())
+        return;
+    char* at = text.data() + from;
+    char* end = text.data() + text.size();
+    while ((at = static_cast<char*>(std::memchr(at, '\0', static_cast<std::size_t>(end - at)))) != nullptr)
+        *at++ = nul_read_as;
 }
 
 // Reads the input into text while it is at most the whole-input limit;
@@ -389,7 +392,7 @@ bool read_whole(input_source& in, std::vector<char>& text, std::size_t limit) {
         std::string_view piece = in.next();
         std::size_t at = text.size();
         text.insert(text.end(), piece.begin(), piece.end());
-        turn_nuls(text.data() + at, text.size() - at);
+        turn_nuls(text, at);
     }
     return in.now() == input_source::state::ended && text.size() <= limit;
 }
