@@ -11,10 +11,10 @@
 # fuzz:  test, and clang with its sanitizer and fuzzer runtimes.
 set -euo pipefail
 
-build=(cmake ninja-build g++ libcli11-dev nlohmann-json3-dev libutf8proc-dev pkg-config libxlsxwriter-dev
+build=(cmake ninja-build g++ libcli11-dev rapidjson-dev libutf8proc-dev pkg-config libxlsxwriter-dev
        libminizip-dev zlib1g-dev libexpat1-dev)
-test=("${build[@]}" libzip-dev libgtest-dev libgmock-dev libbenchmark-dev valgrind clang-format clang-tidy
-      binutils dpkg-dev file lintian man-db groff-base gzip python3 python3-html5lib
+test=("${build[@]}" nlohmann-json3-dev libzip-dev libgtest-dev libgmock-dev libbenchmark-dev valgrind clang-format
+      clang-tidy binutils dpkg-dev file lintian man-db groff-base gzip python3 python3-html5lib
       chromium poppler-utils fonts-noto-cjk python3-openpyxl libreoffice-calc-nogui)
 fuzz=("${test[@]}" clang libclang-rt-14-dev)
 

@@ -5,6 +5,8 @@
 #include "data/input_source.h"
 #include "data/raw_rows.h"
 
+#include <cstddef>
+
 namespace jd {
 
 // Each element of the top-level array is a row numbered by its index from
@@ -12,5 +14,9 @@ namespace jd {
 // nested in an object is a cell of kind other. Invalid JSON, a top level
 // that is no array and an element too long for a resume stop the reading.
 read_end read_json_rows(input_source& in, row_sink& sink);
+
+// The same, reading an input of up to whole_limit bytes in one piece and a
+// longer one as a stream; the rows and messages are the same either way.
+read_end read_json_rows(input_source& in, row_sink& sink, std::size_t whole_limit);
 
 }  // namespace jd

@@ -22,9 +22,6 @@ class LibrariesTest(ProgramTest):
     def test_only_the_c_library_and_its_loader_are_needed(self):
         if os.environ.get("JIANLI_SANITIZED"):
             self.skipTest("the sanitizers' runtimes are linked as well")
-        if os.environ.get("JIANLI_UNOPTIMIZED"):
-            self.skipTest("unoptimised, the JSON library's readers of binary formats, which import never "
-                          "uses, call libm's ldexp")
         dynamic = subprocess.run(["readelf", "--dynamic", self.jianli_data], stdout=subprocess.PIPE,
                                  check=True).stdout.decode()
         needed = re.findall(r"\(NEEDED\)\s+Shared library: \[([^\]]+)\]", dynamic)

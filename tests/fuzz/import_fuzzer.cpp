@@ -9,11 +9,15 @@
 //   bit 2  merge into a table whose slots 0-9 and 100 hold resumes
 //   bit 3  --join-lines
 //   bit 4  --skip-unknown
+// A JSON input is also read both in one piece and as a stream: the two
+// must give the same rows and messages.
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <iostream>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "data/check.h"
 #include "data/csv_rows.h"
@@ -41,6 +45,39 @@ void require(bool holds) {
         std::abort();
 }
 
+// What a reader told its sink, as one text.
+class transcript : public jd::row_sink {
+public:
+    bool header(std::size_t number, const std::vector<std::string>& /*names*/) override {
+        said += "header " + std::to_string(number) + "\n";
+        return true;
+    }
+    bool row(const jd::raw_row& row) override {
+        said += "row " + std::to_string(row.number);
+        for (const jd::raw_cell& cell : row.cells)
+            said += "|" + std::string(cell.column) + "=" + std::string(cell.text) +
+                    std::to_string(static_cast<int>(cell.type)) +
+                    (cell.integer ? std::to_string(*cell.integer) : "");
+        for (const jd::raw_note& note : row.notes)
+            said += "|" + note.column + ":" + note.text;
+        said += "\n";
+        return true;
+    }
+    void input_problem(std::size_t number, const std::string& text) override {
+        said += "problem " + std::to_string(number) + " " + text + "\n";
+    }
+    std::string said;
+};
+
+void require_json_read_alike(std::string_view text) {
+    jd::input_source whole_input(text);
+    jd::input_source streamed_input(text);
+    transcript whole;
+    transcript streamed;
+    require(jd::read_json_rows(whole_input, whole) == jd::read_json_rows(streamed_input, streamed, 0));
+    require(whole.said == streamed.said);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -50,6 +87,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::string_view text(reinterpret_cast<const char*>(data) + 1, size - 1);
     bool json = (data[0] & 1) != 0;
     bool merging = (data[0] & 4) != 0;
+    if (json)
+        require_json_read_alike(text);
     jd::input_source input(text);
     jd::import_checks checks({json ? jd::check_settings::shape::objects : jd::check_settings::shape::table,
                               "fuzz", merging ? &merge_base() : nullptr, (data[0] & 2) != 0,

@@ -1,0 +1,164 @@
+// The JSON reader gives the same rows and says the same things whether it
+// parses the input in one piece or as a stream, whatever the input.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "data/input_source.h"
+#include "data/json_rows.h"
+
+namespace {
+
+// What the reader told the sink, one line an event.
+class transcript_sink : public jd::row_sink {
+public:
+    bool header(std::size_t number, const std::vector<std::string>& /*names*/) override {
+        lines.push_back("header " + std::to_string(number));
+        return true;
+    }
+    bool row(const jd::raw_row& row) override {
+        std::string line = "row " + std::to_string(row.number) + ":";
+        for (const jd::raw_cell& cell : row.cells) {
+            line += " [" + std::string(cell.column) + "|" + std::to_string(static_cast<int>(cell.type)) +
+                    "|" + std::string(cell.text) + "|" +
+                    (cell.integer ? std::to_string(*cell.integer) : "-") + "]";
+        }
+        for (const jd::raw_note& note : row.notes)
+            line += " note " + note.column + ": " + note.text;
+        lines.push_back(line);
+        return true;
+    }
+    void input_problem(std::size_t number, const std::string& text) override {
+        lines.push_back("problem " + std::to_string(number) + ": " + text);
+    }
+
+    std::vector<std::string> lines;
+};
+
+struct reading {
+    jd::read_end end;
+    std::vector<std::string> lines;
+};
+
+reading in_one_piece(const std::string& json) {
+    jd::input_source in(json);
+    transcript_sink sink;
+    jd::read_end end = jd::read_json_rows(in, sink);
+    return {end, sink.lines};
+}
+
+// Read from a file, in the source's pieces, and never in one piece.
+reading as_a_stream(const std::string& json) {
+    char path[] = "/tmp/json_rows_test.XXXXXX";
+    int fd = mkstemp(path);
+    EXPECT_GE(fd, 0);
+    EXPECT_EQ(write(fd, json.data(), json.size()), static_cast<ssize_t>(json.size()));
+    close(fd);
+    jd::input_source in;
+    EXPECT_TRUE(in.open(path, nullptr));
+    transcript_sink sink;
+    jd::read_end end = jd::read_json_rows(in, sink, 0);
+    std::remove(path);
+    return {end, sink.lines};
+}
+
+// A string literal with the NUL bytes in it.
+template <std::size_t size>
+std::string bytes(const char (&literal)[size]) {
+    return std::string(literal, size - 1);
+}
+
+std::string element(int id, const std::string& name) {
+    return R"({"id": )" + std::to_string(id) + R"(, "name": ")" + name + R"("})";
+}
+
+// Many resumes, so that the stream's pieces fall inside elements.
+std::string many(int count, const std::string& tail) {
+    std::string json = "[\n";
+    for (int k = 1; k <= count; ++k)
+        json += "  " + element(k, "张三" + std::to_string(k)) + ",\n";
+    return json + tail;
+}
+
+TEST(JsonRows, TheSameInOnePieceAndAsAStream) {
+    const std::string long_text(70000, 'x');
+    const std::vector<std::string> inputs{
+        "[]",
+        "\xef\xbb\xbf[" + element(1, "a") + "]",
+        "[" + element(1, "a") + ", 3, \"x\", null, [1]]",
+        R"([{"id": 1, "name": {"deep": ["x", {"y": 1}]}, "remark": true, "slot": 2.5, "phone": 1e5}])",
+        R"([{"id": 99999999999999999999, "slot": -9223372036854775808, "sex": -0}])",
+        R"([{"id": 1, "name": "a\u0000b\n\"\\\/\u4e2d\ud83d\ude00"}])",
+        R"({"id": 1})",
+        "5",
+        "",
+        "[",
+        R"([{"id": 1,}])",
+        R"([{"id": 1} {"id": 2}])",
+        "[{\"id\": 1}]\n\n  x",
+        bytes("[{\"id\": 1}]\0[]"),
+        bytes("[{\"id\": 1, \"name\": \"a\0b\"}]"),
+        bytes("[\0{\"id\": 1}]"),
+        "[{\"id\": 9, \"name\": \"\xe4\xb8\x83\xe5\x90s\x1a\xad\x97\"}]",
+        "[{\"id\": 1, \"name\": \"\xe4\xb8\"}]",
+        "[{\"id\": 1, \"n\xff\": \"a\"}]",
+        R"([{"id": 1, "name": "\ud800"}])",
+        R"([{"id": 1, "name": "\udc00"}])",
+        R"([{"id": 1e400}])",
+        R"([{"id": 01}])",
+        "[{\"id\": 1, \"name\": \"" + long_text + "\"}]",
+        "[{\"id\": 1}" + std::string(70000, ' ') + "]",
+        "[" + element(1, "a") + ", {\"id\": 2, \"name\": \"" + long_text + "\"}]",
+        many(3000, "  {\"id\": 1,}\n]"),
+        many(3000, "  {\"id\": 0, \"name\": \"" + long_text + "\"}\n]"),
+        many(3000, "  {\"id\": 0, \"name\": \"\xc0\xaf\"}\n]"),
+        many(3000, "]"),
+    };
+    for (const std::string& json : inputs) {
+        SCOPED_TRACE(json.substr(0, 80));
+        reading whole = in_one_piece(json);
+        reading streamed = as_a_stream(json);
+        EXPECT_EQ(whole.end, streamed.end);
+        EXPECT_EQ(whole.lines, streamed.lines);
+    }
+}
+
+TEST(JsonRows, SaysWhatIsWrongAndWhere) {
+    const std::vector<std::pair<std::string, std::string>> cases{
+        {R"([{"id": 1,}])", "problem 0: 不是有效的 JSON（第 1 行第 11 列）"},
+        {"[\n  {\"id\": 1e400}]", "problem 0: 不是有效的 JSON（有超出范围的数，第 2 行第 15 列）"},
+        {"[{\"id\": 1,\n \"name\": \"\xe4\xb8\"}]",
+         "problem 0: 不是有效的 JSON（有不是 UTF-8 的文字，第 2 行第 14 列）；文件若是 GBK 等编码，用 "
+         "--encoding 指明"},
+        {bytes("[{\"id\": 1}]\0[]"), "problem 0: 不是有效的 JSON（第 1 行第 12 列）"},
+        {R"({"id": 1})", "problem 0: 应当是一个 JSON 数组，每份简历一个对象"},
+        {"[{\"id\": 1, \"name\": \"" + std::string(40, 'a') + "\x1f\"}]",
+         "problem 0: 不是有效的 JSON（第 1 行第 61 列）"},
+        {"[\n{\"id\": 1, \"name\": \"" + std::string(70000, 'x') + "\"}]",
+         "problem 0: 从第 2 行起的一个值超过 64 KB，这不像简历文件（一项文字最多 29 字节）"},
+    };
+    for (const auto& [json, said] : cases) {
+        SCOPED_TRACE(json.substr(0, 80));
+        reading whole = in_one_piece(json);
+        EXPECT_EQ(whole.end, jd::read_end::refused);
+        ASSERT_FALSE(whole.lines.empty());
+        EXPECT_EQ(whole.lines.back(), said);
+    }
+}
+
+TEST(JsonRows, CellsKeepTheirKeysTextsAndNumbers) {
+    reading read = in_one_piece(
+        R"([{"id": 7, "name": "张三", "slot": 1.0, "remark": null}, "x", {"id": 18446744073709551616}])");
+    EXPECT_EQ(read.end, jd::read_end::finished);
+    EXPECT_EQ(read.lines, (std::vector<std::string>{
+                              "row 0: [id|1||7] [name|0|张三|-] [slot|2||-] [remark|3||-]",
+                              "row 1: note : 不是对象",
+                              "row 2: [id|1||-]",
+                          }));
+}
+
+}  // namespace
