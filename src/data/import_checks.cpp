@@ -46,7 +46,8 @@ std::optional<long long> text_integer(std::string_view text, bool& integer) {
     std::string_view digits = text;
     if (!digits.empty() && (digits[0] == '+' || digits[0] == '-'))
         digits.remove_prefix(1);
-    integer = !digits.empty() && digits.find_first_not_of("0123456789") == std::string_view::npos;
+    integer = !digits.empty() &&
+              std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; });
     if (!integer)
         return std::nullopt;
     long long value = 0;
@@ -117,11 +118,19 @@ std::size_t import_checks::column_at(std::size_t place, std::string_view name) {
     return column;
 }
 
+// The register's column of the row's cell c: by the header's place when
+// the row is in its order, else by the name.
+std::size_t import_checks::column_of_cell(const raw_row& row, std::size_t c) {
+    if (row.in_header_order && c < header_columns_.size())
+        return header_columns_[c];
+    return column_at(c, row.cells[c].column);
+}
+
 // What one row yields once checked.
 struct import_checks::checked_row {
     std::optional<std::int32_t> id;
     std::optional<int> slot;
-    struct person record = shanchu;  // the texts, each followed by zeros
+    struct person& record;  // the texts, each followed by zeros
 };
 
 import_checks::import_checks(check_settings settings)
@@ -169,6 +178,7 @@ void import_checks::input_problem(std::size_t number, const std::string& text) {
 bool import_checks::header(std::size_t number, const std::vector<std::string>& names) {
     std::size_t before = problems_;
     bool has_id = false;
+    header_columns_.clear();
     std::vector<std::string_view> seen;
     for (const std::string& name : names) {
         if (!is_utf8(name)) {
@@ -176,6 +186,7 @@ bool import_checks::header(std::size_t number, const std::vector<std::string>& n
             return false;
         }
         std::size_t column = column_of(name, settings_.rows);
+        header_columns_.push_back(column);
         bool repeated = std::find(seen.begin(), seen.end(), name) != seen.end();
         seen.push_back(name);
         if (column == unknown_column && settings_.skip_unknown) {
@@ -224,12 +235,17 @@ bool import_checks::row(const raw_row& row) {
             problem(row.number, note.column, note.text);
         whole = whole && (note.warning || !note.column.empty());
     }
-    checked_row one;
+    // The texts go straight into the record kept, while the row may yet be
+    // kept; it goes again when the row brings a problem or has no id.
+    bool keeping = problems_ == 0 && kept_.size() < slot_count;
+    checked_row one{std::nullopt, std::nullopt, keeping ? kept_.emplace_back().record : unkept_};
     if (whole && check_cells(row, one))
         check_places(row, one);
-    if (one.id && problems_ == 0 && kept_.size() < slot_count) {
-        one.record.id = *one.id;
-        kept_.push_back({one.record, one.slot});
+    if (keeping && one.id && problems_ == 0) {
+        kept_.back().record.id = *one.id;
+        kept_.back().slot = one.slot;
+    } else if (keeping) {
+        kept_.pop_back();
     }
     return !stopped_ && !enough_problems();
 }
@@ -238,9 +254,9 @@ bool import_checks::row(const raw_row& row) {
 bool import_checks::check_cells(const raw_row& row, checked_row& out) {
     bool objects = settings_.rows == check_settings::shape::objects;
     std::size_t keys = 0;
-    for (std::size_t c = 0; c < row.cells.size(); ++c)
+    for (std::size_t c = 0; objects && c < row.cells.size(); ++c)
         keys += !settings_.skip_unknown || column_at(c, row.cells[c].column) != unknown_column;
-    if (objects && keys > most_keys) {
+    if (keys > most_keys) {
         problem(row.number, "",
                 "有 " + std::to_string(keys) + " 个键，一份简历最多 " + std::to_string(most_keys) +
                     " 个（slot、id 和每项文字），这不像一份简历文件；不再检查，什么都没有写入");
@@ -250,7 +266,7 @@ bool import_checks::check_cells(const raw_row& row, checked_row& out) {
     std::array<const raw_cell*, text_column + text_count> cells{};
     for (std::size_t c = 0; c < row.cells.size(); ++c) {
         const raw_cell& cell = row.cells[c];
-        std::size_t column = column_at(c, cell.column);
+        std::size_t column = column_of_cell(row, c);
         if (column == unknown_column) {
             if (objects && settings_.skip_unknown)
                 left_out(cell.column);

@@ -53,6 +53,7 @@ private:
     struct checked_row;
 
     std::size_t column_at(std::size_t place, std::string_view name);
+    std::size_t column_of_cell(const raw_row& row, std::size_t c);
     std::string where(std::size_t number) const;
     void problem(std::size_t number, std::string_view column, std::string_view text);
     void warning(std::size_t number, std::string_view column, std::string_view text);
@@ -81,8 +82,10 @@ private:
     std::map<std::int32_t, std::size_t> ids_;  // the id of each of the first rows, and its row
     std::array<std::optional<std::size_t>, slot_count> slot_rows_{};   // the row naming each slot
     std::vector<std::pair<std::string, std::size_t>> recent_columns_;  // a cell's name and column, by place
-    std::vector<kept_row> kept_;  // the rows to place, while there is no problem
-    table slots_{};
+    std::vector<std::size_t> header_columns_;  // the column of each of the header's names
+    std::vector<kept_row> kept_;               // the rows to place, while there is no problem
+    struct person unkept_ {};                  // the texts of a row that is not kept
+    table slots_;                              // made whole by place()
 };
 
 }  // namespace jd

@@ -74,8 +74,8 @@ private:
     state state_ = state::reading;
     std::string path_;
     std::string name_;
-    char raw_[chunk_bytes + 8]{};  // read bytes, behind those of an unfinished character
-    std::size_t carried_ = 0;      // bytes of an unfinished character kept at the front of raw_
+    char raw_[chunk_bytes + 8];  // read bytes, behind those of an unfinished character
+    std::size_t carried_ = 0;    // bytes of an unfinished character kept at the front of raw_
     std::string converted_;
     std::size_t raw_offset_ = 0;       // input bytes before raw_
     std::size_t converted_lines_ = 0;  // line breaks in what they were converted to
