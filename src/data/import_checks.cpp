@@ -105,6 +105,19 @@ const table& empty_table() {
 
 }  // namespace
 
+const std::size_t* id_places::find(std::int32_t id) const {
+    auto at = std::lower_bound(entries_.begin(), entries_.end(), std::pair(id, std::size_t{0}));
+    return at != entries_.end() && at->first == id ? &at->second : nullptr;
+}
+
+void id_places::add(std::int32_t id, std::size_t place) {
+    if (entries_.size() == slot_count)
+        return;
+    auto at = std::lower_bound(entries_.begin(), entries_.end(), std::pair(id, std::size_t{0}));
+    if (at == entries_.end() || at->first != id)
+        entries_.insert(at, {id, place});
+}
+
 // Rows name their columns in the same order, as a rule: the answer for the
 // same name at the same place is kept.
 std::size_t import_checks::column_at(std::size_t place, std::string_view name) {
@@ -137,7 +150,7 @@ import_checks::import_checks(check_settings settings)
     : settings_(std::move(settings)), base_(settings_.base ? *settings_.base : empty_table()) {
     for (int k = 0; k < slot_count; ++k)
         if (!is_empty(base_[k]))
-            base_ids_.emplace(base_[k].id, k);
+            base_ids_.add(base_[k].id, static_cast<std::size_t>(k));
     kept_.reserve(slot_count);  // never moved as it fills
 }
 
@@ -344,12 +357,26 @@ void import_checks::check_slot(const raw_row& row, const raw_cell& cell, checked
         out.slot = static_cast<int>(*value - 1);
 }
 
+// Most texts fit and hold nothing to change or say: they are copied
+// without more ado.
 void import_checks::check_text(const raw_row& row, const raw_cell& cell, std::size_t field,
                                checked_row& out) {
     if (settings_.rows == check_settings::shape::objects && cell.type != raw_cell::kind::text) {
         problem(row.number, cell.column, "不是字符串");
         return;
     }
+    std::string_view text = cell.text;
+    bool plain = text.size() < text_fields[field].width && text.find('\0') == std::string_view::npos &&
+                 text.find('\n') == std::string_view::npos &&
+                 (!settings_.join_lines || text.find('\r') == std::string_view::npos) && is_utf8(text);
+    if (plain)
+        std::memcpy(bytes_of(out.record, text_fields[field]), text.data(), text.size());
+    else
+        check_unusual_text(row, cell, field, out);
+}
+
+void import_checks::check_unusual_text(const raw_row& row, const raw_cell& cell, std::size_t field,
+                                       checked_row& out) {
     std::string joined;
     std::string_view text = cell.text;
     if (settings_.join_lines && text.find_first_of("\r\n") != std::string_view::npos)
@@ -385,16 +412,16 @@ void import_checks::check_places(const raw_row& row, const checked_row& one) {
     std::string_view id_name = keys ? id_key : id_label;
     std::string_view slot_name = keys ? slot_key : slot_label;
     if (one.id) {
-        auto first = ids_.find(*one.id);
+        const std::size_t* first = ids_.find(*one.id);
         int held = settings_.base ? base_slot_of(*one.id) : -1;
-        if (first != ids_.end())
+        if (first)
             problem(row.number, id_name,
-                    "编号 " + std::to_string(*one.id) + " 已在 " + where(first->second) + " 出现");
+                    "编号 " + std::to_string(*one.id) + " 已在 " + where(*first) + " 出现");
         else if (held >= 0)
             problem(row.number, id_name,
                     "编号 " + std::to_string(*one.id) + " 已在目标文件的位置 " + std::to_string(held + 1));
-        else if (ids_.size() < slot_count)
-            ids_.emplace(*one.id, row.number);
+        else
+            ids_.add(*one.id, row.number);
     }
     if (one.slot) {
         std::optional<std::size_t>& first = slot_rows_[static_cast<std::size_t>(*one.slot)];
@@ -412,8 +439,8 @@ void import_checks::check_places(const raw_row& row, const checked_row& one) {
 }
 
 int import_checks::base_slot_of(std::int32_t id) const {
-    auto found = base_ids_.find(id);
-    return found == base_ids_.end() ? -1 : found->second;
+    const std::size_t* found = base_ids_.find(id);
+    return found ? static_cast<int>(*found) : -1;
 }
 
 int import_checks::finish() {

@@ -9,6 +9,8 @@
 //   bit 2  merge into a table whose slots 0-9 and 100 hold resumes
 //   bit 3  --join-lines
 //   bit 4  --skip-unknown
+//   bit 5  the text handed to the reader in pieces of 7 bytes, as reads of a pipe may divide it
+#include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -50,7 +52,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::string_view text(reinterpret_cast<const char*>(data) + 1, size - 1);
     bool json = (data[0] & 1) != 0;
     bool merging = (data[0] & 4) != 0;
-    jd::input_source input(text);
+    jd::input_source input(text, (data[0] & 32) != 0 ? 7 : SIZE_MAX);
     jd::import_checks checks({json ? jd::check_settings::shape::objects : jd::check_settings::shape::table,
                               "fuzz", merging ? &merge_base() : nullptr, (data[0] & 2) != 0,
                               (data[0] & 8) != 0, (data[0] & 16) != 0});
