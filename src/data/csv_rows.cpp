@@ -248,17 +248,21 @@ private:
             return sink_.header(start_line_, header_);
         }
         row_.number = start_line_;
-        row_.cells.clear();
         row_.notes.clear();
         row_.in_header_order = cells_.size() == header_.size();
         if (!row_.in_header_order) {
+            row_.cells.clear();
             row_.notes.push_back({false, "",
                                   "有 " + std::to_string(cells_.size()) + " 个字段，表头有 " +
                                       std::to_string(header_.size()) + " 个"});
-        } else {
-            for (std::size_t f = 0; f < cells_.size(); ++f)
-                row_.cells.push_back({header_[f], raw_cell::kind::text, cells_[f], std::nullopt});
+            return sink_.row(row_);
         }
+        // The cells keep the header's names from row to row; only their texts change.
+        if (row_.cells.size() != header_.size())
+            for (const std::string& name : header_)
+                row_.cells.push_back({name, raw_cell::kind::text, {}, std::nullopt});
+        for (std::size_t f = 0; f < cells_.size(); ++f)
+            row_.cells[f].text = cells_[f];
         return sink_.row(row_);
     }
 

@@ -131,14 +131,6 @@ std::size_t import_checks::column_at(std::size_t place, std::string_view name) {
     return column;
 }
 
-// The register's column of the row's cell c: by the header's place when
-// the row is in its order, else by the name.
-std::size_t import_checks::column_of_cell(const raw_row& row, std::size_t c) {
-    if (row.in_header_order && c < header_columns_.size())
-        return header_columns_[c];
-    return column_at(c, row.cells[c].column);
-}
-
 // What one row yields once checked.
 struct import_checks::checked_row {
     std::optional<std::int32_t> id;
@@ -276,10 +268,12 @@ bool import_checks::check_cells(const raw_row& row, checked_row& out) {
         stopped_ = true;
         return false;
     }
+    // The columns by the header's places when the row is in its order, else by name.
+    bool by_place = row.in_header_order && row.cells.size() <= header_columns_.size();
     std::array<const raw_cell*, text_column + text_count> cells{};
     for (std::size_t c = 0; c < row.cells.size(); ++c) {
         const raw_cell& cell = row.cells[c];
-        std::size_t column = column_of_cell(row, c);
+        std::size_t column = by_place ? header_columns_[c] : column_at(c, cell.column);
         if (column == unknown_column) {
             if (objects && settings_.skip_unknown)
                 left_out(cell.column);

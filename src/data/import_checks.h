@@ -66,7 +66,6 @@ private:
     struct checked_row;
 
     std::size_t column_at(std::size_t place, std::string_view name);
-    std::size_t column_of_cell(const raw_row& row, std::size_t c);
     std::string where(std::size_t number) const;
     void problem(std::size_t number, std::string_view column, std::string_view text);
     void warning(std::size_t number, std::string_view column, std::string_view text);
