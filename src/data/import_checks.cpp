@@ -98,6 +98,15 @@ std::string joined_lines(std::string_view text) {
     return out;
 }
 
+// Most texts are text that fits and holds nothing to change or say: they
+// are copied as they are, without a call to the checks that say things.
+bool plain_text(const raw_cell& cell, std::size_t width, bool join_lines) {
+    std::string_view text = cell.text;
+    return cell.type == raw_cell::kind::text && text.size() < width &&
+           text.find('\0') == std::string_view::npos && text.find('\n') == std::string_view::npos &&
+           (!join_lines || text.find('\r') == std::string_view::npos) && is_utf8(text);
+}
+
 const table& empty_table() {
     static const table empty{};
     return empty;
@@ -291,9 +300,13 @@ bool import_checks::check_cells(const raw_row& row, checked_row& out) {
     if (cells[slot_column])
         check_slot(row, *cells[slot_column], out);
     check_id(row, cells[id_column], out);
-    for (std::size_t f = 0; f < text_count; ++f)
-        if (cells[text_column + f])
-            check_text(row, *cells[text_column + f], f, out);
+    for (std::size_t f = 0; f < text_count; ++f) {
+        const raw_cell* cell = cells[text_column + f];
+        if (cell && plain_text(*cell, text_fields[f].width, settings_.join_lines))
+            std::memcpy(bytes_of(out.record, text_fields[f]), cell->text.data(), cell->text.size());
+        else if (cell)
+            check_text(row, *cell, f, out);
+    }
     return true;
 }
 
@@ -351,26 +364,12 @@ void import_checks::check_slot(const raw_row& row, const raw_cell& cell, checked
         out.slot = static_cast<int>(*value - 1);
 }
 
-// Most texts fit and hold nothing to change or say: they are copied
-// without more ado.
 void import_checks::check_text(const raw_row& row, const raw_cell& cell, std::size_t field,
                                checked_row& out) {
     if (settings_.rows == check_settings::shape::objects && cell.type != raw_cell::kind::text) {
         problem(row.number, cell.column, "不是字符串");
         return;
     }
-    std::string_view text = cell.text;
-    bool plain = text.size() < text_fields[field].width && text.find('\0') == std::string_view::npos &&
-                 text.find('\n') == std::string_view::npos &&
-                 (!settings_.join_lines || text.find('\r') == std::string_view::npos) && is_utf8(text);
-    if (plain)
-        std::memcpy(bytes_of(out.record, text_fields[field]), text.data(), text.size());
-    else
-        check_unusual_text(row, cell, field, out);
-}
-
-void import_checks::check_unusual_text(const raw_row& row, const raw_cell& cell, std::size_t field,
-                                       checked_row& out) {
     std::string joined;
     std::string_view text = cell.text;
     if (settings_.join_lines && text.find_first_of("\r\n") != std::string_view::npos)

@@ -77,7 +77,6 @@ private:
     void check_id(const raw_row& row, const raw_cell* cell, checked_row& out);
     void check_slot(const raw_row& row, const raw_cell& cell, checked_row& out);
     void check_text(const raw_row& row, const raw_cell& cell, std::size_t field, checked_row& out);
-    void check_unusual_text(const raw_row& row, const raw_cell& cell, std::size_t field, checked_row& out);
     void check_places(const raw_row& row, const checked_row& one);
     int base_slot_of(std::int32_t id) const;
     void place();
