@@ -81,7 +81,9 @@ private:
     // CR but one before the LF. Such a record is split at its commas with
     // memchr and handed on as views of the piece, copied nowhere; it counts
     // its bytes and lines as the byte-by-byte reading would. The bytes
-    // taken, or 0 when the record needs the byte-by-byte reading.
+    // taken, or 0 when the record needs the byte-by-byte reading. No byte is
+    // searched twice: a record read byte by byte goes on to the LF found or
+    // beyond, or ends at a CR, after which no record starts before an LF.
     std::size_t simple_record(std::string_view rest, bool& go_on) {
         const char* feed = find(rest, '\n');
         if (!feed)
