@@ -1,6 +1,7 @@
 #include "data/csv_rows.h"
 
 #include <algorithm>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,10 +16,21 @@ public:
     explicit csv_parser(row_sink& sink) : sink_(sink) {}
 
     // Takes the next piece of the text; false when the reading is to stop.
-    // Runs of plain bytes inside a field are taken at once.
+    // A simple record is taken whole; runs of plain bytes inside a field are
+    // taken at once.
     bool feed(std::string_view text) {
         std::size_t i = 0;
         while (i < text.size()) {
+            if (at_record_start()) {
+                bool go_on = true;
+                std::size_t taken = simple_record(text.substr(i), go_on);
+                if (!go_on)
+                    return false;
+                if (taken > 0) {
+                    i += taken;
+                    continue;
+                }
+            }
             std::size_t run = plain_run(text, i);
             if (run > 0) {
                 if (!count_bytes(run))
@@ -60,6 +72,46 @@ public:
 
 private:
     enum class state { field_start, unquoted, quoted, quote_in_quoted, after_cr };
+
+    bool at_record_start() const {
+        return !in_record_ && state_ == state::field_start && bom_seen_ == byte_order_mark.size();
+    }
+
+    // Most records are one line of the piece without a quote, and without a
+    // CR but one before the LF. Such a record is split at its commas with
+    // memchr and handed on as views of the piece, copied nowhere; it counts
+    // its bytes and lines as the byte-by-byte reading would. The bytes
+    // taken, or 0 when the record needs the byte-by-byte reading. No byte is
+    // searched twice: a record read byte by byte goes on to the LF found or
+    // beyond, or ends at a CR, after which no record starts before an LF.
+    std::size_t simple_record(std::string_view rest, bool& go_on) {
+        const char* feed = find(rest, '\n');
+        if (!feed)
+            return 0;
+        std::string_view line = rest.substr(0, static_cast<std::size_t>(feed - rest.data()));
+        if (!line.empty() && line.back() == '\r')
+            line.remove_suffix(1);
+        // + 1: the CR or LF that ends it counts towards the limit
+        if (line.size() + 1 > row_byte_limit || find(line, '"') || find(line, '\r'))
+            return 0;
+        start_line_ = line_++;
+        cells_.clear();
+        bool empty = true;
+        for (const char* comma = find(line, ','); comma; comma = find(line, ',')) {
+            auto length = static_cast<std::size_t>(comma - line.data());
+            cells_.push_back(line.substr(0, length));
+            empty = empty && length == 0;
+            line.remove_prefix(length + 1);
+        }
+        cells_.push_back(line);
+        if (!empty || !line.empty())
+            go_on = deliver();
+        return static_cast<std::size_t>(feed - rest.data()) + 1;
+    }
+
+    static const char* find(std::string_view text, char c) {
+        return text.empty() ? nullptr : static_cast<const char*>(std::memchr(text.data(), c, text.size()));
+    }
 
     bool take(char c) {
         if (bom_seen_ < byte_order_mark.size()) {
@@ -181,29 +233,38 @@ private:
     bool end_record() {
         in_record_ = false;
         ++line_;
-        for (std::size_t f = 0; f < count_; ++f)
-            if (!fields_[f].empty())
-                return deliver();
-        return true;
+        cells_.clear();
+        bool empty = true;
+        for (std::size_t f = 0; f < count_; ++f) {
+            cells_.emplace_back(fields_[f]);
+            empty = empty && fields_[f].empty();
+        }
+        return empty || deliver();
     }
 
+    // The record in cells_: the header, or a row named by it.
     bool deliver() {
         if (!header_seen_) {
             header_seen_ = true;
-            header_.assign(fields_.begin(), fields_.begin() + static_cast<std::ptrdiff_t>(count_));
+            header_.assign(cells_.begin(), cells_.end());
             return sink_.header(start_line_, header_);
         }
         row_.number = start_line_;
-        row_.cells.clear();
         row_.notes.clear();
-        if (count_ != header_.size()) {
+        row_.in_header_order = cells_.size() == header_.size();
+        if (!row_.in_header_order) {
+            row_.cells.clear();
             row_.notes.push_back({false, "",
-                                  "有 " + std::to_string(count_) + " 个字段，表头有 " +
+                                  "有 " + std::to_string(cells_.size()) + " 个字段，表头有 " +
                                       std::to_string(header_.size()) + " 个"});
-        } else {
-            for (std::size_t f = 0; f < count_; ++f)
-                row_.cells.push_back({header_[f], raw_cell::kind::text, fields_[f], std::nullopt});
+            return sink_.row(row_);
         }
+        // The cells keep the header's names from row to row; only their texts change.
+        if (row_.cells.size() != header_.size())
+            for (const std::string& name : header_)
+                row_.cells.push_back({name, raw_cell::kind::text, {}, std::nullopt});
+        for (std::size_t f = 0; f < cells_.size(); ++f)
+            row_.cells[f].text = cells_[f];
         return sink_.row(row_);
     }
 
@@ -214,8 +275,9 @@ private:
     bool in_record_ = false;           // a byte of the current record was read
     std::size_t start_line_ = 1;       // the line the current record started on
     std::size_t record_bytes_ = 0;     // its bytes so far
-    std::vector<std::string> fields_;  // its fields; only the first count_ hold it
+    std::vector<std::string> fields_;  // its fields, read byte by byte; only the first count_ hold it
     std::size_t count_ = 0;
+    std::vector<std::string_view> cells_;  // the record's fields, as handed on
     bool header_seen_ = false;
     std::vector<std::string> header_;
     raw_row row_;

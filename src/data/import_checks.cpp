@@ -46,7 +46,8 @@ std::optional<long long> text_integer(std::string_view text, bool& integer) {
     std::string_view digits = text;
     if (!digits.empty() && (digits[0] == '+' || digits[0] == '-'))
         digits.remove_prefix(1);
-    integer = !digits.empty() && digits.find_first_not_of("0123456789") == std::string_view::npos;
+    integer = !digits.empty() &&
+              std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; });
     if (!integer)
         return std::nullopt;
     long long value = 0;
@@ -97,12 +98,34 @@ std::string joined_lines(std::string_view text) {
     return out;
 }
 
+// Most texts are text that fits and holds nothing to change or say: they
+// are copied as they are, without a call to the checks that say things.
+bool plain_text(const raw_cell& cell, std::size_t width, bool join_lines) {
+    std::string_view text = cell.text;
+    return cell.type == raw_cell::kind::text && text.size() < width &&
+           text.find('\0') == std::string_view::npos && text.find('\n') == std::string_view::npos &&
+           (!join_lines || text.find('\r') == std::string_view::npos) && is_utf8(text);
+}
+
 const table& empty_table() {
     static const table empty{};
     return empty;
 }
 
 }  // namespace
+
+const std::size_t* id_places::find(std::int32_t id) const {
+    auto at = std::lower_bound(entries_.begin(), entries_.end(), std::pair(id, std::size_t{0}));
+    return at != entries_.end() && at->first == id ? &at->second : nullptr;
+}
+
+void id_places::add(std::int32_t id, std::size_t place) {
+    if (entries_.size() == slot_count)
+        return;
+    auto at = std::lower_bound(entries_.begin(), entries_.end(), std::pair(id, std::size_t{0}));
+    if (at == entries_.end() || at->first != id)
+        entries_.insert(at, {id, place});
+}
 
 // Rows name their columns in the same order, as a rule: the answer for the
 // same name at the same place is kept.
@@ -121,14 +144,14 @@ std::size_t import_checks::column_at(std::size_t place, std::string_view name) {
 struct import_checks::checked_row {
     std::optional<std::int32_t> id;
     std::optional<int> slot;
-    struct person record = shanchu;  // the texts, each followed by zeros
+    struct person& record;  // the texts, each followed by zeros
 };
 
 import_checks::import_checks(check_settings settings)
     : settings_(std::move(settings)), base_(settings_.base ? *settings_.base : empty_table()) {
     for (int k = 0; k < slot_count; ++k)
         if (!is_empty(base_[k]))
-            base_ids_.emplace(base_[k].id, k);
+            base_ids_.add(base_[k].id, static_cast<std::size_t>(k));
     kept_.reserve(slot_count);  // never moved as it fills
 }
 
@@ -169,6 +192,7 @@ void import_checks::input_problem(std::size_t number, const std::string& text) {
 bool import_checks::header(std::size_t number, const std::vector<std::string>& names) {
     std::size_t before = problems_;
     bool has_id = false;
+    header_columns_.clear();
     std::vector<std::string_view> seen;
     for (const std::string& name : names) {
         if (!is_utf8(name)) {
@@ -176,6 +200,7 @@ bool import_checks::header(std::size_t number, const std::vector<std::string>& n
             return false;
         }
         std::size_t column = column_of(name, settings_.rows);
+        header_columns_.push_back(column);
         bool repeated = std::find(seen.begin(), seen.end(), name) != seen.end();
         seen.push_back(name);
         if (column == unknown_column && settings_.skip_unknown) {
@@ -224,12 +249,17 @@ bool import_checks::row(const raw_row& row) {
             problem(row.number, note.column, note.text);
         whole = whole && (note.warning || !note.column.empty());
     }
-    checked_row one;
+    // The texts go straight into the record kept, while the row may yet be
+    // kept; it goes again when the row brings a problem or has no id.
+    bool keeping = problems_ == 0 && kept_.size() < slot_count;
+    checked_row one{std::nullopt, std::nullopt, keeping ? kept_.emplace_back().record : unkept_};
     if (whole && check_cells(row, one))
         check_places(row, one);
-    if (one.id && problems_ == 0 && kept_.size() < slot_count) {
-        one.record.id = *one.id;
-        kept_.push_back({one.record, one.slot});
+    if (keeping && one.id && problems_ == 0) {
+        kept_.back().record.id = *one.id;
+        kept_.back().slot = one.slot;
+    } else if (keeping) {
+        kept_.pop_back();
     }
     return !stopped_ && !enough_problems();
 }
@@ -238,19 +268,21 @@ bool import_checks::row(const raw_row& row) {
 bool import_checks::check_cells(const raw_row& row, checked_row& out) {
     bool objects = settings_.rows == check_settings::shape::objects;
     std::size_t keys = 0;
-    for (std::size_t c = 0; c < row.cells.size(); ++c)
+    for (std::size_t c = 0; objects && c < row.cells.size(); ++c)
         keys += !settings_.skip_unknown || column_at(c, row.cells[c].column) != unknown_column;
-    if (objects && keys > most_keys) {
+    if (keys > most_keys) {
         problem(row.number, "",
                 "有 " + std::to_string(keys) + " 个键，一份简历最多 " + std::to_string(most_keys) +
                     " 个（slot、id 和每项文字），这不像一份简历文件；不再检查，什么都没有写入");
         stopped_ = true;
         return false;
     }
+    // The columns by the header's places when the row is in its order, else by name.
+    bool by_place = row.in_header_order && row.cells.size() <= header_columns_.size();
     std::array<const raw_cell*, text_column + text_count> cells{};
     for (std::size_t c = 0; c < row.cells.size(); ++c) {
         const raw_cell& cell = row.cells[c];
-        std::size_t column = column_at(c, cell.column);
+        std::size_t column = by_place ? header_columns_[c] : column_at(c, cell.column);
         if (column == unknown_column) {
             if (objects && settings_.skip_unknown)
                 left_out(cell.column);
@@ -268,9 +300,13 @@ bool import_checks::check_cells(const raw_row& row, checked_row& out) {
     if (cells[slot_column])
         check_slot(row, *cells[slot_column], out);
     check_id(row, cells[id_column], out);
-    for (std::size_t f = 0; f < text_count; ++f)
-        if (cells[text_column + f])
-            check_text(row, *cells[text_column + f], f, out);
+    for (std::size_t f = 0; f < text_count; ++f) {
+        const raw_cell* cell = cells[text_column + f];
+        if (cell && plain_text(*cell, text_fields[f].width, settings_.join_lines))
+            std::memcpy(bytes_of(out.record, text_fields[f]), cell->text.data(), cell->text.size());
+        else if (cell)
+            check_text(row, *cell, f, out);
+    }
     return true;
 }
 
@@ -369,16 +405,16 @@ void import_checks::check_places(const raw_row& row, const checked_row& one) {
     std::string_view id_name = keys ? id_key : id_label;
     std::string_view slot_name = keys ? slot_key : slot_label;
     if (one.id) {
-        auto first = ids_.find(*one.id);
+        const std::size_t* first = ids_.find(*one.id);
         int held = settings_.base ? base_slot_of(*one.id) : -1;
-        if (first != ids_.end())
+        if (first)
             problem(row.number, id_name,
-                    "编号 " + std::to_string(*one.id) + " 已在 " + where(first->second) + " 出现");
+                    "编号 " + std::to_string(*one.id) + " 已在 " + where(*first) + " 出现");
         else if (held >= 0)
             problem(row.number, id_name,
                     "编号 " + std::to_string(*one.id) + " 已在目标文件的位置 " + std::to_string(held + 1));
-        else if (ids_.size() < slot_count)
-            ids_.emplace(*one.id, row.number);
+        else
+            ids_.add(*one.id, row.number);
     }
     if (one.slot) {
         std::optional<std::size_t>& first = slot_rows_[static_cast<std::size_t>(*one.slot)];
@@ -396,8 +432,8 @@ void import_checks::check_places(const raw_row& row, const checked_row& one) {
 }
 
 int import_checks::base_slot_of(std::int32_t id) const {
-    auto found = base_ids_.find(id);
-    return found == base_ids_.end() ? -1 : found->second;
+    const std::size_t* found = base_ids_.find(id);
+    return found ? static_cast<int>(*found) : -1;
 }
 
 int import_checks::finish() {

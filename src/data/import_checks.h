@@ -5,7 +5,6 @@
 
 #include <array>
 #include <cstdint>
-#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -27,6 +26,20 @@ struct check_settings {
     bool cut = false;           // cut texts that are too long instead of refusing them
     bool join_lines = false;    // turn line breaks inside a text into spaces
     bool skip_unknown = false;  // leave out columns and keys that are not the register's
+};
+
+// Ids, each with the place it was first seen at: at most a table's worth,
+// kept sorted in room taken once.
+class id_places {
+public:
+    id_places() { entries_.reserve(slot_count); }
+    // Where the id was first seen, or null.
+    const std::size_t* find(std::int32_t id) const;
+    // Adds an id not there yet, while there are fewer than slot_count.
+    void add(std::int32_t id, std::size_t place);
+
+private:
+    std::vector<std::pair<std::int32_t, std::size_t>> entries_;
 };
 
 class import_checks : public row_sink {
@@ -70,19 +83,21 @@ private:
 
     check_settings settings_;
     const table& base_;
-    std::map<std::int32_t, int> base_ids_;  // the lowest slot of each id in the base
+    id_places base_ids_;  // the lowest slot index of each id in the base
     std::size_t problems_ = 0;
-    bool stopped_ = false;                     // the input was given up on, with one line saying so
-    std::vector<std::string> unknown_;         // names left out under --skip-unknown, for one warning
-    bool more_unknown_ = false;                // more were left out than it lists
-    std::size_t rows_ = 0;                     // rows read
-    std::size_t unplaced_ = 0;                 // rows that name no slot
-    std::size_t named_free_ = 0;               // rows naming a slot that is empty in the base
-    std::map<std::int32_t, std::size_t> ids_;  // the id of each of the first rows, and its row
+    bool stopped_ = false;              // the input was given up on, with one line saying so
+    std::vector<std::string> unknown_;  // names left out under --skip-unknown, for one warning
+    bool more_unknown_ = false;         // more were left out than it lists
+    std::size_t rows_ = 0;              // rows read
+    std::size_t unplaced_ = 0;          // rows that name no slot
+    std::size_t named_free_ = 0;        // rows naming a slot that is empty in the base
+    id_places ids_;                     // the id of each of the first rows, and its row
     std::array<std::optional<std::size_t>, slot_count> slot_rows_{};   // the row naming each slot
     std::vector<std::pair<std::string, std::size_t>> recent_columns_;  // a cell's name and column, by place
-    std::vector<kept_row> kept_;  // the rows to place, while there is no problem
-    table slots_{};
+    std::vector<std::size_t> header_columns_;  // the column of each of the header's names
+    std::vector<kept_row> kept_;               // the rows to place, while there is no problem
+    struct person unkept_ {};                  // the texts of a row that is not kept
+    table slots_;                              // made whole by place()
 };
 
 }  // namespace jd

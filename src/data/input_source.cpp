@@ -31,7 +31,8 @@ bool utf8_converter::open(const std::string& encoding) {
     return active_;
 }
 
-input_source::input_source(std::string_view bytes) : memory_(bytes), in_memory_(true), name_("输入") {}
+input_source::input_source(std::string_view bytes, std::size_t piece_bytes)
+    : memory_(bytes), in_memory_(true), piece_bytes_(piece_bytes), name_("输入") {}
 
 input_source::~input_source() {
     if (owns_fd_)
@@ -82,8 +83,11 @@ std::string_view input_source::next() {
     if (state_ != state::reading)
         return {};
     if (in_memory_) {
-        state_ = state::ended;
-        return memory_;
+        std::string_view piece = memory_.substr(0, piece_bytes_);
+        memory_.remove_prefix(piece.size());
+        if (memory_.empty())
+            state_ = state::ended;
+        return piece;
     }
     std::string_view raw = read_raw();
     if (state_ != state::reading)

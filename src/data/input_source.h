@@ -4,6 +4,7 @@
 
 #include <iconv.h>
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -39,7 +40,9 @@ public:
     };
 
     input_source() = default;
-    explicit input_source(std::string_view bytes);  // the whole input, in memory
+    // The whole input, in memory, handed out in pieces of at most piece_bytes
+    // (the tests divide it as reads of a pipe may).
+    explicit input_source(std::string_view bytes, std::size_t piece_bytes = SIZE_MAX);
     input_source(const input_source&) = delete;
     input_source& operator=(const input_source&) = delete;
     ~input_source();
@@ -68,14 +71,15 @@ private:
     static constexpr std::size_t chunk_bytes = 16384;
     int fd_ = -1;
     bool owns_fd_ = false;
-    std::string_view memory_;  // the input when it is in memory
+    std::string_view memory_;  // the input when it is in memory, what is left of it
     bool in_memory_ = false;
+    std::size_t piece_bytes_ = SIZE_MAX;
     const utf8_converter* converter_ = nullptr;
     state state_ = state::reading;
     std::string path_;
     std::string name_;
-    char raw_[chunk_bytes + 8]{};  // read bytes, behind those of an unfinished character
-    std::size_t carried_ = 0;      // bytes of an unfinished character kept at the front of raw_
+    char raw_[chunk_bytes + 8];  // read bytes, behind those of an unfinished character
+    std::size_t carried_ = 0;    // bytes of an unfinished character kept at the front of raw_
     std::string converted_;
     std::size_t raw_offset_ = 0;       // input bytes before raw_
     std::size_t converted_lines_ = 0;  // line breaks in what they were converted to

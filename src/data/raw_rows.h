@@ -43,6 +43,9 @@ struct raw_note {
 struct raw_row {
     std::size_t number = 0;  // where the row is: the CSV line it starts on, the JSON index, the workbook row
     std::vector<raw_cell> cells;  // in the input's order; a tabular row may leave out empty cells
+    // Whether cells[c] is the header's column c, each of them there (CSV):
+    // then the checks need not look the columns up by name.
+    bool in_header_order = false;
     std::vector<raw_note> notes;
 };
 

@@ -102,8 +102,9 @@ bool import_target::check() {
             (options_.merge ? "--merge 会读取它的前 60000 字节，其余的丢掉" : "--replace 会把它整个换掉"));
         return false;
     }
-    merging_ = options_.merge;
-    return !merging_ || read_data_file(options_.into, current_, false);
+    if (!options_.merge)
+        return true;
+    return read_data_file(options_.into, current_.emplace(), false);
 }
 
 int import_target::write(const table& slots, int placed) const {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <climits>
+#include <optional>
 
 #include "data/common.h"
 #include "data/import.h"
@@ -23,7 +24,7 @@ public:
 
     // The resumes the target holds when they are to be merged into; null
     // when the import replaces the target or makes it.
-    const table* merged_into() const { return merging_ ? &current_.slots : nullptr; }
+    const table* merged_into() const { return current_ ? &current_->slots : nullptr; }
 
     // Writes the table over the target; the exit status, with what was done
     // said on standard error.
@@ -38,8 +39,8 @@ private:
     char folder_name_[PATH_MAX] = ".";
     int folder_ = -1;  // the locked folder, open while the lock is held
     bool exists_ = false;
-    bool merging_ = false;
-    data_file current_;
+    std::optional<data_file>
+        current_;  // read only to be merged into: its 60,000 bytes are not cleared otherwise
 };
 
 }  // namespace jd

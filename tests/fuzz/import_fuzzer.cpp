@@ -9,8 +9,10 @@
 //   bit 2  merge into a table whose slots 0-9 and 100 hold resumes
 //   bit 3  --join-lines
 //   bit 4  --skip-unknown
-// A JSON input is also read both in one piece and as a stream: the two
-// must give the same rows and messages.
+//   bit 5  the text handed to the reader in pieces of 7 bytes, as reads of a pipe may divide it
+// A JSON input is also read both in one piece and as a stream of 7-byte
+// pieces: the two must give the same rows and messages.
+#include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -71,7 +73,7 @@ public:
 
 void require_json_read_alike(std::string_view text) {
     jd::input_source whole_input(text);
-    jd::input_source streamed_input(text);
+    jd::input_source streamed_input(text, 7);
     transcript whole;
     transcript streamed;
     require(jd::read_json_rows(whole_input, whole) == jd::read_json_rows(streamed_input, streamed, 0));
@@ -89,7 +91,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     bool merging = (data[0] & 4) != 0;
     if (json)
         require_json_read_alike(text);
-    jd::input_source input(text);
+    jd::input_source input(text, (data[0] & 32) != 0 ? 7 : SIZE_MAX);
     jd::import_checks checks({json ? jd::check_settings::shape::objects : jd::check_settings::shape::table,
                               "fuzz", merging ? &merge_base() : nullptr, (data[0] & 2) != 0,
                               (data[0] & 8) != 0, (data[0] & 16) != 0});

@@ -1,0 +1,119 @@
+// The CSV reader: a record that is one simple line is taken whole, the rest
+// byte by byte. Both must hand the sink the same rows, lines and refusals,
+// however the reads divide the input, so inputs read whole are compared
+// with the same inputs read a byte at a time.
+#include <gtest/gtest.h>
+
+#include <cstddef>
+#include <random>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "data/csv_rows.h"
+#include "data/input_source.h"
+
+namespace {
+
+// Every call the reader makes, as one line each.
+class logging_sink : public jd::row_sink {
+public:
+    bool header(std::size_t number, const std::vector<std::string>& names) override {
+        std::string line = "header " + std::to_string(number) + ":";
+        for (const std::string& name : names)
+            line += " [" + name + "]";
+        log.push_back(line);
+        return true;
+    }
+    bool row(const jd::raw_row& row) override {
+        std::string line = "row " + std::to_string(row.number) + (row.in_header_order ? " in order:" : ":");
+        for (const jd::raw_cell& cell : row.cells)
+            line += " " + std::string(cell.column) + "=[" + std::string(cell.text) + "]";
+        for (const jd::raw_note& note : row.notes)
+            line += " note " + note.column + ": " + note.text;
+        log.push_back(line);
+        return true;
+    }
+    void input_problem(std::size_t number, const std::string& text) override {
+        log.push_back("problem " + std::to_string(number) + ": " + text);
+    }
+
+    std::vector<std::string> log;
+};
+
+std::vector<std::string> read_in_pieces(std::string_view text, std::size_t piece_bytes) {
+    jd::input_source in(text, piece_bytes);
+    logging_sink sink;
+    jd::read_end end = jd::read_csv_rows(in, sink);
+    sink.log.push_back(end == jd::read_end::finished ? "finished" : "refused");
+    return sink.log;
+}
+
+// The input read whole, and in pieces of a few sizes, against the input
+// read a byte at a time (which never finds a whole line in a piece).
+void expect_same_however_read(const std::string& text) {
+    std::vector<std::string> byte_by_byte = read_in_pieces(text, 1);
+    for (std::size_t piece : {std::size_t{2}, std::size_t{7}, std::size_t{64}, std::size_t{16384}, SIZE_MAX})
+        ASSERT_EQ(read_in_pieces(text, piece), byte_by_byte) << "pieces of " << piece << ", input: " << text;
+}
+
+TEST(CsvRows, SimpleLinesAsTheByteByByteReadingHasThem) {
+    const std::vector<std::string> inputs{
+        "编号,姓名\n1,张三\n2,李四\n",
+        "编号,姓名\r\n1,张三\r\n2,李四",                        // CRLF, and no line break at the end
+        "\xef\xbb\xbf编号,姓名\n1,张三\n",                      // a byte order mark
+        "编号,姓名\n\n,\n1,x\n,,\n",                            // empty records, with and without commas
+        "编号,姓名\n1\n1,2,3\n,\n1,\n",                         // too few and too many fields
+        "编号,姓名\n1,a\rb\n2,c\r\r\n3,d\n",                    // lone CRs inside a line
+        "编号,姓名\n1,\"a,\"\"b\"\"\nc\"\n2,x\"y\n3,\"z\"w\n",  // quotes at the start and inside
+        "编号,姓名\n1,\"never closed\n2,x\n",
+        "编号,姓名\n1,a\0b\n2,\xff\xfe\n",  // NUL and bytes that are not UTF-8 are text to the reader
+        "\n\n编号\n7\n",                    // the header on a later line
+        "",
+        "\n,\n",
+    };
+    for (const std::string& text : inputs)
+        expect_same_however_read(text);
+}
+
+TEST(CsvRows, RandomInputsAsTheByteByByteReadingHasThem) {
+    const std::vector<std::string> pieces{
+        "a",   "中", ",", ",", "\"", "\r", "\n", "\n", "\r\n", "\xef\xbb\xbf", "\xef", std::string(1, '\0'),
+        "\xff"};
+    std::mt19937 random(20261222);
+    for (int n = 0; n < 3000; ++n) {
+        std::string text;
+        std::size_t length = random() % 40;
+        for (std::size_t k = 0; k < length; ++k)
+            text += pieces[random() % pieces.size()];
+        expect_same_however_read(text);
+    }
+}
+
+// A record of exactly this many bytes, its ending counted (the CR of a
+// CR LF, or the LF), after a header of two columns.
+std::string with_record_of(std::size_t bytes, std::string_view ending) {
+    return "编号,备注\n1," + std::string(bytes - 3, 'x') + std::string(ending);
+}
+
+TEST(CsvRows, TheRecordLimitFallsAtTheSameByteOnEitherReading) {
+    const std::string refusal = "problem 2: 一条记录超过 64 KB，这不像简历文件（一项文字最多 29 字节）";
+    for (std::string_view ending : {"\n", "\r\n", "\r"}) {
+        for (std::size_t bytes : {jd::row_byte_limit - 1, jd::row_byte_limit, jd::row_byte_limit + 1}) {
+            std::string text = with_record_of(bytes, ending) + "2,y\n";
+            expect_same_however_read(text);
+            std::vector<std::string> whole = read_in_pieces(text, SIZE_MAX);
+            bool refused = bytes > jd::row_byte_limit;
+            EXPECT_EQ(whole.back(), refused ? "refused" : "finished") << bytes;
+            EXPECT_EQ(whole[1] == refusal, refused) << whole[1].substr(0, 80);
+        }
+    }
+}
+
+TEST(CsvRows, ASimpleRowsCellsAreInTheHeadersOrder) {
+    EXPECT_EQ(read_in_pieces("编号,姓名\r\n1,张三\r\n\r\n3,\r\n", SIZE_MAX),
+              (std::vector<std::string>{"header 1: [编号] [姓名]", "row 2 in order: 编号=[1] 姓名=[张三]",
+                                        "row 4 in order: 编号=[3] 姓名=[]", "finished"}));
+}
+
+}  // namespace
