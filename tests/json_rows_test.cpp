@@ -72,6 +72,14 @@ std::string bytes(const char (&literal)[size]) {
     return std::string(literal, size - 1);
 }
 
+// Handed over in pieces of this many bytes, as reads of a pipe may divide it.
+reading in_pieces(const std::string& json, std::size_t piece_bytes) {
+    jd::input_source in(json, piece_bytes);
+    transcript_sink sink;
+    jd::read_end end = jd::read_json_rows(in, sink, 0);
+    return {end, sink.lines};
+}
+
 std::string element(int id, const std::string& name) {
     return R"({"id": )" + std::to_string(id) + R"(, "name": ")" + name + R"("})";
 }
@@ -121,9 +129,10 @@ TEST(JsonRows, TheSameInOnePieceAndAsAStream) {
     for (const std::string& json : inputs) {
         SCOPED_TRACE(json.substr(0, 80));
         reading whole = in_one_piece(json);
-        reading streamed = as_a_stream(json);
-        EXPECT_EQ(whole.end, streamed.end);
-        EXPECT_EQ(whole.lines, streamed.lines);
+        for (const reading& streamed : {as_a_stream(json), in_pieces(json, 7), in_pieces(json, 1)}) {
+            EXPECT_EQ(whole.end, streamed.end);
+            EXPECT_EQ(whole.lines, streamed.lines);
+        }
     }
 }
 

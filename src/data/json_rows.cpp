@@ -385,10 +385,12 @@ void turn_nuls(std::vector<char>& text, std::size_t from) {
 }
 
 // Reads the input into text while it is at most the whole-input limit;
-// false when it is longer (text then holds its first bytes) or the source
-// stopped reading. NUL bytes are turned as they are read.
+// false when it is longer (text then holds its first bytes, at least as
+// many as a byte order mark has) or the source stopped reading. NUL bytes
+// are turned as they are read.
 bool read_whole(input_source& in, std::vector<char>& text, std::size_t limit) {
-    while (in.now() == input_source::state::reading && text.size() <= limit) {
+    while (in.now() == input_source::state::reading &&
+           (text.size() <= limit || text.size() < byte_order_mark.size())) {
         std::string_view piece = in.next();
         std::size_t at = text.size();
         text.insert(text.end(), piece.begin(), piece.end());
