@@ -162,8 +162,10 @@ save_outcome replace_file(const char* real, const unsigned char* data, std::size
     std::string_view short_name = "/.jianli-XXXXXX";
     if (!copy_path(folder_part(real), folder) || std::strlen(folder) + short_name.size() >= PATH_MAX)
         return fail(why, "创建临时文件", ENAMETOOLONG, save_outcome::cannot_open);
-    std::snprintf(temporary, sizeof temporary, "%s%.*s", folder, static_cast<int>(short_name.size()),
-                  short_name.data());
+    std::size_t folder_size = std::strlen(folder);
+    std::memcpy(temporary, folder, folder_size);
+    std::memcpy(temporary + folder_size, short_name.data(), short_name.size());
+    temporary[folder_size + short_name.size()] = '\0';
     int fd = fs.mkstemp(temporary);
     if (fd < 0)  // where no file is yet, this is the test that one can be made
         return fail(why, "创建临时文件", errno,

@@ -428,6 +428,7 @@ read_end read_json_rows(input_source& in, row_sink& sink) {
 
 read_end read_json_rows(input_source& in, row_sink& sink, std::size_t whole_limit) {
     std::vector<char> text;
+    text.reserve(std::min(whole_limit, whole_input_limit) + 1);
     bool whole = read_whole(in, text, whole_limit);
     if (in.now() == input_source::state::failed)
         return read_end::failed;
