@@ -81,7 +81,7 @@ public:
     std::size_t column() override { return column_in(seen(), stream_.Tell()); }
 
 private:
-    std::string_view seen() const { return std::string_view(text_.data(), end_); }
+    std::string_view seen() const { return {text_.data(), end_}; }
 
     void move_end() {
         text_[end_] = end_ < size_ ? hidden_ : '\0';
@@ -120,10 +120,10 @@ public:
     }
     std::size_t Tell() const { return offset_ + at_; }
     // The parser writes only to streams it is told to parse in place.
-    Ch* PutBegin() { return nullptr; }
-    void Put(Ch /*c*/) {}
-    void Flush() {}
-    std::size_t PutEnd(Ch* /*begin*/) { return 0; }
+    static Ch* PutBegin() { return nullptr; }
+    static void Put(Ch /*c*/) {}
+    static void Flush() {}
+    static std::size_t PutEnd(Ch* /*begin*/) { return 0; }
 
     void mark() override {
         mark_ = Tell();
@@ -235,11 +235,11 @@ public:
     bool EndObject(rapidjson::SizeType /*members*/) { return close(); }
     bool EndArray(rapidjson::SizeType /*elements*/) { return close(); }
     // Numbers come as their text (RawNumber), never as values.
-    bool Int(int /*value*/) { return true; }
-    bool Uint(unsigned /*value*/) { return true; }
-    bool Int64(std::int64_t /*value*/) { return true; }
-    bool Uint64(std::uint64_t /*value*/) { return true; }
-    bool Double(double /*value*/) { return true; }
+    static bool Int(int /*value*/) { return true; }
+    static bool Uint(unsigned /*value*/) { return true; }
+    static bool Int64(std::int64_t /*value*/) { return true; }
+    static bool Uint64(std::uint64_t /*value*/) { return true; }
+    static bool Double(double /*value*/) { return true; }
 
     // The parser stopped: says why, unless these events stopped it for a
     // reason said already.
