@@ -54,10 +54,18 @@ std::string why_unreadable(const std::string& path, const image_read& read) {
     return std::string("无法打开（") + std::strerror(read.error) + "）";
 }
 
-// How many bytes one U+FFFD stands for at an ill-formed sequence: the
-// longest start of a well-formed character there, at least one byte.
-std::size_t ill_formed_length(std::string_view s, std::size_t i) {
+// One step through UTF-8 from s[i]: a well-formed character, as Unicode's
+// table 3-7 has them, or the longest start of one that breaks off, which
+// stands for one U+FFFD (at least one byte).
+struct utf8_step {
+    std::size_t length;
+    bool well_formed;
+};
+
+utf8_step step_at(std::string_view s, std::size_t i) {
     auto lead = static_cast<unsigned char>(s[i]);
+    if (lead < 0x80)
+        return {1, true};
     std::size_t need = 0;
     unsigned char low = 0x80;  // the second byte's range
     unsigned char high = 0xbf;
@@ -71,6 +79,8 @@ std::size_t ill_formed_length(std::string_view s, std::size_t i) {
         need = 4;
         low = lead == 0xf0 ? 0x90 : 0x80;
         high = lead == 0xf4 ? 0x8f : 0xbf;
+    } else {
+        return {1, false};
     }
     std::size_t k = 1;
     for (; k < need && i + k < s.size(); ++k) {
@@ -78,37 +88,73 @@ std::size_t ill_formed_length(std::string_view s, std::size_t i) {
         if (byte < (k == 1 ? low : 0x80) || byte > (k == 1 ? high : 0xbf))
             break;
     }
-    return k;
+    return {k, k == need};
 }
 
-// The bytes of the well-formed character at s[i], its code point in cp; 0
-// or less at an ill-formed sequence.
-utf8proc_ssize_t character_at(std::string_view s, std::size_t i, utf8proc_int32_t& cp) {
-    return utf8proc_iterate(reinterpret_cast<const utf8proc_uint8_t*>(s.data() + i),
-                            static_cast<utf8proc_ssize_t>(s.size() - i), &cp);
+// The code point of one well-formed character.
+char32_t code_point(std::string_view character) {
+    constexpr unsigned char lead_bits[] = {0, 0x7f, 0x1f, 0x0f, 0x07};
+    char32_t cp = static_cast<unsigned char>(character[0]) & lead_bits[character.size()];
+    for (std::size_t k = 1; k < character.size(); ++k)
+        cp = cp << 6 | (static_cast<unsigned char>(character[k]) & 0x3f);
+    return cp;
 }
 
-// Calls each(code point, bytes) for every character of s, with U+FFFD for
-// each ill-formed sequence; the well-formed ones are utf8proc's verdict.
+// Calls each(code point, bytes) for every character of s, with -1 for each
+// ill-formed sequence.
 template <typename Each>
 void for_each_character(std::string_view s, Each each) {
     for (std::size_t i = 0; i < s.size();) {
-        auto byte = static_cast<unsigned char>(s[i]);
-        if (byte < 0x80) {  // as utf8proc would take it, without the call
-            each(byte, s.substr(i++, 1));
+        utf8_step step = step_at(s, i);
+        std::string_view bytes = s.substr(i, step.length);
+        each(step.well_formed ? static_cast<utf8proc_int32_t>(code_point(bytes)) : -1, bytes);
+        i += step.length;
+    }
+}
+
+// Terminal columns of one character, as utf8proc_charwidth has them; the
+// ranges where most text lies are known here without the call.
+std::size_t width_of(char32_t cp) {
+    struct known_range {
+        char32_t first;
+        char32_t last;
+        std::size_t columns;
+    };
+    static constexpr known_range known[] = {
+        {0xa0, 0x2ff, 1},     // Latin
+        {0x3000, 0x3029, 2},  // CJK punctuation
+        {0x3250, 0x4dbf, 2},  // CJK letters and ideographs
+        {0x4e00, 0xa48c, 2},  // CJK ideographs, Yi
+        {0xac00, 0xd7a3, 2},  // Hangul
+        {0xff01, 0xff60, 2},  // fullwidth forms
+    };
+    for (const known_range& range : known)
+        if (cp >= range.first && cp <= range.last)
+            return range.columns;
+    return static_cast<std::size_t>(utf8proc_charwidth(static_cast<utf8proc_int32_t>(cp)));
+}
+
+// How many bytes at the start of the text a terminal shows as they are:
+// printable ASCII and well-formed characters but the C1 controls. The rest
+// then starts at a character.
+std::size_t shown_as_is(std::string_view bytes) {
+    std::size_t i = 0;
+    while (i < bytes.size()) {
+        auto byte = static_cast<unsigned char>(bytes[i]);
+        if (byte >= 0x20 && byte < 0x7f) {
+            ++i;
             continue;
         }
-        utf8proc_int32_t cp = 0;
-        utf8proc_ssize_t n = character_at(s, i, cp);
-        if (n > 0) {
-            each(cp, s.substr(i, static_cast<std::size_t>(n)));
-            i += static_cast<std::size_t>(n);
-        } else {
-            std::size_t bad = ill_formed_length(s, i);
-            each(-1, s.substr(i, bad));
-            i += bad;
-        }
+        bool c1_control =
+            byte == 0xc2 && i + 1 < bytes.size() && static_cast<unsigned char>(bytes[i + 1]) < 0xa0;
+        if (byte < 0x80 || c1_control)
+            break;
+        utf8_step step = step_at(bytes, i);
+        if (!step.well_formed)
+            break;
+        i += step.length;
     }
+    return i;
 }
 
 constexpr std::string_view replacement = "\xef\xbf\xbd";  // U+FFFD
@@ -163,11 +209,10 @@ bool is_utf8(std::string_view bytes) {
             ++i;
             continue;
         }
-        utf8proc_int32_t cp = 0;
-        utf8proc_ssize_t n = character_at(bytes, i, cp);
-        if (n <= 0)
+        utf8_step step = step_at(bytes, i);
+        if (!step.well_formed)
             return false;
-        i += static_cast<std::size_t>(n);
+        i += step.length;
     }
     return true;
 }
@@ -202,7 +247,7 @@ bool is_utf8_cut_at_end(std::string_view bytes) {
     std::string_view tail = bytes.substr(last - 1);
     auto lead = static_cast<unsigned char>(tail[0]);
     std::size_t whole = lead >= 0xf0 ? 4 : lead >= 0xe0 ? 3 : lead >= 0xc0 ? 2 : 1;
-    return lead >= 0xc2 && lead <= 0xf4 && tail.size() < whole && ill_formed_length(tail, 0) == tail.size() &&
+    return lead >= 0xc2 && lead <= 0xf4 && tail.size() < whole && step_at(tail, 0).length == tail.size() &&
            is_utf8(bytes.substr(0, last - 1));
 }
 
@@ -212,7 +257,10 @@ std::string shown(std::string_view bytes) {
     return safe;
 }
 
-void append_shown(std::string& out, std::string_view bytes) {
+namespace {
+
+// shown(bytes) onto out, the slow way: as a terminal shows them, then as UTF-8.
+void append_changed(std::string& out, std::string_view bytes) {
     std::size_t start = out.size();
     out.resize(start + bytes.size());
     copy_shown(bytes, out.data() + start);
@@ -226,12 +274,28 @@ void append_shown(std::string& out, std::string_view bytes) {
     out += replaced;
 }
 
+}  // namespace
+
+void append_shown(std::string& out, std::string_view bytes) {
+    std::size_t as_is = shown_as_is(bytes);
+    out.append(bytes.substr(0, as_is));
+    if (as_is < bytes.size())
+        append_changed(out, bytes.substr(as_is));
+}
+
 std::size_t columns(std::string_view utf8) {
     std::size_t width = 0;
-    for_each_character(utf8, [&](utf8proc_int32_t cp, std::string_view) {
-        bool printable_ascii = cp >= 0x20 && cp < 0x7f;  // one column, as utf8proc has it
-        width += static_cast<std::size_t>(cp < 0 || printable_ascii ? 1 : utf8proc_charwidth(cp));
-    });
+    for (std::size_t i = 0; i < utf8.size();) {
+        auto byte = static_cast<unsigned char>(utf8[i]);
+        if (byte >= 0x20 && byte < 0x7f) {  // most text: no need to decode it
+            ++width;
+            ++i;
+            continue;
+        }
+        utf8_step step = step_at(utf8, i);
+        width += step.well_formed ? width_of(code_point(utf8.substr(i, step.length))) : 1;
+        i += step.length;
+    }
     return width;
 }
 
