@@ -60,44 +60,41 @@ std::string why_unreadable(const std::string& path, const image_read& read) {
 struct utf8_step {
     std::size_t length;
     bool well_formed;
+    char32_t code;  // the code point of a well-formed character
 };
 
-utf8_step step_at(std::string_view s, std::size_t i) {
+inline utf8_step step_at(std::string_view s, std::size_t i) {
     auto lead = static_cast<unsigned char>(s[i]);
     if (lead < 0x80)
-        return {1, true};
+        return {1, true, lead};
     std::size_t need = 0;
     unsigned char low = 0x80;  // the second byte's range
     unsigned char high = 0xbf;
+    char32_t code = 0;
     if (lead >= 0xc2 && lead <= 0xdf) {
         need = 2;
+        code = lead & 0x1fU;
     } else if (lead >= 0xe0 && lead <= 0xef) {
         need = 3;
         low = lead == 0xe0 ? 0xa0 : 0x80;
         high = lead == 0xed ? 0x9f : 0xbf;
+        code = lead & 0x0fU;
     } else if (lead >= 0xf0 && lead <= 0xf4) {
         need = 4;
         low = lead == 0xf0 ? 0x90 : 0x80;
         high = lead == 0xf4 ? 0x8f : 0xbf;
+        code = lead & 0x07U;
     } else {
-        return {1, false};
+        return {1, false, 0};
     }
     std::size_t k = 1;
     for (; k < need && i + k < s.size(); ++k) {
         auto byte = static_cast<unsigned char>(s[i + k]);
         if (byte < (k == 1 ? low : 0x80) || byte > (k == 1 ? high : 0xbf))
             break;
+        code = code << 6 | (byte & 0x3fU);
     }
-    return {k, k == need};
-}
-
-// The code point of one well-formed character.
-char32_t code_point(std::string_view character) {
-    constexpr unsigned char lead_bits[] = {0, 0x7f, 0x1f, 0x0f, 0x07};
-    char32_t cp = static_cast<unsigned char>(character[0]) & lead_bits[character.size()];
-    for (std::size_t k = 1; k < character.size(); ++k)
-        cp = cp << 6 | (static_cast<unsigned char>(character[k]) & 0x3f);
-    return cp;
+    return {k, k == need, code};
 }
 
 // Calls each(code point, bytes) for every character of s, with -1 for each
@@ -106,25 +103,26 @@ template <typename Each>
 void for_each_character(std::string_view s, Each each) {
     for (std::size_t i = 0; i < s.size();) {
         utf8_step step = step_at(s, i);
-        std::string_view bytes = s.substr(i, step.length);
-        each(step.well_formed ? static_cast<utf8proc_int32_t>(code_point(bytes)) : -1, bytes);
+        each(step.well_formed ? static_cast<utf8proc_int32_t>(step.code) : -1, s.substr(i, step.length));
         i += step.length;
     }
 }
 
 // Terminal columns of one character, as utf8proc_charwidth has them; the
 // ranges where most text lies are known here without the call.
-std::size_t width_of(char32_t cp) {
+inline std::size_t width_of(char32_t cp) {
+    if (cp >= 0x20 && cp < 0x7f)
+        return 1;
     struct known_range {
         char32_t first;
         char32_t last;
         std::size_t columns;
     };
     static constexpr known_range known[] = {
-        {0xa0, 0x2ff, 1},     // Latin
-        {0x3000, 0x3029, 2},  // CJK punctuation
-        {0x3250, 0x4dbf, 2},  // CJK letters and ideographs
         {0x4e00, 0xa48c, 2},  // CJK ideographs, Yi
+        {0x3000, 0x3029, 2},  // CJK punctuation
+        {0xa0, 0x2ff, 1},     // Latin
+        {0x3250, 0x4dbf, 2},  // CJK letters and ideographs
         {0xac00, 0xd7a3, 2},  // Hangul
         {0xff01, 0xff60, 2},  // fullwidth forms
     };
@@ -134,14 +132,17 @@ std::size_t width_of(char32_t cp) {
     return static_cast<std::size_t>(utf8proc_charwidth(static_cast<utf8proc_int32_t>(cp)));
 }
 
-// How many bytes at the start of the text a terminal shows as they are:
-// printable ASCII and well-formed characters but the C1 controls. The rest
-// then starts at a character.
-std::size_t shown_as_is(std::string_view bytes) {
+// Walks the start of the text that a terminal shows as it is (printable
+// ASCII, and well-formed characters but the C1 controls) and calls
+// each(code point) for every character of it. Yields its length: the rest
+// starts at a character.
+template <typename Each>
+std::size_t walk_shown_as_is(std::string_view bytes, Each each) {
     std::size_t i = 0;
     while (i < bytes.size()) {
         auto byte = static_cast<unsigned char>(bytes[i]);
         if (byte >= 0x20 && byte < 0x7f) {
+            each(byte);
             ++i;
             continue;
         }
@@ -152,6 +153,7 @@ std::size_t shown_as_is(std::string_view bytes) {
         utf8_step step = step_at(bytes, i);
         if (!step.well_formed)
             break;
+        each(step.code);
         i += step.length;
     }
     return i;
@@ -277,23 +279,28 @@ void append_changed(std::string& out, std::string_view bytes) {
 }  // namespace
 
 void append_shown(std::string& out, std::string_view bytes) {
-    std::size_t as_is = shown_as_is(bytes);
+    std::size_t as_is = walk_shown_as_is(bytes, [](char32_t) {});
     out.append(bytes.substr(0, as_is));
     if (as_is < bytes.size())
         append_changed(out, bytes.substr(as_is));
 }
 
+std::size_t append_shown_measured(std::string& out, std::string_view bytes) {
+    std::size_t width = 0;
+    std::size_t as_is = walk_shown_as_is(bytes, [&](char32_t cp) { width += width_of(cp); });
+    out.append(bytes.substr(0, as_is));
+    if (as_is == bytes.size())
+        return width;
+    std::size_t changed = out.size();
+    append_changed(out, bytes.substr(as_is));
+    return width + columns(std::string_view(out).substr(changed));
+}
+
 std::size_t columns(std::string_view utf8) {
     std::size_t width = 0;
     for (std::size_t i = 0; i < utf8.size();) {
-        auto byte = static_cast<unsigned char>(utf8[i]);
-        if (byte >= 0x20 && byte < 0x7f) {  // most text: no need to decode it
-            ++width;
-            ++i;
-            continue;
-        }
         utf8_step step = step_at(utf8, i);
-        width += step.well_formed ? width_of(code_point(utf8.substr(i, step.length))) : 1;
+        width += step.well_formed ? width_of(step.code) : 1;
         i += step.length;
     }
     return width;

@@ -77,6 +77,8 @@ bool is_utf8_cut_at_end(std::string_view bytes);
 // shows them, and what is not UTF-8 as U+FFFD.
 std::string shown(std::string_view bytes);
 void append_shown(std::string& out, std::string_view bytes);  // shown(bytes) onto the end of out
+// The same, yielding the columns of what it appended.
+std::size_t append_shown_measured(std::string& out, std::string_view bytes);
 
 // Terminal columns of valid UTF-8 text: wide characters two, combining
 // marks none.
