@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <utf8proc.h>
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstddef>
 #include <cstring>
@@ -63,38 +64,48 @@ struct utf8_step {
     char32_t code;  // the code point of a well-formed character
 };
 
+// What a lead byte from 80 on begins: the length of its sequence (0 for
+// a byte that begins none) and the range of the second byte; every later
+// byte is a plain continuation byte, 80 to BF.
+struct sequence_form {
+    unsigned char length;
+    unsigned char low;
+    unsigned char high;
+};
+
+constexpr sequence_form form_of(unsigned lead) {
+    if (lead < 0xc2 || lead > 0xf4)
+        return {0, 0, 0};
+    auto length = static_cast<unsigned char>(lead < 0xe0 ? 2 : lead < 0xf0 ? 3 : 4);
+    auto low = static_cast<unsigned char>(lead == 0xe0 ? 0xa0 : lead == 0xf0 ? 0x90 : 0x80);
+    auto high = static_cast<unsigned char>(lead == 0xed ? 0x9f : lead == 0xf4 ? 0x8f : 0xbf);
+    return {length, low, high};
+}
+
+// form_of every byte, looked up rather than worked out for each character.
+constexpr std::array<sequence_form, 256> sequence_forms = [] {
+    std::array<sequence_form, 256> forms{};
+    for (unsigned lead = 0; lead < 256; ++lead)
+        forms[lead] = form_of(lead);
+    return forms;
+}();
+
 inline utf8_step step_at(std::string_view s, std::size_t i) {
-    auto lead = static_cast<unsigned char>(s[i]);
+    auto byte = [&](std::size_t k) { return static_cast<unsigned char>(s[i + k]); };
+    unsigned char lead = byte(0);
     if (lead < 0x80)
         return {1, true, lead};
-    std::size_t need = 0;
-    unsigned char low = 0x80;  // the second byte's range
-    unsigned char high = 0xbf;
-    char32_t code = 0;
-    if (lead >= 0xc2 && lead <= 0xdf) {
-        need = 2;
-        code = lead & 0x1fU;
-    } else if (lead >= 0xe0 && lead <= 0xef) {
-        need = 3;
-        low = lead == 0xe0 ? 0xa0 : 0x80;
-        high = lead == 0xed ? 0x9f : 0xbf;
-        code = lead & 0x0fU;
-    } else if (lead >= 0xf0 && lead <= 0xf4) {
-        need = 4;
-        low = lead == 0xf0 ? 0x90 : 0x80;
-        high = lead == 0xf4 ? 0x8f : 0xbf;
-        code = lead & 0x07U;
-    } else {
+    sequence_form form = sequence_forms[lead];
+    std::size_t left = s.size() - i;
+    if (form.length == 0 || left < 2 || byte(1) < form.low || byte(1) > form.high)
         return {1, false, 0};
+    char32_t code = (lead & (0x7fU >> form.length)) << 6 | (byte(1) & 0x3fU);
+    for (std::size_t k = 2; k < form.length; ++k) {
+        if (k == left || (byte(k) & 0xc0) != 0x80)
+            return {k, false, 0};
+        code = code << 6 | (byte(k) & 0x3fU);
     }
-    std::size_t k = 1;
-    for (; k < need && i + k < s.size(); ++k) {
-        auto byte = static_cast<unsigned char>(s[i + k]);
-        if (byte < (k == 1 ? low : 0x80) || byte > (k == 1 ? high : 0xbf))
-            break;
-        code = code << 6 | (byte & 0x3fU);
-    }
-    return {k, k == need, code};
+    return {form.length, true, code};
 }
 
 // Calls each(code point, bytes) for every character of s, with -1 for each
