@@ -3,6 +3,7 @@
 // file.
 #include "data/export.h"
 
+#include <array>
 #include <cstdio>
 #include <optional>
 #include <string>
@@ -62,48 +63,84 @@ std::string_view json_escape(char c, char (&hex)[7]) {
     return hex;
 }
 
-void append_json_string(std::string& out, std::string_view utf8) {
-    out += '"';
-    std::size_t from = 0;
-    char hex[7];
-    for (std::size_t i = 0; i < utf8.size(); ++i) {
-        std::string_view escaped = json_escape(utf8[i], hex);
-        if (escaped.empty())
-            continue;
-        out.append(utf8, from, i - from).append(escaped);
-        from = i + 1;
-    }
-    out.append(utf8, from).append("\"");
+// The bytes that JSON escapes, looked up rather than compared for each byte.
+constexpr std::array<bool, 256> json_escapes = [] {
+    std::array<bool, 256> escapes{};
+    for (unsigned byte = 0; byte < 256; ++byte)
+        escapes[byte] = byte < 0x20 || byte == '"' || byte == '\\';
+    return escapes;
+}();
+
+// Where the next byte from `from` on that JSON escapes stands, or the end.
+std::size_t next_to_escape(std::string_view utf8, std::size_t from) {
+    while (from < utf8.size() && !json_escapes[static_cast<unsigned char>(utf8[from])])
+        ++from;
+    return from;
 }
 
-// "key": before a value, one level inside the array's objects.
-void append_json_key(std::string& out, std::string_view key) {
-    out += "    ";
-    append_json_string(out, key);
-    out += ": ";
+// The string's bytes, escaped, without the quotes: each run of bytes that
+// stay as they are in one append.
+void append_json_text(std::string& out, std::string_view utf8) {
+    char hex[7];
+    for (std::size_t from = 0;;) {
+        std::size_t special = next_to_escape(utf8, from);
+        out.append(utf8.substr(from, special - from));
+        if (special == utf8.size())
+            return;
+        out.append(json_escape(utf8[special], hex));
+        from = special + 1;
+    }
+}
+
+// What comes before each value of a resume: the comma after the one
+// before, the line break, the indent and the quoted key; a text's opening
+// quote too. Made once, so that a field is three appends.
+struct json_lead_ins {
+    std::string slot;
+    std::string id;
+    std::array<std::string, text_count> texts;
+};
+
+std::string json_lead_in(std::string_view before, std::string_view key, std::string_view after) {
+    std::string lead_in(before);
+    lead_in += "    \"";
+    append_json_text(lead_in, key);
+    lead_in += "\": ";
+    lead_in += after;
+    return lead_in;
+}
+
+const json_lead_ins& lead_ins() {
+    static const json_lead_ins made = [] {
+        json_lead_ins each{json_lead_in("  {\n", slot_key, ""), json_lead_in(",\n", id_key, ""), {}};
+        for (std::size_t f = 0; f < text_count; ++f)
+            each.texts[f] = json_lead_in(",\n", text_fields[f].key, "\"");
+        return each;
+    }();
+    return made;
 }
 
 // One resume, as the second level of dump(2) lays out an object. On a
 // terminal the texts are shown as for CSV.
 void append_json_resume(std::string& out, int k, const struct person& slot, bool terminal) {
-    out += "  {\n";
-    append_json_key(out, slot_key);
+    const json_lead_ins& lead_in = lead_ins();
+    out += lead_in.slot;
     out += std::to_string(k + 1);
-    out += ",\n";
-    append_json_key(out, id_key);
+    out += lead_in.id;
     out += std::to_string(slot.id);
     std::string unicode;
     std::string scratch;
-    for (const text_field& field : text_fields) {
+    for (std::size_t f = 0; f < text_count; ++f) {
+        const text_field& field = text_fields[f];
         std::string_view text = text_of(slot, field);
         if (!is_utf8(text)) {
             unicode = as_utf8(text);
             text = unicode;
             say(where(k, slot) + ", " + std::string(field.label) + ": 不是有效的 UTF-8，已换成 U+FFFD");
         }
-        out += ",\n";
-        append_json_key(out, field.key);
-        append_json_string(out, text_for(text, terminal, scratch));
+        out += lead_in.texts[f];
+        append_json_text(out, text_for(text, terminal, scratch));
+        out += '"';
     }
     out += "\n  }";
 }
