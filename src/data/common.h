@@ -3,6 +3,7 @@
 // bytes from a file are made safe for a terminal, for JSON and for a page.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -79,6 +80,25 @@ std::string shown(std::string_view bytes);
 void append_shown(std::string& out, std::string_view bytes);  // shown(bytes) onto the end of out
 // The same, yielding the columns of what it appended.
 std::size_t append_shown_measured(std::string& out, std::string_view bytes);
+
+// A table of the bytes for which wanted(byte) holds: a byte is then looked
+// up, not compared, in the loops that scan texts for the few that matter.
+using byte_table = std::array<bool, 256>;
+template <typename Wanted>
+constexpr byte_table table_of_bytes(Wanted wanted) {
+    byte_table table{};
+    for (unsigned byte = 0; byte < table.size(); ++byte)
+        table[byte] = wanted(byte);
+    return table;
+}
+
+// Where the first byte of the table from `from` on stands in the text, or
+// the text's size.
+inline std::size_t find_byte(std::string_view text, std::size_t from, const byte_table& table) {
+    while (from < text.size() && !table[static_cast<unsigned char>(text[from])])
+        ++from;
+    return from;
+}
 
 // Terminal columns of valid UTF-8 text: wide characters two, combining
 // marks none.

@@ -63,27 +63,15 @@ std::string_view json_escape(char c, char (&hex)[7]) {
     return hex;
 }
 
-// The bytes that JSON escapes, looked up rather than compared for each byte.
-constexpr std::array<bool, 256> json_escapes = [] {
-    std::array<bool, 256> escapes{};
-    for (unsigned byte = 0; byte < 256; ++byte)
-        escapes[byte] = byte < 0x20 || byte == '"' || byte == '\\';
-    return escapes;
-}();
-
-// Where the next byte from `from` on that JSON escapes stands, or the end.
-std::size_t next_to_escape(std::string_view utf8, std::size_t from) {
-    while (from < utf8.size() && !json_escapes[static_cast<unsigned char>(utf8[from])])
-        ++from;
-    return from;
-}
+constexpr byte_table json_escapes =
+    table_of_bytes([](unsigned byte) { return byte < 0x20 || byte == '"' || byte == '\\'; });
 
 // The string's bytes, escaped, without the quotes: each run of bytes that
 // stay as they are in one append.
 void append_json_text(std::string& out, std::string_view utf8) {
     char hex[7];
     for (std::size_t from = 0;;) {
-        std::size_t special = next_to_escape(utf8, from);
+        std::size_t special = find_byte(utf8, from, json_escapes);
         out.append(utf8.substr(from, special - from));
         if (special == utf8.size())
             return;

@@ -21,34 +21,42 @@ struct show_options {
     std::string file = data_file_name;
 };
 
-// The labels padded to the widest one, so that the texts of a card align.
-const std::array<std::string, text_count>& card_labels() {
-    static const std::array<std::string, text_count> labels = [] {
+// The lines of a card but for the texts: "  姓名      " before a text, its
+// label padded to the widest one so that the texts align, and "  姓名\n"
+// for an empty text. Made once.
+struct card_lines {
+    std::array<std::string, text_count> before_text;
+    std::array<std::string, text_count> empty_text;
+};
+
+const card_lines& card_lines_made() {
+    static const card_lines lines = [] {
         std::size_t label_width = 0;
         for (const text_field& field : text_fields)
             label_width = std::max(label_width, columns(field.label));
-        std::array<std::string, text_count> padded_labels;
-        for (std::size_t f = 0; f < text_count; ++f)
-            padded_labels[f] = padded(text_fields[f].label, label_width);
-        return padded_labels;
+        card_lines made;
+        for (std::size_t f = 0; f < text_count; ++f) {
+            made.before_text[f] = "  " + padded(text_fields[f].label, label_width) + "  ";
+            made.empty_text[f] = "  " + std::string(text_fields[f].label) + "\n";
+        }
+        return made;
     }();
-    return labels;
+    return lines;
 }
 
 void append_card(std::string& out, int k, const struct person& resume) {
+    const card_lines& lines = card_lines_made();
     out += where(k, resume);
     out += '\n';
     for (std::size_t f = 0; f < text_count; ++f) {
         std::string_view text = text_of(resume, text_fields[f]);
-        out += "  ";
         if (text.empty()) {
-            out += text_fields[f].label;
+            out += lines.empty_text[f];
         } else {
-            out += card_labels()[f];
-            out += "  ";
+            out += lines.before_text[f];
             append_shown(out, text);
+            out += '\n';
         }
-        out += '\n';
     }
 }
 
