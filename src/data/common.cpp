@@ -100,12 +100,15 @@ inline utf8_step step_at(std::string_view s, std::size_t i) {
     if (form.length == 0 || left < 2 || byte(1) < form.low || byte(1) > form.high)
         return {1, false, 0};
     char32_t code = (lead & (0x7fU >> form.length)) << 6 | (byte(1) & 0x3fU);
-    for (std::size_t k = 2; k < form.length; ++k) {
-        if (k == left || (byte(k) & 0xc0) != 0x80)
+    // The third and fourth bytes, where the lead byte asks for them.
+    for (std::size_t k = 2; k <= 3; ++k) {
+        if (form.length == k)
+            return {k, true, code};
+        if (left == k || (byte(k) & 0xc0) != 0x80)
             return {k, false, 0};
         code = code << 6 | (byte(k) & 0x3fU);
     }
-    return {form.length, true, code};
+    return {4, true, code};
 }
 
 // Calls each(code point, bytes) for every character of s, with -1 for each
@@ -180,7 +183,6 @@ std::string why_not_saved(const save_failure& why) {
 
 bool read_data_file(const std::string& path, data_file& out, bool any_length) {
     static unsigned char image[image_bytes];
-    std::memset(image, 0, sizeof image);
     image_read read = read_image(path.c_str(), image);
     out.length = read.length;
     bool readable = read.outcome == load_outcome::loaded || read.outcome == load_outcome::too_short;
@@ -188,6 +190,8 @@ bool read_data_file(const std::string& path, data_file& out, bool any_length) {
         say(shown(path) + ": " + why_unreadable(path, read));
         return false;
     }
+    if (read.length < image_bytes)  // the file's bytes are there; the rest reads as zero
+        std::memset(image + read.length, 0, image_bytes - read.length);
     if (!any_length && read.outcome == load_outcome::too_short) {
         say(shown(path) + ": 只有 " + std::to_string(out.length) +
             " 字节，不足 60000 字节，读取功能不会读取它");

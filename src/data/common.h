@@ -33,7 +33,7 @@ using ::text_of;
 using table = struct person[slot_count];
 
 struct data_file {
-    table slots{};           // the first 60,000 bytes, zero where the file is shorter
+    table slots;             // the first 60,000 bytes, zero where the file is shorter; set by reading
     std::size_t length = 0;  // the file's size in bytes
 };
 
