@@ -146,24 +146,25 @@ inline std::size_t width_of(char32_t cp) {
     return static_cast<std::size_t>(utf8proc_charwidth(static_cast<utf8proc_int32_t>(cp)));
 }
 
-// Walks the start of the text that a terminal shows as it is (printable
-// ASCII, and well-formed characters but the C1 controls) and calls
-// each(code point) for every character of it. Yields its length: the rest
-// starts at a character.
+// Walks the start of the text that a terminal shows as it is and that
+// the caller keeps as it is (of ASCII, the bytes in kept_ascii; then every
+// well-formed character but the C1 controls) and calls each(code point)
+// for every character of it. Yields its length: the rest starts at a
+// character.
 template <typename Each>
-std::size_t walk_shown_as_is(std::string_view bytes, Each each) {
+std::size_t walk_shown_as_is(std::string_view bytes, const byte_table& kept_ascii, Each each) {
     std::size_t i = 0;
     while (i < bytes.size()) {
         auto byte = static_cast<unsigned char>(bytes[i]);
-        if (byte >= 0x20 && byte < 0x7f) {
+        if (byte < 0x80) {
+            if (!kept_ascii[byte])
+                break;
             each(byte);
             ++i;
             continue;
         }
-        bool c1_control =
-            byte == 0xc2 && i + 1 < bytes.size() && static_cast<unsigned char>(bytes[i + 1]) < 0xa0;
-        if (byte < 0x80 || c1_control)
-            break;
+        if (byte == 0xc2 && i + 1 < bytes.size() && static_cast<unsigned char>(bytes[i + 1]) < 0xa0)
+            break;  // a C1 control
         utf8_step step = step_at(bytes, i);
         if (!step.well_formed)
             break;
@@ -293,8 +294,12 @@ void append_changed(std::string& out, std::string_view bytes) {
 
 }  // namespace
 
+std::size_t shown_as_is(std::string_view bytes, const byte_table& kept_ascii) {
+    return walk_shown_as_is(bytes, kept_ascii, [](char32_t) {});
+}
+
 void append_shown(std::string& out, std::string_view bytes) {
-    std::size_t as_is = walk_shown_as_is(bytes, [](char32_t) {});
+    std::size_t as_is = shown_as_is(bytes, printable_ascii);
     out.append(bytes.substr(0, as_is));
     if (as_is < bytes.size())
         append_changed(out, bytes.substr(as_is));
@@ -302,7 +307,7 @@ void append_shown(std::string& out, std::string_view bytes) {
 
 std::size_t append_shown_measured(std::string& out, std::string_view bytes) {
     std::size_t width = 0;
-    std::size_t as_is = walk_shown_as_is(bytes, [&](char32_t cp) { width += width_of(cp); });
+    std::size_t as_is = walk_shown_as_is(bytes, printable_ascii, [&](char32_t cp) { width += width_of(cp); });
     out.append(bytes.substr(0, as_is));
     if (as_is == bytes.size())
         return width;

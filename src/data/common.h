@@ -100,6 +100,15 @@ inline std::size_t find_byte(std::string_view text, std::size_t from, const byte
     return from;
 }
 
+constexpr byte_table printable_ascii =
+    table_of_bytes([](unsigned byte) { return byte >= 0x20 && byte < 0x7f; });
+
+// How many bytes at the start of the text a terminal shows as they are and
+// the caller keeps as they are: of ASCII, the bytes in kept_ascii (some of
+// printable_ascii); then every well-formed character but the C1 controls.
+// The rest starts at a character.
+std::size_t shown_as_is(std::string_view bytes, const byte_table& kept_ascii);
+
 // Terminal columns of valid UTF-8 text: wide characters two, combining
 // marks none.
 std::size_t columns(std::string_view utf8);

@@ -64,6 +64,11 @@ void append_card(std::string& out, int k, const struct person& resume) {
 // with its width on a terminal.
 class grid_cells {
 public:
+    // Room for the cells of so many resumes' lines, each as long as a record.
+    void reserve(std::size_t lines, std::size_t per_line) {
+        bytes_.reserve(lines * record_bytes);
+        ends_.reserve(lines * per_line);
+    }
     void add(std::string_view text) {
         bytes_ += text;
         ends_.push_back({bytes_.size(), columns(text)});
@@ -117,6 +122,7 @@ void append_line(std::string& out, const grid_cells& cells, std::size_t first, c
 // Every column as wide as its widest cell, so the bars of all lines align.
 void append_grid(std::string& out, const table& slots, const std::vector<int>& chosen) {
     grid_cells cells;
+    cells.reserve(1 + chosen.size(), per_line);
     cells.add(slot_label);
     cells.add(id_label);
     for (const text_field& field : text_fields)
