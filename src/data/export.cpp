@@ -3,6 +3,7 @@
 // file.
 #include "data/export.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <optional>
@@ -28,17 +29,23 @@ std::string_view text_for(std::string_view text, bool terminal, std::string& scr
     return scratch;
 }
 
+constexpr byte_table csv_specials =
+    table_of_bytes([](unsigned byte) { return byte == ',' || byte == '"' || byte == '\r' || byte == '\n'; });
+
 // RFC 4180: quoted when it holds a comma, a quote, CR or LF; quotes doubled.
 void append_csv_field(std::string& out, std::string_view text) {
-    if (text.find_first_of(",\"\r\n") == std::string_view::npos) {
+    if (find_byte(text, 0, csv_specials) == text.size()) {
         out += text;
         return;
     }
     out += '"';
-    for (char c : text) {
-        if (c == '"')
-            out += '"';
-        out += c;
+    for (std::size_t from = 0;;) {
+        std::size_t quote = std::min(text.find('"', from), text.size());
+        out.append(text.substr(from, quote - from));
+        if (quote == text.size())
+            break;
+        out += "\"\"";
+        from = quote + 1;
     }
     out += '"';
 }
