@@ -16,8 +16,17 @@ namespace jd {
 
 void say(std::string_view message) { std::cerr << "jianli-data: " << message << '\n'; }
 
+void append_where(std::string& out, int slot_index, const struct person& record) {
+    out += std::string_view("位置 ");
+    out += std::to_string(slot_index + 1);
+    out += std::string_view(", 编号 ");
+    out += std::to_string(record.id);
+}
+
 std::string where(int slot_index, const struct person& record) {
-    return "位置 " + std::to_string(slot_index + 1) + ", 编号 " + std::to_string(record.id);
+    std::string at;
+    append_where(at, slot_index, record);
+    return at;
 }
 
 int finish(int status) {

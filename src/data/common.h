@@ -51,6 +51,7 @@ void say(std::string_view message);
 
 // "位置 N, 编号 M": where a resume stands, as an operator counts slots.
 std::string where(int slot_index, const struct person& record);
+void append_where(std::string& out, int slot_index, const struct person& record);  // where() onto out
 
 // Flushes standard output; a failed write is a message and status 2.
 int finish(int status);

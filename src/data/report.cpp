@@ -187,8 +187,11 @@ const std::array<std::string, text_count>& before_texts() {
 }
 
 void append_card(std::string& out, int k, const struct person& resume) {
-    out += "<article class=\"card\">\n<h3>位置 " + std::to_string(k + 1) + "，编号 " +
-           std::to_string(resume.id) + "</h3>\n<table>\n";
+    out += std::string_view("<article class=\"card\">\n<h3>位置 ");
+    out += std::to_string(k + 1);
+    out += std::string_view("，编号 ");
+    out += std::to_string(resume.id);
+    out += std::string_view("</h3>\n<table>\n");
     const std::array<std::string, text_count>& before_text = before_texts();
     for (std::size_t f = 0; f < text_count; ++f) {
         out += before_text[f];

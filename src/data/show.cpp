@@ -46,7 +46,7 @@ const card_lines& card_lines_made() {
 
 void append_card(std::string& out, int k, const struct person& resume) {
     const card_lines& lines = card_lines_made();
-    out += where(k, resume);
+    append_where(out, k, resume);
     out += '\n';
     for (std::size_t f = 0; f < text_count; ++f) {
         std::string_view text = text_of(resume, text_fields[f]);
