@@ -134,8 +134,9 @@ void append_grid(std::string& out, const table& slots, const std::vector<int>& c
             cells.add_shown(text_of(slots[k], field));
     }
     column_widths width{};
-    for (std::size_t n = 0; n < cells.size(); ++n)
-        width[n % per_line] = std::max(width[n % per_line], cells.columns_of(n));
+    for (std::size_t first = 0; first < cells.size(); first += per_line)
+        for (std::size_t column = 0; column < per_line; ++column)
+            width[column] = std::max(width[column], cells.columns_of(first + column));
     for (std::size_t first = 0; first < cells.size(); first += per_line)
         append_line(out, cells, first, width);
 }
