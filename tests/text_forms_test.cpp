@@ -148,6 +148,26 @@ std::size_t columns(std::string_view utf8) {
 // The text's bytes in C escapes, for a message.
 std::string printed(std::string_view bytes) { return testing::PrintToString(std::string(bytes)); }
 
+// The printable ASCII but the markup of a page, as a caller keeps it.
+constexpr jd::byte_table no_markup = jd::table_of_bytes([](unsigned byte) {
+    return jd::printable_ascii[byte] &&
+           std::string_view("&<>\"'").find(static_cast<char>(byte)) == std::string_view::npos;
+});
+
+// The bytes up to the first character that shown() changes or whose
+// ASCII the caller does not keep.
+std::size_t as_is_before(std::string_view bytes, const jd::byte_table& kept_ascii) {
+    std::size_t as_is = 0;
+    bool stopped = false;
+    before::for_each_character(bytes, [&](utf8proc_int32_t cp, std::string_view character) {
+        stopped = stopped || cp < 0 || before::shown(character) != character ||
+                  (cp < 0x80 && !kept_ascii[static_cast<unsigned char>(cp)]);
+        if (!stopped)
+            as_is += character.size();
+    });
+    return as_is;
+}
+
 // Every routine, old and new, on one text.
 void expect_as_before(std::string_view bytes) {
     ASSERT_EQ(jd::is_utf8(bytes), before::is_utf8(bytes)) << printed(bytes);
@@ -159,6 +179,12 @@ void expect_as_before(std::string_view bytes) {
     std::string onto = "x";
     jd::append_shown(onto, bytes);
     ASSERT_EQ(onto, "x" + before::shown(bytes)) << printed(bytes);
+    std::string measured = "x";
+    ASSERT_EQ(jd::append_shown_measured(measured, bytes), before::columns(before::shown(bytes)))
+        << printed(bytes);
+    ASSERT_EQ(measured, onto) << printed(bytes);
+    for (const jd::byte_table* kept : {&jd::printable_ascii, &no_markup})
+        ASSERT_EQ(jd::shown_as_is(bytes, *kept), as_is_before(bytes, *kept)) << printed(bytes);
 }
 
 // One byte of every class that UTF-8's ranges (and a terminal's controls)
