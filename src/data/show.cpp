@@ -60,12 +60,15 @@ void append_card(std::string& out, int k, const struct person& resume) {
     }
 }
 
+constexpr std::size_t per_line = 2 + text_count;  // the grid's cells: the slot, the id, the texts
+using column_widths = std::array<std::size_t, per_line>;
+
 // The grid's cells, line by line, one after another in one buffer, each
 // with its width on a terminal.
 class grid_cells {
 public:
-    // Room for the cells of so many resumes' lines, each as long as a record.
-    void reserve(std::size_t lines, std::size_t per_line) {
+    // Room for so many lines, each as long as a record.
+    void reserve(std::size_t lines) {
         bytes_.reserve(lines * record_bytes);
         ends_.reserve(lines * per_line);
     }
@@ -93,9 +96,6 @@ private:
     std::vector<cell_end> ends_;
 };
 
-constexpr std::size_t per_line = 2 + text_count;  // the slot, the id, the texts
-using column_widths = std::array<std::size_t, per_line>;
-
 // "| cell  | cell  |\n", the line of cells from first on: laid out in
 // spaces, then each cell and each bar put in its place.
 void append_line(std::string& out, const grid_cells& cells, std::size_t first, const column_widths& width) {
@@ -122,7 +122,7 @@ void append_line(std::string& out, const grid_cells& cells, std::size_t first, c
 // Every column as wide as its widest cell, so the bars of all lines align.
 void append_grid(std::string& out, const table& slots, const std::vector<int>& chosen) {
     grid_cells cells;
-    cells.reserve(1 + chosen.size(), per_line);
+    cells.reserve(1 + chosen.size());
     cells.add(slot_label);
     cells.add(id_label);
     for (const text_field& field : text_fields)
