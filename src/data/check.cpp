@@ -3,8 +3,9 @@
 #include "data/check.h"
 
 #include <algorithm>
+#include <array>
+#include <cstring>
 #include <iostream>
-#include <map>
 #include <vector>
 
 #include "data/common.h"
@@ -31,36 +32,49 @@ void size_findings(const data_file& data, std::vector<finding>& out) {
 }
 
 void shared_id_findings(const table& slots, std::vector<finding>& out) {
-    std::map<std::int32_t, std::vector<int>> holders;
-    std::vector<std::int32_t> order;  // ids in the order of their first slot
-    for (int k = 0; k < slot_count; ++k) {
-        if (is_empty(slots[k]))
-            continue;
-        auto& list = holders[slots[k].id];
-        if (list.empty())
-            order.push_back(slots[k].id);
-        list.push_back(k);
+    // The slots of the resumes, ordered by id and, within an id, by slot.
+    std::array<int, slot_count> by_id{};
+    std::size_t held = 0;
+    for (int k = 0; k < slot_count; ++k)
+        if (!is_empty(slots[k]))
+            by_id[held++] = k;
+    std::sort(by_id.begin(), by_id.begin() + static_cast<std::ptrdiff_t>(held),
+              [&](int a, int b) { return slots[a].id != slots[b].id ? slots[a].id < slots[b].id : a < b; });
+    // The runs of an id held by more than one slot, in the order of their first slot.
+    struct run {
+        std::size_t from;
+        std::size_t to;
+    };
+    std::array<run, slot_count / 2> shared{};
+    std::size_t runs = 0;
+    for (std::size_t from = 0, to = 0; from < held; from = to) {
+        for (to = from + 1; to < held && slots[by_id[to]].id == slots[by_id[from]].id;)
+            ++to;
+        if (to - from > 1)
+            shared[runs++] = {from, to};
     }
-    for (std::int32_t id : order) {
-        const auto& list = holders[id];
-        if (list.size() < 2)
-            continue;
-        std::string line =
-            "编号 " + std::to_string(id) + " 出现在 " + std::to_string(list.size()) + " 个位置:";
-        for (std::size_t n = 0; n < list.size(); ++n)
-            line += (n ? ", 位置 " : " 位置 ") + std::to_string(list[n] + 1);
+    std::sort(shared.begin(), shared.begin() + static_cast<std::ptrdiff_t>(runs),
+              [&](run a, run b) { return by_id[a.from] < by_id[b.from]; });
+    for (std::size_t r = 0; r < runs; ++r) {
+        std::int32_t id = slots[by_id[shared[r].from]].id;
+        std::string line = "编号 " + std::to_string(id) + " 出现在 " +
+                           std::to_string(shared[r].to - shared[r].from) + " 个位置:";
+        for (std::size_t n = shared[r].from; n < shared[r].to; ++n)
+            line += (n > shared[r].from ? ", 位置 " : " 位置 ") + std::to_string(by_id[n] + 1);
         out.push_back({finding::shared_id, line + "（查询、修改和删除只找到第一个）"});
     }
 }
 
-// An empty slot shows nowhere, so whatever it holds (but the pad byte) is lost.
-bool holds_hidden_bytes(const struct person& slot) {
+// True when the record's bytes from `from` up to `end` are all zero: the
+// same bytes of the all-zero record.
+bool zero_from(const struct person& slot, std::size_t from, std::size_t end) {
     const auto* bytes = reinterpret_cast<const unsigned char*>(&slot);
-    for (std::size_t b = 0; b < record_bytes - 1; ++b)
-        if (bytes[b] != 0)
-            return true;
-    return false;
+    return std::memcmp(bytes + from, reinterpret_cast<const unsigned char*>(&shanchu) + from, end - from) ==
+           0;
 }
+
+// An empty slot shows nowhere, so whatever it holds (but the pad byte) is lost.
+bool holds_hidden_bytes(const struct person& slot) { return !zero_from(slot, 0, record_bytes - 1); }
 
 void field_findings(int k, const struct person& slot, std::vector<finding>& out) {
     for (const text_field& field : text_fields) {
@@ -70,16 +84,14 @@ void field_findings(int k, const struct person& slot, std::vector<finding>& out)
         if (text.size() == field.width)
             out.push_back({finding::no_nul,
                            at() + "没有结束的 NUL 字节，" + std::to_string(field.width) + " 字节都是内容"});
-        if (is_utf8_cut_at_end(text))
+        bool utf8 = is_utf8(text);
+        if (!utf8 && is_utf8_cut_at_end(text))
             out.push_back({finding::cut_character, at() + "不是有效的 UTF-8：最后一个字符被截断"});
-        else if (!is_utf8(text))
+        else if (!utf8)
             out.push_back({finding::not_utf8, at() + "不是有效的 UTF-8"});
-        const char* rest = reinterpret_cast<const char*>(&slot) + field.offset + text.size();
-        for (std::size_t b = text.size(); b < field.width; ++b, ++rest)
-            if (*rest != '\0') {
-                out.push_back({finding::leftovers, at() + "NUL 之后还有非零字节（以前内容的残留）"});
-                break;
-            }
+        if (text.size() < field.width &&
+            !zero_from(slot, field.offset + text.size(), field.offset + field.width))
+            out.push_back({finding::leftovers, at() + "NUL 之后还有非零字节（以前内容的残留）"});
     }
 }
 

@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <utf8proc.h>
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstddef>
 #include <cstring>
@@ -15,8 +16,17 @@ namespace jd {
 
 void say(std::string_view message) { std::cerr << "jianli-data: " << message << '\n'; }
 
+void append_where(std::string& out, int slot_index, const struct person& record) {
+    out += std::string_view("位置 ");
+    out += std::to_string(slot_index + 1);
+    out += std::string_view(", 编号 ");
+    out += std::to_string(record.id);
+}
+
 std::string where(int slot_index, const struct person& record) {
-    return "位置 " + std::to_string(slot_index + 1) + ", 编号 " + std::to_string(record.id);
+    std::string at;
+    append_where(at, slot_index, record);
+    return at;
 }
 
 int finish(int status) {
@@ -54,61 +64,123 @@ std::string why_unreadable(const std::string& path, const image_read& read) {
     return std::string("无法打开（") + std::strerror(read.error) + "）";
 }
 
-// How many bytes one U+FFFD stands for at an ill-formed sequence: the
-// longest start of a well-formed character there, at least one byte.
-std::size_t ill_formed_length(std::string_view s, std::size_t i) {
-    auto lead = static_cast<unsigned char>(s[i]);
-    std::size_t need = 0;
-    unsigned char low = 0x80;  // the second byte's range
-    unsigned char high = 0xbf;
-    if (lead >= 0xc2 && lead <= 0xdf) {
-        need = 2;
-    } else if (lead >= 0xe0 && lead <= 0xef) {
-        need = 3;
-        low = lead == 0xe0 ? 0xa0 : 0x80;
-        high = lead == 0xed ? 0x9f : 0xbf;
-    } else if (lead >= 0xf0 && lead <= 0xf4) {
-        need = 4;
-        low = lead == 0xf0 ? 0x90 : 0x80;
-        high = lead == 0xf4 ? 0x8f : 0xbf;
-    }
-    std::size_t k = 1;
-    for (; k < need && i + k < s.size(); ++k) {
-        auto byte = static_cast<unsigned char>(s[i + k]);
-        if (byte < (k == 1 ? low : 0x80) || byte > (k == 1 ? high : 0xbf))
-            break;
-    }
-    return k;
+// One step through UTF-8 from s[i]: a well-formed character, as Unicode's
+// table 3-7 has them, or the longest start of one that breaks off, which
+// stands for one U+FFFD (at least one byte).
+struct utf8_step {
+    std::size_t length;
+    bool well_formed;
+    char32_t code;  // the code point of a well-formed character
+};
+
+// What a lead byte from 80 on begins: the length of its sequence (0 for
+// a byte that begins none) and the range of the second byte; every later
+// byte is a plain continuation byte, 80 to BF.
+struct sequence_form {
+    unsigned char length;
+    unsigned char low;
+    unsigned char high;
+};
+
+constexpr sequence_form form_of(unsigned lead) {
+    if (lead < 0xc2 || lead > 0xf4)
+        return {0, 0, 0};
+    auto length = static_cast<unsigned char>(lead < 0xe0 ? 2 : lead < 0xf0 ? 3 : 4);
+    auto low = static_cast<unsigned char>(lead == 0xe0 ? 0xa0 : lead == 0xf0 ? 0x90 : 0x80);
+    auto high = static_cast<unsigned char>(lead == 0xed ? 0x9f : lead == 0xf4 ? 0x8f : 0xbf);
+    return {length, low, high};
 }
 
-// The bytes of the well-formed character at s[i], its code point in cp; 0
-// or less at an ill-formed sequence.
-utf8proc_ssize_t character_at(std::string_view s, std::size_t i, utf8proc_int32_t& cp) {
-    return utf8proc_iterate(reinterpret_cast<const utf8proc_uint8_t*>(s.data() + i),
-                            static_cast<utf8proc_ssize_t>(s.size() - i), &cp);
+// form_of every byte, looked up rather than worked out for each character.
+constexpr std::array<sequence_form, 256> sequence_forms = [] {
+    std::array<sequence_form, 256> forms{};
+    for (unsigned lead = 0; lead < 256; ++lead)
+        forms[lead] = form_of(lead);
+    return forms;
+}();
+
+inline utf8_step step_at(std::string_view s, std::size_t i) {
+    auto byte = [&](std::size_t k) { return static_cast<unsigned char>(s[i + k]); };
+    unsigned char lead = byte(0);
+    if (lead < 0x80)
+        return {1, true, lead};
+    sequence_form form = sequence_forms[lead];
+    std::size_t left = s.size() - i;
+    if (form.length == 0 || left < 2 || byte(1) < form.low || byte(1) > form.high)
+        return {1, false, 0};
+    char32_t code = (lead & (0x7fU >> form.length)) << 6 | (byte(1) & 0x3fU);
+    // The third and fourth bytes, where the lead byte asks for them.
+    for (std::size_t k = 2; k <= 3; ++k) {
+        if (form.length == k)
+            return {k, true, code};
+        if (left == k || (byte(k) & 0xc0) != 0x80)
+            return {k, false, 0};
+        code = code << 6 | (byte(k) & 0x3fU);
+    }
+    return {4, true, code};
 }
 
-// Calls each(code point, bytes) for every character of s, with U+FFFD for
-// each ill-formed sequence; the well-formed ones are utf8proc's verdict.
+// Calls each(code point, bytes) for every character of s, with -1 for each
+// ill-formed sequence.
 template <typename Each>
 void for_each_character(std::string_view s, Each each) {
     for (std::size_t i = 0; i < s.size();) {
-        auto byte = static_cast<unsigned char>(s[i]);
-        if (byte < 0x80) {  // as utf8proc would take it, without the call
-            each(byte, s.substr(i++, 1));
+        utf8_step step = step_at(s, i);
+        each(step.well_formed ? static_cast<utf8proc_int32_t>(step.code) : -1, s.substr(i, step.length));
+        i += step.length;
+    }
+}
+
+// Terminal columns of one character, as utf8proc_charwidth has them; the
+// ranges where most text lies are known here without the call.
+inline std::size_t width_of(char32_t cp) {
+    if (cp >= 0x20 && cp < 0x7f)
+        return 1;
+    struct known_range {
+        char32_t first;
+        char32_t last;
+        std::size_t columns;
+    };
+    static constexpr known_range known[] = {
+        {0x4e00, 0xa48c, 2},  // CJK ideographs, Yi
+        {0x3000, 0x3029, 2},  // CJK punctuation
+        {0xa0, 0x2ff, 1},     // Latin
+        {0x3250, 0x4dbf, 2},  // CJK letters and ideographs
+        {0xac00, 0xd7a3, 2},  // Hangul
+        {0xff01, 0xff60, 2},  // fullwidth forms
+    };
+    for (const known_range& range : known)
+        if (cp >= range.first && cp <= range.last)
+            return range.columns;
+    return static_cast<std::size_t>(utf8proc_charwidth(static_cast<utf8proc_int32_t>(cp)));
+}
+
+// Walks the start of the text that a terminal shows as it is and that
+// the caller keeps as it is (of ASCII, the bytes in kept_ascii; then every
+// well-formed character but the C1 controls) and calls each(code point)
+// for every character of it. Yields its length: the rest starts at a
+// character.
+template <typename Each>
+std::size_t walk_shown_as_is(std::string_view bytes, const byte_table& kept_ascii, Each each) {
+    std::size_t i = 0;
+    while (i < bytes.size()) {
+        auto byte = static_cast<unsigned char>(bytes[i]);
+        if (byte < 0x80) {
+            if (!kept_ascii[byte])
+                break;
+            each(byte);
+            ++i;
             continue;
         }
-        utf8proc_int32_t cp = 0;
-        utf8proc_ssize_t n = character_at(s, i, cp);
-        if (n > 0) {
-            each(cp, s.substr(i, static_cast<std::size_t>(n)));
-            i += static_cast<std::size_t>(n);
-        } else {
-            std::size_t bad = ill_formed_length(s, i);
-            each(-1, s.substr(i, bad));
-            i += bad;
-        }
+        if (byte == 0xc2 && i + 1 < bytes.size() && static_cast<unsigned char>(bytes[i + 1]) < 0xa0)
+            break;  // a C1 control
+        utf8_step step = step_at(bytes, i);
+        if (!step.well_formed)
+            break;
+        each(step.code);
+        i += step.length;
     }
+    return i;
 }
 
 constexpr std::string_view replacement = "\xef\xbf\xbd";  // U+FFFD
@@ -121,7 +193,6 @@ std::string why_not_saved(const save_failure& why) {
 
 bool read_data_file(const std::string& path, data_file& out, bool any_length) {
     static unsigned char image[image_bytes];
-    std::memset(image, 0, sizeof image);
     image_read read = read_image(path.c_str(), image);
     out.length = read.length;
     bool readable = read.outcome == load_outcome::loaded || read.outcome == load_outcome::too_short;
@@ -129,6 +200,8 @@ bool read_data_file(const std::string& path, data_file& out, bool any_length) {
         say(shown(path) + ": " + why_unreadable(path, read));
         return false;
     }
+    if (read.length < image_bytes)  // the file's bytes are there; the rest reads as zero
+        std::memset(image + read.length, 0, image_bytes - read.length);
     if (!any_length && read.outcome == load_outcome::too_short) {
         say(shown(path) + ": 只有 " + std::to_string(out.length) +
             " 字节，不足 60000 字节，读取功能不会读取它");
@@ -163,11 +236,10 @@ bool is_utf8(std::string_view bytes) {
             ++i;
             continue;
         }
-        utf8proc_int32_t cp = 0;
-        utf8proc_ssize_t n = character_at(bytes, i, cp);
-        if (n <= 0)
+        utf8_step step = step_at(bytes, i);
+        if (!step.well_formed)
             return false;
-        i += static_cast<std::size_t>(n);
+        i += step.length;
     }
     return true;
 }
@@ -202,7 +274,7 @@ bool is_utf8_cut_at_end(std::string_view bytes) {
     std::string_view tail = bytes.substr(last - 1);
     auto lead = static_cast<unsigned char>(tail[0]);
     std::size_t whole = lead >= 0xf0 ? 4 : lead >= 0xe0 ? 3 : lead >= 0xc0 ? 2 : 1;
-    return lead >= 0xc2 && lead <= 0xf4 && tail.size() < whole && ill_formed_length(tail, 0) == tail.size() &&
+    return lead >= 0xc2 && lead <= 0xf4 && tail.size() < whole && step_at(tail, 0).length == tail.size() &&
            is_utf8(bytes.substr(0, last - 1));
 }
 
@@ -212,7 +284,10 @@ std::string shown(std::string_view bytes) {
     return safe;
 }
 
-void append_shown(std::string& out, std::string_view bytes) {
+namespace {
+
+// shown(bytes) onto out, the slow way: as a terminal shows them, then as UTF-8.
+void append_changed(std::string& out, std::string_view bytes) {
     std::size_t start = out.size();
     out.resize(start + bytes.size());
     copy_shown(bytes, out.data() + start);
@@ -226,12 +301,37 @@ void append_shown(std::string& out, std::string_view bytes) {
     out += replaced;
 }
 
+}  // namespace
+
+std::size_t shown_as_is(std::string_view bytes, const byte_table& kept_ascii) {
+    return walk_shown_as_is(bytes, kept_ascii, [](char32_t) {});
+}
+
+void append_shown(std::string& out, std::string_view bytes) {
+    std::size_t as_is = shown_as_is(bytes, printable_ascii);
+    out.append(bytes.substr(0, as_is));
+    if (as_is < bytes.size())
+        append_changed(out, bytes.substr(as_is));
+}
+
+std::size_t append_shown_measured(std::string& out, std::string_view bytes) {
+    std::size_t width = 0;
+    std::size_t as_is = walk_shown_as_is(bytes, printable_ascii, [&](char32_t cp) { width += width_of(cp); });
+    out.append(bytes.substr(0, as_is));
+    if (as_is == bytes.size())
+        return width;
+    std::size_t changed = out.size();
+    append_changed(out, bytes.substr(as_is));
+    return width + columns(std::string_view(out).substr(changed));
+}
+
 std::size_t columns(std::string_view utf8) {
     std::size_t width = 0;
-    for_each_character(utf8, [&](utf8proc_int32_t cp, std::string_view) {
-        bool printable_ascii = cp >= 0x20 && cp < 0x7f;  // one column, as utf8proc has it
-        width += static_cast<std::size_t>(cp < 0 || printable_ascii ? 1 : utf8proc_charwidth(cp));
-    });
+    for (std::size_t i = 0; i < utf8.size();) {
+        utf8_step step = step_at(utf8, i);
+        width += step.well_formed ? width_of(step.code) : 1;
+        i += step.length;
+    }
     return width;
 }
 

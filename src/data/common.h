@@ -3,6 +3,7 @@
 // bytes from a file are made safe for a terminal, for JSON and for a page.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -32,7 +33,7 @@ using ::text_of;
 using table = struct person[slot_count];
 
 struct data_file {
-    table slots{};           // the first 60,000 bytes, zero where the file is shorter
+    table slots;             // the first 60,000 bytes, zero where the file is shorter; set by reading
     std::size_t length = 0;  // the file's size in bytes
 };
 
@@ -50,6 +51,7 @@ void say(std::string_view message);
 
 // "位置 N, 编号 M": where a resume stands, as an operator counts slots.
 std::string where(int slot_index, const struct person& record);
+void append_where(std::string& out, int slot_index, const struct person& record);  // where() onto out
 
 // Flushes standard output; a failed write is a message and status 2.
 int finish(int status);
@@ -77,6 +79,36 @@ bool is_utf8_cut_at_end(std::string_view bytes);
 // shows them, and what is not UTF-8 as U+FFFD.
 std::string shown(std::string_view bytes);
 void append_shown(std::string& out, std::string_view bytes);  // shown(bytes) onto the end of out
+// The same, yielding the columns of what it appended.
+std::size_t append_shown_measured(std::string& out, std::string_view bytes);
+
+// A table of the bytes for which wanted(byte) holds: a byte is then looked
+// up, not compared, in the loops that scan texts for the few that matter.
+using byte_table = std::array<bool, 256>;
+template <typename Wanted>
+constexpr byte_table table_of_bytes(Wanted wanted) {
+    byte_table table{};
+    for (unsigned byte = 0; byte < table.size(); ++byte)
+        table[byte] = wanted(byte);
+    return table;
+}
+
+// Where the first byte of the table from `from` on stands in the text, or
+// the text's size.
+inline std::size_t find_byte(std::string_view text, std::size_t from, const byte_table& table) {
+    while (from < text.size() && !table[static_cast<unsigned char>(text[from])])
+        ++from;
+    return from;
+}
+
+constexpr byte_table printable_ascii =
+    table_of_bytes([](unsigned byte) { return byte >= 0x20 && byte < 0x7f; });
+
+// How many bytes at the start of the text a terminal shows as they are and
+// the caller keeps as they are: of ASCII, the bytes in kept_ascii (some of
+// printable_ascii); then every well-formed character but the C1 controls.
+// The rest starts at a character.
+std::size_t shown_as_is(std::string_view bytes, const byte_table& kept_ascii);
 
 // Terminal columns of valid UTF-8 text: wide characters two, combining
 // marks none.

@@ -3,6 +3,8 @@
 // file.
 #include "data/export.h"
 
+#include <algorithm>
+#include <array>
 #include <cstdio>
 #include <optional>
 #include <string>
@@ -27,17 +29,23 @@ std::string_view text_for(std::string_view text, bool terminal, std::string& scr
     return scratch;
 }
 
+constexpr byte_table csv_specials =
+    table_of_bytes([](unsigned byte) { return byte == ',' || byte == '"' || byte == '\r' || byte == '\n'; });
+
 // RFC 4180: quoted when it holds a comma, a quote, CR or LF; quotes doubled.
 void append_csv_field(std::string& out, std::string_view text) {
-    if (text.find_first_of(",\"\r\n") == std::string_view::npos) {
+    if (find_byte(text, 0, csv_specials) == text.size()) {
         out += text;
         return;
     }
     out += '"';
-    for (char c : text) {
-        if (c == '"')
-            out += '"';
-        out += c;
+    for (std::size_t from = 0;;) {
+        std::size_t quote = std::min(text.find('"', from), text.size());
+        out.append(text.substr(from, quote - from));
+        if (quote == text.size())
+            break;
+        out += "\"\"";
+        from = quote + 1;
     }
     out += '"';
 }
@@ -62,48 +70,72 @@ std::string_view json_escape(char c, char (&hex)[7]) {
     return hex;
 }
 
-void append_json_string(std::string& out, std::string_view utf8) {
-    out += '"';
-    std::size_t from = 0;
+constexpr byte_table json_escapes =
+    table_of_bytes([](unsigned byte) { return byte < 0x20 || byte == '"' || byte == '\\'; });
+
+// The string's bytes, escaped, without the quotes: each run of bytes that
+// stay as they are in one append.
+void append_json_text(std::string& out, std::string_view utf8) {
     char hex[7];
-    for (std::size_t i = 0; i < utf8.size(); ++i) {
-        std::string_view escaped = json_escape(utf8[i], hex);
-        if (escaped.empty())
-            continue;
-        out.append(utf8, from, i - from).append(escaped);
-        from = i + 1;
+    for (std::size_t from = 0;;) {
+        std::size_t special = find_byte(utf8, from, json_escapes);
+        out.append(utf8.substr(from, special - from));
+        if (special == utf8.size())
+            return;
+        out.append(json_escape(utf8[special], hex));
+        from = special + 1;
     }
-    out.append(utf8, from).append("\"");
 }
 
-// "key": before a value, one level inside the array's objects.
-void append_json_key(std::string& out, std::string_view key) {
-    out += "    ";
-    append_json_string(out, key);
-    out += ": ";
+// What comes before each value of a resume: the comma after the one
+// before, the line break, the indent and the quoted key; a text's opening
+// quote too. Made once, so that a field is three appends.
+struct json_lead_ins {
+    std::string slot;
+    std::string id;
+    std::array<std::string, text_count> texts;
+};
+
+std::string json_lead_in(std::string_view before, std::string_view key, std::string_view after) {
+    std::string lead_in(before);
+    lead_in += "    \"";
+    append_json_text(lead_in, key);
+    lead_in += "\": ";
+    lead_in += after;
+    return lead_in;
+}
+
+const json_lead_ins& lead_ins() {
+    static const json_lead_ins made = [] {
+        json_lead_ins each{json_lead_in("  {\n", slot_key, ""), json_lead_in(",\n", id_key, ""), {}};
+        for (std::size_t f = 0; f < text_count; ++f)
+            each.texts[f] = json_lead_in(",\n", text_fields[f].key, "\"");
+        return each;
+    }();
+    return made;
 }
 
 // One resume, as the second level of dump(2) lays out an object. On a
 // terminal the texts are shown as for CSV.
 void append_json_resume(std::string& out, int k, const struct person& slot, bool terminal) {
-    out += "  {\n";
-    append_json_key(out, slot_key);
+    const json_lead_ins& lead_in = lead_ins();
+    out += lead_in.slot;
     out += std::to_string(k + 1);
-    out += ",\n";
-    append_json_key(out, id_key);
+    out += lead_in.id;
     out += std::to_string(slot.id);
     std::string unicode;
     std::string scratch;
-    for (const text_field& field : text_fields) {
+    for (std::size_t f = 0; f < text_count; ++f) {
+        const text_field& field = text_fields[f];
         std::string_view text = text_of(slot, field);
         if (!is_utf8(text)) {
             unicode = as_utf8(text);
             text = unicode;
             say(where(k, slot) + ", " + std::string(field.label) + ": 不是有效的 UTF-8，已换成 U+FFFD");
         }
-        out += ",\n";
-        append_json_key(out, field.key);
-        append_json_string(out, text_for(text, terminal, scratch));
+        out += lead_in.texts[f];
+        append_json_text(out, text_for(text, terminal, scratch));
+        out += '"';
     }
     out += "\n  }";
 }

@@ -2,6 +2,7 @@
 // statistics as bar charts, then a card per resume. Nothing in it runs or
 // loads anything: the styles and the charts are inline.
 #include <algorithm>
+#include <array>
 #include <ctime>
 #include <string>
 #include <string_view>
@@ -25,7 +26,7 @@ struct report_options {
 };
 
 // The HTML for a character that is markup; empty for any other.
-std::string_view html_escape(char c) {
+constexpr std::string_view html_escape(char c) {
     switch (c) {
     case '&': return "&amp;";
     case '<': return "&lt;";
@@ -36,22 +37,28 @@ std::string_view html_escape(char c) {
     }
 }
 
-// Text for the page: shown as on a terminal, then escaped for HTML.
+constexpr byte_table markup =
+    table_of_bytes([](unsigned byte) { return !html_escape(static_cast<char>(byte)).empty(); });
+
+// The printable ASCII that is no markup: what a page keeps as it is.
+constexpr byte_table plain_ascii =
+    table_of_bytes([](unsigned byte) { return printable_ascii[byte] && !markup[byte]; });
+
+// Text for the page: shown as on a terminal, then escaped for HTML. Most
+// texts need neither and are appended whole.
 void append_html(std::string& out, std::string_view bytes) {
-    std::size_t start = out.size();
-    append_shown(out, bytes);
-    auto markup = std::find_if(out.begin() + static_cast<std::ptrdiff_t>(start), out.end(),
-                               [](char c) { return !html_escape(c).empty(); });
-    if (markup == out.end())
+    std::size_t as_is = shown_as_is(bytes, plain_ascii);
+    out.append(bytes.substr(0, as_is));
+    if (as_is == bytes.size())
         return;
-    std::string safe = out.substr(start);
-    out.resize(start);
-    for (char c : safe) {
-        std::string_view escaped = html_escape(c);
-        if (escaped.empty())
-            out += c;
-        else
-            out += escaped;
+    std::string safe = shown(bytes.substr(as_is));
+    for (std::size_t from = 0;;) {
+        std::size_t special = find_byte(safe, from, markup);
+        out.append(safe, from, special - from);
+        if (special == safe.size())
+            return;
+        out += html_escape(safe[special]);
+        from = special + 1;
     }
 }
 
@@ -164,18 +171,33 @@ void append_summary(std::string& out, const table& slots) {
     out += "</section>\n";
 }
 
+// What comes before each text of a card: the end of the row before, if
+// any, and the start of the text's own, "<tr><th scope="row">姓名</th><td>".
+// Made once. The labels are the program's own Chinese text: nothing in
+// them to escape.
+const std::array<std::string, text_count>& before_texts() {
+    static const std::array<std::string, text_count> made = [] {
+        std::array<std::string, text_count> each;
+        for (std::size_t f = 0; f < text_count; ++f)
+            each[f] = std::string(f == 0 ? "" : "</td></tr>\n") + "<tr><th scope=\"row\">" +
+                      std::string(text_fields[f].label) + "</th><td>";
+        return each;
+    }();
+    return made;
+}
+
 void append_card(std::string& out, int k, const struct person& resume) {
-    out += "<article class=\"card\">\n<h3>位置 " + std::to_string(k + 1) + "，编号 " +
-           std::to_string(resume.id) + "</h3>\n<table>\n";
-    // The labels are the program's own Chinese text: nothing in them to escape.
-    for (const text_field& field : text_fields) {
-        out += "<tr><th scope=\"row\">";
-        out += field.label;
-        out += "</th><td>";
-        append_html(out, text_of(resume, field));
-        out += "</td></tr>\n";
+    out += std::string_view("<article class=\"card\">\n<h3>位置 ");
+    out += std::to_string(k + 1);
+    out += std::string_view("，编号 ");
+    out += std::to_string(resume.id);
+    out += std::string_view("</h3>\n<table>\n");
+    const std::array<std::string, text_count>& before_text = before_texts();
+    for (std::size_t f = 0; f < text_count; ++f) {
+        out += before_text[f];
+        append_html(out, text_of(resume, text_fields[f]));
     }
-    out += "</table>\n</article>\n";
+    out += std::string_view("</td></tr>\n</table>\n</article>\n");
 }
 
 std::string today() {

@@ -21,63 +21,108 @@ struct show_options {
     std::string file = data_file_name;
 };
 
-// The labels padded to the widest one, so that the texts of a card align.
-const std::array<std::string, text_count>& card_labels() {
-    static const std::array<std::string, text_count> labels = [] {
+// The lines of a card but for the texts: "  姓名      " before a text, its
+// label padded to the widest one so that the texts align, and "  姓名\n"
+// for an empty text. Made once.
+struct card_lines {
+    std::array<std::string, text_count> before_text;
+    std::array<std::string, text_count> empty_text;
+};
+
+const card_lines& card_lines_made() {
+    static const card_lines lines = [] {
         std::size_t label_width = 0;
         for (const text_field& field : text_fields)
             label_width = std::max(label_width, columns(field.label));
-        std::array<std::string, text_count> padded_labels;
-        for (std::size_t f = 0; f < text_count; ++f)
-            padded_labels[f] = padded(text_fields[f].label, label_width);
-        return padded_labels;
+        card_lines made;
+        for (std::size_t f = 0; f < text_count; ++f) {
+            made.before_text[f] = "  " + padded(text_fields[f].label, label_width) + "  ";
+            made.empty_text[f] = "  " + std::string(text_fields[f].label) + "\n";
+        }
+        return made;
     }();
-    return labels;
+    return lines;
 }
 
 void append_card(std::string& out, int k, const struct person& resume) {
-    out += where(k, resume);
+    const card_lines& lines = card_lines_made();
+    append_where(out, k, resume);
     out += '\n';
     for (std::size_t f = 0; f < text_count; ++f) {
         std::string_view text = text_of(resume, text_fields[f]);
-        out += "  ";
         if (text.empty()) {
-            out += text_fields[f].label;
+            out += lines.empty_text[f];
         } else {
-            out += card_labels()[f];
-            out += "  ";
+            out += lines.before_text[f];
             append_shown(out, text);
+            out += '\n';
         }
-        out += '\n';
     }
 }
 
-// The grid's cells, line by line, one after another in one buffer.
+constexpr std::size_t per_line = 2 + text_count;  // the grid's cells: the slot, the id, the texts
+using column_widths = std::array<std::size_t, per_line>;
+
+// The grid's cells, line by line, one after another in one buffer, each
+// with its width on a terminal.
 class grid_cells {
 public:
+    // Room for so many lines, each as long as a record.
+    void reserve(std::size_t lines) {
+        bytes_.reserve(lines * record_bytes);
+        ends_.reserve(lines * per_line);
+    }
     void add(std::string_view text) {
         bytes_ += text;
-        ends_.push_back(bytes_.size());
+        ends_.push_back({bytes_.size(), columns(text)});
     }
     void add_shown(std::string_view raw) {
-        append_shown(bytes_, raw);
-        ends_.push_back(bytes_.size());
+        std::size_t width = append_shown_measured(bytes_, raw);
+        ends_.push_back({bytes_.size(), width});
     }
     std::size_t size() const { return ends_.size(); }
     std::string_view operator[](std::size_t n) const {
-        std::size_t start = n == 0 ? 0 : ends_[n - 1];
-        return std::string_view(bytes_).substr(start, ends_[n] - start);
+        std::size_t start = n == 0 ? 0 : ends_[n - 1].end;
+        return std::string_view(bytes_).substr(start, ends_[n].end - start);
     }
+    std::size_t columns_of(std::size_t n) const { return ends_[n].columns; }
 
 private:
+    struct cell_end {
+        std::size_t end;      // in bytes_
+        std::size_t columns;  // of the cell
+    };
     std::string bytes_;
-    std::vector<std::size_t> ends_;
+    std::vector<cell_end> ends_;
 };
+
+// "| cell  | cell  |\n", the line of cells from first on: laid out in
+// spaces, then each cell and each bar put in its place.
+void append_line(std::string& out, const grid_cells& cells, std::size_t first, const column_widths& width) {
+    // Each cell takes a space, its bytes, spaces up to its column's width and
+    // one more, and a bar; the line a bar before them and a line feed.
+    auto cell_bytes = [&](std::size_t column) {
+        return cells[first + column].size() + width[column] - cells.columns_of(first + column) + 3;
+    };
+    std::size_t bytes = 2;
+    for (std::size_t column = 0; column < per_line; ++column)
+        bytes += cell_bytes(column);
+    std::size_t at = out.size();
+    out.append(bytes, ' ');
+    out[at++] = '|';
+    for (std::size_t column = 0; column < per_line; ++column) {
+        std::string_view cell = cells[first + column];
+        cell.copy(&out[at + 1], cell.size());
+        at += cell_bytes(column);
+        out[at - 1] = '|';
+    }
+    out[at] = '\n';
+}
 
 // Every column as wide as its widest cell, so the bars of all lines align.
 void append_grid(std::string& out, const table& slots, const std::vector<int>& chosen) {
-    constexpr std::size_t per_line = 2 + text_count;
     grid_cells cells;
+    cells.reserve(1 + chosen.size());
     cells.add(slot_label);
     cells.add(id_label);
     for (const text_field& field : text_fields)
@@ -88,19 +133,12 @@ void append_grid(std::string& out, const table& slots, const std::vector<int>& c
         for (const text_field& field : text_fields)
             cells.add_shown(text_of(slots[k], field));
     }
-    std::vector<std::size_t> cell_columns(cells.size());
-    std::array<std::size_t, per_line> width{};
-    for (std::size_t n = 0; n < cells.size(); ++n) {
-        cell_columns[n] = columns(cells[n]);
-        width[n % per_line] = std::max(width[n % per_line], cell_columns[n]);
-    }
-    for (std::size_t n = 0; n < cells.size(); ++n) {
-        std::size_t column = n % per_line;
-        out += column == 0 ? "| " : " ";
-        out += cells[n];
-        out.append(width[column] - cell_columns[n] + 1, ' ');
-        out += column + 1 == per_line ? "|\n" : "|";
-    }
+    column_widths width{};
+    for (std::size_t first = 0; first < cells.size(); first += per_line)
+        for (std::size_t column = 0; column < per_line; ++column)
+            width[column] = std::max(width[column], cells.columns_of(first + column));
+    for (std::size_t first = 0; first < cells.size(); first += per_line)
+        append_line(out, cells, first, width);
 }
 
 int show(const show_options& options) {
