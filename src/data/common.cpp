@@ -6,6 +6,7 @@
 #include <array>
 #include <cerrno>
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <iostream>
 
@@ -230,10 +231,28 @@ std::string as_utf8(std::string_view bytes, bool* replaced) {
     return out;
 }
 
+namespace {
+
+// Where the run of ASCII bytes from i ends: eight bytes are looked at at
+// once while all of them are ASCII.
+std::size_t ascii_run_end(std::string_view bytes, std::size_t i) {
+    constexpr std::uint64_t high_bits = 0x8080808080808080;
+    for (std::uint64_t eight = 0; bytes.size() - i >= sizeof eight; i += sizeof eight) {
+        std::memcpy(&eight, bytes.data() + i, sizeof eight);
+        if ((eight & high_bits) != 0)
+            break;
+    }
+    while (i < bytes.size() && static_cast<unsigned char>(bytes[i]) < 0x80)
+        ++i;
+    return i;
+}
+
+}  // namespace
+
 bool is_utf8(std::string_view bytes) {
     for (std::size_t i = 0; i < bytes.size();) {
         if (static_cast<unsigned char>(bytes[i]) < 0x80) {
-            ++i;
+            i = ascii_run_end(bytes, i);
             continue;
         }
         utf8_step step = step_at(bytes, i);

@@ -104,7 +104,7 @@ bool plain_text(const raw_cell& cell, std::size_t width, bool join_lines) {
     std::string_view text = cell.text;
     return cell.type == raw_cell::kind::text && text.size() < width &&
            text.find('\0') == std::string_view::npos && text.find('\n') == std::string_view::npos &&
-           (!join_lines || text.find('\r') == std::string_view::npos) && is_utf8(text);
+           (!join_lines || text.find('\r') == std::string_view::npos) && (cell.utf8 || is_utf8(text));
 }
 
 const table& empty_table() {

@@ -337,7 +337,7 @@ private:
         for (std::size_t c = 0; c < cells_.size() && row_.notes.empty(); ++c) {
             const held& cell = cells_[c];
             row_.cells.push_back({bytes.substr(cell.at, cell.key_size), cell.type,
-                                  bytes.substr(cell.at + cell.key_size, cell.text_size), cell.integer});
+                                  bytes.substr(cell.at + cell.key_size, cell.text_size), cell.integer, true});
         }
         return sink_.row(row_) || stop();
     }

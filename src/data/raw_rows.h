@@ -30,6 +30,7 @@ struct raw_cell {
     kind type = kind::text;            //
     std::string_view text;             // the text, when type is text
     std::optional<long long> integer;  // the value, when type is integer and it fits in 64 bits
+    bool utf8 = false;                 // the reader found the text well-formed UTF-8 already
 };
 
 // What a reader found about one row: a problem refuses the whole input, a
