@@ -424,6 +424,13 @@ std::size_t byte_order_mark_length(const std::vector<char>& text) {
     return std::string_view(text.data(), text.size()).substr(0, 3) == byte_order_mark ? 3 : 0;
 }
 
+// Windows tools save text as UTF-16 after its byte order mark, in either
+// byte order; neither pair of bytes can begin UTF-8.
+bool begins_as_utf16(const std::vector<char>& text) {
+    std::string_view start = std::string_view(text.data(), text.size()).substr(0, 2);
+    return start == "\xff\xfe" || start == "\xfe\xff";
+}
+
 template <typename stream_type>
 read_end parse(stream_type& stream, json_place& place, input_source& in, row_sink& sink) {
     row_events events(place, sink);
@@ -456,6 +463,11 @@ read_end read_json_rows(input_source& in, row_sink& sink, std::size_t whole_limi
     bool whole = read_whole(in, text, whole_limit);
     if (in.now() == input_source::state::failed)
         return read_end::failed;
+    if (begins_as_utf16(text)) {
+        sink.input_problem(
+            0, "开头是 UTF-16 的字节顺序标记：JSON 总是 UTF-8，先用 iconv -f utf-16 -t utf-8 转换");
+        return read_end::refused;
+    }
     std::size_t skipped = byte_order_mark_length(text);
     if (whole) {
         text.erase(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(skipped));
