@@ -128,6 +128,10 @@ TEST(JsonRows, TheSameInOnePieceAndAsAStream) {
         "[" + element(1, "a") + ", {\"id\": 2, \"name\": \"" + long_text + "\"}]",
         "[" + element_of(65536) + "]",
         "[" + element_of(65537) + "]",
+        // Ends where the element's limit falls, or a byte before or after.
+        "[" + element_of(65537).substr(0, 65535),
+        "[" + element_of(65537).substr(0, 65536),
+        "[" + element_of(65537),
         "[{\"id\": 1}]" + std::string(70000, ' ') + "x",
         "[{\"id\": 1}]" + std::string(70000, '\n') + "[]",
         "[" + element(1, "a") + ", " + element_of(65536) + std::string(65535, ' ') + "]",

@@ -164,11 +164,14 @@ private:
         offset_ += piece_.size();
         piece_ = {};
         at_ = 0;
-        too_long_ = offset_ - mark_ >= row_byte_limit;
-        if (too_long_)
-            return '\0';
         while (unread_.empty() && in_.now() == input_source::state::reading)
             unread_ = in_.next();
+        // At the limit the parser is told that the input ends; it is too
+        // long only when the input goes on.
+        if (offset_ - mark_ >= row_byte_limit) {
+            too_long_ = !unread_.empty();
+            return '\0';
+        }
         std::string_view next = unread_.substr(0, mark_ + row_byte_limit - offset_);
         // A NUL is a piece of its own, read as another control byte.
         piece_ = !next.empty() && next[0] == '\0' ? std::string_view(&nul_read_as, 1)

@@ -31,7 +31,7 @@ class LimitTest(AdversarialTest):
 
     def test_an_input_is_judged_the_same_in_one_piece_and_as_a_stream(self):
         # Up to 1 MB the input is parsed in one piece, beyond it as a stream:
-        # 18 resumes with a blank of 55,000 or 60,000 bytes each, then the
+        # 18 resumes with a blank of 50,000 or 60,000 bytes each, then the
         # case on line 20. An element may take 64 KB; the blank after the
         # array was once read only up to that, and what stood beyond it
         # never looked at.
@@ -43,15 +43,18 @@ class LimitTest(AdversarialTest):
 
         refused = [
             (element(65537), "in.json: 从第 20 行起的一个值超过 64 KB"),
+            (element(65537)[:65536], "in.json: 不是有效的 JSON（第 20 行第 65537 列）"),
             (b'{"id": 100}]' + b" " * 70000 + b"x", "in.json: 从第 20 行起有超过 64 KB 的空白，这不像简历文件"),
             (b'{"id": 100, "name": "\xb9\xfe"}]',
              "in.json: 不是有效的 JSON（有不是 UTF-8 的文字，第 20 行第 25 列）；JSON 总是 UTF-8"),
             (b'{"id": 100, "name": "abc', "in.json: 不是有效的 JSON（第 20 行第 25 列）"),
         ]
-        for blank in (55000, 60000):
+        for blank in (50000, 60000):
             for tail, message in refused:
                 with self.subTest(message, blank=blank):
-                    status, err = self.run_import("in.json", padded(tail, blank), "--cut")
+                    data = padded(tail, blank)
+                    self.assertEqual(len(data) > 1 << 20, blank == 60000)
+                    status, err = self.run_import("in.json", data, "--cut")
                     self.assertEqual(status, 1, err)
                     self.assertIn(message, err)
                     self.assertEqual(list(self.files()), ["in.json"])
