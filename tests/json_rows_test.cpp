@@ -84,6 +84,11 @@ std::string element(int id, const std::string& name) {
     return R"({"id": )" + std::to_string(id) + R"(, "name": ")" + name + R"("})";
 }
 
+// An element of exactly this many bytes, its name filled out with x.
+std::string element_of(std::size_t bytes) {
+    return element(1, std::string(bytes - element(1, "").size(), 'x'));
+}
+
 // Many resumes, so that the stream's pieces fall inside elements.
 std::string many(int count, const std::string& tail) {
     std::string json = "[\n";
@@ -121,6 +126,15 @@ TEST(JsonRows, TheSameInOnePieceAndAsAStream) {
         "[{\"id\": 1, \"name\": \"" + long_text + "\"}]",
         "[{\"id\": 1}" + std::string(70000, ' ') + "]",
         "[" + element(1, "a") + ", {\"id\": 2, \"name\": \"" + long_text + "\"}]",
+        "[" + element_of(65536) + "]",
+        "[" + element_of(65537) + "]",
+        // Ends where the element's limit falls, or a byte before or after.
+        "[" + element_of(65537).substr(0, 65535),
+        "[" + element_of(65537).substr(0, 65536),
+        "[" + element_of(65537),
+        "[{\"id\": 1}]" + std::string(70000, ' ') + "x",
+        "[{\"id\": 1}]" + std::string(70000, '\n') + "[]",
+        "[" + element(1, "a") + ", " + element_of(65536) + std::string(65535, ' ') + "]",
         many(3000, "  {\"id\": 1,}\n]"),
         many(3000, "  {\"id\": 0, \"name\": \"" + long_text + "\"}\n]"),
         many(3000, "  {\"id\": 0, \"name\": \"\xc0\xaf\"}\n]"),
@@ -141,21 +155,47 @@ TEST(JsonRows, SaysWhatIsWrongAndWhere) {
         {R"([{"id": 1,}])", "problem 0: 不是有效的 JSON（第 1 行第 11 列）"},
         {"[\n  {\"id\": 1e400}]", "problem 0: 不是有效的 JSON（有超出范围的数，第 2 行第 15 列）"},
         {"[{\"id\": 1,\n \"name\": \"\xe4\xb8\"}]",
-         "problem 0: 不是有效的 JSON（有不是 UTF-8 的文字，第 2 行第 14 列）；文件若是 GBK 等编码，用 "
-         "--encoding 指明"},
+         "problem 0: 不是有效的 JSON（有不是 UTF-8 的文字，第 2 行第 14 列）；JSON 总是 UTF-8：文件若是 GBK "
+         "等编码，先用 iconv -f gbk -t utf-8 转换"},
         {bytes("[{\"id\": 1}]\0[]"), "problem 0: 不是有效的 JSON（第 1 行第 12 列）"},
         {R"({"id": 1})", "problem 0: 应当是一个 JSON 数组，每份简历一个对象"},
+        {bytes("\xff\xfe[\0]\0"),
+         "problem 0: 开头是 UTF-16 的字节顺序标记：JSON 总是 UTF-8，先用 iconv -f utf-16 -t utf-8 转换"},
+        {bytes("\xfe\xff\0[\0]"),
+         "problem 0: 开头是 UTF-16 的字节顺序标记：JSON 总是 UTF-8，先用 iconv -f utf-16 -t utf-8 转换"},
         {"[{\"id\": 1, \"name\": \"" + std::string(40, 'a') + "\x1f\"}]",
          "problem 0: 不是有效的 JSON（第 1 行第 61 列）"},
         {"[\n{\"id\": 1, \"name\": \"" + std::string(70000, 'x') + "\"}]",
          "problem 0: 从第 2 行起的一个值超过 64 KB，这不像简历文件（一项文字最多 29 字节）"},
+        {"[\n" + element_of(65537) + "]",
+         "problem 0: 从第 2 行起的一个值超过 64 KB，这不像简历文件（一项文字最多 29 字节）"},
+        // The parser takes the limit for the end of the input: what follows
+        // the array there was once never looked at.
+        {"[{\"id\": 1}\n]" + std::string(70000, ' ') + "x",
+         "problem 0: 从第 2 行起有超过 64 KB 的空白，这不像简历文件"},
+        {"[{\"id\": 1}" + std::string(70000, '\n') + "]",
+         "problem 0: 从第 1 行起有超过 64 KB 的空白，这不像简历文件"},
     };
     for (const auto& [json, said] : cases) {
         SCOPED_TRACE(json.substr(0, 80));
-        reading whole = in_one_piece(json);
-        EXPECT_EQ(whole.end, jd::read_end::refused);
-        ASSERT_FALSE(whole.lines.empty());
-        EXPECT_EQ(whole.lines.back(), said);
+        for (const reading& read : {in_one_piece(json), as_a_stream(json), in_pieces(json, 7)}) {
+            EXPECT_EQ(read.end, jd::read_end::refused);
+            ASSERT_FALSE(read.lines.empty());
+            EXPECT_EQ(read.lines.back(), said);
+        }
+    }
+}
+
+TEST(JsonRows, AnElementOfUpTo64KBIsReadWhole) {
+    for (std::size_t bytes : {std::size_t{65535}, std::size_t{65536}}) {
+        SCOPED_TRACE(bytes);
+        std::string json = "[" + element_of(bytes) + "]";
+        for (const reading& read : {in_one_piece(json), as_a_stream(json), in_pieces(json, 7)}) {
+            EXPECT_EQ(read.end, jd::read_end::finished);
+            ASSERT_EQ(read.lines.size(), 1U);
+            EXPECT_EQ(read.lines[0].size(),
+                      bytes + std::string("row 0: [id|1||1] [name|0||-]").size() - element(1, "").size());
+        }
     }
 }
 

@@ -31,7 +31,8 @@ constexpr char nul_read_as = '\x01';
 
 // Where the parser is, for the marks the events set and for the messages.
 // The current element, from its mark, may take up to row_byte_limit bytes:
-// the parser sees the input only up to the first byte beyond that.
+// the parser sees the input only up to the first byte beyond that, which
+// it takes for the end of the input.
 class json_place {
 public:
     virtual ~json_place() = default;
@@ -39,6 +40,9 @@ public:
     virtual void mark() = 0;
     // The parser stopped at the first byte beyond the current element's limit.
     virtual bool too_long() const = 0;
+    // Only blanks (white space, commas, closing brackets) follow the mark
+    // up to where the parser stopped.
+    virtual bool blank() const = 0;
     // The line of the mark.
     virtual std::size_t mark_line() = 0;
     // The line and column of the byte where the parser is (one past the
@@ -46,6 +50,11 @@ public:
     virtual std::size_t line() = 0;
     virtual std::size_t column() = 0;
 };
+
+// What may stand between the elements, and after the array.
+bool all_blank(std::string_view text) {
+    return text.find_first_not_of(" \t\n\r,]") == std::string_view::npos;
+}
 
 // The line and column of the byte at offset `at` of text.
 std::size_t line_in(std::string_view text, std::size_t at) {
@@ -76,6 +85,7 @@ public:
         move_end();
     }
     bool too_long() const override { return end_ < size_ && stream_.Tell() == end_; }
+    bool blank() const override { return all_blank(seen().substr(std::min(mark_ + 1, end_))); }
     std::size_t mark_line() override { return line_in(seen(), mark_); }
     std::size_t line() override { return line_in(seen(), stream_.Tell()); }
     std::size_t column() override { return column_in(seen(), stream_.Tell()); }
@@ -85,7 +95,7 @@ private:
 
     void move_end() {
         text_[end_] = end_ < size_ ? hidden_ : '\0';
-        end_ = std::min(size_, mark_ + row_byte_limit + 1);
+        end_ = std::min(size_, mark_ + row_byte_limit);
         hidden_ = text_[end_];
         text_[end_] = '\0';
     }
@@ -128,8 +138,10 @@ public:
     void mark() override {
         mark_ = Tell();
         mark_line_ = line_of(at_);
+        blank_ = true;
     }
     bool too_long() const override { return too_long_; }
+    bool blank() const override { return blank_; }
     std::size_t mark_line() override { return mark_line_; }
     std::size_t line() override { return line_of(at_); }
     std::size_t column() override {
@@ -140,6 +152,8 @@ public:
 private:
     // Moves on to the next piece and gives its first byte, or '\0' at the end.
     [[gnu::noinline]] Ch next_piece() {
+        std::size_t after_mark = mark_ < offset_ ? 0 : mark_ - offset_ + 1;
+        blank_ = blank_ && all_blank(piece_.substr(std::min(after_mark, piece_.size())));
         line_of(piece_.size());
         lines_before_ += counted_lines_;
         counted_lines_ = 0;
@@ -150,12 +164,15 @@ private:
         offset_ += piece_.size();
         piece_ = {};
         at_ = 0;
-        too_long_ = offset_ - mark_ > row_byte_limit;
-        if (too_long_)
-            return '\0';
         while (unread_.empty() && in_.now() == input_source::state::reading)
             unread_ = in_.next();
-        std::string_view next = unread_.substr(0, mark_ + row_byte_limit + 1 - offset_);
+        // At the limit the parser is told that the input ends; it is too
+        // long only when the input goes on.
+        if (offset_ - mark_ >= row_byte_limit) {
+            too_long_ = !unread_.empty();
+            return '\0';
+        }
+        std::string_view next = unread_.substr(0, mark_ + row_byte_limit - offset_);
         // A NUL is a piece of its own, read as another control byte.
         piece_ = !next.empty() && next[0] == '\0' ? std::string_view(&nul_read_as, 1)
                                                   : next.substr(0, next.find('\0'));
@@ -190,6 +207,7 @@ private:
     std::size_t counted_ = 0;        // bytes of the current piece whose line feeds are counted
     std::size_t counted_lines_ = 0;  // those line feeds
     bool too_long_ = false;
+    bool blank_ = true;  // only blanks from the mark to the end of the pieces handed over
 };
 
 // A number as the parser hands it over, as its text: an integer when it has
@@ -241,22 +259,27 @@ public:
     static bool Uint64(std::uint64_t /*value*/) { return true; }
     static bool Double(double /*value*/) { return true; }
 
-    // The parser stopped: says why, unless these events stopped it for a
-    // reason said already.
+    // The parser stopped, or took an element's limit for the end of the
+    // input: says why, unless these events stopped it for a reason said
+    // already.
     void parse_error(rapidjson::ParseErrorCode error) {
         if (stopped_ && !not_utf8_)
             return;
         if (!not_utf8_ && place_.too_long()) {
-            sink_.input_problem(0, "从第 " + std::to_string(place_.mark_line()) +
-                                       " 行起的一个值超过 64 KB，这不像简历文件（一项文字最多 29 字节）");
+            std::string from = "从第 " + std::to_string(place_.mark_line()) + " 行起";
+            sink_.input_problem(0, place_.blank()
+                                       ? from + "有超过 64 KB 的空白，这不像简历文件"
+                                       : from + "的一个值超过 64 KB，这不像简历文件（一项文字最多 29 字节）");
             return;
         }
         std::string why = not_utf8_                                     ? "有不是 UTF-8 的文字，"
                           : error == rapidjson::kParseErrorNumberTooBig ? "有超出范围的数，"
                                                                         : "";
-        sink_.input_problem(0, "不是有效的 JSON（" + why + "第 " + std::to_string(place_.line()) + " 行第 " +
-                                   std::to_string(place_.column()) + " 列）" +
-                                   (not_utf8_ ? "；文件若是 GBK 等编码，用 --encoding 指明" : ""));
+        sink_.input_problem(
+            0,
+            "不是有效的 JSON（" + why + "第 " + std::to_string(place_.line()) + " 行第 " +
+                std::to_string(place_.column()) + " 列）" +
+                (not_utf8_ ? "；JSON 总是 UTF-8：文件若是 GBK 等编码，先用 iconv -f gbk -t utf-8 转换" : ""));
     }
 
     bool refused() const { return refused_; }
@@ -294,12 +317,13 @@ private:
         return true;
     }
 
+    // The end of an element, and of the array, marks the blank after it.
     bool close() {
         --depth_;
-        if (depth_ != 1)
+        if (depth_ > 1)
             return true;
         place_.mark();
-        return deliver();
+        return depth_ == 0 || deliver();
     }
 
     bool not_an_array() {
@@ -403,6 +427,13 @@ std::size_t byte_order_mark_length(const std::vector<char>& text) {
     return std::string_view(text.data(), text.size()).substr(0, 3) == byte_order_mark ? 3 : 0;
 }
 
+// Windows tools save text as UTF-16 after its byte order mark, in either
+// byte order; neither pair of bytes can begin UTF-8.
+bool begins_as_utf16(const std::vector<char>& text) {
+    std::string_view start = std::string_view(text.data(), text.size()).substr(0, 2);
+    return start == "\xff\xfe" || start == "\xfe\xff";
+}
+
 template <typename stream_type>
 read_end parse(stream_type& stream, json_place& place, input_source& in, row_sink& sink) {
     row_events events(place, sink);
@@ -414,9 +445,12 @@ read_end parse(stream_type& stream, json_place& place, input_source& in, row_sin
         sink.input_problem(in.problem_line(), in.problem());
         return read_end::refused;
     }
-    if (result.IsError())
+    // At an element's limit the parser may also take the input for ended
+    // after the array and find nothing wrong.
+    bool cut_short = result.IsError() || place.too_long();
+    if (cut_short)
         events.parse_error(result.Code());
-    bool bad_json = result.IsError() && result.Code() != rapidjson::kParseErrorTermination;
+    bool bad_json = cut_short && result.Code() != rapidjson::kParseErrorTermination;
     return bad_json || events.refused() ? read_end::refused : read_end::finished;
 }
 
@@ -432,6 +466,11 @@ read_end read_json_rows(input_source& in, row_sink& sink, std::size_t whole_limi
     bool whole = read_whole(in, text, whole_limit);
     if (in.now() == input_source::state::failed)
         return read_end::failed;
+    if (begins_as_utf16(text)) {
+        sink.input_problem(
+            0, "开头是 UTF-16 的字节顺序标记：JSON 总是 UTF-8，先用 iconv -f utf-16 -t utf-8 转换");
+        return read_end::refused;
+    }
     std::size_t skipped = byte_order_mark_length(text);
     if (whole) {
         text.erase(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(skipped));

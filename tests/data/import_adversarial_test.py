@@ -1,6 +1,7 @@
 """import, tried the way a hostile or unlucky input tries it: where limits
 fall, where messages point, and what reaches the terminal."""
 import json
+import os
 
 from helpers import ProgramTest, image, main, record
 
@@ -27,6 +28,42 @@ class LimitTest(AdversarialTest):
         status, err = self.run_import("in.json", b'[{"id": 1, "name": "' + b"x" * 60000 + b'"}]', "--cut")
         self.assertEqual(status, 0, err)
         self.assertEqual(self.read(), image({0: record(1, name="x" * 19)}))
+
+    def test_an_input_is_judged_the_same_in_one_piece_and_as_a_stream(self):
+        # Up to 1 MB the input is parsed in one piece, beyond it as a stream:
+        # 18 resumes with a blank of 50,000 or 60,000 bytes each, then the
+        # case on line 20. An element may take 64 KB; the blank after the
+        # array was once read only up to that, and what stood beyond it
+        # never looked at.
+        def padded(tail, blank):
+            return b"[\n" + b"".join(b'{"id": %d%s},\n' % (k, b" " * blank) for k in range(1, 19)) + tail
+
+        def element(size):
+            return b'{"id": 100, "name": "' + b"x" * (size - 23) + b'"}]'
+
+        refused = [
+            (element(65537), "in.json: 从第 20 行起的一个值超过 64 KB"),
+            (element(65537)[:65536], "in.json: 不是有效的 JSON（第 20 行第 65537 列）"),
+            (b'{"id": 100}]' + b" " * 70000 + b"x", "in.json: 从第 20 行起有超过 64 KB 的空白，这不像简历文件"),
+            (b'{"id": 100, "name": "\xb9\xfe"}]',
+             "in.json: 不是有效的 JSON（有不是 UTF-8 的文字，第 20 行第 25 列）；JSON 总是 UTF-8"),
+            (b'{"id": 100, "name": "abc', "in.json: 不是有效的 JSON（第 20 行第 25 列）"),
+        ]
+        for blank in (50000, 60000):
+            for tail, message in refused:
+                with self.subTest(message, blank=blank):
+                    data = padded(tail, blank)
+                    self.assertEqual(len(data) > 1 << 20, blank == 60000)
+                    status, err = self.run_import("in.json", data, "--cut")
+                    self.assertEqual(status, 1, err)
+                    self.assertIn(message, err)
+                    self.assertEqual(list(self.files()), ["in.json"])
+            with self.subTest("64 KB", blank=blank):
+                status, err = self.run_import("in.json", padded(element(65536), blank), "--cut")
+                self.assertEqual(status, 0, err)
+                slots = {k: record(k + 1) for k in range(18)}
+                self.assertEqual(self.read(), image({**slots, 18: record(100, name="x" * 19)}))
+                os.remove(self.path())
 
 
 class EncodingTest(AdversarialTest):
