@@ -1,7 +1,8 @@
 // Feeds fuzz input to import's readers and row checks: any input is either
 // refused with at least one problem, or yields a table in which check finds
-// nothing but texts cut inside their last character, holding exactly the
-// rows taken, each with a usable id; never a crash or a hang.
+// no problem (notes, such as on a text cut inside its last character, are
+// no problems), holding exactly the rows taken, each with a usable id;
+// never a crash or a hang.
 //
 // Input: a first byte of flags, then the CSV or JSON text.
 //   bit 0  JSON (CSV otherwise)
@@ -106,8 +107,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     jd::data_file file;
     std::memcpy(static_cast<void*>(file.slots), checks.slots(), sizeof file.slots);
     file.length = 60000;
-    for (const jd::finding& found : jd::findings_of(file))
-        require(found.what == jd::finding::cut_character);
+    require(jd::findings_of(file).problems.empty());
     int resumes = 0;
     for (const struct person& slot : file.slots)
         resumes += !is_empty(slot);
