@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <cstring>
 #include <iostream>
 #include <vector>
@@ -88,19 +89,27 @@ bool zero_from(const struct person& slot, std::size_t from, std::size_t end) {
 // An empty slot shows nowhere, so whatever it holds (but the pad byte) is lost.
 bool holds_hidden_bytes(const struct person& slot) { return !zero_from(slot, 0, record_bytes - 1); }
 
+// A statistic, and how it counts each slot.
+struct tally {
+    tally(const statistic& counting_by, const table& slots) : by(counting_by) {
+        for (std::size_t k = 0; k < of_slots.size(); ++k)
+            of_slots[k] = by.count(text_of(slots[k], by.field()));
+    }
+    const counting& of(int k) const { return of_slots[static_cast<std::size_t>(k)]; }
+    statistic by;
+    std::array<counting, slot_count> of_slots{};
+};
+using tallies = std::array<tally, 2>;  // by education level, by job intention
+
 // The statistics screen counts every slot, an empty one too: what it
 // counts of one that holds hidden bytes.
-template <std::size_t N>
-std::string still_counted(const struct person& slot, const category_list<N>& categories) {
-    counting seen = counted_as(categories, text_of(slot, categories.field));
-    if (seen.what != counting::counted)
-        return "";
-    return "；统计功能仍把它算进“" + std::string(categories.names[seen.category]) + "”";
-}
-
-std::string hidden_bytes_problem(int k, const struct person& slot) {
-    return "位置 " + std::to_string(k + 1) + ": 空位（编号 0）含有非零字节，这些内容看不到也找不到" +
-           still_counted(slot, education_levels) + still_counted(slot, job_intentions);
+std::string hidden_bytes_problem(int k, const tallies& counted) {
+    std::string line =
+        "位置 " + std::to_string(k + 1) + ": 空位（编号 0）含有非零字节，这些内容看不到也找不到";
+    for (const tally& each : counted)
+        if (each.of(k).what == counting::counted)
+            line += "；统计功能仍把它算进“" + std::string(each.by.name(each.of(k).category)) + "”";
+    return line;
 }
 
 // The text quoted and made safe for a terminal.
@@ -119,25 +128,25 @@ std::size_t cut_part(std::string_view text) {
 // show: what the shown text replaces.
 bool holds_controls(std::string_view utf8) { return shown_as_is(utf8, printable_ascii) < utf8.size(); }
 
-// The note on a text of the categories' field that the statistics count
-// under none of them though it is meant as one; false when there is none.
-template <std::size_t N>
-bool category_note(const category_list<N>& categories, const text_field& field, const std::string& at,
-                   std::string_view text, std::vector<finding>& notes) {
-    if (&field != &categories.field)
+// The note on a text of the statistic's field that it counts under none
+// of its categories though it is meant as one; false when there is none.
+template <typename Where>
+bool category_note(const tally& counted, int k, const text_field& field, Where at, std::string_view text,
+                   std::vector<finding>& notes) {
+    const counting& seen = counted.of(k);
+    if (seen.what != counting::near && seen.what != counting::cut)
         return false;
-    counting seen = counted_as(categories, text);
-    std::string name(categories.names[seen.category]);
+    std::string name(counted.by.name(seen.category));
     if (seen.what == counting::near)
         notes.push_back({finding::near_category,
-                         at + quoted(text) + why_apart(seen, text) + "，统计不会把它计入“" + name + "”"});
-    else if (seen.what == counting::cut)
-        notes.push_back({finding::cut_category, at + quoted(text) + "是截短了的“" + name + "”：" +
+                         at() + quoted(text) + why_apart(seen, text) + "，统计不会把它计入“" + name + "”"});
+    else
+        notes.push_back({finding::cut_category, at() + quoted(text) + "是截短了的“" + name + "”：" +
                                                     why_never(field, name) + "，统计永远不会计入"});
-    return seen.what == counting::near || seen.what == counting::cut;
+    return true;
 }
 
-void field_findings(int k, const struct person& slot, findings& out) {
+void field_findings(int k, const struct person& slot, const tallies& counted, findings& out) {
     for (const text_field& field : text_fields) {
         // Where the finding is, made only for a finding: most fields have none.
         auto at = [&] { return where(k, slot) + ", " + std::string(field.label) + ": "; };
@@ -146,19 +155,23 @@ void field_findings(int k, const struct person& slot, findings& out) {
         if (!ended)
             out.problems.push_back({finding::no_nul, at() + "没有结束的 NUL 字节，" +
                                                          std::to_string(field.width) + " 字节都是内容"});
-        bool utf8 = is_utf8(text);
+        // Most texts are shown as they are: valid, with nothing to replace.
+        bool as_is = shown_as_is(text, printable_ascii) == text.size();
+        bool utf8 = as_is || is_utf8(text);
         std::size_t cut = utf8 ? 0 : cut_part(text);
         if (!utf8 && cut == 0)
             out.problems.push_back({finding::not_utf8, at() + "不是有效的 UTF-8"});
         if (!ended)
             continue;
         bool read_right = utf8 || cut > 0;
-        bool explained = read_right && (category_note(education_levels, field, at(), text, out.notes) ||
-                                        category_note(job_intentions, field, at(), text, out.notes));
+        bool explained = false;
+        for (const tally& each : counted)
+            if (read_right && &field == &each.by.field())
+                explained = explained || category_note(each, k, field, at, text, out.notes);
         if (cut > 0 && !explained)
             out.notes.push_back(
                 {finding::cut_character, at() + quoted(text) + ": 登记程序按字节截去了最后一个字的一部分"});
-        if (read_right && !explained && holds_controls(text.substr(0, text.size() - cut)))
+        if (!as_is && read_right && !explained && holds_controls(text.substr(0, text.size() - cut)))
             out.notes.push_back({finding::control_characters,
                                  at() + quoted(text) + ": 含有控制字符（终端上显示为 ?，登记程序也一样）"});
         if (!zero_from(slot, field.offset + text.size(), field.offset + field.width))
@@ -173,21 +186,21 @@ void field_findings(int k, const struct person& slot, findings& out) {
 
 // Once for each field the statistics count by: how many resumes they count
 // under none of the categories, and why.
-template <std::size_t N>
-void uncounted_note(const table& slots, const category_list<N>& categories, std::vector<finding>& notes) {
+void uncounted_note(const table& slots, const tally& counted, std::vector<finding>& notes) {
     std::array<std::size_t, counting::other + 1> by_kind{};
-    for (const struct person& slot : slots)
-        if (!is_empty(slot))
-            ++by_kind[counted_as(categories, text_of(slot, categories.field)).what];
+    for (int k = 0; k < slot_count; ++k)
+        if (!is_empty(slots[k]))
+            ++by_kind[counted.of(k).what];
+    const text_field& field = counted.by.field();
     std::size_t left_out = 0;
     for (std::size_t kind = counting::empty; kind <= counting::other; ++kind)
         left_out += by_kind[kind];
     if (left_out == 0)
         return;
     std::string cut_names;
-    for (std::string_view name : categories.names)
-        if (!fits(categories.field, name))
-            cut_names += (cut_names.empty() ? "" : "；") + why_never(categories.field, name);
+    for (std::size_t category = 0; category < counted.by.size(); ++category)
+        if (!fits(field, counted.by.name(category)))
+            cut_names += (cut_names.empty() ? "" : "；") + why_never(field, counted.by.name(category));
     std::string why;
     auto add = [&](counting::kind kind, std::string_view what) {
         if (by_kind[kind] > 0)
@@ -197,32 +210,66 @@ void uncounted_note(const table& slots, const category_list<N>& categories, std:
     add(counting::cut, "是截短了的名称（" + cut_names + "）");
     add(counting::empty, "没有填写");
     add(counting::other, "填的不是统计的值");
-    notes.push_back({finding::uncounted, std::string(categories.field.label) + ": 统计功能不计入 " +
+    notes.push_back({finding::uncounted, std::string(field.label) + ": 统计功能不计入 " +
                                              std::to_string(left_out) + " 份简历：" + why +
                                              "（jianli-data report 把它们算作“其他”）"});
+}
+
+// FNV-1a: a 64-bit hash of the bytes.
+std::uint64_t hash_of(std::string_view text) {
+    std::uint64_t hash = 14695981039346656037U;
+    for (char c : text)
+        hash = (hash ^ static_cast<unsigned char>(c)) * 1099511628211U;
+    return hash;
 }
 
 // The groups of two or more resumes, under two ids or more, that hold one
 // value in the field, blanks around it ignored, and letter case too if
 // any_case; each group in slot order, the groups in the order of their first slot.
 std::vector<std::vector<int>> sharing(const table& slots, const text_field& field, bool any_case) {
-    std::vector<std::pair<std::string, int>> keyed;
+    // Each resume's value, folded only where it has letters of two cases to fold.
+    std::array<std::string, slot_count> folded;
+    std::array<std::string_view, slot_count> value{};
+    std::vector<int> held;
     for (int k = 0; k < slot_count; ++k) {
-        std::string_view value = trimmed(text_of(slots[k], field));
-        if (!is_empty(slots[k]) && !value.empty())
-            keyed.emplace_back(any_case ? case_folded(value) : std::string(value), k);
+        auto at = static_cast<std::size_t>(k);
+        value[at] = trimmed(text_of(slots[k], field));
+        if (is_empty(slots[k]) || value[at].empty())
+            continue;
+        if (any_case && !without_case(value[at], folded[at]))
+            value[at] = folded[at];
+        held.push_back(k);
     }
-    std::sort(keyed.begin(), keyed.end());
+    auto of = [&](int k) { return value[static_cast<std::size_t>(k)]; };
+    // Sorted by a hash of the value, so that equal values stand together
+    // without comparing texts; a run of one hash is then split by value.
+    std::vector<std::pair<std::uint64_t, int>> hashed;
+    for (int k : held)
+        hashed.emplace_back(hash_of(of(k)), k);
+    std::sort(hashed.begin(), hashed.end());
     std::vector<std::vector<int>> groups;
-    for (std::size_t from = 0, to = 0; from < keyed.size(); from = to) {
-        std::vector<int> group;
-        bool ids_differ = false;
-        for (to = from; to < keyed.size() && keyed[to].first == keyed[from].first; ++to) {
-            group.push_back(keyed[to].second);
-            ids_differ = ids_differ || slots[keyed[to].second].id != slots[keyed[from].second].id;
+    for (std::size_t from = 0, to = 0; from < hashed.size(); from = to) {
+        for (to = from + 1; to < hashed.size() && hashed[to].first == hashed[from].first;)
+            ++to;
+        std::vector<int> run;
+        for (std::size_t n = from; n < to; ++n)
+            run.push_back(hashed[n].second);
+        while (!run.empty()) {
+            std::vector<int> group;
+            std::vector<int> rest;
+            bool ids_differ = false;
+            for (int k : run) {
+                if (of(k) != of(run[0])) {
+                    rest.push_back(k);
+                    continue;
+                }
+                group.push_back(k);
+                ids_differ = ids_differ || slots[k].id != slots[run[0]].id;
+            }
+            if (ids_differ)
+                groups.push_back(group);
+            run.swap(rest);
         }
-        if (ids_differ)
-            groups.push_back(group);
     }
     std::sort(groups.begin(), groups.end());
     return groups;
@@ -300,13 +347,15 @@ findings findings_of(const data_file& data) {
     findings out;
     size_findings(data, out.problems);
     shared_id_findings(data.slots, out.problems);
-    uncounted_note(data.slots, education_levels, out.notes);
-    uncounted_note(data.slots, job_intentions, out.notes);
+    const tallies counted{tally(statistic(education_levels), data.slots),
+                          tally(statistic(job_intentions), data.slots)};
+    for (const tally& each : counted)
+        uncounted_note(data.slots, each, out.notes);
     for (int k = 0; k < slot_count; ++k) {
         if (!is_empty(data.slots[k]))
-            field_findings(k, data.slots[k], out);
+            field_findings(k, data.slots[k], counted, out);
         else if (holds_hidden_bytes(data.slots[k]))
-            out.problems.push_back({finding::hidden_bytes, hidden_bytes_problem(k, data.slots[k])});
+            out.problems.push_back({finding::hidden_bytes, hidden_bytes_problem(k, counted)});
     }
     same_person_notes(data.slots, out.notes);
     return out;

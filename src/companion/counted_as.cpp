@@ -13,30 +13,56 @@ bool cut_from(const text_field& field, std::string_view name, std::string_view t
     if (text == kept)
         return true;
     // A character is at most four bytes: whole characters end less than four before the cut.
-    return !text.empty() && kept.size() - text.size() < 4 && kept.substr(0, text.size()) == text &&
-           is_utf8_cut_at_end(kept) && is_utf8(text);
+    return !text.empty() && text.size() <= kept.size() && kept.size() - text.size() < 4 &&
+           kept.substr(0, text.size()) == text && is_utf8_cut_at_end(kept) && is_utf8(text);
 }
 
 }  // namespace
 
-counting counted_as(const text_field& field, const std::string_view* names, std::size_t count,
-                    std::string_view text) {
+bool without_case(std::string_view text, std::string& folded) {
+    bool ascii = true;
+    bool upper = false;
+    for (char c : text) {
+        ascii = ascii && static_cast<unsigned char>(c) < 0x80;
+        upper = upper || (c >= 'A' && c <= 'Z');
+    }
+    if (ascii && !upper)
+        return true;
+    if (!ascii) {
+        folded = case_folded(text);
+        return folded == text;
+    }
+    folded.assign(text);
+    for (char& c : folded)
+        c = c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+    return false;
+}
+
+void statistic::fold_names() {
+    for (std::string_view name : names_) {
+        std::string folded;
+        folded_.push_back(without_case(name, folded) ? std::string(name) : folded);
+    }
+}
+
+counting statistic::count(std::string_view text) const {
     if (text.empty())
         return {counting::empty};
-    for (std::size_t k = 0; k < count; ++k)
-        if (text == names[k])
+    for (std::size_t k = 0; k < names_.size(); ++k)
+        if (text == names_[k])
             return {counting::counted, k};
     std::string bare = without_blanks(text);
-    std::string folded = case_folded(bare);
-    for (std::size_t k = 0; k < count; ++k) {
-        if (!fits(field, names[k]) && cut_from(field, names[k], text))
+    std::string folded;
+    std::string_view compared = without_case(bare, folded) ? std::string_view(bare) : folded;
+    for (std::size_t k = 0; k < names_.size(); ++k) {
+        if (!fits(field_, names_[k]) && cut_from(field_, names_[k], text))
             return {counting::cut, k};
-        if (folded != case_folded(names[k]))
+        if (compared != folded_[k])
             continue;
         counting near{counting::near, k, blanks_before(text), blanks_after(text)};
         std::string_view inner = trimmed(text);
         near.blanks_inside = without_blanks(inner).size() != inner.size();
-        near.letter_case = bare != names[k];
+        near.letter_case = bare != names_[k];
         return near;
     }
     return {counting::other};

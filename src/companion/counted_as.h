@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "record/categories.h"
 
@@ -27,13 +28,33 @@ struct counting {
     bool letter_case = false;
 };
 
-counting counted_as(const text_field& field, const std::string_view* names, std::size_t count,
-                    std::string_view text);
+// One of the statistics: the field it counts by and its categories' names.
+class statistic {
+public:
+    template <std::size_t N>
+    explicit statistic(const category_list<N>& categories)
+        : field_(categories.field), names_(categories.names.begin(), categories.names.end()) {
+        fold_names();
+    }
+    const text_field& field() const { return field_; }
+    std::size_t size() const { return names_.size(); }  // of categories
+    std::string_view name(std::size_t category) const { return names_[category]; }
 
-template <std::size_t N>
-counting counted_as(const category_list<N>& categories, std::string_view text) {
-    return counted_as(categories.field, categories.names.data(), N, text);
-}
+    // How the statistic counts the text.
+    counting count(std::string_view text) const;
+
+private:
+    void fold_names();
+
+    const text_field& field_;
+    std::vector<std::string_view> names_;
+    std::vector<std::string> folded_;  // each name case-folded, for the texts that are none of them
+};
+
+// True when the text reads the same without letter case as it is; else
+// false, with the text case-folded into `folded` (ASCII is lowered without
+// a call to the case-folding tables).
+bool without_case(std::string_view text, std::string& folded);
 
 // True when the name fits in the field; the register cuts a longer one, so
 // that its category never counts anyone.

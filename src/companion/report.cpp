@@ -156,6 +156,14 @@ struct other_value {
     int first;  // the first slot that holds it
 };
 
+// A statistic's bars, counted as the statistics screen counts: a category
+// looks at every slot, whatever its id; "其他" counts the resumes that
+// match no category. And the values under "其他", those most held first.
+struct chart_counts {
+    std::vector<bar> bars;
+    std::vector<other_value> others;
+};
+
 // "“其他”里的值：“ 硕士”（7）、“本科”（8）…；另有 3 种值，共 5 份": the
 // values with the most resumes, blanks marked.
 void append_others(std::string& out, const std::vector<other_value>& values) {
@@ -187,8 +195,8 @@ void append_others(std::string& out, const std::vector<other_value>& values) {
 
 // A horizontal bar chart: a row per bar, its label, the bar, the count;
 // then what "其他" holds.
-void append_chart(std::string& out, std::string_view caption, const std::vector<bar>& bars,
-                  const std::vector<other_value>& others) {
+void append_chart(std::string& out, std::string_view caption, const chart_counts& counts) {
+    const std::vector<bar>& bars = counts.bars;
     constexpr int row = 28;  // the height of one bar's row
     constexpr int label_width = 130;
     constexpr int longest_bar = 380;
@@ -217,53 +225,42 @@ void append_chart(std::string& out, std::string_view caption, const std::vector<
         out += "\n";
     }
     out += "</svg>\n";
-    append_others(out, others);
+    append_others(out, counts.others);
     out += "</figure>\n";
 }
 
-// Counted as the statistics screen counts: a category looks at every slot,
-// whatever its id; "其他" counts the resumes that match no category.
-template <std::size_t N>
-std::vector<bar> counted(const table& slots, const category_list<N>& categories) {
-    const text_field& field = categories.field;
-    std::vector<bar> bars;
-    for (std::string_view category : categories.names) {
-        int count = 0;
-        for (const struct person& slot : slots)
-            count += text_of(slot, field) == category;
-        std::string why;
-        if (!fits(field, category))
-            why = "（" + std::to_string(category.size()) + " 字节放不进 " + std::to_string(field.width - 1) +
-                  " 字节的" + std::string(field.label) + "，总是 0）";
-        bars.push_back({category, count, false, why});
-    }
-    int other = 0;
-    for (const struct person& slot : slots)
-        other += !is_empty(slot) && counted_as(categories, text_of(slot, field)).what != counting::counted;
-    bars.push_back({"其他", other, true, ""});
-    return bars;
-}
-
-// The values of the resumes that match no category, those most held first.
-template <std::size_t N>
-std::vector<other_value> others(const table& slots, const category_list<N>& categories) {
-    std::vector<std::pair<std::string_view, int>> held;
+chart_counts counted(const table& slots, const statistic& by) {
+    const text_field& field = by.field();
+    chart_counts out;
+    std::vector<int> count(by.size());
+    std::vector<std::pair<std::string_view, int>> other;  // each text, with its slot
     for (int k = 0; k < slot_count; ++k) {
-        std::string_view text = text_of(slots[k], categories.field);
-        if (!is_empty(slots[k]) && counted_as(categories, text).what != counting::counted)
-            held.emplace_back(text, k);
+        std::string_view text = text_of(slots[k], field);
+        counting seen = by.count(text);
+        if (seen.what == counting::counted)
+            ++count[seen.category];
+        else if (!is_empty(slots[k]))
+            other.emplace_back(text, k);
     }
-    std::sort(held.begin(), held.end());
-    std::vector<other_value> values;
-    for (const auto& [text, k] : held) {
-        if (values.empty() || values.back().text != text)
-            values.push_back({text, 0, k});
-        ++values.back().count;
+    for (std::size_t category = 0; category < by.size(); ++category) {
+        std::string_view name = by.name(category);
+        std::string why;
+        if (!fits(field, name))
+            why = "（" + std::to_string(name.size()) + " 字节放不进 " + std::to_string(field.width - 1) +
+                  " 字节的" + std::string(field.label) + "，总是 0）";
+        out.bars.push_back({name, count[category], false, why});
     }
-    std::sort(values.begin(), values.end(), [](const other_value& a, const other_value& b) {
+    out.bars.push_back({"其他", static_cast<int>(other.size()), true, ""});
+    std::sort(other.begin(), other.end());
+    for (const auto& [text, k] : other) {
+        if (out.others.empty() || out.others.back().text != text)
+            out.others.push_back({text, 0, k});
+        ++out.others.back().count;
+    }
+    std::sort(out.others.begin(), out.others.end(), [](const other_value& a, const other_value& b) {
         return a.count != b.count ? a.count > b.count : a.first < b.first;
     });
-    return values;
+    return out;
 }
 
 void append_summary(std::string& out, const table& slots) {
@@ -272,8 +269,8 @@ void append_summary(std::string& out, const table& slots) {
         total += !is_empty(slot);
     out += "<section class=\"summary\">\n<h2>统计</h2>\n<p class=\"total\">一共有简历 <strong>" +
            std::to_string(total) + "</strong> 份</p>\n";
-    append_chart(out, "各学历层次简历数", counted(slots, education_levels), others(slots, education_levels));
-    append_chart(out, "各求职意向简历数", counted(slots, job_intentions), others(slots, job_intentions));
+    append_chart(out, "各学历层次简历数", counted(slots, statistic(education_levels)));
+    append_chart(out, "各求职意向简历数", counted(slots, statistic(job_intentions)));
     out += "</section>\n";
 }
 
