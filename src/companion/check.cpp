@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <cstring>
 #include <iostream>
+#include <utility>
 #include <vector>
 
 #include "companion/blanks.h"
@@ -90,14 +91,18 @@ bool zero_from(const struct person& slot, std::size_t from, std::size_t end) {
 bool holds_hidden_bytes(const struct person& slot) { return !zero_from(slot, 0, record_bytes - 1); }
 
 // A statistic, and how it counts each slot.
-struct tally {
-    tally(const statistic& counting_by, const table& slots) : by(counting_by) {
-        for (std::size_t k = 0; k < of_slots.size(); ++k)
-            of_slots[k] = by.count(text_of(slots[k], by.field()));
+class tally {
+public:
+    tally(statistic counting_by, const table& slots) : by_(std::move(counting_by)) {
+        for (std::size_t k = 0; k < of_slots_.size(); ++k)
+            of_slots_[k] = by_.count(text_of(slots[k], by_.field()));
     }
-    const counting& of(int k) const { return of_slots[static_cast<std::size_t>(k)]; }
-    statistic by;
-    std::array<counting, slot_count> of_slots{};
+    const statistic& by() const { return by_; }
+    const counting& of(int k) const { return of_slots_[static_cast<std::size_t>(k)]; }
+
+private:
+    statistic by_;
+    std::array<counting, slot_count> of_slots_{};
 };
 using tallies = std::array<tally, 2>;  // by education level, by job intention
 
@@ -108,7 +113,7 @@ std::string hidden_bytes_problem(int k, const tallies& counted) {
         "位置 " + std::to_string(k + 1) + ": 空位（编号 0）含有非零字节，这些内容看不到也找不到";
     for (const tally& each : counted)
         if (each.of(k).what == counting::counted)
-            line += "；统计功能仍把它算进“" + std::string(each.by.name(each.of(k).category)) + "”";
+            line += "；统计功能仍把它算进“" + std::string(each.by().name(each.of(k).category)) + "”";
     return line;
 }
 
@@ -136,7 +141,7 @@ bool category_note(const tally& counted, int k, const text_field& field, Where a
     const counting& seen = counted.of(k);
     if (seen.what != counting::near && seen.what != counting::cut)
         return false;
-    std::string name(counted.by.name(seen.category));
+    std::string name(counted.by().name(seen.category));
     if (seen.what == counting::near)
         notes.push_back({finding::near_category,
                          at() + quoted(text) + why_apart(seen, text) + "，统计不会把它计入“" + name + "”"});
@@ -166,7 +171,7 @@ void field_findings(int k, const struct person& slot, const tallies& counted, fi
         bool read_right = utf8 || cut > 0;
         bool explained = false;
         for (const tally& each : counted)
-            if (read_right && &field == &each.by.field())
+            if (read_right && &field == &each.by().field())
                 explained = explained || category_note(each, k, field, at, text, out.notes);
         if (cut > 0 && !explained)
             out.notes.push_back(
@@ -191,16 +196,16 @@ void uncounted_note(const table& slots, const tally& counted, std::vector<findin
     for (int k = 0; k < slot_count; ++k)
         if (!is_empty(slots[k]))
             ++by_kind[counted.of(k).what];
-    const text_field& field = counted.by.field();
+    const text_field& field = counted.by().field();
     std::size_t left_out = 0;
     for (std::size_t kind = counting::empty; kind <= counting::other; ++kind)
         left_out += by_kind[kind];
     if (left_out == 0)
         return;
     std::string cut_names;
-    for (std::size_t category = 0; category < counted.by.size(); ++category)
-        if (!fits(field, counted.by.name(category)))
-            cut_names += (cut_names.empty() ? "" : "；") + why_never(field, counted.by.name(category));
+    for (std::size_t category = 0; category < counted.by().size(); ++category)
+        if (!fits(field, counted.by().name(category)))
+            cut_names += (cut_names.empty() ? "" : "；") + why_never(field, counted.by().name(category));
     std::string why;
     auto add = [&](counting::kind kind, std::string_view what) {
         if (by_kind[kind] > 0)
@@ -244,6 +249,7 @@ std::vector<std::vector<int>> sharing(const table& slots, const text_field& fiel
     // Sorted by a hash of the value, so that equal values stand together
     // without comparing texts; a run of one hash is then split by value.
     std::vector<std::pair<std::uint64_t, int>> hashed;
+    hashed.reserve(held.size());
     for (int k : held)
         hashed.emplace_back(hash_of(of(k)), k);
     std::sort(hashed.begin(), hashed.end());
