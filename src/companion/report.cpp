@@ -213,7 +213,19 @@ std::string today() {
     return date;
 }
 
+// report writes a page: an -o FILE named for anything else is refused.
+bool named_for_a_page(const output_file& output) {
+    std::string extension = output.extension();
+    if (extension.empty() || extension == ".html" || extension == ".htm")
+        return true;
+    say(output.name() + ": report 写的是网页，不是 " + extension + " 文件：用 -o " + output.renamed(".html") +
+        (extension == ".pdf" ? "，在浏览器里打开后打印或存为 PDF" : ""));
+    return false;
+}
+
 int report(const report_options& options) {
+    if (!named_for_a_page(options.output))
+        return trouble;
     data_file data;
     if (!options.output.usable(options.file) || !read_data_file(options.file, data, false))
         return trouble;
