@@ -70,6 +70,21 @@ std::string unknown_format(const import_options& options) {
     return shown(options.input) + ": 看不出格式：用 --format 指明 " + kind_names();
 }
 
+// The target with the rows placed in it.
+int write_rows(import_target& target, const import_checks& checks) {
+    static table slots;
+    const table* base = target.merged_into();
+    static const table empty{};
+    import_messages problems = place_rows(base ? *base : empty, checks.kept(), checks.names(), slots);
+    if (!problems.empty()) {
+        for (const import_message& problem : problems)
+            say(problem.text);
+        say(refusal(problems.size()).text);
+        return input_refused;
+    }
+    return target.write(slots, static_cast<int>(checks.kept().size()));
+}
+
 }  // namespace
 
 int import_file(const import_options& options) {
@@ -95,14 +110,14 @@ int import_file(const import_options& options) {
         return trouble;
     import_checks checks({kind->rows, input.name(), target.merged_into(), options.cut, options.join_lines,
                           options.skip_unknown});
-    if (kind->read(input, checks) == read_end::failed)
+    checking_sink sink(checks, [](const import_message& message) { say(message.text); });
+    if (kind->read(input, sink) == read_end::failed)
         return trouble;
-    int status = checks.finish();
-    if (status != done)
-        return status;
-    if (target.refuse_empty_input(checks.placed()))
+    if (!sink.finish())
         return input_refused;
-    return target.write(checks.slots(), checks.placed());
+    if (target.refuse_empty_input(static_cast<int>(checks.kept().size())))
+        return input_refused;
+    return write_rows(target, checks);
 }
 
 void add_import(CLI::App& app, int& status) {
