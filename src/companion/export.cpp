@@ -323,7 +323,8 @@ void add_export(CLI::App& app, int& status) {
     add_file_argument(*sub, options->file);
     sub->footer(
         "写到终端时，控制字符显示为 ?，不是 UTF-8 的字节显示为 �；写到文件或管道时每个字节原样输出。\n"
-        "工作簿（xlsx）不写到终端。\n"
+        "工作簿（xlsx）不写到终端。-o 的扩展名和 --format 不一致，或是 export 不写的格式（.ods、.xls、.pdf "
+        "等），是用法错误。\n"
         "退出状态：0 完成，2 用法错误、文件无法读取或写入、或不足 60000 字节。");
     sub->callback([options, &status] { status = export_file(*options); });
 }
