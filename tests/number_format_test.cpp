@@ -11,8 +11,8 @@
 #include <utility>
 #include <vector>
 
-#include "data/number_format.h"
-#include "data/xlsx_values.h"
+#include "companion/workbook/number_format.h"
+#include "companion/workbook/xlsx_values.h"
 
 namespace {
 

@@ -14,10 +14,10 @@
 #include <utility>
 #include <vector>
 
-#include "data/export_xlsx.h"
-#include "data/number_format.h"
-#include "data/xlsx_reader.h"
-#include "data/xlsx_values.h"
+#include "companion/workbook/number_format.h"
+#include "companion/workbook/xlsx_reader.h"
+#include "companion/workbook/xlsx_values.h"
+#include "companion/workbook/xlsx_writer.h"
 #include "zip_of.h"
 
 namespace {

@@ -1,0 +1,133 @@
+#include "companion/workbook/xlsx_values.h"
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+
+namespace jd {
+namespace {
+
+constexpr int max_column = 16384;  // XFD
+
+// The code unit of an escape _xHHHH_ at the start of text.
+std::optional<std::uint32_t> escape_at(std::string_view text) {
+    if (text.size() < 7 || text[0] != '_' || text[1] != 'x' || text[6] != '_')
+        return std::nullopt;
+    std::uint32_t unit = 0;
+    auto [end, error] = std::from_chars(text.data() + 2, text.data() + 6, unit, 16);
+    if (error != std::errc() || end != text.data() + 6)
+        return std::nullopt;
+    return unit;
+}
+
+void append_utf8(std::string& out, std::uint32_t cp) {
+    if (cp < 0x80) {
+        out += static_cast<char>(cp);
+    } else if (cp < 0x800) {
+        out += static_cast<char>(0xc0 | (cp >> 6));
+        out += static_cast<char>(0x80 | (cp & 0x3f));
+    } else if (cp < 0x10000) {
+        out += static_cast<char>(0xe0 | (cp >> 12));
+        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3f));
+        out += static_cast<char>(0x80 | (cp & 0x3f));
+    } else {
+        out += static_cast<char>(0xf0 | (cp >> 18));
+        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3f));
+        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3f));
+        out += static_cast<char>(0x80 | (cp & 0x3f));
+    }
+}
+
+bool is_high_surrogate(std::uint32_t unit) { return unit >= 0xd800 && unit <= 0xdbff; }
+bool is_low_surrogate(std::uint32_t unit) { return unit >= 0xdc00 && unit <= 0xdfff; }
+
+}  // namespace
+
+std::string unescaped_text(std::string_view stored) {
+    std::string out;
+    out.reserve(stored.size());
+    for (std::size_t i = 0; i < stored.size();) {
+        std::optional<std::uint32_t> unit = escape_at(stored.substr(i));
+        if (!unit) {
+            out += stored[i++];
+            continue;
+        }
+        i += 7;
+        std::uint32_t cp = *unit;
+        if (is_high_surrogate(cp)) {
+            std::optional<std::uint32_t> low = escape_at(stored.substr(i));
+            if (low && is_low_surrogate(*low)) {
+                cp = 0x10000 + ((cp - 0xd800) << 10) + (*low - 0xdc00);
+                i += 7;
+            }
+        }
+        append_utf8(out, is_high_surrogate(cp) || is_low_surrogate(cp) ? 0xfffd : cp);
+    }
+    return out;
+}
+
+std::string escaped_text(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        std::string_view rest = text.substr(i);
+        if (rest.substr(0, 3) == "\xef\xbf\xbe" || rest.substr(0, 3) == "\xef\xbf\xbf") {
+            out += rest[2] == '\xbe' ? "_xFFFE_" : "_xFFFF_";
+            i += 2;
+            continue;
+        }
+        if (escape_at(rest))
+            out += "_x005F";
+        out += text[i];
+    }
+    return out;
+}
+
+std::optional<double> number_value(std::string_view text) {
+    double value = 0;
+    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (text.empty() || error != std::errc() || end != text.data() + text.size())
+        return std::nullopt;
+    return value;
+}
+
+std::string decimal_text(double value) {
+    std::array<char, 400> text{};  // the longest double in fixed notation is 309 digits
+    char* first = text.data();
+    char* last = text.data() + text.size();
+    // An integer in fixed notation, every digit: 1e23 is 99999999999999991611392.
+    auto written = std::trunc(value) == value ? std::to_chars(first, last, value, std::chars_format::fixed)
+                                              : std::to_chars(first, last, value);
+    return {first, written.ptr};
+}
+
+std::optional<std::string> number_text(std::string_view stored) {
+    std::optional<double> value = number_value(stored);
+    if (!value || !std::isfinite(*value))
+        return std::nullopt;
+    if (*value == 0)
+        return "0";  // and not "-0"
+    return decimal_text(*value);
+}
+
+int column_of_reference(std::string_view reference) {
+    int column = 0;
+    std::size_t i = 0;
+    for (; i < reference.size() && reference[i] >= 'A' && reference[i] <= 'Z'; ++i) {
+        column = column * 26 + (reference[i] - 'A' + 1);
+        if (column > max_column)
+            return 0;
+    }
+    return i > 0 && i <= 3 ? column : 0;
+}
+
+std::string column_letters(int column) {
+    std::string out;
+    for (; column > 0; column = (column - 1) / 26)
+        out.insert(out.begin(), static_cast<char>('A' + (column - 1) % 26));
+    return out;
+}
+
+}  // namespace jd
