@@ -431,7 +431,7 @@ class RoundTripTest(import_test.ImportTest):
         self.assertEqual(err.splitlines(), [
             "jianli-data: %s:3: 工作年限: 单元格 K3 是公式，读作它保存的结果"
             "（要原样保留公式本身，在电子表格里把这一列设成文本格式再输入）" % saved,
-            "jianli-data: 已把 2 份简历写入 简历txt"])
+            "jianli-data: 已把 2 份简历写入 简历txt（原有 1 份被换掉）"])
         self.assertEqual(self.read(), image({
             0: record(1, name="王小五", remark="=1+1"),
             1: record(2, name="赵六", phone="13912345678", work_years="5"),
