@@ -242,8 +242,8 @@ void add_report(CLI::App& app, int& status) {
     add_file_argument(*sub, options->file);
     sub->footer(
         "例如 jianli-data report -o 报告.html，再用浏览器打开并打印；没有简历的数据文件也得到一页统计。\n"
-        "退出状态：0 完成，1 没有匹配的简历（什么都不写），2 用法错误、文件无法读取或写入、或不足 60000 "
-        "字节。");
+        "退出状态：0 完成，1 没有匹配的简历（什么都不写），2 用法错误、文件无法读取或写入、或不足 " +
+        image_size() + " 字节。");
     sub->callback([options, &status] { status = report(*options); });
 }
 
