@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 
+#include "companion/data_table.h"
 #include "companion/exit_status.h"
 #include "companion/formats.h"
 #include "companion/import_checks.h"
@@ -140,9 +141,10 @@ void add_import(CLI::App& app, int& status) {
                   "文字里的换行（CR LF、LF 或 CR）换成一个空格；不给时，含 LF 的文字被拒绝");
     sub->add_flag("--skip-unknown", options->skip_unknown,
                   "略去不是登记程序的列（CSV）或键（JSON），给出一条警告");
-    sub->add_flag("--force", options->force,
-                  "不管下面这些拒绝，仍然写入：jianli 正在运行（之后在 jianli 里先读取再保存）；"
-                  "目标不是 0 或 60000 字节；输入里一份简历也没有，而目标里有");
+    sub->add_flag(
+        "--force", options->force,
+        "不管下面这些拒绝，仍然写入：jianli 正在运行（之后在 jianli 里先读取再保存）；目标不是 0 或 " +
+            image_size() + " 字节；输入里一份简历也没有，而目标里有");
     sub->add_option("--into", options->into, "目标数据文件（默认为当前目录下的 简历txt）")->type_name("文件");
     sub->add_option("输入", options->input, "输入文件；- 表示标准输入")->required()->type_name("");
     sub->footer(
