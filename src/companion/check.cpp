@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "companion/blanks.h"
+#include "companion/byte_table.h"
 #include "companion/counted_as.h"
 #include "companion/data_table.h"
 #include "companion/exit_status.h"
@@ -40,9 +41,9 @@ constexpr std::string_view note_mark = "提示：";
 void size_findings(const data_file& data, std::vector<finding>& out) {
     if (data.length == image_bytes)
         return;
-    std::string size = "大小为 " + std::to_string(data.length) + " 字节，不是 60000 字节：";
-    out.push_back(
-        {finding::size, size + (data.length < image_bytes ? "读取功能不会读取它" : "只用前 60000 字节")});
+    std::string size = "大小为 " + std::to_string(data.length) + " 字节，不是 " + image_size() + " 字节：";
+    out.push_back({finding::size, size + (data.length < image_bytes ? "读取功能不会读取它"
+                                                                    : "只用前 " + image_size() + " 字节")});
 }
 
 void shared_id_findings(const table& slots, std::vector<finding>& out) {
@@ -129,9 +130,18 @@ std::size_t cut_part(std::string_view text) {
     return 0;
 }
 
+// The bytes that may begin a control that the shown text replaces: the C0
+// controls, DEL, and every lead byte but those of U+3000 to U+9FFF, where
+// most text lies and no control is. A text without them is shown as it is.
+constexpr byte_table may_begin_control = table_of_bytes([](unsigned byte) {
+    return byte < 0x20 || byte == 0x7f || (byte >= 0xc0 && (byte < 0xe3 || byte > 0xe9));
+});
+
 // True when the UTF-8 text holds what a terminal would act on rather than
 // show: what the shown text replaces.
-bool holds_controls(std::string_view utf8) { return shown_as_is(utf8, printable_ascii) < utf8.size(); }
+bool holds_controls(std::string_view utf8) {
+    return find_byte(utf8, 0, may_begin_control) < utf8.size() && shown(utf8) != utf8;
+}
 
 // The note on a text of the statistic's field that it counts under none
 // of its categories though it is meant as one; false when there is none.
@@ -160,9 +170,7 @@ void field_findings(int k, const struct person& slot, const tallies& counted, fi
         if (!ended)
             out.problems.push_back({finding::no_nul, at() + "没有结束的 NUL 字节，" +
                                                          std::to_string(field.width) + " 字节都是内容"});
-        // Most texts are shown as they are: valid, with nothing to replace.
-        bool as_is = shown_as_is(text, printable_ascii) == text.size();
-        bool utf8 = as_is || is_utf8(text);
+        bool utf8 = is_utf8(text);
         std::size_t cut = utf8 ? 0 : cut_part(text);
         if (!utf8 && cut == 0)
             out.problems.push_back({finding::not_utf8, at() + "不是有效的 UTF-8"});
@@ -176,7 +184,7 @@ void field_findings(int k, const struct person& slot, const tallies& counted, fi
         if (cut > 0 && !explained)
             out.notes.push_back(
                 {finding::cut_character, at() + quoted(text) + ": 登记程序按字节截去了最后一个字的一部分"});
-        if (!as_is && read_right && !explained && holds_controls(text.substr(0, text.size() - cut)))
+        if (read_right && !explained && holds_controls(text.substr(0, text.size() - cut)))
             out.notes.push_back({finding::control_characters,
                                  at() + quoted(text) + ": 含有控制字符（终端上显示为 ?，登记程序也一样）"});
         if (!zero_from(slot, field.offset + text.size(), field.offset + field.width))

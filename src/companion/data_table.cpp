@@ -1,7 +1,6 @@
 #include "companion/data_table.h"
 
 #include <sys/stat.h>
-#include <cerrno>
 #include <cstring>
 
 #include "companion/messages.h"
@@ -20,17 +19,20 @@ std::string why_unreadable(const std::string& path, const image_read& read) {
         return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)
                    ? "是一个目录，不是数据文件"
                    : "不是普通文件（是 FIFO、设备或套接字），不读取它";
-    case load_outcome::read_failed: return std::string("读取失败（") + std::strerror(read.error) + "）";
+    case load_outcome::read_failed: return "读取失败（" + system_reason(read.error) + "）";
     default: break;
     }
-    if (read.error == ENOENT)
-        return "文件不存在";
-    if (read.error == EACCES)
-        return "无法打开（没有读取权限）";
-    return std::string("无法打开（") + std::strerror(read.error) + "）";
+    return "无法打开（" + system_reason(read.error) + "）";
 }
 
 }  // namespace
+
+std::string image_size() { return std::to_string(image_bytes); }
+
+std::string capacity_of(const text_field& field) {
+    std::size_t bytes = field.width - 1;  // the NUL takes one
+    return "最多 " + std::to_string(bytes) + " 字节（约 " + std::to_string(bytes / 3) + " 个汉字）";
+}
 
 bool read_data_file(const std::string& path, data_file& out, bool any_length) {
     static unsigned char image[image_bytes];
@@ -44,13 +46,13 @@ bool read_data_file(const std::string& path, data_file& out, bool any_length) {
     if (read.length < image_bytes)  // the file's bytes are there; the rest reads as zero
         std::memset(image + read.length, 0, image_bytes - read.length);
     if (!any_length && read.outcome == load_outcome::too_short) {
-        say(shown(path) + ": 只有 " + std::to_string(out.length) +
-            " 字节，不足 60000 字节，读取功能不会读取它");
+        say(shown(path) + ": 只有 " + std::to_string(out.length) + " 字节，不足 " + image_size() +
+            " 字节，读取功能不会读取它");
         return false;
     }
     if (!any_length && out.length > image_bytes)
-        say(shown(path) + ": 大小为 " + std::to_string(out.length) +
-            " 字节，不是 60000 字节：和读取功能一样只用前 60000 字节；用 jianli-data check 看看它是什么文件");
+        say(shown(path) + ": 大小为 " + std::to_string(out.length) + " 字节，不是 " + image_size() +
+            " 字节：和读取功能一样只用前 " + image_size() + " 字节；用 jianli-data check 看看它是什么文件");
     decode_table(image, out.slots);
     return true;
 }

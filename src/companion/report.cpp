@@ -48,18 +48,9 @@ constexpr std::string_view html_escape(char c) {
 constexpr byte_table markup =
     table_of_bytes([](unsigned byte) { return !html_escape(static_cast<char>(byte)).empty(); });
 
-// The printable ASCII that is no markup: what a page keeps as it is.
-constexpr byte_table plain_ascii =
-    table_of_bytes([](unsigned byte) { return printable_ascii[byte] && !markup[byte]; });
-
-// Text for the page: shown as on a terminal, then escaped for HTML. Most
-// texts need neither and are appended whole.
+// Text for the page: shown as on a terminal, then escaped for HTML.
 void append_html(std::string& out, std::string_view bytes) {
-    std::size_t as_is = shown_as_is(bytes, plain_ascii);
-    out.append(bytes.substr(0, as_is));
-    if (as_is == bytes.size())
-        return;
-    std::string safe = shown(bytes.substr(as_is));
+    std::string safe = shown(bytes);
     for (std::size_t from = 0;;) {
         std::size_t special = find_byte(safe, from, markup);
         out.append(safe, from, special - from);
@@ -312,7 +303,19 @@ std::string today() {
     return date;
 }
 
+// report writes a page: an -o FILE named for anything else is refused.
+bool named_for_a_page(const output_file& output) {
+    std::string extension = output.extension();
+    if (extension.empty() || extension == ".html" || extension == ".htm")
+        return true;
+    say(output.name() + ": report 写的是网页，不是 " + extension + " 文件：用 -o " + output.renamed(".html") +
+        (extension == ".pdf" ? "，在浏览器里打开后打印或存为 PDF" : ""));
+    return false;
+}
+
 int report(const report_options& options) {
+    if (!named_for_a_page(options.output))
+        return trouble;
     data_file data;
     if (!options.output.usable(options.file) || !read_data_file(options.file, data, false))
         return trouble;
@@ -349,9 +352,10 @@ void add_report(CLI::App& app, int& status) {
     options->output.add_to(*sub);
     add_file_argument(*sub, options->file);
     sub->footer(
-        "例如 jianli-data report -o 报告.html，再用浏览器打开并打印；没有简历的数据文件也得到一页统计。\n"
-        "退出状态：0 完成，1 没有匹配的简历（什么都不写），2 用法错误、文件无法读取或写入、或不足 60000 "
-        "字节。");
+        "例如 jianli-data report -o 报告.html（扩展名是 .html 或 .htm），再用浏览器打开并打印或存为 PDF；"
+        "没有简历的数据文件也得到一页统计。\n"
+        "退出状态：0 完成，1 没有匹配的简历（什么都不写），2 用法错误、文件无法读取或写入、或不足 " +
+        image_size() + " 字节。");
     sub->callback([options, &status] { status = report(*options); });
 }
 

@@ -16,8 +16,9 @@ HOSTILE = [
     "<script>alert(1)</script>",
     '<img src=x onerror=alert(1)>',
     "a&b \"q\" 'r'",
-    "\x1b[2J\x07",
+    "\x1b[2J\x07a\u202eexe.gnp\u200e",
 ]
+BIDI_CONTROLS = "[\u061c\u200e\u200f\u202a-\u202e\u2066-\u2069]"
 VOID = {"meta", "br", "hr", "img", "input", "link", "wbr", "col", "area", "base", "source"}
 
 
@@ -97,14 +98,20 @@ class ReportTest(ProgramTest):
         text = "".join(stack.text)
         for hostile in HOSTILE[:3]:
             self.assertIn(hostile[:19], text)
-        self.assertIn("?[2J?", text)
+        self.assertIn("?[2J?a???exe.gnp???", text)
         self.assertNotRegex(self.page(), "[\x00-\x08\x0b-\x1f\x7f]")
+        self.assertNotRegex(self.page(), BIDI_CONTROLS)
 
     def test_a_hostile_file_name_is_escaped_in_the_title(self):
         self.write(table_with_everyone(), "<b>x")
         status, out, _ = self.data("report", "<b>x")
         self.assertEqual(status, 0)
         self.assertIn("<title>&lt;b&gt;x 简历报告", out.decode())
+        self.write(table_with_everyone(), "x\u202ey")
+        status, out, _ = self.data("report", "x\u202ey")
+        self.assertEqual(status, 0)
+        self.assertIn("<title>x???y 简历报告", out.decode())
+        self.assertNotRegex(out.decode(), BIDI_CONTROLS)
 
     def test_the_summary_counts_as_the_statistics_screen_counts(self):
         page = self.page()
@@ -261,6 +268,23 @@ class ReportFileTest(ProgramTest):
                              (["-o", DATA_FILE], 2)):
             with self.subTest(args=args):
                 self.assertEqual(self.data("report", "-o", "报告.html", *args)[:2], (status, b""))
+                self.assertEqual(self.files(), before)
+
+    def test_o_names_a_page_or_standard_output(self):
+        self.write(table_with_everyone())
+        page = self.data("report")[1]
+        for name in ("报告.HTML", "报告.htm", "报告", "-"):
+            with self.subTest(name):
+                status, out, err = self.data("report", "-o", name)
+                self.assertEqual((status, err), (0, ""))
+                self.assertEqual(self.read(name) if name != "-" else out, page)
+        before = self.files()
+        for name, message in (("报告.pdf", "报告.pdf: report 写的是网页，不是 .pdf 文件：用 -o 报告.html，在浏览器里打开后打印或存为 PDF"),
+                              ("报告.xlsx", "报告.xlsx: report 写的是网页，不是 .xlsx 文件：用 -o 报告.html"),
+                              ("", "-o 后面的文件名是空的")):
+            with self.subTest(name):
+                self.assertUsageError("report", "-o", name)
+                self.assertIn(message, self.data("report", "-o", name)[2])
                 self.assertEqual(self.files(), before)
 
     def test_a_register_with_no_resumes_is_a_page_of_zero_counts(self):

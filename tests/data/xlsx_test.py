@@ -3,11 +3,13 @@ writes, cell by cell with its types and formats; import reads workbooks
 written by openpyxl, by LibreOffice Calc and by hand; export then import
 gives back the same bytes, also after LibreOffice has saved the workbook;
 hostile workbooks are refused in bounded memory, with nothing written."""
+import csv
 import ctypes
 import datetime
 import io
 import os
 import pty
+import re
 import shutil
 import struct
 import subprocess
@@ -172,9 +174,41 @@ class ExportTest(ProgramTest):
         self.assertTrue(message.startswith("jianli-data: "), message)
         self.assertIn("-o", message)
         self.assertIn(">", message)
-        status, shown, message = self.on_terminal("export", "--format", "xlsx", "-o", "简历.xlsx")
+        status, shown, message = self.on_terminal("export", "-o", "简历.xlsx")  # the format from the name
         self.assertEqual((status, shown), (0, b""), message)
         self.assertEqual(cells(openpyxl.load_workbook(self.path("简历.xlsx")))[1][:3], [1, 1, "王五"])
+
+    def test_printed_on_a4_sideways_one_page_wide_with_the_header_atop_each_page(self):
+        self.write(image({0: record(id=1, **FULL)}))
+        sheet = openpyxl.load_workbook(io.BytesIO(self.export()[0])).worksheets[0]
+        setup = sheet.page_setup
+        # fitToWidth is left out where it is the format's default, 1
+        self.assertEqual((setup.orientation, setup.paperSize, setup.fitToWidth or 1, setup.fitToHeight),
+                         ("landscape", 9, 1, 0))
+        self.assertTrue(sheet.sheet_properties.pageSetUpPr.fitToPage)
+        self.assertEqual(sheet.print_title_rows, "$1:$1")
+
+    @unittest.skipUnless(SOFFICE and shutil.which("pdftotext"), "LibreOffice or poppler-utils is not installed")
+    def test_and_libreoffice_prints_it_so(self):
+        self.write(image({k: record(id=1000 + k, **FULL) for k in range(200)}))
+        self.write(self.export()[0], "简历.xlsx")
+        pdf = convert(self.path("简历.xlsx"), "pdf", self.dir)
+        info = subprocess.run(["pdfinfo", pdf], capture_output=True, text=True, check=True).stdout
+        pages = int(re.search(r"^Pages:\s+(\d+)", info, re.M).group(1))
+        self.assertGreater(pages, 1)
+        ids = []
+        for page in range(1, pages + 1):
+            text = subprocess.run(["pdftotext", "-f", str(page), "-l", str(page), "-layout", pdf, "-"],
+                                  capture_output=True, text=True, check=True).stdout
+            size = subprocess.run(["pdfinfo", "-f", str(page), "-l", str(page), pdf], capture_output=True,
+                                  text=True, check=True).stdout
+            width, height = (float(n) for n in re.search(r"size:\s+([\d.]+) x ([\d.]+) pts", size).groups())
+            self.assertEqual((round(width), round(height)), (842, 595), page)  # A4, sideways
+            lines = [line.split() for line in text.splitlines() if line.strip()]
+            self.assertEqual(lines[0], LABELS, page)  # the header, every column of it
+            self.assertTrue(all(line[-1] == FULL["remark"] for line in lines[1:]), page)  # the last column too
+            ids += [int(line[1]) for line in lines[1:]]
+        self.assertEqual(ids, list(range(1000, 1200)))
 
     def test_bom_is_for_csv_only(self):
         self.write(image({}))
@@ -248,9 +282,9 @@ class WorkbookImportTest(import_test.ImportTest):
         book.save(self.path("in.xlsx"))
         status, out, err = self.data("import", "in.xlsx")
         self.assertEqual(status, 0, err)
-        self.assertIn("in.xlsx:2: 出生年月日: 单元格 D2 是电子表格的日期，读作 1990-05-01", err)
+        self.assertIn("in.xlsx:2: 出生年月日: 单元格 D2 是电子表格的日期，按登记程序的写法读作 1990.05.01", err)
         self.assertEqual(self.read(), image({
-            0: record(101, name="王五", phone="13800000000", birth_date="1990-05-01", work_years="5",
+            0: record(101, name="王五", phone="13800000000", birth_date="1990.05.01", work_years="5",
                       remark="TRUE", skills="2.5"),
             1: record(-7, name="李四", phone="010-1234", birth_date="1999.12.31", work_years="05",
                       remark="=1+1 不是公式"),
@@ -313,6 +347,34 @@ class WorkbookImportTest(import_test.ImportTest):
                         self.assertEqual(self.files(), before)
                     os.remove(self.path("from.csv"))
 
+    def test_a_template_is_read_as_a_workbook(self):
+        book = openpyxl.Workbook()
+        book.active.append(["编号", "姓名"])
+        book.active.append([5, "王五"])
+        book.template = True
+        book.save(self.path("模板.XLTX"))
+        self.assertIn("template", zipfile.ZipFile(self.path("模板.XLTX")).read("[Content_Types].xml").decode())
+        self.assertEqual(self.imported("模板.XLTX"), image({0: record(5, name="王五")}))
+
+    @unittest.skipUnless(SOFFICE, "LibreOffice is not installed (Debian: libreoffice-calc-nogui)")
+    def test_what_libreoffice_saves_in_other_formats_is_named_by_name_and_by_content(self):
+        self.write(image({0: record(5, name="王五")}), "source")
+        self.assertEqual(self.data("export", "-o", "简历.xlsx", "source")[0], 0)
+        os.mkdir(self.path("saved"))
+        for extension, what, by_content in (
+                ("ods", "OpenDocument 表格（.ods）", "是 OpenDocument 文件（如 .ods），不是 .xlsx：在电子表格程序里另存为 .xlsx"),
+                ("xls", "旧的二进制 Excel 工作簿（.xls）", "是旧的二进制 .xls 工作簿")):
+            with self.subTest(extension):
+                saved = convert(self.path("简历.xlsx"), extension, self.path("saved"))
+                self.assertEqual(self.refused(saved, status=2),
+                                 "jianli-data: %s: %s，import 读不了：在电子表格程序里另存为 .xlsx 再导入\n" % (saved, what))
+                shutil.copy(saved, self.path("renamed.xlsx"))
+                self.assertIn("renamed.xlsx: " + by_content, self.refused("renamed.xlsx"))
+        # A workbook that may hold macros is read as any workbook: nothing in it runs.
+        saved = convert(self.path("简历.xlsx"), "xlsm:Calc MS Excel 2007 VBA XML", self.path("saved"))
+        self.assertIn("macroEnabled", zipfile.ZipFile(saved).read("[Content_Types].xml").decode())
+        self.assertEqual(self.imported(saved), self.read("source"))
+
     def test_standard_input_with_its_format(self):
         self.write(hand_made(HEADER_ROW + '<row r="2"><c><v>5</v></c></row>'), "in.xlsx")
         self.assertEqual(self.imported("--format", "xlsx", "-", stdin=self.read("in.xlsx")), image({0: record(5)}))
@@ -364,10 +426,102 @@ class RoundTripTest(import_test.ImportTest):
         saved = convert(self.path("edited.xlsx"), "xlsx", self.path("saved"))
         shown = cells(openpyxl.load_workbook(saved, data_only=True))
         self.assertEqual((shown[1][16], shown[2][5], shown[2][10]), ("=1+1", 13912345678, 5))
-        self.assertEqual(self.imported("--replace", saved), image({
+        status, _, err = self.data("import", "--replace", saved)
+        self.assertEqual(status, 0, err)
+        self.assertEqual(err.splitlines(), [
+            "jianli-data: %s:3: 工作年限: 单元格 K3 是公式，读作它保存的结果"
+            "（要原样保留公式本身，在电子表格里把这一列设成文本格式再输入）" % saved,
+            "jianli-data: 已把 2 份简历写入 简历txt（原有 1 份被换掉）"])
+        self.assertEqual(self.read(), image({
             0: record(1, name="王小五", remark="=1+1"),
             1: record(2, name="赵六", phone="13912345678", work_years="5"),
         }))
+
+
+# (value, number format, what LibreOffice Calc shows in its en-US locale):
+# import reads a number cell as the spreadsheet shows it. openpyxl names
+# the built-in formats (0.00, 0%, h:mm, [h]:mm:ss, ...) by their ids alone.
+SHOWN = [
+    (138, "00000", "00138"), (13812345678, "000-0000-0000", "138-1234-5678"), (3, '0"年"', "3年"),
+    (12.5, '0.0"年"', "12.5年"), (5, '0.00 "元"', "5.00 元"), (5, "\\x0", "x5"), (0.25, "0%", "25%"),
+    (0.05, "0.0%", "5.0%"), (1234.5, "#,##0.00", "1,234.50"), (-1234, "#,##0", "-1,234"), (12, "0,000", "0,012"),
+    (1234567, "#,##0,", "1,235"), (5, "0.00", "5.00"), (2.675, "0.00", "2.68"), (1.005, "0.00", "1.01"),
+    (-2.5, "0", "-3"), (-0.001, "0.00", "0.00"), (0.5, "#.00", ".50"), (5.5, "0.0#", "5.5"), (5, "#.##", "5"),
+    (5, "???", "  5"), (123456789012345678, "0", "123456789012346000"), (12345.678, "0.00E+00", "1.23E+04"),
+    (0.00012345, "0.00E+00", "1.23E-04"), (12345.678, "##0.0E+0", "12.3E+3"), (99999, "0.0E+0", "1.0E+5"),
+    (-5, "0;(0)", "(5)"), (5, "0_);(0)", "5 "), (0, '0;-0;"zero"', "zero"), (-5, "0.00;", ""),
+    (-5, "[Red]0;[Blue]-0", "-5"), (-1234.5678, '"$"#,##0.00_);[Red]("$"#,##0.00)', "($1,234.57)"),
+    (1234.5, '_(* #,##0.00_);_(* \\(#,##0.00\\);_(* "-"??_);_(@_)', " 1,234.50 "),
+    (0, '_(* #,##0.00_);_(* \\(#,##0.00\\);_(* "-"??_);_(@_)', " -   "),
+    (150, '[>100]"big"0;[<=100]"small"0', "big150"), (-50, '[>100]"big"0;[<=100]"small"0', "small50"),
+    (-50, '[<0]"neg"0;"other"0', "neg50"), (-50, "[<100]0;0", "-50"), (5, "[$¥-804]#,##0.00", "¥5.00"),
+    (5, "#,##0.00 [$€-407]", "5.00 €"), (5, "@", "5"), (0.3958333333333333, "h:mm", "9:30"),
+    (0.39583912, "h:mm:ss.00", "9:30:00.50"), (0.8, "h:mm AM/PM", "7:12 PM"), (0.99999999, "h:mm:ss", "23:59:59"),
+    (1.5, "[h]:mm", "36:00"), (1234.5678, "[h]:mm:ss", "29629:37:38"), (1.5, "[mm]:ss", "2160:00"),
+    (0.3958333, "mm:ss.0", "29:59.9"), (5, "General", "5"), (2.5, "General", "2.5"),
+]
+
+# Dates whatever their format, on the register's template.
+DATES = [
+    (33364, "yyyy-mm-dd", "1991.05.06"), (33364, 'yyyy"年"m"月"d"日"', "1991.05.06"),
+    (33364, "mm-dd-yy", "1991.05.06"), (33364, "d-mmm-yy", "1991.05.06"),
+    (33364.395833333336, "yyyy-mm-dd h:mm", "1991.05.06 09:30"), (33364.75, "m/d/yy h:mm", "1991.05.06 18:00"),
+]
+
+
+class NumberFormatTest(import_test.ImportTest):
+    def book(self, cases):
+        """A workbook of one resume a case: its id, and the case's value
+        in 备注 under the case's format."""
+        book = openpyxl.Workbook()
+        sheet = book.active
+        sheet.append(["编号", "备注"])
+        for row, (value, number_format, _) in enumerate(cases, start=2):
+            sheet.cell(row=row, column=1, value=row - 1)
+            sheet.cell(row=row, column=2, value=value).number_format = number_format
+        book.save(self.path("formats.xlsx"))
+
+    def remarks(self, count):
+        data = self.read()
+        return [text_at(data[k * 300:(k + 1) * 300], "remark").decode() for k in range(count)]
+
+    def test_a_number_cell_reads_as_the_spreadsheet_shows_it(self):
+        self.book(SHOWN)
+        self.imported("formats.xlsx")  # without a warning
+        self.assertEqual(self.remarks(len(SHOWN)), [text for _, _, text in SHOWN])
+
+    @unittest.skipUnless(SOFFICE, "LibreOffice is not installed (Debian: libreoffice-calc-nogui)")
+    def test_as_libreoffice_shows_it(self):
+        self.book(SHOWN)
+        os.mkdir(self.path("shown"))
+        # CSV in UTF-8 of the cells as shown: the ninth option.
+        shown = convert(self.path("formats.xlsx"), "csv:Text - txt - csv (StarCalc):44,34,76,1,,0,false,true,true",
+                        self.path("shown"))
+        with open(shown, encoding="utf-8", newline="") as text:
+            rows = list(csv.reader(text))[1:]
+        self.assertEqual([(value, number_format, row[1]) for (value, number_format, _), row in zip(SHOWN, rows)],
+                         SHOWN)
+
+    def test_a_date_reads_on_the_registers_template_with_a_warning(self):
+        self.book(DATES)
+        status, _, err = self.data("import", "formats.xlsx")
+        self.assertEqual(status, 0, err)
+        self.assertEqual(self.remarks(len(DATES)), [text for _, _, text in DATES])
+        self.assertEqual(err.splitlines()[:-1], [
+            "jianli-data: formats.xlsx:%d: 备注: 单元格 B%d 是电子表格的日期，按登记程序的写法读作 %s"
+            "（要原样保留，在电子表格里把这一列设成文本格式）" % (row, row, text)
+            for row, (_, _, text) in enumerate(DATES, start=2)])
+
+    def test_a_format_it_does_not_lay_out_reads_as_the_shortest_decimal_with_a_warning(self):
+        cases = [(0.25, "# ?/?", "0.25"), (5, "[DBNum1]0", "5"), (0.5, "[h]:mm AM/PM", "0.5")]
+        self.book(cases)
+        status, _, err = self.data("import", "formats.xlsx")
+        self.assertEqual(status, 0, err)
+        self.assertEqual(self.remarks(len(cases)), [text for _, _, text in cases])
+        self.assertEqual(err.splitlines()[:-1], [
+            "jianli-data: formats.xlsx:%d: 备注: 单元格 B%d 的数字格式“%s”读不出电子表格显示的样子，读作 %s"
+            "（要原样保留，在电子表格里把这一列设成文本格式）" % (row, row, number_format, text)
+            for row, (_, number_format, text) in enumerate(cases, start=2)])
 
 
 def understated(workbook, member):
