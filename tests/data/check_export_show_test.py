@@ -129,7 +129,7 @@ class CheckTest(ProgramTest):
             ("control characters", counted(7, remark=b"a\x1b[2Jb"), "位置 3, 编号 7, 备注: “a?[2Jb”: 含有控制字符"),
             ("a C1 control", counted(7, remark=b"a\xc2\x9bb"), "备注: “a??b”: 含有控制字符"),
             ("a bidirectional control", counted(7, remark="a\u202eb"), "备注: “a???b”: 含有控制字符"),
-            ("an accent is no control", counted(7, remark="é\u202eb"), "备注: “é???b”: 含有控制字符"),
+            ("after a letter with an accent", counted(7, remark="é\u202eb"), "备注: “é???b”: 含有控制字符"),
         ]
         for what, resume, expected in cases:
             with self.subTest(what):
