@@ -232,7 +232,8 @@ CLI::Option* add_number(CLI::App& sub, const std::string& name, std::optional<st
     return option->each([option_name, &value](const std::string& given) {
         value = decimal_of(given);
         if (!value)
-            throw usage_error(given.empty() ? option_name + " 缺少值" : "无法理解的值：" + option_name + " = " + given);
+            throw usage_error(given.empty() ? option_name + " 缺少值"
+                                            : "无法理解的值：" + option_name + " = " + given);
     });
 }
 

@@ -16,10 +16,10 @@ namespace {
 // What bash offers after an option, or for an argument.
 enum class offer { nothing, words, files };
 
-std::string joined(const std::vector<std::string>& words) {
+std::string joined(const std::vector<std::string>& words, const std::string& joint = " ") {
     std::string out;
     for (const std::string& word : words)
-        out += (out.empty() ? "" : " ") + word;
+        out += (out.empty() ? "" : joint) + word;
     return out;
 }
 
@@ -32,6 +32,11 @@ std::vector<std::string> names_of(const CLI::Option& option) {
     return names;
 }
 
+// What "$sub $prev" is when the option is the word before the cursor.
+std::string pattern_of(const std::string& sub_name, const std::string& option_name) {
+    return "'" + sub_name + " " + option_name + "'";
+}
+
 // The case arm that completes the value of each option that takes one.
 std::string value_arms(const std::string& sub_name, CLI::App& sub) {
     std::string arms;
@@ -40,13 +45,13 @@ std::string value_arms(const std::string& sub_name, CLI::App& sub) {
             continue;
         std::vector<std::string> words = jd::choices_of(*option);
         // "文件" is what the program calls a file in the help of every option that takes one.
-        offer value = !words.empty() ? offer::words
+        offer value = !words.empty()                      ? offer::words
                       : option->get_type_name() == "文件" ? offer::files
-                                                           : offer::nothing;
-        std::string patterns;
+                                                          : offer::nothing;
+        std::vector<std::string> patterns;
         for (const std::string& name : names_of(*option))
-            patterns += (patterns.empty() ? "" : " | ") + ("'" + sub_name + " " + name + "'");
-        arms += "    " + patterns + ")\n        ";
+            patterns.push_back(pattern_of(sub_name, name));
+        arms += "    " + joined(patterns, " | ") + ")\n        ";
         arms += value == offer::words   ? "_jianli_data_words '" + joined(words) + "'"
                 : value == offer::files ? std::string("_jianli_data_files")
                                         : std::string("COMPREPLY=()");
@@ -66,16 +71,15 @@ std::string option_list(CLI::App& app) {
 
 std::string script(CLI::App& app) {
     std::vector<std::string> sub_names;
-    std::string option_arms, value_case;
+    std::string option_arms;
+    std::string value_case;
     for (CLI::App* sub : app.get_subcommands({})) {
         sub_names.push_back(sub->get_name());
         option_arms += "    " + sub->get_name() + ") options='" + option_list(*sub) + "' ;;\n";
         value_case += value_arms(sub->get_name(), *sub);
     }
     std::string subs = joined(sub_names);
-    std::string subs_pattern = subs;
-    for (char& c : subs_pattern)
-        c = c == ' ' ? '|' : c;
+    std::string subs_pattern = joined(sub_names, "|");
     return "# bash completion for jianli-data: its subcommands, their options, the words\n"
            "# an option takes, and files. Written by the build from the program's\n"
            "# command line; edit that, not this.\n"
@@ -100,7 +104,9 @@ std::string script(CLI::App& app) {
            "    fi\n"
            "    for ((i = 1; i < COMP_CWORD; i++)); do\n"
            "        case ${COMP_WORDS[i]} in\n"
-           "        " + subs_pattern + ")\n"
+           "        " +
+           subs_pattern +
+           ")\n"
            "            sub=${COMP_WORDS[i]}\n"
            "            break\n"
            "            ;;\n"
@@ -110,13 +116,15 @@ std::string script(CLI::App& app) {
            value_case +
            "    esac\n"
            "    case $sub in\n" +
-           option_arms +
-           "    *) options='" + option_list(app) + "' ;;\n"
+           option_arms + "    *) options='" + option_list(app) +
+           "' ;;\n"
            "    esac\n"
            "    if [[ $cur == -* ]]; then\n"
            "        _jianli_data_words \"$options\"\n"
            "    elif [[ -z $sub ]]; then\n"
-           "        _jianli_data_words '" + subs + "'\n"
+           "        _jianli_data_words '" +
+           subs +
+           "'\n"
            "    else\n"
            "        _jianli_data_files\n"
            "    fi\n"
