@@ -96,6 +96,8 @@ class CheckTest(ProgramTest):
             ("not UTF-8 inside", image({2: counted(4, name=b"ab\xffcd")}), 3, "位置 3, 编号 4, 姓名: 不是有效的 UTF-8"),
             ("a broken character, not the last", image({2: counted(4, name=b"\xe5\xbc" + "张".encode())}), 3,
              "位置 3, 编号 4, 姓名: 不是有效的 UTF-8"),
+            ("not UTF-8 inside, and the last character cut", image({2: counted(4, name=b"\xffab\xe5\xbc")}), 3,
+             "位置 3, 编号 4, 姓名: 不是有效的 UTF-8"),
         ]
         for what, data, slot, expected in cases:
             with self.subTest(what):
