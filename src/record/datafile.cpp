@@ -9,7 +9,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <ctime>
 #include <string_view>
 
 namespace {
@@ -265,23 +264,15 @@ bool folder_of_file(const char* path, char* folder) {
     return follow_links(path, real) && copy_path(folder_part(real), folder);
 }
 
-void pause_between_lock_tries() {
-    struct timespec pause {
-        0, 20'000'000  // 20 ms: 250 tries take five seconds
-    };
-    nanosleep(&pause, nullptr);
-}
-
 bool hold_shared_lock(const char* folder) {
     int fd = ::open(folder, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0)
         return false;
-    for (int tries = 1;; ++tries) {
-        if (::flock(fd, LOCK_SH | LOCK_NB) == 0)
+    for (;;) {
+        if (::flock(fd, LOCK_SH) == 0)
             return true;  // fd stays open: the lock lasts as long as the process
-        if (errno != EWOULDBLOCK || tries == lock_tries)
+        if (errno != EINTR)
             break;
-        pause_between_lock_tries();
     }
     ::close(fd);
     return false;

@@ -48,14 +48,10 @@ bool follow_links(const char* path, char* real);
 // folder (PATH_MAX bytes); false as for follow_links.
 bool folder_of_file(const char* path, char* folder);
 
-// A lock held by another process is tried for again this many times, with
-// a pause between tries: a few seconds in all.
-constexpr int lock_tries = 250;
-void pause_between_lock_tries();
-
 // Takes a shared advisory lock (flock) on the folder and keeps it until the
-// process ends. An exclusive holder is waited for a few seconds; false when
-// the folder cannot be opened or the lock was not had in that time.
+// process ends. An exclusive holder (an import writing, for a moment) is
+// waited for as long as it holds it; false when the folder cannot be opened
+// or its file system cannot lock.
 bool hold_shared_lock(const char* folder);
 
 enum class save_outcome { cannot_open, failed, saved };

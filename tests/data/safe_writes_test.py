@@ -1,9 +1,12 @@
 """Writes that must never cost a file: through links, beside a running
 register, two imports at once, over FIFOs, devices, pictures and files of
 other owners, and under the longest names. Both programs, end to end."""
+import fcntl
 import os
+import select
 import stat
 import subprocess
+import termios
 import threading
 
 from helpers import DATA_FILE, ProgramTest, image, main, record
@@ -60,18 +63,111 @@ class LinkTest(SafeWriteTest):
         self.assertLinkWritten([7])
 
 
+def flocks():
+    """The flock locks of the system, held and waited for: (pid, waiting) each."""
+    with open("/proc/locks") as locks:
+        for line in locks:
+            fields = line.split()
+            waiting = fields[1] == "->"
+            if fields[1 + waiting] == "FLOCK":
+                yield int(fields[4 + waiting]), waiting
+
+
 class LockTest(SafeWriteTest):
     def start_register(self):
         """jianli running in the folder, at its main menu."""
         register = subprocess.Popen([self.jianli], cwd=self.dir, stdin=subprocess.PIPE,
                                     stdout=subprocess.PIPE)
         self.addCleanup(register.kill)
+        self.read_until(register, MENU_PROMPT)
+        return register
+
+    def read_until(self, register, text):
         seen = b""
-        while MENU_PROMPT not in seen:
+        while text not in seen:
             chunk = register.stdout.read1(4096)
             self.assertTrue(chunk, "the register ended early")
             seen += chunk
-        return register
+
+    def start_import(self, *args):
+        """jianli-data import of a CSV on standard input, its header and one
+        row read, the rest still to come."""
+        run = subprocess.Popen([self.jianli_data, "import", "--format", "csv", *args, "-"], cwd=self.dir,
+                               stdin=subprocess.PIPE, stderr=subprocess.PIPE)
+        self.addCleanup(run.kill)
+        run.stdin.write(csv_rows(7))
+        run.stdin.flush()
+        unread = bytearray(4)
+        while True:  # until the import has taken what was written
+            fcntl.ioctl(run.stdin.fileno(), termios.FIONREAD, unread)
+            if int.from_bytes(unread, "little") == 0:
+                return run
+            self.assertIsNone(run.poll(), "the import ended early")
+
+    def end_import(self, run):
+        """The rest of the input, then the end; its status and messages."""
+        _, err = run.communicate(b"8,n8\r\n", timeout=60)
+        return run.returncode, err.decode()
+
+    def assertRefusedBesideRegister(self, run):
+        status, err = self.end_import(run)
+        self.assertEqual(status, 2, err)
+        self.assertIn("保存并退出（9）", err)
+
+    def test_a_register_starts_beside_an_import_reading_its_input_and_its_save_is_whole(self):
+        self.write(image({0: record(1)}))
+        run = self.start_import("--replace")
+        register = self.start_register()
+        self.assertIsNone(run.poll())
+        self.assertRefusedBesideRegister(run)
+        self.assertUnchanged(DATA_FILE, image({0: record(1)}))
+        register.communicate(ENTER_AND_SAVE.encode(), timeout=120)
+        self.assertEqual(ids_in(self.read()), [42])
+
+    def test_an_input_that_ends_after_the_registers_load_is_refused(self):
+        self.write(image({0: record(1)}))
+        run = self.start_import("--merge")
+        register = self.start_register()
+        register.stdin.write(b"8\n1\n")
+        register.stdin.flush()
+        self.read_until(register, "数据已经读取成功".encode())
+        self.assertRefusedBesideRegister(run)
+        register.communicate(("\n" + ENTER_AND_SAVE).encode(), timeout=120)
+        self.assertEqual(ids_in(self.read()), [1, 42])
+
+    def test_the_target_is_read_again_under_the_lock(self):
+        for meanwhile, status, ids in ((9, 0, [7, 8, 9]), (8, 1, [8])):
+            with self.subTest(meanwhile=meanwhile):
+                self.write(image({}))
+                run = self.start_import("--merge")
+                self.write(csv_rows(meanwhile), "in.csv")
+                self.assertEqual(self.imports("--merge")[0], 0)
+                self.assertEqual(self.end_import(run)[0], status)
+                self.assertEqual(ids_in(self.read()), ids)
+
+    def test_the_register_waits_for_an_import_writing_and_locks_each_folder_once(self):
+        if not os.path.exists("/proc/locks"):
+            self.skipTest("no /proc/locks to see the register wait")
+        os.mkdir(self.path("elsewhere"))
+        self.write(csv_rows(7), "in.csv")
+        for data_file, folders in ((DATA_FILE, 1), ("elsewhere/" + DATA_FILE, 2)):
+            with self.subTest(data_file):
+                if data_file != DATA_FILE:
+                    os.symlink(data_file, self.path())
+                folder = os.open(self.dir, os.O_RDONLY)
+                fcntl.flock(folder, fcntl.LOCK_EX)  # as an import holds it while it writes
+                register = subprocess.Popen([self.jianli], cwd=self.dir, stdin=subprocess.PIPE,
+                                            stdout=subprocess.PIPE)
+                self.addCleanup(register.kill)
+                while (register.pid, True) not in flocks():
+                    ready, _, _ = select.select([register.stdout], [], [], 0.01)
+                    self.assertFalse(ready, "the register went on without its lock")
+                os.close(folder)  # the write is done
+                self.read_until(register, MENU_PROMPT)
+                held = [pid for pid, waiting in flocks() if pid == register.pid and not waiting]
+                self.assertEqual(len(held), folders)
+                self.assertEqual(self.imports("--merge")[0], 2)
+                self.end_register(register)
 
     def end_register(self, register):
         register.communicate(b"9\n", timeout=60)
