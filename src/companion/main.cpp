@@ -13,6 +13,7 @@
 
 #include "companion/exit_status.h"
 #include "companion/messages.h"
+#include "companion/standard_streams.h"
 #include "companion/subcommands.h"
 #include "companion/utf8_text.h"
 
@@ -164,6 +165,7 @@ void add_subcommands(CLI::App& app, int argc, char** argv, int& status) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    jd::take_closed_standard_descriptors();
     // Nothing here writes through stdio: the streams need not keep in step with it.
     std::ios::sync_with_stdio(false);
     program app(

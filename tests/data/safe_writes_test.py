@@ -213,6 +213,39 @@ class LockTest(SafeWriteTest):
                 self.write(csv_rows(at_once * (r + 1) + n + 1), f"in{n}.csv")
 
 
+class ClosedDescriptorTest(SafeWriteTest):
+    def run_closed(self, closed, *args):
+        """jianli-data started with the given descriptors closed; its status
+        and what it said, where standard error is open."""
+        def close():
+            for fd in closed:
+                os.close(fd)
+        err = subprocess.DEVNULL if 2 in closed else subprocess.PIPE
+        done = subprocess.run([self.jianli_data, *args], cwd=self.dir, stdin=subprocess.DEVNULL,
+                              stdout=subprocess.DEVNULL, stderr=err, preexec_fn=close, timeout=60)
+        return done.returncode, (done.stderr or b"").decode()
+
+    def test_closed_standard_input_is_said_and_no_file_takes_a_closed_descriptor(self):
+        self.write(("编号,照片\r\n7,x.png\r\n").encode(), "in.csv")
+        status, err = self.run_closed([0], "import", "--format", "csv", "-")
+        self.assertEqual(status, 2)
+        self.assertIn("标准输入: 已关闭", err)
+        self.assertNotIn(DATA_FILE, os.listdir(self.dir))
+        for closed in ([1, 2], [0, 1, 2], [2]):
+            with self.subTest(closed=closed):
+                self.assertEqual(self.run_closed(closed, "import", "--replace", "--skip-unknown", "in.csv")[0], 0)
+                self.assertEqual(ids_in(self.read()), [7])
+                self.assertEqual(self.run_closed(closed, "export", "-o", "out.csv")[0], 0)
+                self.assertEqual(self.read("out.csv"), self.data("export")[1])
+                self.assertEqual(sorted(os.listdir(self.dir)), ["in.csv", "out.csv", DATA_FILE])
+
+    def test_a_closed_standard_output_still_fails(self):
+        self.write(image({0: record(7)}))
+        status, err = self.run_closed([1], "export")
+        self.assertEqual(status, 2)
+        self.assertIn("标准输出", err)
+
+
 class NotAFileTest(SafeWriteTest):
     def things(self):
         """Each thing that is not a regular file, made in the folder."""
