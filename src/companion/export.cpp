@@ -16,6 +16,7 @@
 #include "companion/formats.h"
 #include "companion/messages.h"
 #include "companion/output_file.h"
+#include "companion/stale_temporaries.h"
 #include "companion/subcommands.h"
 #include "companion/utf8_text.h"
 #include "companion/workbook/xlsx_writer.h"
@@ -191,6 +192,22 @@ struct export_options {
     std::string file = data_file_name;
 };
 
+bool fill_with_workbook(const char* path, int /*fd*/, void* slots) {
+    return write_xlsx_file(*static_cast<const table*>(slots), path);
+}
+
+// A workbook to a file is written in the temporary file beside it; to a
+// pipe, through one in the temporary folder.
+int export_workbook(table& slots, const output_file& output) {
+    if (!xlsx_writer_ready())
+        return trouble;
+    if (output.to_file())
+        return output.write_by({fill_with_workbook, &slots});
+    std::optional<std::string> workbook = xlsx_workbook(slots);
+    remove_stale_temporaries(temporary_folder());
+    return workbook ? output.write(*workbook) : trouble;
+}
+
 int export_file(const export_options& options) {
     if (options.bom && options.format != "csv") {
         say(options.format == "json" ? "--bom 只用于 CSV：JSON 文本不带字节顺序标记"
@@ -204,10 +221,8 @@ int export_file(const export_options& options) {
     data_file data;
     if (!options.output.usable(options.file) || !read_data_file(options.file, data, false))
         return trouble;
-    if (options.format == "xlsx") {
-        std::optional<std::string> workbook = xlsx_workbook(data.slots);
-        return workbook ? options.output.write(*workbook) : trouble;
-    }
+    if (options.format == "xlsx")
+        return export_workbook(data.slots, options.output);
     bool terminal = options.output.to_terminal();
     return options.output.write(options.format == "csv" ? csv_of(data.slots, options.bom, terminal)
                                                         : json_of(data.slots, terminal));

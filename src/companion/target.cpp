@@ -11,6 +11,7 @@
 #include "companion/data_table.h"
 #include "companion/exit_status.h"
 #include "companion/messages.h"
+#include "companion/stale_temporaries.h"
 #include "companion/utf8_text.h"
 #include "record/datafile.h"
 
@@ -135,7 +136,9 @@ int import_target::write(const table& slots, int placed) const {
     encode_table(slots, image);
     save_failure why;
     std::string name = shown(options_.into);
-    switch (save_image(options_.into.c_str(), image, &why)) {
+    save_outcome outcome = save_image(options_.into.c_str(), image, &why);
+    remove_stale_temporaries_beside(options_.into);
+    switch (outcome) {
     case save_outcome::saved: say("已把 " + std::to_string(placed) + " 份简历写入 " + name); return done;
     case save_outcome::cannot_open:
         say(name + ": 无法写入（" + why_not_saved(why) + "），什么都没有写入");

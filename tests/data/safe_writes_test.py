@@ -3,11 +3,14 @@ register, two imports at once, over FIFOs, devices, pictures and files of
 other owners, and under the longest names. Both programs, end to end."""
 import fcntl
 import os
+import re
 import select
+import shutil
 import stat
 import subprocess
 import termios
 import threading
+import time
 
 from helpers import DATA_FILE, ProgramTest, image, main, record
 
@@ -16,6 +19,9 @@ NOBODY = 65534
 # One resume typed on the entry screen, then saved (7, 1) and the end (9).
 ENTER_AND_SAVE = "1\n1\n42\n" + "x\n" * 15 + "2\n\n7\n1\n\n9\n"
 MENU_PROMPT = "请输入你的选择(1-9):".encode()
+# The name of a save's temporary file, which holds whole resumes.
+TEMPORARY = re.compile(r"\.jianli-[A-Za-z0-9]{6}\.tmp")
+HOUR = 3600
 
 
 def csv_rows(*ids):
@@ -244,6 +250,75 @@ class ClosedDescriptorTest(SafeWriteTest):
         status, err = self.run_closed([1], "export")
         self.assertEqual(status, 2)
         self.assertIn("标准输出", err)
+
+
+class StrayTemporaryTest(SafeWriteTest):
+    def setUp(self):
+        super().setUp()
+        self.tmp = self.path("tmp")
+        os.mkdir(self.tmp)
+        self.env = dict(os.environ, TMPDIR=self.tmp)
+        self.write(image({k: record(k + 1, name="n" * 19) for k in range(200)}))
+        self.write(csv_rows(*range(1, 201)), "in.csv")
+
+    def leftovers(self):
+        """Every file in the folder and in $TMPDIR that the test did not put there."""
+        kept = {"tmp", "in.csv", "out.xlsx", DATA_FILE}
+        return [os.path.join(folder, name) for folder in (self.dir, self.tmp) for name in os.listdir(folder)
+                if name not in kept]
+
+    def test_a_killed_write_leaves_no_resumes_but_in_a_temporary_of_its_name(self):
+        for args in (["export", "--format", "xlsx", "-o", "out.xlsx"], ["export", "--format", "xlsx"],
+                     ["import", "--replace", "in.csv"]):
+            for delay in range(0, 60, 3):
+                with self.subTest(args=args, delay=delay):
+                    run = subprocess.Popen([self.jianli_data, *args], cwd=self.dir, env=self.env,
+                                           stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
+                    time.sleep(delay / 1000)
+                    run.kill()
+                    run.communicate()
+                    for path in self.leftovers():
+                        # libxlsxwriter's own scratch files it removes as it makes them: empty.
+                        if not TEMPORARY.fullmatch(os.path.basename(path)):
+                            self.assertEqual(os.path.getsize(path), 0, path)
+                        os.remove(path)
+
+    def plant(self, folder):
+        """A killed save's temporary, an hour and more old; a fresh one; and
+        old things of other names or kinds. The names that are to stay."""
+        old = time.time() - HOUR - 60
+        def made(name, how=lambda path: open(path, "wb").close()):
+            path = os.path.join(folder, name)
+            how(path)
+            os.utime(path, (old, old), follow_symlinks=False)
+        for name in (".jianli-Ab3xY9.tmp", ".jianli-Ab3xY9", ".jianli-Ab3xY.tmp", ".jianli-Ab3xY9.tmpx",
+                     ".jianli-Ab_xY9.tmp", "x.tmp", "jianli-data-Ab3xY9.xlsx"):
+            made(name)
+        made(".jianli-Folder.tmp", os.mkdir)
+        made(".jianli-Linked.tmp", lambda path: os.symlink("in.csv", path))
+        open(os.path.join(folder, ".jianli-Fresh1.tmp"), "wb").close()
+        return {".jianli-Ab3xY9", ".jianli-Ab3xY.tmp", ".jianli-Ab3xY9.tmpx", ".jianli-Ab_xY9.tmp", "x.tmp",
+                "jianli-data-Ab3xY9.xlsx", ".jianli-Folder.tmp", ".jianli-Linked.tmp", ".jianli-Fresh1.tmp"}
+
+    def test_writes_remove_old_temporaries_where_they_write_and_in_tmpdir(self):
+        os.mkdir(self.path("out"))
+        for args, swept in ((["import", "--replace", "--into", "out/" + DATA_FILE, "in.csv"], ["out", "tmp"]),
+                            (["export", "-o", "out/out.csv"], ["out", "tmp"]),
+                            (["report", "-o", "out/out.html"], ["out", "tmp"]),
+                            (["export", "--format", "xlsx", "-o", "out/out.xlsx"], ["out", "tmp"]),
+                            (["export", "--format", "xlsx"], ["tmp"]),
+                            (["check"], [])):
+            with self.subTest(args=args):
+                for folder in ("out", "tmp"):
+                    shutil.rmtree(self.path(folder))
+                    os.mkdir(self.path(folder))
+                    staying = self.plant(self.path(folder))
+                status, _, err = self.data(*args, env=self.env)
+                self.assertEqual(status, 0, err)
+                for folder in ("out", "tmp"):
+                    left = set(os.listdir(self.path(folder))) - {"out.csv", "out.html", "out.xlsx", DATA_FILE}
+                    expected = staying if folder in swept else staying | {".jianli-Ab3xY9.tmp"}
+                    self.assertEqual(left, expected, folder)
 
 
 class NotAFileTest(SafeWriteTest):
