@@ -84,6 +84,7 @@ private:
     void check_slot(const raw_row& row, const raw_cell& cell, checked_row& out);
     void check_text(const raw_row& row, const raw_cell& cell, std::size_t field, checked_row& out);
     void check_places(const raw_row& row, const checked_row& one);
+    void clash(const raw_row& row, std::string_view column, std::string_view text);
     int base_slot_of(std::int32_t id) const;
     std::size_t seen_at(const raw_row& row);
 
@@ -93,6 +94,7 @@ private:
     import_messages said_;  // what the latest call found
     id_places base_ids_;    // the lowest slot index of each id in the base
     std::size_t problems_ = 0;
+    std::size_t clashes_ = 0;           // ids and slots that the target holds already
     bool stopped_ = false;              // the input was given up on, with one line saying so
     bool header_refused_ = false;       // the header had a problem: no row can be named
     bool finished_ = false;             // finish() was called

@@ -375,6 +375,18 @@ class WorkbookImportTest(import_test.ImportTest):
         self.assertIn("macroEnabled", zipfile.ZipFile(saved).read("[Content_Types].xml").decode())
         self.assertEqual(self.imported(saved), self.read("source"))
 
+    @unittest.skipUnless(SOFFICE, "LibreOffice is not installed (Debian: libreoffice-calc-nogui)")
+    def test_a_csv_libreoffice_writes_with_empty_columns_at_the_ends_of_its_lines(self):
+        book = openpyxl.Workbook()
+        sheet = book.active
+        for row in (["编号", "姓名"], [1, "张三"], [2, "李四"]):
+            sheet.append(row)
+        sheet["D3"] = '=""'  # an empty text: the sheet's used columns reach D
+        book.save(self.path("表.xlsx"))
+        saved = convert(self.path("表.xlsx"), "csv:Text - txt - csv (StarCalc):44,34,76", self.dir)
+        self.assertEqual(self.read(saved).decode().splitlines(), ["编号,姓名,,", "1,张三,,", "2,李四,,"])
+        self.assertEqual(self.imported(saved), image({0: record(1, name="张三"), 1: record(2, name="李四")}))
+
     def test_standard_input_with_its_format(self):
         self.write(hand_made(HEADER_ROW + '<row r="2"><c><v>5</v></c></row>'), "in.xlsx")
         self.assertEqual(self.imported("--format", "xlsx", "-", stdin=self.read("in.xlsx")), image({0: record(5)}))
