@@ -37,6 +37,12 @@ public:
     void input_problem(std::size_t number, const std::string& text) override {
         log.push_back("problem " + std::to_string(number) + ": " + text);
     }
+    void skipped(std::size_t header_number, const std::vector<std::size_t>& numbers) override {
+        std::string line = "skipped above " + std::to_string(header_number) + ":";
+        for (std::size_t number : numbers)
+            line += " " + std::to_string(number);
+        log.push_back(line);
+    }
 
     std::vector<std::string> log;
 };
@@ -107,6 +113,34 @@ TEST(CsvRows, TheRecordLimitFallsAtTheSameByteOnEitherReading) {
             EXPECT_EQ(whole.back(), refused ? "refused" : "finished") << bytes;
             EXPECT_EQ(whole[1] == refusal, refused) << whole[1].substr(0, 80);
         }
+    }
+}
+
+TEST(CsvRows, TheHeaderIsTheFirstRecordWithAnIdCellAmongTheFirstTen) {
+    std::string nine_notes;
+    for (int n = 1; n <= 9; ++n)
+        nine_notes += "说明" + std::to_string(n) + "\n";
+    struct header_case {
+        std::string text;
+        std::vector<std::string> log;
+    };
+    const std::vector<header_case> cases{
+        {"2024年简历汇总,\n,\n\"制表\n人事部\"\n编号,姓名\n1,x\n",
+         {"skipped above 5: 1 3", "header 5: [编号] [姓名]", "row 6 in order: 编号=[1] 姓名=[x]", "finished"}},
+        {nine_notes + "姓名,编号\n张三,7\n",
+         {"skipped above 10: 1 2 3 4 5 6 7 8 9", "header 10: [姓名] [编号]",
+          "row 11 in order: 姓名=[张三] 编号=[7]", "finished"}},
+        {nine_notes + "说明10\n编号\n7\n",  // none among the first ten: the first is the header
+         {"header 1: [说明1]", "row 2 in order: 说明1=[说明2]", "row 3 in order: 说明1=[说明3]",
+          "row 4 in order: 说明1=[说明4]", "row 5 in order: 说明1=[说明5]", "row 6 in order: 说明1=[说明6]",
+          "row 7 in order: 说明1=[说明7]", "row 8 in order: 说明1=[说明8]", "row 9 in order: 说明1=[说明9]",
+          "row 10 in order: 说明1=[说明10]", "row 11 in order: 说明1=[编号]", "row 12 in order: 说明1=[7]",
+          "finished"}},
+        {"姓名,备注\n张三\n", {"header 1: [姓名] [备注]", "row 2: note : 有 1 个字段，表头有 2 个", "finished"}},
+    };
+    for (const header_case& one : cases) {
+        expect_same_however_read(one.text);
+        EXPECT_EQ(read_in_pieces(one.text, SIZE_MAX), one.log) << one.text;
     }
 }
 

@@ -200,7 +200,20 @@ import_checks::import_checks(check_settings settings)
 }
 
 std::string import_checks::line(std::size_t number) const {
-    return number == 0 ? settings_.source : settings_.source + ":" + std::to_string(number);
+    return number == 0 ? names_.source : names_.source + ":" + std::to_string(number);
+}
+
+void import_checks::reading(std::string_view part) { names_.source = settings_.source + std::string(part); }
+
+const import_messages& import_checks::skipped(std::size_t header_number,
+                                              const std::vector<std::size_t>& numbers) {
+    said_.clear();
+    std::string list;
+    for (std::size_t number : numbers)
+        list += (list.empty() ? "" : "、") + std::to_string(number);
+    warning(line(header_number), "",
+            "表头是第一个有“" + std::string(id_label) + "”这一格的行：略去了它上面的第 " + list + " 行");
+    return said_;
 }
 
 void import_checks::problem(std::string_view at, std::string_view column, std::string_view text) {
@@ -250,9 +263,9 @@ const import_messages& import_checks::header(std::size_t number, const std::vect
         header_columns_.push_back(column);
         bool repeated = std::find(seen.begin(), seen.end(), name) != seen.end();
         seen.push_back(name);
-        if (column == nameless_column) {
+        if (column == nameless_column)
             continue;  // no column, unless a row has something in it
-        } else if (column == unknown_column && settings_.skip_unknown) {
+        if (column == unknown_column && settings_.skip_unknown) {
             left_out(name);  // a column left out may be there twice, as empty ones often are
         } else if (repeated) {
             problem(at, "", "重复的列名" + quoted(name));
@@ -266,7 +279,10 @@ const import_messages& import_checks::header(std::size_t number, const std::vect
             return said_;
     }
     if (!has_id)
-        problem(at, "", "缺少" + quoted(id_label) + "列");
+        problem(at, "",
+                "缺少" + quoted(id_label) + "列：前 " + std::to_string(header_search_rows) +
+                    " 行里没有一格是" + quoted(id_label) + "，所以第 " + std::to_string(number) +
+                    " 行被当作表头");
     if (!unknown_.empty())
         warning(at, "", "略去了不是登记程序的列：" + left_out_list());
     header_refused_ = problems_ != before;
@@ -337,10 +353,13 @@ bool import_checks::check_cells(const raw_row& row, checked_row& out) {
         const raw_cell& cell = row.cells[c];
         std::size_t column = by_place ? header_columns_[c] : column_at(c, cell.column);
         if (column == nameless_column) {
-            if (!cell.text.empty())
+            if (!cell.text.empty() && settings_.skip_unknown)
+                nameless_left_out_ = true;
+            else if (!cell.text.empty())
                 problem(where(row), "",
                         "第 " + std::to_string(c + 1) + " 列有内容 " + shown_value(cell.text) +
-                            "，但表头里这一列没有列名（在表头里给它起名，或删掉这些内容）");
+                            "，但表头里这一列没有列名（在表头里给它起名、删掉这些内容，或用 --skip-unknown "
+                            "略去）");
             continue;
         }
         if (column == unknown_column) {
@@ -533,6 +552,8 @@ const import_messages& import_checks::finish() {
     for (const struct person& slot : base_)
         free += is_empty(slot) ? 1U : 0U;
     free -= std::min(free, named_free_);
+    if (nameless_left_out_)
+        warning(settings_.source, "", "略去了表头里没有列名的列里的内容");
     if (unplaced_ > free)
         problem(settings_.source, "", too_few_free_slots(unplaced_, free));
     if (clashes_ > 0)

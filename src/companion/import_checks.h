@@ -50,7 +50,13 @@ class import_checks {
 public:
     explicit import_checks(check_settings settings);
 
+    // The part of the input that is read (a workbook's sheet): later
+    // messages name it after the input's name.
+    void reading(std::string_view part);
+
     // What each call found; the messages stay valid until the next call.
+    // The rows above the header, at the given numbers, that were left out.
+    const import_messages& skipped(std::size_t header_number, const std::vector<std::size_t>& numbers);
     // The header row at the given number (CSV, workbook).
     const import_messages& header(std::size_t number, const std::vector<std::string>& names);
     const import_messages& row(const raw_row& row);
@@ -71,7 +77,7 @@ private:
     struct checked_row;
 
     std::size_t column_at(std::size_t place, std::string_view name);
-    std::string where(const raw_row& row) const { return settings_.source + row.location; }
+    std::string where(const raw_row& row) const { return names_.source + row.location; }
     std::string line(std::size_t number) const;
     void problem(std::string_view at, std::string_view column, std::string_view text);
     void warning(std::string_view at, std::string_view column, std::string_view text);
@@ -95,6 +101,7 @@ private:
     id_places base_ids_;    // the lowest slot index of each id in the base
     std::size_t problems_ = 0;
     std::size_t clashes_ = 0;           // ids and slots that the target holds already
+    bool nameless_left_out_ = false;    // a cell of a column without a name, left out under --skip-unknown
     bool stopped_ = false;              // the input was given up on, with one line saying so
     bool header_refused_ = false;       // the header had a problem: no row can be named
     bool finished_ = false;             // finish() was called
@@ -117,6 +124,10 @@ public:
     using teller = std::function<void(const import_message&)>;
     checking_sink(import_checks& checks, teller tell) : checks_(checks), tell_(std::move(tell)) {}
 
+    void reading(std::string_view part) override { checks_.reading(part); }
+    void skipped(std::size_t header_number, const std::vector<std::size_t>& numbers) override {
+        tell(checks_.skipped(header_number, numbers));
+    }
     bool header(std::size_t number, const std::vector<std::string>& names) override;
     bool row(const raw_row& row) override;
     void input_problem(std::size_t number, const std::string& text) override;

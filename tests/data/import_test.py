@@ -79,7 +79,7 @@ class ReadingTest(ImportTest):
         self.assertEqual(self.imported("in.csv"), image({0: record(1, name="张三"), 1: record(2, name="李四")}))
         self.write("编号,,姓名,\r\n1,,张三,\r\n2,x,李四,\r\n".encode(), "in.csv")
         self.assertEqual(self.refused("--replace", "in.csv").splitlines()[0],
-                         'jianli-data: in.csv:3: 第 2 列有内容 "x"，但表头里这一列没有列名（在表头里给它起名，或删掉这些内容）')
+                         'jianli-data: in.csv:3: 第 2 列有内容 "x"，但表头里这一列没有列名（在表头里给它起名、删掉这些内容，或用 --skip-unknown 略去）')
 
     def test_rows_naming_a_slot_go_there_and_the_others_fill_the_rest_in_order(self):
         self.write(csv_text([["", "1"], ["1", "2"], ["", "3"], ["3", "4"]], ["位置", "编号"]).encode(), "in.csv")
@@ -206,6 +206,33 @@ class RefusalTest(ImportTest):
 
 
 class SpreadsheetHabitTest(ImportTest):
+    def test_rows_above_the_header_are_left_out_with_one_warning(self):
+        title = "2024年简历汇总,,\r\n"
+        cases = [
+            ("a title", title + "编号,姓名,\r\n7,张三,\r\n", "in.csv:2: 表头是第一个有“编号”这一格的行：略去了它上面的第 1 行"),
+            ("a title and an empty line", title + ",,\r\n制表：人事部\r\n编号,姓名\r\n7,张三\r\n",
+             "in.csv:4: 表头是第一个有“编号”这一格的行：略去了它上面的第 1、3 行"),
+            ("the tenth row", "说明\r\n" * 9 + "姓名,编号\r\n张三,7\r\n",
+             "in.csv:10: 表头是第一个有“编号”这一格的行：略去了它上面的第 1、2、3、4、5、6、7、8、9 行"),
+        ]
+        for what, text, warning in cases:
+            with self.subTest(what):
+                self.write(text.encode(), "in.csv")
+                status, out, err = self.data("import", "--replace", "in.csv")
+                self.assertEqual((status, out), (0, b""), err)
+                self.assertEqual(err.splitlines()[0], "jianli-data: " + warning)
+                self.assertEqual(self.read(), image({0: record(7, name="张三")}))
+
+    def test_without_an_id_cell_in_the_first_ten_rows_the_first_is_the_header_and_said_so(self):
+        self.write(("说明\r\n" * 10 + "编号\r\n7\r\n").encode(), "in.csv")
+        self.assertEqual(self.refused("in.csv").splitlines(), [
+            "jianli-data: in.csv:1: 未知的列名“说明”（列名见 jianli-data export 的表头；不要的列可用 --skip-unknown 略去）",
+            "jianli-data: in.csv:1: 缺少“编号”列：前 10 行里没有一格是“编号”，所以第 1 行被当作表头",
+            "jianli-data: 输入有 2 处问题，什么都没有写入"])
+        self.write("姓名\r\n张三\r\n".encode(), "short.csv")
+        self.assertIn("short.csv:1: 缺少“编号”列：前 10 行里没有一格是“编号”，所以第 1 行被当作表头",
+                      self.refused("short.csv"))
+
     def test_records_ended_by_a_lone_cr_read_as_python_reads_them(self):
         text = csv_text([["1", "张三", 'a "q"\nb'], ["2", "李四", ""]], ["编号", "姓名", "备注"], "\r")
         self.assertEqual([row[1] for row in csv.reader(io.StringIO(text, newline=""))], ["姓名", "张三", "李四"])
