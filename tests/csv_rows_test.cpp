@@ -126,7 +126,8 @@ TEST(CsvRows, TheHeaderIsTheFirstRecordWithAnIdCellAmongTheFirstTen) {
     };
     const std::vector<header_case> cases{
         {"2024年简历汇总,\n,\n\"制表\n人事部\"\n编号,姓名\n1,x\n",
-         {"skipped above 5: 1 3", "header 5: [编号] [姓名]", "row 6 in order: 编号=[1] 姓名=[x]", "finished"}},
+         {"skipped above 5: 1 3", "header 5: [编号] [姓名]", "row 6 in order: 编号=[1] 姓名=[x]",
+          "finished"}},
         {nine_notes + "姓名,编号\n张三,7\n",
          {"skipped above 10: 1 2 3 4 5 6 7 8 9", "header 10: [姓名] [编号]",
           "row 11 in order: 姓名=[张三] 编号=[7]", "finished"}},
@@ -136,7 +137,8 @@ TEST(CsvRows, TheHeaderIsTheFirstRecordWithAnIdCellAmongTheFirstTen) {
           "row 7 in order: 说明1=[说明7]", "row 8 in order: 说明1=[说明8]", "row 9 in order: 说明1=[说明9]",
           "row 10 in order: 说明1=[说明10]", "row 11 in order: 说明1=[编号]", "row 12 in order: 说明1=[7]",
           "finished"}},
-        {"姓名,备注\n张三\n", {"header 1: [姓名] [备注]", "row 2: note : 有 1 个字段，表头有 2 个", "finished"}},
+        {"姓名,备注\n张三\n",
+         {"header 1: [姓名] [备注]", "row 2: note : 有 1 个字段，表头有 2 个", "finished"}},
     };
     for (const header_case& one : cases) {
         expect_same_however_read(one.text);
