@@ -45,22 +45,10 @@ std::size_t column_of(std::string_view name, check_settings::shape rows) {
 
 std::string quoted(std::string_view name) { return "“" + std::string(name) + "”"; }
 
-bool is_blank(char c) { return c == ' ' || c == '\t'; }
-
-// The text without the spaces and tabs around it, as the register reads a
-// number from a line.
-std::string_view without_blanks(std::string_view text) {
-    while (!text.empty() && is_blank(text.front()))
-        text.remove_prefix(1);
-    while (!text.empty() && is_blank(text.back()))
-        text.remove_suffix(1);
-    return text;
-}
-
 // Digits with an optional sign, blanks around them, and nothing else; too
 // large for 64 bits is an integer without a value.
 std::optional<long long> text_integer(std::string_view text, bool& integer) {
-    text = without_blanks(text);
+    text = trimmed(text);
     std::string_view digits = text;
     if (!digits.empty() && (digits[0] == '+' || digits[0] == '-'))
         digits.remove_prefix(1);
@@ -80,7 +68,7 @@ std::optional<long long> text_integer(std::string_view text, bool& integer) {
 // sign) would be in plain digits; none for any other text.
 std::optional<std::string> from_full_width(std::string_view text) {
     constexpr std::string_view lead = "\xef\xbc";  // U+FF00-FF3F: full-width ASCII
-    text = without_blanks(text);
+    text = trimmed(text);
     std::string plain;
     while (!text.empty()) {
         if (text.substr(0, 2) != lead || text.size() < 3)
@@ -463,7 +451,7 @@ void import_checks::check_id(const raw_row& row, const raw_cell* cell, checked_r
         problem(where(row), "", "缺少 id");
         return;
     }
-    if (!cell || (!typed && without_blanks(cell->text).empty())) {
+    if (!cell || (!typed && trimmed(cell->text).empty())) {
         problem(where(row), id_label, "缺少编号");
         return;
     }
@@ -481,7 +469,7 @@ void import_checks::check_id(const raw_row& row, const raw_cell* cell, checked_r
 
 void import_checks::check_slot(const raw_row& row, const raw_cell& cell, checked_row& out) {
     bool typed = settings_.rows == check_settings::shape::objects;
-    if (!typed && without_blanks(cell.text).empty())
+    if (!typed && trimmed(cell.text).empty())
         return;
     bool integer = false;
     std::optional<long long> value = integer_of(cell, typed, integer);
