@@ -550,6 +550,15 @@ class SelectionTest(ProgramTest):
             with self.subTest(args=args):
                 self.assertEqual(self.chosen(*args), slots)
 
+    def test_an_id_is_read_as_the_register_reads_a_number(self):
+        # Decimal whatever its leading zeros (055 is not octal 45), with a
+        # sign and with the blanks the register's prompts skip around it.
+        cases = [("055", [5]), ("0101", [1]), (" 55", [5]), ("55 ", [5]), ("\t55\r", [5]), ("+55", [5]),
+                 ("-07", [4]), ("-0007", [4]), ("045", None)]
+        for id, slots in cases:
+            with self.subTest(id=id):
+                self.assertEqual(self.chosen("--id", id), slots)
+
     def test_ignore_case_without_grep_is_a_usage_error(self):
         self.assertUsageError("report", "-i")
 
