@@ -108,7 +108,7 @@ TEST(csv_rows_test, the_header_is_the_first_record_with_an_id_cell_among_the_fir
           "row 10 in order: [说明1|0|说明10|-]", "row 11 in order: [说明1|0|编号|-]",
           "row 12 in order: [说明1|0|7|-]", "finished"}},
         {"姓名,备注\n张三\n",
-         {"header 1: [姓名] [备注]", "row 2: note : 有 1 个字段，表头有 2 个", "finished"}},
+         {"header 1: [姓名] [备注]", "row 2: problem : 有 1 个字段，表头有 2 个", "finished"}},
     };
     for (const header_case& one : cases) {
         expect_same_however_read(one.text);
