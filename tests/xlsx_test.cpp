@@ -470,7 +470,7 @@ TEST(XlsxReader, AZipOf65535Entries) {
 
 TEST(XlsxReader, RefusesWhatIsNoWorkbook) {
     std::string header = std::string(header_row);
-    std::string bomb(5U << 20U, ' ');
+    std::string bomb(3U << 20U, ' ');
     const std::vector<std::pair<std::string, std::string>> cases{
         {"编号,姓名\n1,王五\n", "0: 不是 .xlsx 工作簿（不是 zip 文件）"},
         {"", "0: 不是 .xlsx 工作簿（不是 zip 文件）"},
@@ -494,7 +494,7 @@ TEST(XlsxReader, RefusesWhatIsNoWorkbook) {
          "0: 是 OpenDocument 文件（如 .ods），不是 .xlsx：在电子表格程序里另存为 .xlsx 再导入"},
         {zip_of({{"word/document.xml", "<x/>"}}), "0: 不是 .xlsx 工作簿：zip 里没有 _rels/.rels"},
         {with_part(header, "xl/worksheets/sheet1.xml", sheet(header) + bomb),
-         "0: 工作簿里的 xl/worksheets/sheet1.xml 解压后超过 4 MB，不像一份简历表（可能是 zip "
+         "0: 工作簿里的 xl/worksheets/sheet1.xml 解压后超过 2 MB，不像一份简历表（可能是 zip "
          "炸弹），没有读取"},
         {with_part(header, "xl/worksheets/sheet1.xml",
                    "<?xml version=\"1.0\"?><!DOCTYPE lol [<!ENTITY lol \"lol\"><!ENTITY lol2 "

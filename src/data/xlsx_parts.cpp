@@ -49,19 +49,23 @@ const reader_calls& lib() {
 }
 
 // A resume sheet and its parts are some kilobytes (a sheet of 200 full
-// resumes is under 200 KB); no part of a workbook worth reading comes near
-// this once inflated. It bounds what expat may be made to hold for a part:
-// an element's attributes, each one's name kept, cost it several times
-// their bytes.
-constexpr std::uint64_t max_part_bytes = 4U << 20U;
-constexpr const char* max_part_text = "4 MB";
+// resumes, 150 KB); no part of a workbook worth reading comes near this
+// once inflated. It bounds what expat can be made to hold for a part: the
+// attributes of one element, or many element names, cost it up to 17 times
+// their bytes (35 MB here at the most).
+constexpr std::uint64_t max_part_bytes = 2U << 20U;
+constexpr const char* max_part_text = "2 MB";
 // A workbook's parts nest some ten elements deep, and an element has a
 // dozen attributes; expat keeps about 140 bytes for each open element.
 constexpr int max_depth = 64;
 constexpr std::size_t max_attributes = 256;
-// The parts of a workbook are some dozens; libzip holds each entry's
-// directory record, a few hundred bytes, while the zip is open.
-constexpr std::uint64_t max_entries = 100000;
+// The parts of a workbook are some dozens. libzip keeps some 300 bytes for
+// each entry of the directory while the zip is open: what it reads to open
+// the zip, the directory and each entry's local header, at least 78 bytes
+// an entry, is bounded. A zip of 65,535 entries with names of 20 letters
+// needs 7.6 MB.
+constexpr std::uint64_t max_directory_bytes = 8U << 20U;
+constexpr const char* max_directory_text = "8 MB";
 
 constexpr char namespace_separator = '|';
 
@@ -208,6 +212,11 @@ zip_int64_t failure(zip_bytes& bytes, int error) {
 
 zip_int64_t read_bytes(zip_bytes& bytes, void* out, zip_uint64_t room) {
     std::uint64_t wanted = std::min<std::uint64_t>(room, bytes.size - bytes.at);
+    if (wanted > bytes.budget) {
+        bytes.over_budget = true;
+        return failure(bytes, ZIP_ER_READ);
+    }
+    bytes.budget -= std::min(bytes.budget, wanted);
     if (bytes.fd < 0) {
         std::memcpy(out, bytes.memory.data() + bytes.at, wanted);
         bytes.at += wanted;
@@ -318,12 +327,18 @@ zip_t* open_zip(zip_bytes& bytes, int flags, int& code) {
     return zip;
 }
 
-std::string lower_case(std::string_view name) {
-    std::string out(name);
-    for (char& c : out)
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
-    return out;
+char lower_case(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+// The order of names with ASCII letters in either case alike: <0, 0, >0.
+int compare_names(const char* one, const char* other) {
+    for (; *one && lower_case(*one) == lower_case(*other); ++one, ++other) {
+    }
+    return static_cast<unsigned char>(lower_case(*one)) - static_cast<unsigned char>(lower_case(*other));
+}
+
+bool name_before(const std::pair<const char*, std::uint64_t>& one,
+                 const std::pair<const char*, std::uint64_t>& other) {
+    return compare_names(one.first, other.first) < 0;
 }
 
 }  // namespace
@@ -357,7 +372,8 @@ std::optional<refusal> zip_container::open_file(int fd) {
         bytes_.failed_read = errno;
         return damaged();
     }
-    bytes_ = {fd, {}, static_cast<std::uint64_t>(st.st_size), 0, 0, 0};
+    bytes_.fd = fd;
+    bytes_.size = static_cast<std::uint64_t>(st.st_size);
     char head[8] = {};
     zip_int64_t got = read_bytes(bytes_, head, sizeof head);
     if (got < 0)
@@ -370,7 +386,8 @@ std::optional<refusal> zip_container::open_file(int fd) {
 std::optional<refusal> zip_container::open_bytes(std::string_view bytes) {
     if (std::optional<refusal> why = not_a_zip(bytes.substr(0, 8)))
         return why;
-    bytes_ = {-1, bytes, bytes.size(), 0, 0, 0};
+    bytes_.memory = bytes;
+    bytes_.size = bytes.size();
     return opened();
 }
 
@@ -381,35 +398,39 @@ std::optional<refusal> zip_container::open_bytes(std::string_view bytes) {
 // twice as it is; the zip is opened again without it, to say which.)
 std::optional<refusal> zip_container::opened() {
     int code = ZIP_ER_OK;
+    bytes_.budget = max_directory_bytes;
     zip_t* zip = open_zip(bytes_, ZIP_CHECKCONS, code);
-    if (!zip && code == ZIP_ER_EXISTS)
+    if (!zip && code == ZIP_ER_EXISTS) {
+        bytes_.budget = max_directory_bytes;
         zip = open_zip(bytes_, 0, code);
+    }
+    bytes_.budget = UINT64_MAX;
+    if (!zip && bytes_.over_budget)
+        return refusal{0, std::string("工作簿的 zip 目录超过 ") + max_directory_text +
+                              "（文件太多）：不像一份简历表"};
     if (!zip)
         return damaged();
     zip_.reset(zip);
-    zip_int64_t entries = lib().zip_get_num_entries(zip, 0);
-    if (entries < 0 || static_cast<std::uint64_t>(entries) > max_entries)
-        return refusal{0, "工作簿的 zip 里有超过 " + std::to_string(max_entries) + " 个文件：不像一份简历表"};
+    zip_int64_t entries = std::max<zip_int64_t>(lib().zip_get_num_entries(zip, 0), 0);
     for (zip_uint64_t index = 0; index < static_cast<std::uint64_t>(entries); ++index) {
         const char* name = lib().zip_get_name(zip, index, ZIP_FL_ENC_RAW);
         if (!name)
             return damaged();
-        names_.emplace_back(lower_case(name), index);
+        names_.emplace_back(name, index);
     }
-    std::sort(names_.begin(), names_.end());
-    auto same = [](const auto& one, const auto& next) { return one.first == next.first; };
+    std::stable_sort(names_.begin(), names_.end(), name_before);
+    auto same = [](const auto& one, const auto& next) { return compare_names(one.first, next.first) == 0; };
     auto twice = std::adjacent_find(names_.begin(), names_.end(), same);
     if (twice == names_.end())
         return std::nullopt;
-    auto name = [zip](std::uint64_t index) { return std::string(lib().zip_get_name(zip, index, ZIP_FL_ENC_RAW)); };
-    return refusal{0, "工作簿的 zip 里有两个同名的部分“" + name(twice->second) + "”和“" + name(twice[1].second) +
-                          "”（只差大小写也算同名）：不知道电子表格读的是哪一个"};
+    return refusal{0, "工作簿的 zip 里有两个同名的部分“" + std::string(twice[0].first) + "”和“" +
+                          std::string(twice[1].first) + "”（只差大小写也算同名）：不知道电子表格读的是哪一个"};
 }
 
 std::optional<std::uint64_t> zip_container::index_of(const std::string& part) const {
-    std::string name = lower_case(part);
-    auto found = std::lower_bound(names_.begin(), names_.end(), std::make_pair(name, std::uint64_t{0}));
-    if (found == names_.end() || found->first != name)
+    auto found = std::lower_bound(names_.begin(), names_.end(), std::make_pair(part.c_str(), std::uint64_t{0}),
+                                  name_before);
+    if (found == names_.end() || compare_names(found->first, part.c_str()) != 0)
         return std::nullopt;
     return found->second;
 }

@@ -66,6 +66,10 @@ struct zip_bytes {
     std::uint64_t at = 0;
     int failed_read = 0;  // the errno of a read of the file that failed
     int error = 0;        // libzip's code for what the last command failed on
+    // What libzip may read yet, while it opens the zip: what it keeps of
+    // the directory grows with what it reads of it.
+    std::uint64_t budget = UINT64_MAX;
+    bool over_budget = false;
 };
 
 class zip_container {
@@ -102,8 +106,9 @@ private:
     };
     zip_bytes bytes_;
     std::unique_ptr<void, closer> zip_;  // libzip's zip_t
-    // The entries' names, in ASCII lower case, sorted, with their indexes.
-    std::vector<std::pair<std::string, std::uint64_t>> names_;
+    // The entries' names as libzip keeps them, sorted with ASCII letters in
+    // either case alike, with their indexes.
+    std::vector<std::pair<const char*, std::uint64_t>> names_;
 };
 
 }  // namespace jd
