@@ -5,11 +5,11 @@
 #include <cstring>
 #include <string>
 
-#include "console/console.h"
-#include "console/table_view.h"
-#include "session.h"
+#include "record/结构体.h"
+#include "register/console/console.h"
+#include "register/console/table_view.h"
+#include "register/session.h"
 #include "session_script.h"
-#include "结构体.h"
 
 namespace {
 

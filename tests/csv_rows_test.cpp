@@ -10,8 +10,8 @@
 #include <string_view>
 #include <vector>
 
-#include "data/csv_rows.h"
-#include "data/input_source.h"
+#include "companion/readers/csv_rows.h"
+#include "companion/readers/input_source.h"
 
 namespace {
 

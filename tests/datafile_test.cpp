@@ -1,4 +1,4 @@
-#include "datafile.h"
+#include "record/datafile.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

@@ -7,9 +7,10 @@
 #include <string>
 #include <string_view>
 
-#include "data/common.h"
-#include "data/export.h"
-#include "data/formats.h"
+#include "companion/data_table.h"
+#include "companion/export.h"
+#include "companion/formats.h"
+#include "companion/utf8_text.h"
 #include "hostile_texts.h"
 
 namespace {

@@ -9,9 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "data/csv_rows.h"
-#include "data/import_checks.h"
-#include "data/input_source.h"
+#include "companion/data_table.h"
+#include "companion/exit_status.h"
+#include "companion/import_checks.h"
+#include "companion/readers/csv_rows.h"
+#include "companion/readers/input_source.h"
 
 namespace {
 

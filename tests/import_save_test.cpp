@@ -5,8 +5,8 @@
 #include <cstring>
 #include <fstream>
 
-#include "data/import.h"
-#include "datafile.h"
+#include "companion/import.h"
+#include "record/datafile.h"
 #include "session_fixture.h"
 #include "transcript.h"
 

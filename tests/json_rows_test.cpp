@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "data/input_source.h"
-#include "data/json_rows.h"
+#include "companion/readers/input_source.h"
+#include "companion/readers/json_rows.h"
 
 namespace {
 

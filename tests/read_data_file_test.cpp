@@ -6,8 +6,8 @@
 #include <fstream>
 #include <string>
 
-#include "data/common.h"
-#include "datafile.h"
+#include "companion/data_table.h"
+#include "record/datafile.h"
 #include "session_fixture.h"
 
 namespace {

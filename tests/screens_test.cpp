@@ -2,7 +2,7 @@
 // length: full tables, hundreds of waits, and every way the input can end.
 #include <fstream>
 
-#include "datafile.h"
+#include "record/datafile.h"
 #include "session_fixture.h"
 #include "transcript.h"
 

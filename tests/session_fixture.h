@@ -10,9 +10,9 @@
 
 #include <gtest/gtest.h>
 
-#include "console/console.h"
-#include "session.h"
-#include "结构体.h"
+#include "record/结构体.h"
+#include "register/console/console.h"
+#include "register/session.h"
 
 struct script_port final : console_port {
     std::string input;      // what the operator types

@@ -1,9 +1,9 @@
-#include "console/table_view.h"
+#include "register/console/table_view.h"
 
 #include <climits>
 
+#include "record/shown_text.h"
 #include "session_fixture.h"
-#include "shown_text.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "text_fields.h"
+#include "record/text_fields.h"
 
 #include <gtest/gtest.h>
 

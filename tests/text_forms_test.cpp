@@ -11,8 +11,9 @@
 #include <string_view>
 #include <vector>
 
-#include "data/common.h"
-#include "shown_text.h"
+#include "companion/byte_table.h"
+#include "companion/utf8_text.h"
+#include "record/shown_text.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "data/xlsx_values.h"
+#include "companion/workbook/xlsx_values.h"
 
 namespace {
 

@@ -14,9 +14,9 @@
 #include <utility>
 #include <vector>
 
-#include "data/export_xlsx.h"
-#include "data/xlsx_reader.h"
-#include "data/xlsx_values.h"
+#include "companion/workbook/xlsx_reader.h"
+#include "companion/workbook/xlsx_values.h"
+#include "companion/workbook/xlsx_writer.h"
 #include "zip_of.h"
 
 namespace {

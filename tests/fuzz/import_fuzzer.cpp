@@ -21,11 +21,13 @@
 #include <string_view>
 #include <vector>
 
-#include "data/check.h"
-#include "data/csv_rows.h"
-#include "data/import_checks.h"
-#include "data/input_source.h"
-#include "data/json_rows.h"
+#include "companion/check.h"
+#include "companion/data_table.h"
+#include "companion/exit_status.h"
+#include "companion/import_checks.h"
+#include "companion/readers/csv_rows.h"
+#include "companion/readers/input_source.h"
+#include "companion/readers/json_rows.h"
 
 namespace {
 

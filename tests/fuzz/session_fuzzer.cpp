@@ -22,10 +22,10 @@
 #include <fstream>
 #include <string>
 
-#include "console/port.h"
-#include "datafile.h"
-#include "session.h"
-#include "结构体.h"
+#include "record/datafile.h"
+#include "record/结构体.h"
+#include "register/console/port.h"
+#include "register/session.h"
 
 namespace {
 

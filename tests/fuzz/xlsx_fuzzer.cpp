@@ -12,7 +12,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "data/xlsx_reader.h"
+#include "companion/workbook/xlsx_reader.h"
 #include "zip_of.h"
 
 namespace {

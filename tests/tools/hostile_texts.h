@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "data/common.h"
+#include "companion/data_table.h"
 
 inline void encode(std::string& out, char32_t cp) {
     if (cp < 0x80) {

@@ -1,0 +1,58 @@
+#include "companion/data_table.h"
+
+#include <sys/stat.h>
+#include <cerrno>
+#include <cstring>
+
+#include "companion/messages.h"
+#include "companion/utf8_text.h"
+#include "record/datafile.h"
+
+namespace jd {
+
+namespace {
+
+// Why a file that read_image could not open or read cannot be used.
+std::string why_unreadable(const std::string& path, const image_read& read) {
+    struct stat st {};
+    switch (read.outcome) {
+    case load_outcome::not_a_file:
+        return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)
+                   ? "是一个目录，不是数据文件"
+                   : "不是普通文件（是 FIFO、设备或套接字），不读取它";
+    case load_outcome::read_failed: return std::string("读取失败（") + std::strerror(read.error) + "）";
+    default: break;
+    }
+    if (read.error == ENOENT)
+        return "文件不存在";
+    if (read.error == EACCES)
+        return "无法打开（没有读取权限）";
+    return std::string("无法打开（") + std::strerror(read.error) + "）";
+}
+
+}  // namespace
+
+bool read_data_file(const std::string& path, data_file& out, bool any_length) {
+    static unsigned char image[image_bytes];
+    image_read read = read_image(path.c_str(), image);
+    out.length = read.length;
+    bool readable = read.outcome == load_outcome::loaded || read.outcome == load_outcome::too_short;
+    if (!readable) {
+        say(shown(path) + ": " + why_unreadable(path, read));
+        return false;
+    }
+    if (read.length < image_bytes)  // the file's bytes are there; the rest reads as zero
+        std::memset(image + read.length, 0, image_bytes - read.length);
+    if (!any_length && read.outcome == load_outcome::too_short) {
+        say(shown(path) + ": 只有 " + std::to_string(out.length) +
+            " 字节，不足 60000 字节，读取功能不会读取它");
+        return false;
+    }
+    if (!any_length && out.length > image_bytes)
+        say(shown(path) + ": 大小为 " + std::to_string(out.length) +
+            " 字节，不是 60000 字节：和读取功能一样只用前 60000 字节；用 jianli-data check 看看它是什么文件");
+    decode_table(image, out.slots);
+    return true;
+}
+
+}  // namespace jd

@@ -1,0 +1,33 @@
+// The data file as jianli-data reads it: a table of its own, and the
+// record's text fields as the register has them.
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+#include "record/text_fields.h"
+#include "record/结构体.h"
+
+namespace jd {
+
+// The record's text fields, as the register has them.
+using ::bytes_of;
+using ::text_count;
+using ::text_field;
+using ::text_fields;
+using ::text_of;
+
+using table = struct person[slot_count];
+
+struct data_file {
+    table slots;             // the first 60,000 bytes, zero where the file is shorter; set by reading
+    std::size_t length = 0;  // the file's size in bytes
+};
+
+// Reads the file at path. Unless any_length, a file shorter than 60,000
+// bytes is refused, as the load screen refuses it, and a longer one is read
+// with a warning. On failure the reason is on standard error and the result
+// is false.
+bool read_data_file(const std::string& path, data_file& out, bool any_length);
+
+}  // namespace jd

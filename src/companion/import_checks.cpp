@@ -1,0 +1,479 @@
+#include "companion/import_checks.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cstring>
+#include <utility>
+
+#include "companion/data_table.h"
+#include "companion/exit_status.h"
+#include "companion/formats.h"
+#include "companion/messages.h"
+#include "companion/utf8_text.h"
+
+namespace jd {
+namespace {
+
+// An input that has this many problems is no file of resumes at all.
+constexpr std::size_t problem_limit = 1000;
+// A resume's most keys: the slot, the id and the texts.
+constexpr std::size_t most_keys = 2 + text_count;
+// How much of a value a message shows.
+constexpr std::size_t shown_characters = 40;
+// How many of the names left out under --skip-unknown the warning lists.
+constexpr std::size_t listed_names = 40;
+
+// The register's columns as export writes them: the slot, the id, then
+// each text field from text_column on.
+constexpr std::size_t slot_column = 0;
+constexpr std::size_t id_column = 1;
+constexpr std::size_t text_column = 2;
+constexpr std::size_t unknown_column = SIZE_MAX;
+
+std::size_t column_of(std::string_view name, check_settings::shape rows) {
+    bool keys = rows == check_settings::shape::objects;
+    if (name == (keys ? slot_key : slot_label))
+        return slot_column;
+    if (name == (keys ? id_key : id_label))
+        return id_column;
+    for (std::size_t f = 0; f < text_count; ++f)
+        if (name == (keys ? text_fields[f].key : text_fields[f].label))
+            return text_column + f;
+    return unknown_column;
+}
+
+std::string quoted(std::string_view name) { return "“" + std::string(name) + "”"; }
+
+// Digits with an optional sign, and nothing else; too large for 64 bits is
+// an integer without a value.
+std::optional<long long> text_integer(std::string_view text, bool& integer) {
+    std::string_view digits = text;
+    if (!digits.empty() && (digits[0] == '+' || digits[0] == '-'))
+        digits.remove_prefix(1);
+    integer = !digits.empty() &&
+              std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; });
+    if (!integer)
+        return std::nullopt;
+    long long value = 0;
+    const char* start = text.data() + (text[0] == '+' ? 1 : 0);
+    auto [end, error] = std::from_chars(start, text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size())
+        return std::nullopt;
+    return value;
+}
+
+std::size_t characters(std::string_view utf8) {
+    std::size_t n = 0;
+    for (char c : utf8)
+        n += (static_cast<unsigned char>(c) & 0xc0) != 0x80;
+    return n;
+}
+
+// The value as a message shows it: made safe, and cut when long.
+std::string shown_value(std::string_view text) {
+    std::string safe = shown(text);
+    std::size_t n = 0;
+    for (std::size_t i = 0; i < safe.size(); ++i) {
+        if ((static_cast<unsigned char>(safe[i]) & 0xc0) != 0x80 && n++ == shown_characters)
+            return "\"" + safe.substr(0, i) + "…\"";
+    }
+    return "\"" + safe + "\"";
+}
+
+std::string size_of(std::string_view text) {
+    return std::to_string(characters(text)) + " 个字，" + std::to_string(text.size()) + " 字节";
+}
+
+// The longest start of the text, in whole UTF-8 characters, of at most n bytes.
+std::string_view whole_characters(std::string_view text, std::size_t n) {
+    while (n > 0 && n < text.size() && (static_cast<unsigned char>(text[n]) & 0xc0) == 0x80)
+        --n;
+    return text.substr(0, n);
+}
+
+// Each CR LF, LF or CR as one space.
+std::string joined_lines(std::string_view text) {
+    std::string out;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        bool crlf = text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n';
+        out += text[i] == '\r' || text[i] == '\n' ? ' ' : text[i];
+        i += crlf ? 1 : 0;
+    }
+    return out;
+}
+
+// Most texts are text that fits and holds nothing to change or say: they
+// are copied as they are, without a call to the checks that say things.
+bool plain_text(const raw_cell& cell, std::size_t width, bool join_lines) {
+    std::string_view text = cell.text;
+    return cell.type == raw_cell::kind::text && text.size() < width &&
+           text.find('\0') == std::string_view::npos && text.find('\n') == std::string_view::npos &&
+           (!join_lines || text.find('\r') == std::string_view::npos) && (cell.utf8 || is_utf8(text));
+}
+
+const table& empty_table() {
+    static const table empty{};
+    return empty;
+}
+
+}  // namespace
+
+const std::size_t* id_places::find(std::int32_t id) const {
+    auto at = std::lower_bound(entries_.begin(), entries_.end(), std::pair(id, std::size_t{0}));
+    return at != entries_.end() && at->first == id ? &at->second : nullptr;
+}
+
+void id_places::add(std::int32_t id, std::size_t place) {
+    if (entries_.size() == slot_count)
+        return;
+    auto at = std::lower_bound(entries_.begin(), entries_.end(), std::pair(id, std::size_t{0}));
+    if (at == entries_.end() || at->first != id)
+        entries_.insert(at, {id, place});
+}
+
+// Rows name their columns in the same order, as a rule: the answer for the
+// same name at the same place is kept.
+std::size_t import_checks::column_at(std::size_t place, std::string_view name) {
+    if (place >= recent_columns_.size())
+        recent_columns_.resize(place + 1, {std::string(), unknown_column});
+    auto& [known, column] = recent_columns_[place];
+    if (known != name) {
+        known = name;
+        column = column_of(name, settings_.rows);
+    }
+    return column;
+}
+
+// What one row yields once checked.
+struct import_checks::checked_row {
+    std::optional<std::int32_t> id;
+    std::optional<int> slot;
+    struct person& record;  // the texts, each followed by zeros
+};
+
+import_checks::import_checks(check_settings settings)
+    : settings_(std::move(settings)), base_(settings_.base ? *settings_.base : empty_table()) {
+    for (int k = 0; k < slot_count; ++k)
+        if (!is_empty(base_[k]))
+            base_ids_.add(base_[k].id, static_cast<std::size_t>(k));
+    kept_.reserve(slot_count);  // never moved as it fills
+}
+
+std::string import_checks::where(std::size_t number) const {
+    if (settings_.rows == check_settings::shape::objects)
+        return settings_.source + "[" + std::to_string(number) + "]";
+    return settings_.source + ":" + std::to_string(number);
+}
+
+void import_checks::problem(std::size_t number, std::string_view column, std::string_view text) {
+    ++problems_;
+    std::string at = where(number);
+    say(shown(column.empty() ? at + ": " + std::string(text)
+                             : at + ": " + std::string(column) + ": " + std::string(text)));
+}
+
+void import_checks::warning(std::size_t number, std::string_view column, std::string_view text) {
+    std::string at = where(number);
+    say(shown(column.empty() ? at + ": " + std::string(text)
+                             : at + ": " + std::string(column) + ": " + std::string(text)));
+}
+
+bool import_checks::enough_problems() {
+    if (problems_ < problem_limit)
+        return false;
+    say(settings_.source + ": 已有 " + std::to_string(problems_) +
+        " 处问题，这不像一份简历文件；不再检查，什么都没有写入");
+    stopped_ = true;
+    return true;
+}
+
+void import_checks::input_problem(std::size_t number, const std::string& text) {
+    ++problems_;
+    say(shown((number == 0 ? settings_.source : settings_.source + ":" + std::to_string(number)) + ": " +
+              text));
+}
+
+bool import_checks::header(std::size_t number, const std::vector<std::string>& names) {
+    std::size_t before = problems_;
+    bool has_id = false;
+    header_columns_.clear();
+    std::vector<std::string_view> seen;
+    for (const std::string& name : names) {
+        if (!is_utf8(name)) {
+            problem(number, "", "列名不是有效的 UTF-8（文件若是 GBK 等编码，用 --encoding 指明）");
+            return false;
+        }
+        std::size_t column = column_of(name, settings_.rows);
+        header_columns_.push_back(column);
+        bool repeated = std::find(seen.begin(), seen.end(), name) != seen.end();
+        seen.push_back(name);
+        if (column == unknown_column && settings_.skip_unknown) {
+            left_out(name);  // a column left out may be there twice, as empty ones often are
+        } else if (repeated) {
+            problem(number, "", "重复的列名" + quoted(name));
+        } else if (column == unknown_column) {
+            problem(number, "",
+                    "未知的列名" + quoted(name) +
+                        "（列名见 jianli-data export 的表头；不要的列可用 --skip-unknown 略去）");
+        }
+        has_id = has_id || column == id_column;
+        if (enough_problems())
+            return false;
+    }
+    if (!has_id)
+        problem(number, "", "缺少" + quoted(id_label) + "列");
+    if (!unknown_.empty())
+        warning(number, "", "略去了不是登记程序的列：" + left_out_list());
+    return problems_ == before;
+}
+
+void import_checks::left_out(std::string_view name) {
+    if (std::find(unknown_.begin(), unknown_.end(), name) != unknown_.end())
+        return;
+    if (unknown_.size() < listed_names)
+        unknown_.emplace_back(name);
+    else
+        more_unknown_ = true;
+}
+
+std::string import_checks::left_out_list() const {
+    std::string list;
+    for (const std::string& name : unknown_)
+        list += (list.empty() ? "" : "、") + quoted(name);
+    return more_unknown_ ? list + " 等" : list;
+}
+
+bool import_checks::row(const raw_row& row) {
+    ++rows_;
+    bool whole = true;
+    for (const raw_note& note : row.notes) {
+        if (note.warning)
+            warning(row.number, note.column, note.text);
+        else
+            problem(row.number, note.column, note.text);
+        whole = whole && (note.warning || !note.column.empty());
+    }
+    // The texts go straight into the record kept, while the row may yet be
+    // kept; it goes again when the row brings a problem or has no id.
+    bool keeping = problems_ == 0 && kept_.size() < slot_count;
+    checked_row one{std::nullopt, std::nullopt, keeping ? kept_.emplace_back().record : unkept_};
+    if (whole && check_cells(row, one))
+        check_places(row, one);
+    if (keeping && one.id && problems_ == 0) {
+        kept_.back().record.id = *one.id;
+        kept_.back().slot = one.slot;
+    } else if (keeping) {
+        kept_.pop_back();
+    }
+    return !stopped_ && !enough_problems();
+}
+
+// The row's cells by column; false when the row is no resume at all.
+bool import_checks::check_cells(const raw_row& row, checked_row& out) {
+    bool objects = settings_.rows == check_settings::shape::objects;
+    std::size_t keys = 0;
+    for (std::size_t c = 0; objects && c < row.cells.size(); ++c)
+        keys += !settings_.skip_unknown || column_at(c, row.cells[c].column) != unknown_column;
+    if (keys > most_keys) {
+        problem(row.number, "",
+                "有 " + std::to_string(keys) + " 个键，一份简历最多 " + std::to_string(most_keys) +
+                    " 个（slot、id 和每项文字），这不像一份简历文件；不再检查，什么都没有写入");
+        stopped_ = true;
+        return false;
+    }
+    // The columns by the header's places when the row is in its order, else by name.
+    bool by_place = row.in_header_order && row.cells.size() <= header_columns_.size();
+    std::array<const raw_cell*, text_column + text_count> cells{};
+    for (std::size_t c = 0; c < row.cells.size(); ++c) {
+        const raw_cell& cell = row.cells[c];
+        std::size_t column = by_place ? header_columns_[c] : column_at(c, cell.column);
+        if (column == unknown_column) {
+            if (objects && settings_.skip_unknown)
+                left_out(cell.column);
+            else if (objects)
+                problem(row.number, "",
+                        "未知的键" + quoted(cell.column) + "（不要的键可用 --skip-unknown 略去）");
+            continue;
+        }
+        const raw_cell*& held = cells[column];
+        if (held)
+            problem(row.number, "", "键" + quoted(cell.column) + "出现了不止一次");
+        else
+            held = &cell;
+    }
+    if (cells[slot_column])
+        check_slot(row, *cells[slot_column], out);
+    check_id(row, cells[id_column], out);
+    for (std::size_t f = 0; f < text_count; ++f) {
+        const raw_cell* cell = cells[text_column + f];
+        if (cell && plain_text(*cell, text_fields[f].width, settings_.join_lines))
+            std::memcpy(bytes_of(out.record, text_fields[f]), cell->text.data(), cell->text.size());
+        else if (cell)
+            check_text(row, *cell, f, out);
+    }
+    return true;
+}
+
+namespace {
+
+// A number from a cell: of JSON, only an integer; of a table, a text of
+// digits. Sets integer when it is one; the value when it fits in 64 bits.
+std::optional<long long> integer_of(const raw_cell& cell, bool typed, bool& integer) {
+    if (!typed || cell.type == raw_cell::kind::text) {
+        if (typed) {
+            integer = false;
+            return std::nullopt;
+        }
+        return text_integer(cell.text, integer);
+    }
+    integer = cell.type == raw_cell::kind::integer;
+    return integer ? cell.integer : std::nullopt;
+}
+
+}  // namespace
+
+void import_checks::check_id(const raw_row& row, const raw_cell* cell, checked_row& out) {
+    bool typed = settings_.rows == check_settings::shape::objects;
+    if (!cell && typed) {
+        problem(row.number, "", "缺少 id");
+        return;
+    }
+    if (!cell || (!typed && cell->text.empty())) {
+        problem(row.number, id_label, "缺少编号");
+        return;
+    }
+    bool integer = false;
+    std::optional<long long> value = integer_of(*cell, typed, integer);
+    if (!integer)
+        problem(row.number, cell->column, "不是整数");
+    else if (!value || *value < INT32_MIN || *value > INT32_MAX)
+        problem(row.number, cell->column, "超出 32 位有符号整数的范围");
+    else if (*value == 0)
+        problem(row.number, cell->column, "不能为 0（0 表示空位）");
+    else
+        out.id = static_cast<std::int32_t>(*value);
+}
+
+void import_checks::check_slot(const raw_row& row, const raw_cell& cell, checked_row& out) {
+    bool typed = settings_.rows == check_settings::shape::objects;
+    if (!typed && cell.text.empty())
+        return;
+    bool integer = false;
+    std::optional<long long> value = integer_of(cell, typed, integer);
+    if (!integer)
+        problem(row.number, cell.column, "不是整数");
+    else if (!value || *value < 1 || *value > slot_count)
+        problem(row.number, cell.column, "超出 1-200 的范围");
+    else
+        out.slot = static_cast<int>(*value - 1);
+}
+
+void import_checks::check_text(const raw_row& row, const raw_cell& cell, std::size_t field,
+                               checked_row& out) {
+    if (settings_.rows == check_settings::shape::objects && cell.type != raw_cell::kind::text) {
+        problem(row.number, cell.column, "不是字符串");
+        return;
+    }
+    std::string joined;
+    std::string_view text = cell.text;
+    if (settings_.join_lines && text.find_first_of("\r\n") != std::string_view::npos)
+        text = joined = joined_lines(text);
+    auto named = [&] { return std::string(cell.column) + " " + shown_value(text); };
+    std::size_t fits = text_fields[field].width - 1;
+    if (text.find('\0') != std::string_view::npos)
+        problem(row.number, named(), "含有 NUL 字节，登记程序存不下");
+    if (text.find('\n') != std::string_view::npos)
+        problem(row.number, named(), "含有换行符，登记程序存不下（--join-lines 可把换行换成空格）");
+    if (!is_utf8(text) && !is_utf8_cut_at_end(text))
+        problem(row.number, named(), "不是有效的 UTF-8（文件若是 GBK 等编码，用 --encoding 指明）");
+    if (text.size() > fits && !settings_.cut) {
+        problem(row.number, named(),
+                std::to_string(characters(text)) + " 个字（" + std::to_string(text.size()) +
+                    " 字节），最多 " + std::to_string(fits) + " 字节（约 " + std::to_string(fits / 3) +
+                    " 个汉字）；--cut 可按整字截短");
+        return;
+    }
+    if (text.size() <= fits) {
+        std::memcpy(bytes_of(out.record, text_fields[field]), text.data(), text.size());
+        return;
+    }
+    std::string before = named();
+    text = whole_characters(text, fits);
+    std::memcpy(bytes_of(out.record, text_fields[field]), text.data(), text.size());
+    warning(row.number, before, "已截为 " + shown_value(text) + "（" + size_of(text) + "）");
+}
+
+// Ids and slots, each at most once, and not where the target has them.
+void import_checks::check_places(const raw_row& row, const checked_row& one) {
+    bool keys = settings_.rows == check_settings::shape::objects;
+    std::string_view id_name = keys ? id_key : id_label;
+    std::string_view slot_name = keys ? slot_key : slot_label;
+    if (one.id) {
+        const std::size_t* first = ids_.find(*one.id);
+        int held = settings_.base ? base_slot_of(*one.id) : -1;
+        if (first)
+            problem(row.number, id_name,
+                    "编号 " + std::to_string(*one.id) + " 已在 " + where(*first) + " 出现");
+        else if (held >= 0)
+            problem(row.number, id_name,
+                    "编号 " + std::to_string(*one.id) + " 已在目标文件的位置 " + std::to_string(held + 1));
+        else
+            ids_.add(*one.id, row.number);
+    }
+    if (one.slot) {
+        std::optional<std::size_t>& first = slot_rows_[static_cast<std::size_t>(*one.slot)];
+        if (first)
+            problem(row.number, slot_name,
+                    "位置 " + std::to_string(*one.slot + 1) + " 已在 " + where(*first) + " 指定");
+        else if (!is_empty(base_[*one.slot]))
+            problem(row.number, slot_name, "目标文件的位置 " + std::to_string(*one.slot + 1) + " 已有简历");
+        else
+            first = row.number;
+        named_free_ += is_empty(base_[*one.slot]) ? 1U : 0U;
+    } else {
+        ++unplaced_;
+    }
+}
+
+int import_checks::base_slot_of(std::int32_t id) const {
+    const std::size_t* found = base_ids_.find(id);
+    return found ? static_cast<int>(*found) : -1;
+}
+
+int import_checks::finish() {
+    if (stopped_)
+        return input_refused;
+    if (!unknown_.empty() && settings_.rows == check_settings::shape::objects)
+        say(shown(settings_.source + ": 略去了不是登记程序的键：" + left_out_list()));
+    std::size_t free = 0;
+    for (const struct person& slot : base_)
+        free += is_empty(slot) ? 1U : 0U;
+    free -= std::min(free, named_free_);
+    if (unplaced_ > free)
+        input_problem(0, "有 " + std::to_string(unplaced_) + " 份简历要放进空位，但只有 " +
+                             std::to_string(free) + " 个空位");
+    if (problems_ > 0) {
+        say("输入有 " + std::to_string(problems_) + " 处问题，什么都没有写入");
+        return input_refused;
+    }
+    place();
+    return done;
+}
+
+// The base, with each kept record in the slot it names, then the rest in slot order.
+void import_checks::place() {
+    std::memcpy(static_cast<void*>(slots_), base_, sizeof slots_);
+    for (const kept_row& one : kept_)
+        if (one.slot)
+            slots_[*one.slot] = one.record;
+    int next = 0;
+    for (const kept_row& one : kept_) {
+        if (one.slot)
+            continue;
+        while (!is_empty(slots_[next]))
+            ++next;
+        slots_[next] = one.record;
+    }
+}
+
+}  // namespace jd

@@ -1,0 +1,59 @@
+#include "companion/output_file.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+#include <iostream>
+
+#include "companion/exit_status.h"
+#include "companion/messages.h"
+#include "companion/utf8_text.h"
+#include "record/datafile.h"
+
+namespace jd {
+
+void output_file::add_to(CLI::App& sub) {
+    sub.add_option("-o,--output", path, "写到文件，而不是标准输出：先写同目录下的临时文件，再替换文件")
+        ->type_name("文件");
+}
+
+bool output_file::to_terminal() const { return path.empty() && isatty(STDOUT_FILENO) == 1; }
+
+bool output_file::usable(const std::string& data_file) const {
+    struct stat out {};
+    if (path.empty() || stat(path.c_str(), &out) != 0)
+        return true;
+    std::string name = shown(path);
+    if (S_ISDIR(out.st_mode)) {
+        say(name + ": 是一个目录；-o 后面给一个文件名");
+        return false;
+    }
+    if (!S_ISREG(out.st_mode)) {
+        say(name + ": 不是普通文件，-o 只替换普通文件；要写到终端或管道，就不用 -o");
+        return false;
+    }
+    struct stat in {};
+    if (stat(data_file.c_str(), &in) == 0 && in.st_dev == out.st_dev && in.st_ino == out.st_ino) {
+        say(name + ": 就是要读取的数据文件，-o 不能覆盖它；换一个文件名");
+        return false;
+    }
+    return true;
+}
+
+int output_file::write(const void* bytes, std::size_t size) const {
+    if (path.empty()) {
+        std::cout.write(static_cast<const char*>(bytes), static_cast<std::streamsize>(size));
+        return finish(done);
+    }
+    save_failure why;
+    switch (save_file(path.c_str(), bytes, size, &why)) {
+    case save_outcome::saved: return done;
+    case save_outcome::cannot_open:
+        say(shown(path) + ": 无法写入（" + why_not_saved(why) + "），什么都没有写入；换一个文件夹或文件名");
+        return trouble;
+    case save_outcome::failed: break;
+    }
+    say(shown(path) + ": 写入失败（" + why_not_saved(why) + "），原来的文件（如果有）保持原样");
+    return trouble;
+}
+
+}  // namespace jd

@@ -1,0 +1,19 @@
+// CSV as spreadsheets and Python's csv module write it, read as a stream:
+// fields split by commas, records ended by CRLF, LF or a lone CR, quoted
+// fields holding commas, doubled quotes and line breaks. The first record
+// with text is the header; each later one is a row.
+#pragma once
+
+#include "companion/readers/input_source.h"
+#include "companion/readers/raw_rows.h"
+
+namespace jd {
+
+// A leading UTF-8 byte order mark is skipped. A quote inside an unquoted
+// field and text behind a closing quote are kept as text, as Python's csv
+// module keeps them; records whose fields are all empty are skipped. Only a
+// quoted field that never closes, and a record too long for resumes, stop
+// the reading.
+read_end read_csv_rows(input_source& in, row_sink& sink);
+
+}  // namespace jd

@@ -1,0 +1,484 @@
+#include "companion/readers/json_rows.h"
+
+#include "companion/utf8_text.h"
+
+// Not RAPIDJSON_SSE2: its scan of strings sixteen bytes at a time takes the
+// control bytes 0x1a to 0x1f for text.
+#include <rapidjson/reader.h>
+
+#include <algorithm>
+#include <charconv>
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace jd {
+namespace {
+
+constexpr std::string_view byte_order_mark = "\xef\xbb\xbf";
+
+// An input of up to this many bytes (after any conversion) is parsed in one
+// piece, where the parser is fastest; a larger one as a stream. A register's
+// export, 200 resumes, is about 100 KB.
+constexpr std::size_t whole_input_limit = std::size_t{1024} * 1024;
+
+// The parser takes a NUL for the end of the input, so the bytes it reads
+// have each NUL byte of the input turned into another control byte, which it
+// refuses wherever it stands, as it must refuse a NUL.
+constexpr char nul_read_as = '\x01';
+
+// Where the parser is, for the marks the events set and for the messages.
+// The current element, from its mark, may take up to row_byte_limit bytes:
+// the parser sees the input only up to the first byte beyond that, which
+// it takes for the end of the input.
+class json_place {
+public:
+    virtual ~json_place() = default;
+    // The current element, or the blank after it, begins here.
+    virtual void mark() = 0;
+    // The parser stopped at the first byte beyond the current element's limit.
+    virtual bool too_long() const = 0;
+    // Only blanks (white space, commas, closing brackets) follow the mark
+    // up to where the parser stopped.
+    virtual bool blank() const = 0;
+    // The line of the mark.
+    virtual std::size_t mark_line() = 0;
+    // The line and column of the byte where the parser is (one past the
+    // last one at the end of the input).
+    virtual std::size_t line() = 0;
+    virtual std::size_t column() = 0;
+};
+
+// What may stand between the elements, and after the array.
+bool all_blank(std::string_view text) {
+    return text.find_first_not_of(" \t\n\r,]") == std::string_view::npos;
+}
+
+// The line and column of the byte at offset `at` of text.
+std::size_t line_in(std::string_view text, std::size_t at) {
+    return 1 + static_cast<std::size_t>(
+                   std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(at), '\n'));
+}
+std::size_t column_in(std::string_view text, std::size_t at) {
+    std::size_t feed = text.substr(0, at).rfind('\n');
+    return feed == std::string_view::npos ? at + 1 : at - feed;
+}
+
+// The whole input in memory, read through the parser's own string stream.
+// A NUL after the current element's limit ends what the parser sees; it
+// moves on with each mark.
+class whole_text : public json_place {
+public:
+    // Text: the input, NUL bytes turned; it gets the NUL that ends it.
+    explicit whole_text(std::vector<char>& text) : text_(text), size_(text.size()), end_(text.size()) {
+        text_.push_back('\0');
+        stream_ = rapidjson::StringStream(text_.data());
+        move_end();
+    }
+
+    rapidjson::StringStream& stream() { return stream_; }
+
+    void mark() override {
+        mark_ = stream_.Tell();
+        move_end();
+    }
+    bool too_long() const override { return end_ < size_ && stream_.Tell() == end_; }
+    bool blank() const override { return all_blank(seen().substr(std::min(mark_ + 1, end_))); }
+    std::size_t mark_line() override { return line_in(seen(), mark_); }
+    std::size_t line() override { return line_in(seen(), stream_.Tell()); }
+    std::size_t column() override { return column_in(seen(), stream_.Tell()); }
+
+private:
+    std::string_view seen() const { return {text_.data(), end_}; }
+
+    void move_end() {
+        text_[end_] = end_ < size_ ? hidden_ : '\0';
+        end_ = std::min(size_, mark_ + row_byte_limit);
+        hidden_ = text_[end_];
+        text_[end_] = '\0';
+    }
+
+    std::vector<char>& text_;
+    std::size_t size_;    // bytes of input
+    std::size_t end_;     // where the NUL stands that ends what the parser sees
+    char hidden_ = '\0';  // the input's byte under it
+    rapidjson::StringStream stream_{nullptr};
+    std::size_t mark_ = 0;
+};
+
+// The input as a stream of pieces, for the parser: Peek, Take and Tell. A
+// piece is handed over only up to the first byte beyond the current
+// element's limit, so that the limit falls at the same byte however the
+// reads divide the input, and the parser never holds much more than that.
+// Lines are counted a piece at a time.
+class json_feed : public json_place {
+public:
+    using Ch = char;
+
+    // Begins with the bytes already read (NUL bytes turned), then reads on.
+    json_feed(std::string_view read, input_source& in) : unread_(read), in_(in) {}
+
+    // The parser looks at each byte several times: these stay small.
+    Ch Peek() { return at_ < piece_.size() ? piece_[at_] : next_piece(); }
+    Ch Take() {
+        Ch c = Peek();
+        if (at_ < piece_.size())
+            ++at_;
+        return c;
+    }
+    std::size_t Tell() const { return offset_ + at_; }
+    // The parser writes only to streams it is told to parse in place.
+    static Ch* PutBegin() { return nullptr; }
+    static void Put(Ch /*c*/) {}
+    static void Flush() {}
+    static std::size_t PutEnd(Ch* /*begin*/) { return 0; }
+
+    void mark() override {
+        mark_ = Tell();
+        mark_line_ = line_of(at_);
+        blank_ = true;
+    }
+    bool too_long() const override { return too_long_; }
+    bool blank() const override { return blank_; }
+    std::size_t mark_line() override { return mark_line_; }
+    std::size_t line() override { return line_of(at_); }
+    std::size_t column() override {
+        std::size_t feed = piece_.substr(0, at_).rfind('\n');
+        return feed == std::string_view::npos ? column_before_ + at_ + 1 : at_ - feed;
+    }
+
+private:
+    // Moves on to the next piece and gives its first byte, or '\0' at the end.
+    [[gnu::noinline]] Ch next_piece() {
+        std::size_t after_mark = mark_ < offset_ ? 0 : mark_ - offset_ + 1;
+        blank_ = blank_ && all_blank(piece_.substr(std::min(after_mark, piece_.size())));
+        line_of(piece_.size());
+        lines_before_ += counted_lines_;
+        counted_lines_ = 0;
+        counted_ = 0;
+        std::size_t feed = piece_.rfind('\n');
+        column_before_ =
+            feed == std::string_view::npos ? column_before_ + piece_.size() : piece_.size() - feed - 1;
+        offset_ += piece_.size();
+        piece_ = {};
+        at_ = 0;
+        while (unread_.empty() && in_.now() == input_source::state::reading)
+            unread_ = in_.next();
+        // At the limit the parser is told that the input ends; it is too
+        // long only when the input goes on.
+        if (offset_ - mark_ >= row_byte_limit) {
+            too_long_ = !unread_.empty();
+            return '\0';
+        }
+        std::string_view next = unread_.substr(0, mark_ + row_byte_limit - offset_);
+        // A NUL is a piece of its own, read as another control byte.
+        piece_ = !next.empty() && next[0] == '\0' ? std::string_view(&nul_read_as, 1)
+                                                  : next.substr(0, next.find('\0'));
+        unread_.remove_prefix(piece_.size());
+        return piece_.empty() ? '\0' : piece_[0];
+    }
+
+    // The line on which the byte at this place of the current piece is; the
+    // places asked for only grow, so each byte is counted once.
+    std::size_t line_of(std::size_t at) {
+        while (counted_ < at) {
+            const void* feed = std::memchr(piece_.data() + counted_, '\n', at - counted_);
+            if (feed == nullptr) {
+                counted_ = at;
+                break;
+            }
+            ++counted_lines_;
+            counted_ = static_cast<std::size_t>(static_cast<const char*>(feed) - piece_.data()) + 1;
+        }
+        return 1 + lines_before_ + counted_lines_;
+    }
+
+    std::string_view unread_;  // what was read and the parser has not been handed yet
+    input_source& in_;
+    std::string_view piece_;         // what the parser reads now
+    std::size_t at_ = 0;             // the byte of it the parser looks at
+    std::size_t offset_ = 0;         // input bytes before the current piece
+    std::size_t lines_before_ = 0;   // line feeds among them
+    std::size_t column_before_ = 0;  // bytes behind their last line feed
+    std::size_t mark_ = 0;           // where the current element began
+    std::size_t mark_line_ = 1;      // on which line
+    std::size_t counted_ = 0;        // bytes of the current piece whose line feeds are counted
+    std::size_t counted_lines_ = 0;  // those line feeds
+    bool too_long_ = false;
+    bool blank_ = true;  // only blanks from the mark to the end of the pieces handed over
+};
+
+// A number as the parser hands it over, as its text: an integer when it has
+// no fraction and no exponent, with its value when that fits in 64 bits.
+raw_cell::kind kind_of_number(std::string_view text, std::optional<long long>& integer) {
+    if (text.find_first_of(".eE") != std::string_view::npos)
+        return raw_cell::kind::number;
+    long long value = 0;
+    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error == std::errc() && end == text.data() + text.size())
+        integer = value;
+    return raw_cell::kind::integer;
+}
+
+// Turns the parser's events into rows: depth 1 is the array, depth 2 an
+// element's keys; anything deeper is skipped. Every string, key or text,
+// at any depth, must be UTF-8.
+class row_events {
+public:
+    row_events(json_place& place, row_sink& sink) : place_(place), sink_(sink) {}
+
+    bool Null() { return scalar(raw_cell::kind::other); }
+    bool Bool(bool /*value*/) { return scalar(raw_cell::kind::other); }
+    bool RawNumber(const char* text, rapidjson::SizeType length, bool /*copy*/) {
+        std::optional<long long> integer;
+        raw_cell::kind kind = kind_of_number(std::string_view(text, length), integer);
+        return scalar(kind, integer);
+    }
+    bool String(const char* text, rapidjson::SizeType length, bool /*copy*/) {
+        std::string_view value(text, length);
+        return utf8(value) && scalar(raw_cell::kind::text, std::nullopt, value);
+    }
+    bool Key(const char* name, rapidjson::SizeType length, bool /*copy*/) {
+        std::string_view key(name, length);
+        if (depth_ == 2) {
+            key_at_ = bytes_.size();
+            bytes_.append(key);
+        }
+        return utf8(key);
+    }
+    bool StartObject() { return open(true); }
+    bool StartArray() { return open(false); }
+    bool EndObject(rapidjson::SizeType /*members*/) { return close(); }
+    bool EndArray(rapidjson::SizeType /*elements*/) { return close(); }
+    // Numbers come as their text (RawNumber), never as values.
+    static bool Int(int /*value*/) { return true; }
+    static bool Uint(unsigned /*value*/) { return true; }
+    static bool Int64(std::int64_t /*value*/) { return true; }
+    static bool Uint64(std::uint64_t /*value*/) { return true; }
+    static bool Double(double /*value*/) { return true; }
+
+    // The parser stopped, or took an element's limit for the end of the
+    // input: says why, unless these events stopped it for a reason said
+    // already.
+    void parse_error(rapidjson::ParseErrorCode error) {
+        if (stopped_ && !not_utf8_)
+            return;
+        if (!not_utf8_ && place_.too_long()) {
+            std::string from = "从第 " + std::to_string(place_.mark_line()) + " 行起";
+            sink_.input_problem(0, place_.blank()
+                                       ? from + "有超过 64 KB 的空白，这不像简历文件"
+                                       : from + "的一个值超过 64 KB，这不像简历文件（一项文字最多 29 字节）");
+            return;
+        }
+        std::string why = not_utf8_                                     ? "有不是 UTF-8 的文字，"
+                          : error == rapidjson::kParseErrorNumberTooBig ? "有超出范围的数，"
+                                                                        : "";
+        sink_.input_problem(
+            0,
+            "不是有效的 JSON（" + why + "第 " + std::to_string(place_.line()) + " 行第 " +
+                std::to_string(place_.column()) + " 列）" +
+                (not_utf8_ ? "；JSON 总是 UTF-8：文件若是 GBK 等编码，先用 iconv -f gbk -t utf-8 转换" : ""));
+    }
+
+    bool refused() const { return refused_; }
+
+private:
+    bool utf8(std::string_view text) {
+        if (is_utf8(text))
+            return true;
+        not_utf8_ = true;
+        refused_ = true;
+        return stop();
+    }
+
+    bool scalar(raw_cell::kind type, std::optional<long long> integer = std::nullopt,
+                std::string_view text = {}) {
+        if (depth_ == 0)
+            return not_an_array();
+        if (depth_ == 1)
+            return element_not_an_object();
+        if (depth_ == 2)
+            add_cell(type, integer, text);
+        return true;
+    }
+
+    bool open(bool object) {
+        if (depth_ == 0 && object)
+            return not_an_array();
+        if (depth_ == 1) {
+            place_.mark();
+            start_row(object);
+        } else if (depth_ == 2) {
+            add_cell(raw_cell::kind::other, std::nullopt, {});
+        }
+        ++depth_;
+        return true;
+    }
+
+    // The end of an element, and of the array, marks the blank after it.
+    bool close() {
+        --depth_;
+        if (depth_ > 1)
+            return true;
+        place_.mark();
+        return depth_ == 0 || deliver();
+    }
+
+    bool not_an_array() {
+        sink_.input_problem(0, "应当是一个 JSON 数组，每份简历一个对象");
+        refused_ = true;
+        return stop();
+    }
+
+    bool element_not_an_object() {
+        start_row(false);
+        return deliver();
+    }
+
+    void start_row(bool object) {
+        row_.number = next_index_++;
+        row_.notes.clear();
+        bytes_.clear();
+        cells_.clear();
+        if (!object)
+            row_.notes.push_back({false, "", "不是对象"});
+    }
+
+    // The cells' keys and texts are kept in one buffer for the row, a cell
+    // as where they lie in it, until the row is handed over; the text
+    // follows its key.
+    void add_cell(raw_cell::kind type, std::optional<long long> integer, std::string_view text) {
+        std::size_t key_size = bytes_.size() - key_at_;
+        bytes_.append(text);
+        cells_.push_back({key_at_, key_size, text.size(), type, integer});
+    }
+
+    bool deliver() {
+        row_.cells.clear();
+        std::string_view bytes = bytes_;
+        for (std::size_t c = 0; c < cells_.size() && row_.notes.empty(); ++c) {
+            const held& cell = cells_[c];
+            row_.cells.push_back({bytes.substr(cell.at, cell.key_size), cell.type,
+                                  bytes.substr(cell.at + cell.key_size, cell.text_size), cell.integer, true});
+        }
+        return sink_.row(row_) || stop();
+    }
+
+    bool stop() {
+        stopped_ = true;
+        return false;
+    }
+
+    struct held {
+        std::size_t at;         // where its key begins in bytes_; its text follows
+        std::size_t key_size;   //
+        std::size_t text_size;  //
+        raw_cell::kind type;
+        std::optional<long long> integer;
+    };
+
+    json_place& place_;
+    row_sink& sink_;
+    int depth_ = 0;
+    std::size_t next_index_ = 0;
+    std::string bytes_;       // the current element's keys and texts
+    std::size_t key_at_ = 0;  // where the last key at depth 2 begins in it
+    std::vector<held> cells_;
+    raw_row row_;
+    bool stopped_ = false;   // these events stopped the parser
+    bool not_utf8_ = false;  // for a string that is not UTF-8
+    bool refused_ = false;   // and told the sink why
+};
+
+// Iterative: nesting costs memory on the heap, bounded by the element
+// limit, never the stack. Numbers come as text, so that none is converted
+// that no cell needs. Strings are checked for UTF-8 by the events, which
+// costs less than the parser's own check.
+constexpr unsigned parse_flags = rapidjson::kParseIterativeFlag | rapidjson::kParseNumbersAsStringsFlag;
+
+// Turns each NUL byte of text from `from` on.
+void turn_nuls(std::vector<char>& text, std::size_t from) {
+    if (from >= text.size())
+        return;
+    char* at = text.data() + from;
+    char* end = text.data() + text.size();
+    while ((at = static_cast<char*>(std::memchr(at, '\0', static_cast<std::size_t>(end - at)))) != nullptr)
+        *at++ = nul_read_as;
+}
+
+// Reads the input into text while it is at most the whole-input limit;
+// false when it is longer (text then holds its first bytes, at least as
+// many as a byte order mark has) or the source stopped reading. NUL bytes
+// are turned as they are read.
+bool read_whole(input_source& in, std::vector<char>& text, std::size_t limit) {
+    while (in.now() == input_source::state::reading &&
+           (text.size() <= limit || text.size() < byte_order_mark.size())) {
+        std::string_view piece = in.next();
+        std::size_t at = text.size();
+        text.insert(text.end(), piece.begin(), piece.end());
+        turn_nuls(text, at);
+    }
+    return in.now() == input_source::state::ended && text.size() <= limit;
+}
+
+std::size_t byte_order_mark_length(const std::vector<char>& text) {
+    return std::string_view(text.data(), text.size()).substr(0, 3) == byte_order_mark ? 3 : 0;
+}
+
+// Windows tools save text as UTF-16 after its byte order mark, in either
+// byte order; neither pair of bytes can begin UTF-8.
+bool begins_as_utf16(const std::vector<char>& text) {
+    std::string_view start = std::string_view(text.data(), text.size()).substr(0, 2);
+    return start == "\xff\xfe" || start == "\xfe\xff";
+}
+
+template <typename stream_type>
+read_end parse(stream_type& stream, json_place& place, input_source& in, row_sink& sink) {
+    row_events events(place, sink);
+    rapidjson::Reader reader;
+    rapidjson::ParseResult result = reader.Parse<parse_flags>(stream, events);
+    if (in.now() == input_source::state::failed)
+        return read_end::failed;
+    if (in.now() == input_source::state::refused) {
+        sink.input_problem(in.problem_line(), in.problem());
+        return read_end::refused;
+    }
+    // At an element's limit the parser may also take the input for ended
+    // after the array and find nothing wrong.
+    bool cut_short = result.IsError() || place.too_long();
+    if (cut_short)
+        events.parse_error(result.Code());
+    bool bad_json = cut_short && result.Code() != rapidjson::kParseErrorTermination;
+    return bad_json || events.refused() ? read_end::refused : read_end::finished;
+}
+
+}  // namespace
+
+read_end read_json_rows(input_source& in, row_sink& sink) {
+    return read_json_rows(in, sink, whole_input_limit);
+}
+
+read_end read_json_rows(input_source& in, row_sink& sink, std::size_t whole_limit) {
+    std::vector<char> text;
+    text.reserve(std::min(whole_limit, whole_input_limit) + 1);
+    bool whole = read_whole(in, text, whole_limit);
+    if (in.now() == input_source::state::failed)
+        return read_end::failed;
+    if (begins_as_utf16(text)) {
+        sink.input_problem(
+            0, "开头是 UTF-16 的字节顺序标记：JSON 总是 UTF-8，先用 iconv -f utf-16 -t utf-8 转换");
+        return read_end::refused;
+    }
+    std::size_t skipped = byte_order_mark_length(text);
+    if (whole) {
+        text.erase(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(skipped));
+        whole_text place(text);
+        return parse(place.stream(), place, in, sink);
+    }
+    json_feed feed(std::string_view(text.data(), text.size()).substr(skipped), in);
+    return parse(feed, feed, in, sink);
+}
+
+}  // namespace jd

@@ -1,0 +1,36 @@
+// Which resumes show and report take: every non-empty slot, those with one
+// id, those with a text containing a word (or an id spelled as it), or,
+// given both, those with the id and the word.
+#pragma once
+
+#include <CLI/CLI.hpp>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "companion/data_table.h"
+#include "record/结构体.h"
+
+namespace jd {
+
+class selection {
+public:
+    // Adds --id, --grep and -i (--grep ignoring case).
+    void add_to(CLI::App& sub);
+    bool everything() const { return !id && !grep; }
+    std::vector<int> slots_of(const table& slots) const;  // slot indexes, in slot order
+
+    // The chosen slot indexes; when a selection matches nothing, or the
+    // register is empty and that is not fine, says so and yields false.
+    bool choose(const table& slots, std::vector<int>& chosen, bool empty_register_is_fine = false) const;
+
+private:
+    bool matches_grep(const struct person& resume) const;
+
+    std::optional<std::int32_t> id;   // --id
+    std::optional<std::string> grep;  // --grep
+    bool ignore_case = false;         // -i
+};
+
+}  // namespace jd

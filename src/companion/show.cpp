@@ -1,0 +1,180 @@
+// show: resumes legibly on a terminal, a card each or one aligned grid.
+#include <algorithm>
+#include <array>
+#include <iostream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "companion/data_table.h"
+#include "companion/exit_status.h"
+#include "companion/formats.h"
+#include "companion/messages.h"
+#include "companion/selection.h"
+#include "companion/subcommands.h"
+#include "companion/utf8_text.h"
+#include "record/datafile.h"
+
+namespace jd {
+namespace {
+
+struct show_options {
+    selection select;
+    bool grid = false;
+    std::string file = data_file_name;
+};
+
+// The lines of a card but for the texts: "  姓名      " before a text, its
+// label padded to the widest one so that the texts align, and "  姓名\n"
+// for an empty text. Made once.
+struct card_lines {
+    std::array<std::string, text_count> before_text;
+    std::array<std::string, text_count> empty_text;
+};
+
+const card_lines& card_lines_made() {
+    static const card_lines lines = [] {
+        std::size_t label_width = 0;
+        for (const text_field& field : text_fields)
+            label_width = std::max(label_width, columns(field.label));
+        card_lines made;
+        for (std::size_t f = 0; f < text_count; ++f) {
+            made.before_text[f] = "  " + padded(text_fields[f].label, label_width) + "  ";
+            made.empty_text[f] = "  " + std::string(text_fields[f].label) + "\n";
+        }
+        return made;
+    }();
+    return lines;
+}
+
+void append_card(std::string& out, int k, const struct person& resume) {
+    const card_lines& lines = card_lines_made();
+    append_where(out, k, resume);
+    out += '\n';
+    for (std::size_t f = 0; f < text_count; ++f) {
+        std::string_view text = text_of(resume, text_fields[f]);
+        if (text.empty()) {
+            out += lines.empty_text[f];
+        } else {
+            out += lines.before_text[f];
+            append_shown(out, text);
+            out += '\n';
+        }
+    }
+}
+
+constexpr std::size_t per_line = 2 + text_count;  // the grid's cells: the slot, the id, the texts
+using column_widths = std::array<std::size_t, per_line>;
+
+// The grid's cells, line by line, one after another in one buffer, each
+// with its width on a terminal.
+class grid_cells {
+public:
+    // Room for so many lines, each as long as a record.
+    void reserve(std::size_t lines) {
+        bytes_.reserve(lines * record_bytes);
+        ends_.reserve(lines * per_line);
+    }
+    void add(std::string_view text) {
+        bytes_ += text;
+        ends_.push_back({bytes_.size(), columns(text)});
+    }
+    void add_shown(std::string_view raw) {
+        std::size_t width = append_shown_measured(bytes_, raw);
+        ends_.push_back({bytes_.size(), width});
+    }
+    std::size_t size() const { return ends_.size(); }
+    std::string_view operator[](std::size_t n) const {
+        std::size_t start = n == 0 ? 0 : ends_[n - 1].end;
+        return std::string_view(bytes_).substr(start, ends_[n].end - start);
+    }
+    std::size_t columns_of(std::size_t n) const { return ends_[n].columns; }
+
+private:
+    struct cell_end {
+        std::size_t end;      // in bytes_
+        std::size_t columns;  // of the cell
+    };
+    std::string bytes_;
+    std::vector<cell_end> ends_;
+};
+
+// "| cell  | cell  |\n", the line of cells from first on: laid out in
+// spaces, then each cell and each bar put in its place.
+void append_line(std::string& out, const grid_cells& cells, std::size_t first, const column_widths& width) {
+    // Each cell takes a space, its bytes, spaces up to its column's width and
+    // one more, and a bar; the line a bar before them and a line feed.
+    auto cell_bytes = [&](std::size_t column) {
+        return cells[first + column].size() + width[column] - cells.columns_of(first + column) + 3;
+    };
+    std::size_t bytes = 2;
+    for (std::size_t column = 0; column < per_line; ++column)
+        bytes += cell_bytes(column);
+    std::size_t at = out.size();
+    out.append(bytes, ' ');
+    out[at++] = '|';
+    for (std::size_t column = 0; column < per_line; ++column) {
+        std::string_view cell = cells[first + column];
+        cell.copy(&out[at + 1], cell.size());
+        at += cell_bytes(column);
+        out[at - 1] = '|';
+    }
+    out[at] = '\n';
+}
+
+// Every column as wide as its widest cell, so the bars of all lines align.
+void append_grid(std::string& out, const table& slots, const std::vector<int>& chosen) {
+    grid_cells cells;
+    cells.reserve(1 + chosen.size());
+    cells.add(slot_label);
+    cells.add(id_label);
+    for (const text_field& field : text_fields)
+        cells.add(field.label);
+    for (int k : chosen) {
+        cells.add(std::to_string(k + 1));
+        cells.add(std::to_string(slots[k].id));
+        for (const text_field& field : text_fields)
+            cells.add_shown(text_of(slots[k], field));
+    }
+    column_widths width{};
+    for (std::size_t first = 0; first < cells.size(); first += per_line)
+        for (std::size_t column = 0; column < per_line; ++column)
+            width[column] = std::max(width[column], cells.columns_of(first + column));
+    for (std::size_t first = 0; first < cells.size(); first += per_line)
+        append_line(out, cells, first, width);
+}
+
+int show(const show_options& options) {
+    data_file data;
+    if (!read_data_file(options.file, data, false))
+        return trouble;
+    std::vector<int> chosen;
+    if (!options.select.choose(data.slots, chosen))
+        return nothing_matched;
+    std::string screen = output_buffer();
+    if (options.grid) {
+        append_grid(screen, data.slots, chosen);
+    } else {
+        for (std::size_t n = 0; n < chosen.size(); ++n) {
+            if (n)
+                screen += '\n';
+            append_card(screen, chosen[n], data.slots[chosen[n]]);
+        }
+    }
+    std::cout << screen;
+    return finish(done);
+}
+
+}  // namespace
+
+void add_show(CLI::App& app, int& status) {
+    auto options = std::make_shared<show_options>();
+    CLI::App* sub = app.add_subcommand("show", "在终端上清楚地显示简历：每份一张卡片，或一张对齐的表格");
+    options->select.add_to(*sub);
+    sub->add_flag("--table", options->grid, "显示为一张表格，各列按终端显示宽度对齐");
+    add_file_argument(*sub, options->file);
+    sub->footer("退出状态：0 完成，1 没有匹配的简历，2 用法错误、文件无法读取或不足 60000 字节。");
+    sub->callback([options, &status] { status = show(*options); });
+}
+
+}  // namespace jd

@@ -1,0 +1,130 @@
+#include "companion/target.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <cerrno>
+#include <cstring>
+
+#include "companion/data_table.h"
+#include "companion/exit_status.h"
+#include "companion/messages.h"
+#include "companion/utf8_text.h"
+#include "record/datafile.h"
+
+namespace jd {
+namespace {
+
+std::string system_reason(int error) { return std::strerror(error); }
+
+std::string folder_said(const char* folder) {
+    return std::strcmp(folder, ".") == 0 ? "当前目录" : "目录 " + shown(folder) + " ";
+}
+
+}  // namespace
+
+import_target::~import_target() {
+    if (folder_ >= 0)
+        close(folder_);
+}
+
+bool import_target::prepare() { return lock() && check(); }
+
+// An exclusive lock on the folder of the real target. Another import holds
+// it for a moment and is waited for; a register session holds a shared lock
+// for as long as it runs. Only when a shared lock can be had, and no
+// exclusive one, several tries in a row is it a register, not an import
+// that was just letting go. Forced beside a register, the import keeps a
+// shared lock.
+bool import_target::lock() {
+    std::string name = shown(options_.into);
+    if (!folder_of_file(options_.into.c_str(), folder_name_)) {
+        say(name + ": 找不到它所在的目录（" + system_reason(errno) + "），什么都没有写入");
+        return false;
+    }
+    folder_ = open(folder_name_, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folder_ < 0) {
+        say(name + ": 所在的" + folder_said(folder_name_) + "无法打开（" + system_reason(errno) +
+            "），什么都没有写入");
+        return false;
+    }
+    constexpr int register_seen_after = 3;
+    int shared_seen = 0;
+    for (int tries = 1; tries <= lock_tries; ++tries) {
+        if (flock(folder_, LOCK_EX | LOCK_NB) == 0)
+            return true;
+        if (errno != EWOULDBLOCK) {
+            say(name + ": 无法锁定所在的目录（" + system_reason(errno) + "），不加锁继续");
+            return true;
+        }
+        shared_seen = flock(folder_, LOCK_SH | LOCK_NB) == 0 ? shared_seen + 1 : 0;
+        if (shared_seen == register_seen_after)
+            return options_.force || refuse_beside_register();
+        if (shared_seen > 0)
+            flock(folder_, LOCK_UN);
+        pause_between_lock_tries();
+    }
+    say(name + ": 另一个 jianli-data import 正在写入" + folder_said(folder_name_) +
+        "，等了几秒它仍未结束，什么都没有写入；稍后再试");
+    return false;
+}
+
+bool import_target::refuse_beside_register() const {
+    say(shown(options_.into) + ": jianli 正在" + folder_said(folder_name_) +
+        "里运行，它下一次保存会盖掉导入写入的内容，所以什么都没有写入。先在 jianli 里保存并退出（9），"
+        "再导入；如果要在那次运行里先读取导入的简历（菜单 8）再保存，就加 --force");
+    return false;
+}
+
+bool import_target::check() {
+    std::string name = shown(options_.into);
+    struct stat st {};
+    if (stat(options_.into.c_str(), &st) != 0) {
+        if (errno == ENOENT)
+            return true;  // made whole at the write
+        say(name + ": 无法查看（" + system_reason(errno) + "），什么都没有写入");
+        return false;
+    }
+    exists_ = true;
+    if (S_ISDIR(st.st_mode)) {
+        say(name + ": 是一个目录，不是数据文件");
+        return false;
+    }
+    if (!S_ISREG(st.st_mode)) {
+        say(name + ": 不是普通文件（是 FIFO、设备或套接字），不会写入它");
+        return false;
+    }
+    if (!options_.replace && !options_.merge) {
+        say(name + ": 已经存在；用 --replace 换成导入的简历，或用 --merge 把它们放进空位");
+        return false;
+    }
+    auto size = static_cast<std::size_t>(st.st_size);
+    if (size != 0 && size != image_bytes && !options_.force) {
+        say(name + ": 有 " + std::to_string(size) +
+            " 字节，数据文件是 60000 字节，它不像数据文件，保持原样。确实要用它时加 --force：" +
+            (options_.merge ? "--merge 会读取它的前 60000 字节，其余的丢掉" : "--replace 会把它整个换掉"));
+        return false;
+    }
+    if (!options_.merge)
+        return true;
+    return read_data_file(options_.into, current_.emplace(), false);
+}
+
+int import_target::write(const table& slots, int placed) const {
+    static unsigned char image[image_bytes];
+    encode_table(slots, image);
+    save_failure why;
+    std::string name = shown(options_.into);
+    switch (save_image(options_.into.c_str(), image, &why)) {
+    case save_outcome::saved: say("已把 " + std::to_string(placed) + " 份简历写入 " + name); return done;
+    case save_outcome::cannot_open:
+        say(name + ": 无法写入（" + why_not_saved(why) + "），什么都没有写入");
+        return trouble;
+    case save_outcome::failed: break;
+    }
+    say(name + ": 写入失败（" + why_not_saved(why) + "），" + (exists_ ? "文件保持原样" : "什么都没有写入"));
+    return trouble;
+}
+
+}  // namespace jd

@@ -1,0 +1,46 @@
+// The data file an import writes into: locked against other writers, checked
+// that it may be used as the options ask, read when resumes are merged into
+// it, and written.
+#pragma once
+
+#include <climits>
+#include <optional>
+
+#include "companion/data_table.h"
+#include "companion/import.h"
+
+namespace jd {
+
+class import_target {
+public:
+    explicit import_target(const import_options& options) : options_(options) {}
+    import_target(const import_target&) = delete;
+    import_target& operator=(const import_target&) = delete;
+    ~import_target();  // the lock goes with the object
+
+    // Locks the target's folder and checks the target; false, with the
+    // reason said, when it cannot be used as the options ask.
+    bool prepare();
+
+    // The resumes the target holds when they are to be merged into; null
+    // when the import replaces the target or makes it.
+    const table* merged_into() const { return current_ ? &current_->slots : nullptr; }
+
+    // Writes the table over the target; the exit status, with what was done
+    // said on standard error.
+    int write(const table& slots, int placed) const;
+
+private:
+    bool lock();
+    bool refuse_beside_register() const;
+    bool check();
+
+    const import_options& options_;
+    char folder_name_[PATH_MAX] = ".";
+    int folder_ = -1;  // the locked folder, open while the lock is held
+    bool exists_ = false;
+    std::optional<data_file>
+        current_;  // read only to be merged into: its 60,000 bytes are not cleared otherwise
+};
+
+}  // namespace jd

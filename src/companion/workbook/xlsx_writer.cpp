@@ -1,0 +1,216 @@
+#include "companion/workbook/xlsx_writer.h"
+
+#include <unistd.h>
+#include <xlsxwriter.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include "companion/data_table.h"
+#include "companion/formats.h"
+#include "companion/messages.h"
+#include "companion/utf8_text.h"
+#include "companion/workbook/opened_library.h"
+#include "companion/workbook/xlsx_values.h"
+
+namespace jd {
+namespace {
+
+// libxlsxwriter is loaded when a workbook is written, not at every start:
+// it pulls in libcrypto, whose loading alone costs more than a whole check.
+// Its soname and package are the build's (see CMakeLists.txt).
+constexpr library_name xlsxwriter_library{
+    JIANLI_XLSXWRITER_SONAME, JIANLI_XLSXWRITER_PACKAGE, JIANLI_XLSXWRITER_VERSION,
+    "写工作簿要用它；请安装 Debian 软件包 " JIANLI_XLSXWRITER_PACKAGE "，或改用 --format csv"};
+
+// The library's functions that the workbook needs.
+#define JIANLI_XLSXWRITER_CALLS(X) \
+    X(workbook_new)                \
+    X(workbook_add_worksheet)      \
+    X(workbook_add_format)         \
+    X(workbook_close)              \
+    X(format_set_bold)             \
+    X(format_set_num_format)       \
+    X(worksheet_write_string)      \
+    X(worksheet_write_number)      \
+    X(worksheet_set_column)        \
+    X(worksheet_freeze_panes)      \
+    X(worksheet_autofilter)
+
+struct xlsxwriter_calls {
+    JIANLI_XLSXWRITER_CALLS(JIANLI_CALL_MEMBER)
+    std::string problem;  // why they could not be loaded; empty once they are
+};
+
+xlsxwriter_calls load_xlsxwriter() {
+    xlsxwriter_calls calls;
+    library_loader loader;
+    loader.open(xlsxwriter_library);
+    JIANLI_XLSXWRITER_CALLS(JIANLI_TAKE_CALL)
+    calls.problem = loader.problem();
+    return calls;
+}
+
+// Loaded once, on the first workbook, and kept to the end of the run.
+const xlsxwriter_calls& xlsxwriter() {
+    static const xlsxwriter_calls lib = load_xlsxwriter();
+    return lib;
+}
+
+constexpr lxw_col_t column_count = 2 + text_fields.size();  // the slot, the id, the texts
+constexpr double padding = 2;                               // columns beside the widest content
+
+// libxlsxwriter writes a workbook to a named file only: a file of our own
+// in the temporary directory, removed when done.
+class scratch_file {
+public:
+    scratch_file() {
+        const char* directory = std::getenv("TMPDIR");
+        path_ = std::string(directory && *directory ? directory : "/tmp") + "/jianli-data-XXXXXX.xlsx";
+        int fd = mkstemps(path_.data(), 5);
+        if (fd < 0)
+            path_.clear();
+        else
+            close(fd);
+    }
+    ~scratch_file() {
+        if (!path_.empty())
+            unlink(path_.c_str());
+    }
+    scratch_file(const scratch_file&) = delete;
+    scratch_file& operator=(const scratch_file&) = delete;
+
+    const std::string& path() const { return path_; }
+
+private:
+    std::string path_;
+};
+
+// The text as a string cell holds it: UTF-8, with a warning where it had
+// to change. A character cut short at the end, as the register's byte cut
+// leaves it, is dropped: the cell then shows the whole characters only.
+std::string cell_text(int slot_index, const struct person& record, const text_field& field) {
+    auto warn = [&](const char* what) {
+        say(where(slot_index, record) + ", " + std::string(field.label) + what);
+    };
+    std::string text(text_of(record, field));
+    if (is_utf8_cut_at_end(text)) {
+        while ((static_cast<unsigned char>(text.back()) & 0xc0) == 0x80)
+            text.pop_back();
+        text.pop_back();
+        warn(": 最后一个字不完整，已去掉");
+        return text;
+    }
+    bool replaced = false;
+    text = as_utf8(text, &replaced);
+    if (replaced)
+        warn(": 不是有效的 UTF-8，已换成 U+FFFD");
+    return text;
+}
+
+class sheet_writer {
+public:
+    sheet_writer(const xlsxwriter_calls& lib, lxw_workbook* book)
+        : lib_(lib),
+          sheet_(lib.workbook_add_worksheet(book, "简历")),
+          bold_(lib.workbook_add_format(book)),
+          text_(lib.workbook_add_format(book)) {
+        lib_.format_set_bold(bold_);
+        lib_.format_set_num_format(text_, "@");
+    }
+
+    void header() {
+        write_text(0, 0, slot_label, bold_);
+        write_text(0, 1, id_label, bold_);
+        for (std::size_t f = 0; f < text_fields.size(); ++f)
+            write_text(0, text_column(f), text_fields[f].label, bold_);
+    }
+
+    void resume(int slot_index, const struct person& record) {
+        ++row_;
+        write_number(0, slot_index + 1);
+        write_number(1, record.id);
+        for (std::size_t f = 0; f < text_fields.size(); ++f) {
+            std::string text = cell_text(slot_index, record, text_fields[f]);
+            if (!text.empty())
+                write_text(row_, text_column(f), text, text_);
+        }
+    }
+
+    // The columns as wide as their contents, the texts formatted as text;
+    // the header frozen and filtered.
+    bool finish() {
+        for (lxw_col_t c = 0; c < column_count; ++c)
+            check(lib_.worksheet_set_column(sheet_, c, c, widths_[c] + padding, c >= 2 ? text_ : nullptr));
+        lib_.worksheet_freeze_panes(sheet_, 1, 0);
+        check(lib_.worksheet_autofilter(sheet_, 0, 0, row_, column_count - 1));
+        return ok_;
+    }
+
+private:
+    static lxw_col_t text_column(std::size_t field) { return static_cast<lxw_col_t>(2 + field); }
+
+    void check(lxw_error error) { ok_ = ok_ && error == LXW_NO_ERROR; }
+
+    void fit(lxw_col_t column, std::string_view shown) {
+        widths_[column] = std::max(widths_[column], static_cast<double>(columns(shown)));
+    }
+
+    void write_text(lxw_row_t row, lxw_col_t column, std::string_view text, lxw_format* format) {
+        check(lib_.worksheet_write_string(sheet_, row, column, escaped_text(text).c_str(), format));
+        fit(column, text);
+    }
+
+    void write_number(lxw_col_t column, int value) {
+        check(lib_.worksheet_write_number(sheet_, row_, column, value, nullptr));
+        fit(column, std::to_string(value));
+    }
+
+    const xlsxwriter_calls& lib_;
+    lxw_worksheet* sheet_;
+    lxw_format* bold_;
+    lxw_format* text_;
+    lxw_row_t row_ = 0;
+    std::array<double, column_count> widths_{};
+    bool ok_ = true;
+};
+
+bool write_workbook(const xlsxwriter_calls& lib, const table& slots, const std::string& path) {
+    lxw_workbook* book = lib.workbook_new(path.c_str());
+    if (!book)
+        return false;
+    sheet_writer sheet(lib, book);
+    sheet.header();
+    for (int k = 0; k < slot_count; ++k)
+        if (!is_empty(slots[k]))
+            sheet.resume(k, slots[k]);
+    bool written = sheet.finish();
+    return lib.workbook_close(book) == LXW_NO_ERROR && written;
+}
+
+}  // namespace
+
+std::optional<std::string> xlsx_workbook(const table& slots) {
+    const xlsxwriter_calls& lib = xlsxwriter();
+    if (!lib.problem.empty()) {
+        say(lib.problem);
+        return std::nullopt;
+    }
+    scratch_file scratch;
+    std::ifstream in;
+    std::ostringstream bytes;
+    if (!scratch.path().empty() && write_workbook(lib, slots, scratch.path())) {
+        in.open(scratch.path(), std::ios::binary);
+        bytes << in.rdbuf();
+    }
+    if (!in) {
+        say("无法在临时目录里写出工作簿（TMPDIR 或 /tmp 满了或不可写？）");
+        return std::nullopt;
+    }
+    return bytes.str();
+}
+
+}  // namespace jd
