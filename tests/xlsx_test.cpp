@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "companion/workbook/opened_library.h"
 #include "companion/workbook/xlsx_reader.h"
 #include "companion/workbook/xlsx_values.h"
 #include "companion/workbook/xlsx_writer.h"
@@ -420,9 +421,9 @@ TEST(XlsxReader, RowNumbersThatAreNone) {
 // The fuzzer's finding: the end of the empty element that stopped the
 // parse reached the handler, which handed on the cells before it again.
 TEST(XlsxReader, NothingIsHandedOnAfterTheParseStops) {
-    recording_sink sink = read(with_part(header_row, "xl/worksheets/sheet1.xml",
-                                         "<sheetData><c><v>1</v></c><row r=\"u\"/>"),
-                               jd::read_end::refused);
+    recording_sink sink =
+        read(with_part(header_row, "xl/worksheets/sheet1.xml", "<sheetData><c><v>1</v></c><row r=\"u\"/>"),
+             jd::read_end::refused);
     EXPECT_EQ(sink.problems, std::vector<std::string>{"1: 第 1 行的行号“u”不是有效的行号：工作表已损坏"});
     EXPECT_TRUE(sink.columns.empty());
     EXPECT_TRUE(sink.rows.empty());
@@ -445,13 +446,15 @@ TEST(XlsxReader, NestingAndAttributesUpToTheirBounds) {
     };
     EXPECT_EQ(read(workbook(nested(64))).rows.size(), 1U);
     EXPECT_EQ(read(workbook(attributes(256))).rows.size(), 1U);
-    EXPECT_EQ(read(workbook(nested(65)), jd::read_end::refused).problems,
-              std::vector<std::string>{"0: 工作簿里的 xl/worksheets/sheet1.xml 嵌套超过 64 层：不像一份简历表"});
+    EXPECT_EQ(
+        read(workbook(nested(65)), jd::read_end::refused).problems,
+        std::vector<std::string>{"0: 工作簿里的 xl/worksheets/sheet1.xml 嵌套超过 64 层：不像一份简历表"});
     EXPECT_EQ(read(workbook(attributes(257)), jd::read_end::refused).problems,
               std::vector<std::string>{
                   "0: 工作簿里的 xl/worksheets/sheet1.xml 有一个元素的属性超过 256 个：不像一份简历表"});
-    EXPECT_EQ(read(workbook(header_row, "<si>" + repeated("<x>", 1000) + "</si>"), jd::read_end::refused).problems,
-              std::vector<std::string>{"0: 工作簿里的 xl/sharedStrings.xml 嵌套超过 64 层：不像一份简历表"});
+    EXPECT_EQ(
+        read(workbook(header_row, "<si>" + repeated("<x>", 1000) + "</si>"), jd::read_end::refused).problems,
+        std::vector<std::string>{"0: 工作簿里的 xl/sharedStrings.xml 嵌套超过 64 层：不像一份简历表"});
 }
 
 // zip's count of entries in the directory is 16 bits wide; 65,535 is its
@@ -553,7 +556,8 @@ std::string with_workbook_field(const header_field& field, zip_int32_t method) {
 }
 
 TEST(XlsxReader, RefusesAPartThatDoesNotInflateToWhatTheZipSays) {
-    const char* unreadable = "0: 工作簿里的 xl/workbook.xml 无法解压（文件已损坏、加了密码或用了不支持的压缩方法）";
+    const char* unreadable =
+        "0: 工作簿里的 xl/workbook.xml 无法解压（文件已损坏、加了密码或用了不支持的压缩方法）";
     const char* wrong_size = "0: 工作簿已损坏：xl/workbook.xml 解压后的大小与 zip 目录里记的不符";
     const char* wrong_checksum = "0: 工作簿已损坏：xl/workbook.xml 的校验和不符";
     const std::vector<header_field> fields{
@@ -636,6 +640,30 @@ TEST(XlsxExport, ReadsBackAsItWasWritten) {
                                                                       {"毕业院校", "北"},
                                                                       {"备注", "\xef\xbf\xbf"}}));
     EXPECT_TRUE(sink.rows[0].notes.empty());
+}
+
+// What a run that needs a library says when it is not installed, or is
+// one without a function: the loader told to open one that no system has.
+TEST(OpenedLibrary, AMissingLibraryOrFunctionIsNamedWithItsPackage) {
+    const jd::library_name missing{"libjianli-missing.so.7", "libjianli-missing7", "1.2",
+                                   "读工作簿要用它；请安装 Debian 软件包 libjianli-missing7"};
+    jd::library_loader loader;
+    loader.open(missing);
+    void (*function)() = nullptr;
+    loader.take("zip_open", function);
+    EXPECT_EQ(loader.problem(),
+              "无法载入 libjianli-missing.so.7（libjianli-missing.so.7: cannot open shared object file: No "
+              "such file "
+              "or directory）：读工作簿要用它；请安装 Debian 软件包 libjianli-missing7");
+    EXPECT_EQ(function, nullptr);
+
+    const jd::library_name libc{"libc.so.6", "libc6", "2.99", "用不到"};
+    jd::library_loader other;
+    other.open(libc);
+    other.take("zip_open", function);
+    EXPECT_EQ(other.problem(),
+              "libc.so.6 里没有 zip_open（libc.so.6: undefined symbol: zip_open）：请安装 Debian "
+              "软件包 libc6 的 2.99 或更新的版本");
 }
 
 }  // namespace

@@ -19,8 +19,8 @@ inline std::string zip_of(const zip_members& members, zip_int32_t method = ZIP_C
     zip_source_keep(source);
     zip_t* zip = zip_open_from_source(source, ZIP_TRUNCATE, &error);
     for (const auto& [name, data] : members) {
-        zip_int64_t index = zip_file_add(zip, name.c_str(), zip_source_buffer(zip, data.data(), data.size(), 0),
-                                         ZIP_FL_ENC_UTF_8);
+        zip_int64_t index = zip_file_add(
+            zip, name.c_str(), zip_source_buffer(zip, data.data(), data.size(), 0), ZIP_FL_ENC_UTF_8);
         zip_set_file_compression(zip, static_cast<zip_uint64_t>(index), method, 0);
     }
     zip_close(zip);

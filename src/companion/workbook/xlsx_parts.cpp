@@ -18,12 +18,12 @@ namespace {
 // The libraries are opened when the first workbook is read, not at every
 // start: each one loaded costs a run that reads no workbook its time. Their
 // sonames and packages are the build's (see CMakeLists.txt).
-constexpr library_name libzip_library{
-    JIANLI_LIBZIP_SONAME, JIANLI_LIBZIP_PACKAGE, JIANLI_LIBZIP_VERSION,
-    "读工作簿要用它；请安装 Debian 软件包 " JIANLI_LIBZIP_PACKAGE "，或把工作簿另存为 CSV 再导入"};
-constexpr library_name expat_library{
-    JIANLI_EXPAT_SONAME, JIANLI_EXPAT_PACKAGE, JIANLI_EXPAT_VERSION,
-    "读工作簿要用它；请安装 Debian 软件包 " JIANLI_EXPAT_PACKAGE "，或把工作簿另存为 CSV 再导入"};
+constexpr library_name libzip_library{JIANLI_LIBZIP_SONAME, JIANLI_LIBZIP_PACKAGE, JIANLI_LIBZIP_VERSION,
+                                      "读工作簿要用它；请安装 Debian 软件包 " JIANLI_LIBZIP_PACKAGE
+                                      "，或把工作簿另存为 CSV 再导入"};
+constexpr library_name expat_library{JIANLI_EXPAT_SONAME, JIANLI_EXPAT_PACKAGE, JIANLI_EXPAT_VERSION,
+                                     "读工作簿要用它；请安装 Debian 软件包 " JIANLI_EXPAT_PACKAGE
+                                     "，或把工作簿另存为 CSV 再导入"};
 
 struct reader_calls {
     JIANLI_LIBZIP_CALLS(JIANLI_CALL_MEMBER)
@@ -224,8 +224,8 @@ zip_int64_t read_bytes(zip_bytes& bytes, void* out, zip_uint64_t room) {
     }
     std::uint64_t got = 0;
     while (got < wanted) {
-        ssize_t n = pread(bytes.fd, static_cast<char*>(out) + got, wanted - got,
-                          static_cast<off_t>(bytes.at + got));
+        ssize_t n =
+            pread(bytes.fd, static_cast<char*>(out) + got, wanted - got, static_cast<off_t>(bytes.at + got));
         if (n == 0)
             break;  // the file is shorter than it was: what follows is damaged
         if (n < 0 && errno != EINTR) {
@@ -406,8 +406,8 @@ std::optional<refusal> zip_container::opened() {
     }
     bytes_.budget = UINT64_MAX;
     if (!zip && bytes_.over_budget)
-        return refusal{0, std::string("工作簿的 zip 目录超过 ") + max_directory_text +
-                              "（文件太多）：不像一份简历表"};
+        return refusal{
+            0, std::string("工作簿的 zip 目录超过 ") + max_directory_text + "（文件太多）：不像一份简历表"};
     if (!zip)
         return damaged();
     zip_.reset(zip);
@@ -424,12 +424,13 @@ std::optional<refusal> zip_container::opened() {
     if (twice == names_.end())
         return std::nullopt;
     return refusal{0, "工作簿的 zip 里有两个同名的部分“" + std::string(twice[0].first) + "”和“" +
-                          std::string(twice[1].first) + "”（只差大小写也算同名）：不知道电子表格读的是哪一个"};
+                          std::string(twice[1].first) +
+                          "”（只差大小写也算同名）：不知道电子表格读的是哪一个"};
 }
 
 std::optional<std::uint64_t> zip_container::index_of(const std::string& part) const {
-    auto found = std::lower_bound(names_.begin(), names_.end(), std::make_pair(part.c_str(), std::uint64_t{0}),
-                                  name_before);
+    auto found = std::lower_bound(names_.begin(), names_.end(),
+                                  std::make_pair(part.c_str(), std::uint64_t{0}), name_before);
     if (found == names_.end() || compare_names(found->first, part.c_str()) != 0)
         return std::nullopt;
     return found->second;

@@ -504,8 +504,8 @@ refusal no_workbook(const zip_container& zip) {
     return {0, "不是 .xlsx 工作簿：zip 里没有 _rels/.rels"};
 }
 
-std::optional<refusal> read_sheet(const zip_container& zip, const worksheet& sheet, const cell_context& context,
-                                  row_sink& sink) {
+std::optional<refusal> read_sheet(const zip_container& zip, const worksheet& sheet,
+                                  const cell_context& context, row_sink& sink) {
     sheet_handler rows(sink, context);
     if (std::optional<refusal> why = zip.parse(sheet.part, rows))
         return why;
