@@ -661,9 +661,13 @@ TEST(OpenedLibrary, AMissingLibraryOrFunctionIsNamedWithItsPackage) {
     jd::library_loader other;
     other.open(libc);
     other.take("zip_open", function);
-    EXPECT_EQ(other.problem(),
-              "libc.so.6 里没有 zip_open（libc.so.6: undefined symbol: zip_open）：请安装 Debian "
-              "软件包 libc6 的 2.99 或更新的版本");
+    // dlerror names the file where the system has it.
+    const std::string& problem = other.problem();
+    EXPECT_EQ(problem.rfind("libc.so.6 里没有 zip_open（", 0), 0U) << problem;
+    EXPECT_NE(problem.find(
+                  "libc.so.6: undefined symbol: zip_open）：请安装 Debian 软件包 libc6 的 2.99 或更新的版本"),
+              std::string::npos)
+        << problem;
 }
 
 }  // namespace
