@@ -243,6 +243,8 @@ zip_int64_t seek_bytes(zip_bytes& bytes, const void* data, zip_uint64_t length) 
     if (length < sizeof seek)
         return failure(bytes, ZIP_ER_INVAL);
     std::memcpy(&seek, data, sizeof seek);
+    if (seek.whence != SEEK_SET && seek.whence != SEEK_CUR && seek.whence != SEEK_END)
+        return failure(bytes, ZIP_ER_INVAL);
     std::uint64_t from = seek.whence == SEEK_SET ? 0 : seek.whence == SEEK_CUR ? bytes.at : bytes.size;
     std::uint64_t distance = seek.offset < 0 ? 0 - static_cast<std::uint64_t>(seek.offset)
                                              : static_cast<std::uint64_t>(seek.offset);

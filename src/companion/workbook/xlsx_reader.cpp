@@ -22,6 +22,12 @@ constexpr std::size_t max_listed = 4096;             // relationships and sheets
 constexpr std::size_t max_styles = 65536;            // number formats and cell styles
 constexpr int max_column = 16384;                    // XFD
 
+// What a message quotes of a value that may be of any length.
+std::string cut_short(std::string_view value) {
+    constexpr std::size_t quoted = 32;
+    return value.size() <= quoted ? std::string(value) : std::string(value.substr(0, quoted)) + "…";
+}
+
 bool ends_with(std::string_view text, std::string_view end) {
     return text.size() >= end.size() && text.substr(text.size() - end.size()) == end;
 }
@@ -358,7 +364,7 @@ private:
         std::optional<std::size_t> given = number_in<std::size_t>(number);
         if (!number.empty() && (!given || *given == 0))
             return refuse({previous + 1, "第 " + std::to_string(previous + 1) + " 行的行号“" +
-                                             shown(std::string(number)) + "”不是有效的行号：工作表已损坏"});
+                                             cut_short(number) + "”不是有效的行号：工作表已损坏"});
         row_ = given.value_or(previous + 1);
         if (row_ <= previous)
             return refuse({previous, "第 " + std::to_string(row_) + " 行排在第 " + std::to_string(previous) +
