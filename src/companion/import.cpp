@@ -53,6 +53,21 @@ std::string kind_names() {
     return list;
 }
 
+// The target with the rows placed in it.
+int write_rows(import_target& target, const import_checks& checks) {
+    static table slots;
+    const table* base = target.merged_into();
+    static const table empty{};
+    import_messages problems = place_rows(base ? *base : empty, checks.kept(), checks.names(), slots);
+    if (!problems.empty()) {
+        for (const import_message& problem : problems)
+            say(problem.text);
+        say(refusal(problems.size()).text);
+        return input_refused;
+    }
+    return target.write(slots, static_cast<int>(checks.kept().size()));
+}
+
 }  // namespace
 
 int import_file(const import_options& options) {
@@ -79,10 +94,12 @@ int import_file(const import_options& options) {
         return trouble;
     import_checks checks({kind->rows, input.name(), target.merged_into(), options.cut, options.join_lines,
                           options.skip_unknown});
-    if (kind->read(input, checks) == read_end::failed)
+    checking_sink sink(checks, [](const import_message& message) { say(message.text); });
+    if (kind->read(input, sink) == read_end::failed)
         return trouble;
-    int status = checks.finish();
-    return status == done ? target.write(checks.slots(), checks.placed()) : status;
+    if (!sink.finish())
+        return input_refused;
+    return write_rows(target, checks);
 }
 
 void add_import(CLI::App& app, int& status) {

@@ -111,6 +111,8 @@ bool plain_text(const raw_cell& cell, std::size_t width, bool join_lines) {
            (!join_lines || text.find('\r') == std::string_view::npos) && (cell.utf8 || is_utf8(text));
 }
 
+using kind = import_message::kind;
+
 const table& empty_table() {
     static const table empty{};
     return empty;
@@ -124,7 +126,7 @@ const std::size_t* id_places::find(std::int32_t id) const {
 }
 
 void id_places::add(std::int32_t id, std::size_t place) {
-    if (entries_.size() == slot_count)
+    if (full())
         return;
     auto at = std::lower_bound(entries_.begin(), entries_.end(), std::pair(id, std::size_t{0}));
     if (at == entries_.end() || at->first != id)
@@ -153,55 +155,60 @@ struct import_checks::checked_row {
 
 import_checks::import_checks(check_settings settings)
     : settings_(std::move(settings)), base_(settings_.base ? *settings_.base : empty_table()) {
+    bool keys = settings_.rows == check_settings::shape::objects;
+    names_ = {settings_.source, keys ? id_key : id_label, keys ? slot_key : slot_label};
     for (int k = 0; k < slot_count; ++k)
         if (!is_empty(base_[k]))
             base_ids_.add(base_[k].id, static_cast<std::size_t>(k));
     kept_.reserve(slot_count);  // never moved as it fills
 }
 
-std::string import_checks::where(std::size_t number) const {
-    if (settings_.rows == check_settings::shape::objects)
-        return settings_.source + "[" + std::to_string(number) + "]";
-    return settings_.source + ":" + std::to_string(number);
+std::string import_checks::line(std::size_t number) const {
+    return number == 0 ? settings_.source : settings_.source + ":" + std::to_string(number);
 }
 
-void import_checks::problem(std::size_t number, std::string_view column, std::string_view text) {
+void import_checks::problem(std::string_view at, std::string_view column, std::string_view text) {
     ++problems_;
-    std::string at = where(number);
-    say(shown(column.empty() ? at + ": " + std::string(text)
-                             : at + ": " + std::string(column) + ": " + std::string(text)));
+    said_.push_back(message_at(kind::problem, at, column, text));
 }
 
-void import_checks::warning(std::size_t number, std::string_view column, std::string_view text) {
-    std::string at = where(number);
-    say(shown(column.empty() ? at + ": " + std::string(text)
-                             : at + ": " + std::string(column) + ": " + std::string(text)));
+void import_checks::warning(std::string_view at, std::string_view column, std::string_view text) {
+    said_.push_back(message_at(kind::warning, at, column, text));
 }
 
 bool import_checks::enough_problems() {
     if (problems_ < problem_limit)
         return false;
-    say(settings_.source + ": 已有 " + std::to_string(problems_) +
-        " 处问题，这不像一份简历文件；不再检查，什么都没有写入");
+    said_.push_back({kind::verdict, settings_.source + ": 已有 " + std::to_string(problems_) +
+                                        " 处问题，这不像一份简历文件；不再检查，什么都没有写入"});
     stopped_ = true;
     return true;
 }
 
-void import_checks::input_problem(std::size_t number, const std::string& text) {
-    ++problems_;
-    say(shown((number == 0 ? settings_.source : settings_.source + ":" + std::to_string(number)) + ": " +
-              text));
+// Where the row is, kept for the messages about a later row.
+std::size_t import_checks::seen_at(const raw_row& row) {
+    seen_.push_back(where(row));
+    return seen_.size() - 1;
 }
 
-bool import_checks::header(std::size_t number, const std::vector<std::string>& names) {
+const import_messages& import_checks::input_problem(std::size_t number, const std::string& text) {
+    said_.clear();
+    problem(line(number), "", text);
+    return said_;
+}
+
+const import_messages& import_checks::header(std::size_t number, const std::vector<std::string>& names) {
+    said_.clear();
     std::size_t before = problems_;
+    std::string at = line(number);
     bool has_id = false;
     header_columns_.clear();
     std::vector<std::string_view> seen;
     for (const std::string& name : names) {
         if (!is_utf8(name)) {
-            problem(number, "", "列名不是有效的 UTF-8（文件若是 GBK 等编码，用 --encoding 指明）");
-            return false;
+            problem(at, "", "列名不是有效的 UTF-8（文件若是 GBK 等编码，用 --encoding 指明）");
+            header_refused_ = true;
+            return said_;
         }
         std::size_t column = column_of(name, settings_.rows);
         header_columns_.push_back(column);
@@ -210,21 +217,22 @@ bool import_checks::header(std::size_t number, const std::vector<std::string>& n
         if (column == unknown_column && settings_.skip_unknown) {
             left_out(name);  // a column left out may be there twice, as empty ones often are
         } else if (repeated) {
-            problem(number, "", "重复的列名" + quoted(name));
+            problem(at, "", "重复的列名" + quoted(name));
         } else if (column == unknown_column) {
-            problem(number, "",
+            problem(at, "",
                     "未知的列名" + quoted(name) +
                         "（列名见 jianli-data export 的表头；不要的列可用 --skip-unknown 略去）");
         }
         has_id = has_id || column == id_column;
         if (enough_problems())
-            return false;
+            return said_;
     }
     if (!has_id)
-        problem(number, "", "缺少" + quoted(id_label) + "列");
+        problem(at, "", "缺少" + quoted(id_label) + "列");
     if (!unknown_.empty())
-        warning(number, "", "略去了不是登记程序的列：" + left_out_list());
-    return problems_ == before;
+        warning(at, "", "略去了不是登记程序的列：" + left_out_list());
+    header_refused_ = problems_ != before;
+    return said_;
 }
 
 void import_checks::left_out(std::string_view name) {
@@ -243,14 +251,14 @@ std::string import_checks::left_out_list() const {
     return more_unknown_ ? list + " 等" : list;
 }
 
-bool import_checks::row(const raw_row& row) {
-    ++rows_;
+const import_messages& import_checks::row(const raw_row& row) {
+    said_.clear();
     bool whole = true;
     for (const raw_note& note : row.notes) {
         if (note.warning)
-            warning(row.number, note.column, note.text);
+            warning(where(row), note.column, note.text);
         else
-            problem(row.number, note.column, note.text);
+            problem(where(row), note.column, note.text);
         whole = whole && (note.warning || !note.column.empty());
     }
     // The texts go straight into the record kept, while the row may yet be
@@ -262,10 +270,13 @@ bool import_checks::row(const raw_row& row) {
     if (keeping && one.id && problems_ == 0) {
         kept_.back().record.id = *one.id;
         kept_.back().slot = one.slot;
+        kept_.back().location = where(row);
     } else if (keeping) {
         kept_.pop_back();
     }
-    return !stopped_ && !enough_problems();
+    if (!stopped_)
+        enough_problems();
+    return said_;
 }
 
 // The row's cells by column; false when the row is no resume at all.
@@ -275,7 +286,7 @@ bool import_checks::check_cells(const raw_row& row, checked_row& out) {
     for (std::size_t c = 0; objects && c < row.cells.size(); ++c)
         keys += !settings_.skip_unknown || column_at(c, row.cells[c].column) != unknown_column;
     if (keys > most_keys) {
-        problem(row.number, "",
+        problem(where(row), "",
                 "有 " + std::to_string(keys) + " 个键，一份简历最多 " + std::to_string(most_keys) +
                     " 个（slot、id 和每项文字），这不像一份简历文件；不再检查，什么都没有写入");
         stopped_ = true;
@@ -291,13 +302,13 @@ bool import_checks::check_cells(const raw_row& row, checked_row& out) {
             if (objects && settings_.skip_unknown)
                 left_out(cell.column);
             else if (objects)
-                problem(row.number, "",
+                problem(where(row), "",
                         "未知的键" + quoted(cell.column) + "（不要的键可用 --skip-unknown 略去）");
             continue;
         }
         const raw_cell*& held = cells[column];
         if (held)
-            problem(row.number, "", "键" + quoted(cell.column) + "出现了不止一次");
+            problem(where(row), "", "键" + quoted(cell.column) + "出现了不止一次");
         else
             held = &cell;
     }
@@ -335,21 +346,21 @@ std::optional<long long> integer_of(const raw_cell& cell, bool typed, bool& inte
 void import_checks::check_id(const raw_row& row, const raw_cell* cell, checked_row& out) {
     bool typed = settings_.rows == check_settings::shape::objects;
     if (!cell && typed) {
-        problem(row.number, "", "缺少 id");
+        problem(where(row), "", "缺少 id");
         return;
     }
     if (!cell || (!typed && cell->text.empty())) {
-        problem(row.number, id_label, "缺少编号");
+        problem(where(row), id_label, "缺少编号");
         return;
     }
     bool integer = false;
     std::optional<long long> value = integer_of(*cell, typed, integer);
     if (!integer)
-        problem(row.number, cell->column, "不是整数");
+        problem(where(row), cell->column, "不是整数");
     else if (!value || *value < INT32_MIN || *value > INT32_MAX)
-        problem(row.number, cell->column, "超出 32 位有符号整数的范围");
+        problem(where(row), cell->column, "超出 32 位有符号整数的范围");
     else if (*value == 0)
-        problem(row.number, cell->column, "不能为 0（0 表示空位）");
+        problem(where(row), cell->column, "不能为 0（0 表示空位）");
     else
         out.id = static_cast<std::int32_t>(*value);
 }
@@ -361,9 +372,9 @@ void import_checks::check_slot(const raw_row& row, const raw_cell& cell, checked
     bool integer = false;
     std::optional<long long> value = integer_of(cell, typed, integer);
     if (!integer)
-        problem(row.number, cell.column, "不是整数");
+        problem(where(row), cell.column, "不是整数");
     else if (!value || *value < 1 || *value > slot_count)
-        problem(row.number, cell.column, "超出 1-200 的范围");
+        problem(where(row), cell.column, "超出 1-200 的范围");
     else
         out.slot = static_cast<int>(*value - 1);
 }
@@ -371,7 +382,7 @@ void import_checks::check_slot(const raw_row& row, const raw_cell& cell, checked
 void import_checks::check_text(const raw_row& row, const raw_cell& cell, std::size_t field,
                                checked_row& out) {
     if (settings_.rows == check_settings::shape::objects && cell.type != raw_cell::kind::text) {
-        problem(row.number, cell.column, "不是字符串");
+        problem(where(row), cell.column, "不是字符串");
         return;
     }
     std::string joined;
@@ -381,13 +392,13 @@ void import_checks::check_text(const raw_row& row, const raw_cell& cell, std::si
     auto named = [&] { return std::string(cell.column) + " " + shown_value(text); };
     std::size_t fits = text_fields[field].width - 1;
     if (text.find('\0') != std::string_view::npos)
-        problem(row.number, named(), "含有 NUL 字节，登记程序存不下");
+        problem(where(row), named(), "含有 NUL 字节，登记程序存不下");
     if (text.find('\n') != std::string_view::npos)
-        problem(row.number, named(), "含有换行符，登记程序存不下（--join-lines 可把换行换成空格）");
+        problem(where(row), named(), "含有换行符，登记程序存不下（--join-lines 可把换行换成空格）");
     if (!is_utf8(text) && !is_utf8_cut_at_end(text))
-        problem(row.number, named(), "不是有效的 UTF-8（文件若是 GBK 等编码，用 --encoding 指明）");
+        problem(where(row), named(), "不是有效的 UTF-8（文件若是 GBK 等编码，用 --encoding 指明）");
     if (text.size() > fits && !settings_.cut) {
-        problem(row.number, named(),
+        problem(where(row), named(),
                 std::to_string(characters(text)) + " 个字（" + std::to_string(text.size()) +
                     " 字节），最多 " + std::to_string(fits) + " 字节（约 " + std::to_string(fits / 3) +
                     " 个汉字）；--cut 可按整字截短");
@@ -400,35 +411,33 @@ void import_checks::check_text(const raw_row& row, const raw_cell& cell, std::si
     std::string before = named();
     text = whole_characters(text, fits);
     std::memcpy(bytes_of(out.record, text_fields[field]), text.data(), text.size());
-    warning(row.number, before, "已截为 " + shown_value(text) + "（" + size_of(text) + "）");
+    warning(where(row), before, "已截为 " + shown_value(text) + "（" + size_of(text) + "）");
 }
 
 // Ids and slots, each at most once, and not where the target has them.
 void import_checks::check_places(const raw_row& row, const checked_row& one) {
-    bool keys = settings_.rows == check_settings::shape::objects;
-    std::string_view id_name = keys ? id_key : id_label;
-    std::string_view slot_name = keys ? slot_key : slot_label;
+    std::string_view id_name = names_.id;
+    std::string_view slot_name = names_.slot;
     if (one.id) {
         const std::size_t* first = ids_.find(*one.id);
         int held = settings_.base ? base_slot_of(*one.id) : -1;
         if (first)
-            problem(row.number, id_name,
-                    "编号 " + std::to_string(*one.id) + " 已在 " + where(*first) + " 出现");
+            problem(where(row), id_name,
+                    "编号 " + std::to_string(*one.id) + " 已在 " + seen_[*first] + " 出现");
         else if (held >= 0)
-            problem(row.number, id_name,
-                    "编号 " + std::to_string(*one.id) + " 已在目标文件的位置 " + std::to_string(held + 1));
-        else
-            ids_.add(*one.id, row.number);
+            problem(where(row), id_name, id_in_target(*one.id, held));
+        else if (!ids_.full())
+            ids_.add(*one.id, seen_at(row));
     }
     if (one.slot) {
         std::optional<std::size_t>& first = slot_rows_[static_cast<std::size_t>(*one.slot)];
         if (first)
-            problem(row.number, slot_name,
-                    "位置 " + std::to_string(*one.slot + 1) + " 已在 " + where(*first) + " 指定");
+            problem(where(row), slot_name,
+                    "位置 " + std::to_string(*one.slot + 1) + " 已在 " + seen_[*first] + " 指定");
         else if (!is_empty(base_[*one.slot]))
-            problem(row.number, slot_name, "目标文件的位置 " + std::to_string(*one.slot + 1) + " 已有简历");
+            problem(where(row), slot_name, slot_taken_in_target(*one.slot));
         else
-            first = row.number;
+            first = seen_at(row);
         named_free_ += is_empty(base_[*one.slot]) ? 1U : 0U;
     } else {
         ++unplaced_;
@@ -440,40 +449,46 @@ int import_checks::base_slot_of(std::int32_t id) const {
     return found ? static_cast<int>(*found) : -1;
 }
 
-int import_checks::finish() {
+const import_messages& import_checks::finish() {
+    said_.clear();
+    finished_ = true;
     if (stopped_)
-        return input_refused;
+        return said_;
     if (!unknown_.empty() && settings_.rows == check_settings::shape::objects)
-        say(shown(settings_.source + ": 略去了不是登记程序的键：" + left_out_list()));
+        warning(settings_.source, "", "略去了不是登记程序的键：" + left_out_list());
     std::size_t free = 0;
     for (const struct person& slot : base_)
         free += is_empty(slot) ? 1U : 0U;
     free -= std::min(free, named_free_);
     if (unplaced_ > free)
-        input_problem(0, "有 " + std::to_string(unplaced_) + " 份简历要放进空位，但只有 " +
-                             std::to_string(free) + " 个空位");
-    if (problems_ > 0) {
-        say("输入有 " + std::to_string(problems_) + " 处问题，什么都没有写入");
-        return input_refused;
-    }
-    place();
-    return done;
+        problem(settings_.source, "", too_few_free_slots(unplaced_, free));
+    if (problems_ > 0)
+        said_.push_back(refusal(problems_));
+    return said_;
 }
 
-// The base, with each kept record in the slot it names, then the rest in slot order.
-void import_checks::place() {
-    std::memcpy(static_cast<void*>(slots_), base_, sizeof slots_);
-    for (const kept_row& one : kept_)
-        if (one.slot)
-            slots_[*one.slot] = one.record;
-    int next = 0;
-    for (const kept_row& one : kept_) {
-        if (one.slot)
-            continue;
-        while (!is_empty(slots_[next]))
-            ++next;
-        slots_[next] = one.record;
-    }
+bool checking_sink::header(std::size_t number, const std::vector<std::string>& names) {
+    tell(checks_.header(number, names));
+    return checks_.wants_more();
+}
+
+bool checking_sink::row(const raw_row& row) {
+    tell(checks_.row(row));
+    return checks_.wants_more();
+}
+
+void checking_sink::input_problem(std::size_t number, const std::string& text) {
+    tell(checks_.input_problem(number, text));
+}
+
+bool checking_sink::finish() {
+    tell(checks_.finish());
+    return checks_.accepted();
+}
+
+void checking_sink::tell(const import_messages& messages) const {
+    for (const import_message& message : messages)
+        tell_(message);
 }
 
 }  // namespace jd

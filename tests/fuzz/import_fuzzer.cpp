@@ -25,6 +25,7 @@
 #include "companion/data_table.h"
 #include "companion/exit_status.h"
 #include "companion/import_checks.h"
+#include "companion/placement.h"
 #include "companion/readers/csv_rows.h"
 #include "companion/readers/input_source.h"
 #include "companion/readers/json_rows.h"
@@ -97,21 +98,29 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     jd::import_checks checks({json ? jd::check_settings::shape::objects : jd::check_settings::shape::table,
                               "fuzz", merging ? &merge_base() : nullptr, (data[0] & 2) != 0,
                               (data[0] & 8) != 0, (data[0] & 16) != 0});
-    jd::read_end end = json ? jd::read_json_rows(input, checks) : jd::read_csv_rows(input, checks);
+    std::size_t problems = 0;
+    jd::checking_sink sink(checks, [&](const jd::import_message& message) {
+        require(!message.text.empty());
+        problems += message.what == jd::import_message::kind::problem ? 1U : 0U;
+    });
+    jd::read_end end = json ? jd::read_json_rows(input, sink) : jd::read_csv_rows(input, sink);
     require(end != jd::read_end::failed);
-    if (checks.finish() != jd::done) {
+    if (!sink.finish()) {
+        require(problems > 0);
         return 0;
     }
-    require(end == jd::read_end::finished);
+    require(end == jd::read_end::finished && problems == 0);
     jd::data_file file;
-    std::memcpy(static_cast<void*>(file.slots), checks.slots(), sizeof file.slots);
+    static const jd::table empty{};
+    require(
+        jd::place_rows(merging ? merge_base() : empty, checks.kept(), checks.names(), file.slots).empty());
     file.length = 60000;
     for (const jd::finding& found : jd::findings_of(file))
         require(found.what == jd::finding::cut_character);
     int resumes = 0;
     for (const struct person& slot : file.slots)
         resumes += !is_empty(slot);
-    require(resumes == checks.placed() + (merging ? 11 : 0));
+    require(resumes == static_cast<int>(checks.kept().size()) + (merging ? 11 : 0));
     for (const struct person& slot : file.slots)
         require(slot.pad == 0);
     return 0;

@@ -250,6 +250,7 @@ private:
             return sink_.header(start_line_, header_);
         }
         row_.number = start_line_;
+        set_line_location(row_);
         row_.notes.clear();
         row_.in_header_order = cells_.size() == header_.size();
         if (!row_.in_header_order) {

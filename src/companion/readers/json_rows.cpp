@@ -339,6 +339,7 @@ private:
 
     void start_row(bool object) {
         row_.number = next_index_++;
+        row_.location.assign("[").append(std::to_string(row_.number)).append("]");
         row_.notes.clear();
         bytes_.clear();
         cells_.clear();

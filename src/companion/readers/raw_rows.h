@@ -43,12 +43,18 @@ struct raw_note {
 
 struct raw_row {
     std::size_t number = 0;  // where the row is: the CSV line it starts on, the JSON index, the workbook row
+    // The same as messages write it after the input's name: ":3" for a line
+    // or a workbook row, "[2]" for a JSON element.
+    std::string location;
     std::vector<raw_cell> cells;  // in the input's order; a tabular row may leave out empty cells
     // Whether cells[c] is the header's column c, each of them there (CSV):
     // then the checks need not look the columns up by name.
     bool in_header_order = false;
     std::vector<raw_note> notes;
 };
+
+// The location of a line or a workbook row: ":" and the number.
+inline void set_line_location(raw_row& row) { row.location.assign(":").append(std::to_string(row.number)); }
 
 // Where a reader hands its rows, in the input's order, as it reads them.
 class row_sink {

@@ -448,6 +448,7 @@ private:
     void hand_on_row() {
         raw_row row;
         row.number = row_;
+        set_line_location(row);
         for (const auto& [column, text] : cells_) {
             std::string_view name = name_of(column);
             if (name.empty())

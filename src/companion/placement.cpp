@@ -1,0 +1,85 @@
+#include "companion/placement.h"
+
+#include <cstring>
+
+#include "companion/utf8_text.h"
+
+namespace jd {
+namespace {
+
+// The lowest slot of the base that holds the id, or -1.
+int slot_holding(const table& base, std::int32_t id) {
+    for (int k = 0; k < slot_count; ++k)
+        if (!is_empty(base[k]) && base[k].id == id)
+            return k;
+    return -1;
+}
+
+}  // namespace
+
+import_message message_at(import_message::kind what, std::string_view location, std::string_view column,
+                          std::string_view text) {
+    std::string line(location);
+    line.append(": ");
+    if (!column.empty())
+        line.append(column).append(": ");
+    line.append(text);
+    return {what, shown(line)};
+}
+
+std::string id_in_target(std::int32_t id, int slot_index) {
+    return "编号 " + std::to_string(id) + " 已在目标文件的位置 " + std::to_string(slot_index + 1);
+}
+
+std::string slot_taken_in_target(int slot_index) {
+    return "目标文件的位置 " + std::to_string(slot_index + 1) + " 已有简历";
+}
+
+std::string too_few_free_slots(std::size_t unplaced, std::size_t free) {
+    return "有 " + std::to_string(unplaced) + " 份简历要放进空位，但只有 " + std::to_string(free) + " 个空位";
+}
+
+import_message refusal(std::size_t problems) {
+    return {import_message::kind::verdict, "输入有 " + std::to_string(problems) + " 处问题，什么都没有写入"};
+}
+
+import_messages place_rows(const table& base, const std::vector<kept_row>& rows, const row_names& names,
+                           table& out) {
+    import_messages problems;
+    std::size_t free = 0;
+    for (const struct person& slot : base)
+        free += is_empty(slot) ? 1U : 0U;
+    std::size_t unplaced = 0;
+    for (const kept_row& row : rows) {
+        if (int held = slot_holding(base, row.record.id); held >= 0)
+            problems.push_back(message_at(import_message::kind::problem, row.location, names.id,
+                                          id_in_target(row.record.id, held)));
+        if (!row.slot)
+            ++unplaced;
+        else if (!is_empty(base[*row.slot]))
+            problems.push_back(message_at(import_message::kind::problem, row.location, names.slot,
+                                          slot_taken_in_target(*row.slot)));
+        else
+            --free;
+    }
+    if (unplaced > free)
+        problems.push_back(
+            message_at(import_message::kind::problem, names.source, "", too_few_free_slots(unplaced, free)));
+    if (!problems.empty())
+        return problems;
+    std::memcpy(static_cast<void*>(out), base, sizeof out);
+    for (const kept_row& row : rows)
+        if (row.slot)
+            out[*row.slot] = row.record;
+    int next = 0;
+    for (const kept_row& row : rows) {
+        if (row.slot)
+            continue;
+        while (!is_empty(out[next]))
+            ++next;
+        out[next] = row.record;
+    }
+    return problems;
+}
+
+}  // namespace jd
