@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "companion/workbook/number_format.h"
 #include "companion/workbook/opened_library.h"
 #include "companion/workbook/xlsx_reader.h"
 #include "companion/workbook/xlsx_values.h"
@@ -116,6 +117,13 @@ public:
     std::size_t rows_wanted = SIZE_MAX;
 };
 
+std::string repeated(const std::string& text, int times) {
+    std::string out;
+    for (int k = 0; k < times; ++k)
+        out += text;
+    return out;
+}
+
 recording_sink read(const std::string& bytes, jd::read_end expected = jd::read_end::finished) {
     recording_sink sink;
     EXPECT_EQ(jd::read_xlsx_bytes(bytes, sink), expected);
@@ -146,40 +154,16 @@ TEST(XlsxValues, NumbersAsTheirShortestDecimal) {
 // the day that time falls in.
 TEST(XlsxValues, SerialDates) {
     const std::vector<std::tuple<double, bool, std::optional<std::string>>> cases{
-        {1, false, "1900-01-01"},       {59, false, "1900-02-28"},         {60, false, "1900-02-29"},
-        {61, false, "1900-03-01"},      {32874, false, "1990-01-01"},      {43831.75, false, "2020-01-01"},
-        {2958465, false, "9999-12-31"}, {2958466, false, std::nullopt},    {0, false, std::nullopt},
-        {-1, false, std::nullopt},      {0, true, "1904-01-01"},           {31412, true, "1990-01-01"},
-        {0.5, false, std::nullopt},     {1.999, false, "1900-01-01"},      {60.5, false, "1900-02-29"},
-        {61.25, false, "1900-03-01"},   {2958465.99, false, "9999-12-31"}, {0.75, true, "1904-01-01"},
+        {1, false, "1900.01.01"},       {59, false, "1900.02.28"},         {60, false, "1900.02.29"},
+        {61, false, "1900.03.01"},      {32874, false, "1990.01.01"},      {43831.75, false, "2020.01.01"},
+        {2958465, false, "9999.12.31"}, {2958466, false, std::nullopt},    {0, false, std::nullopt},
+        {-1, false, std::nullopt},      {0, true, "1904.01.01"},           {31412, true, "1990.01.01"},
+        {0.5, false, std::nullopt},     {1.999, false, "1900.01.01"},      {60.5, false, "1900.02.29"},
+        {61.25, false, "1900.03.01"},   {2958465.99, false, "9999.12.31"}, {0.75, true, "1904.01.01"},
         {-0.5, true, std::nullopt},     {-1.5, false, std::nullopt},
     };
     for (const auto& [serial, from_1904, text] : cases)
         EXPECT_EQ(jd::date_text(serial, from_1904), text) << serial << (from_1904 ? " (1904)" : "");
-}
-
-TEST(XlsxValues, DateFormats) {
-    const std::vector<std::tuple<int, std::string, bool>> cases{
-        {14, "", true},
-        {22, "", true},
-        {31, "", true},
-        {0, "", false},
-        {49, "", false},  // text
-        {20, "", false},  // h:mm
-        {164, "yyyy-mm-dd", true},
-        {164, "YYYY/MM/DD", true},
-        {164, "[$-804]yyyy\"年\"m\"月\"d\"日\"", true},
-        {164, "h:mm:ss", false},
-        {164, "[h]:mm", false},
-        {164, "0.00", false},
-        {164, "\"day\"0", false},
-        {164, "\\d0", false},
-        {164, "[Red]0.00", false},
-        {164, "0;\"dd\"", false},
-        {14, "0.00", false},  // a workbook's own code for a built-in id
-    };
-    for (const auto& [id, code, date] : cases)
-        EXPECT_EQ(jd::is_date_format(id, code), date) << id << " " << code;
 }
 
 TEST(XlsxValues, EscapedCharacters) {
@@ -241,51 +225,86 @@ TEST(XlsxReader, InlineAndRichSharedStringsAndCellsWithoutReferences) {
 
 TEST(XlsxReader, EachKindOfCellAsText) {
     std::string styles =
-        "<numFmts><numFmt numFmtId=\"164\" formatCode=\"yyyy/m/d\"/></numFmts>"
+        "<numFmts><numFmt numFmtId=\"164\" formatCode=\"yyyy/m/d\"/><numFmt numFmtId=\"165\" "
+        "formatCode=\"00000\"/><numFmt numFmtId=\"166\" formatCode=\"# ?/?\"/></numFmts>"
         "<cellStyleXfs><xf numFmtId=\"14\"/></cellStyleXfs>"
         "<cellXfs><xf numFmtId=\"0\"/><xf numFmtId=\"164\"/><xf numFmtId=\"49\"/><xf "
-        "numFmtId=\"14\"/></cellXfs>";
-    const std::vector<std::tuple<std::string, std::string, std::string>> cells{
-        // the cell in C2 after <c r="C2", its text, its note
-        {"><v>13800000000</v></c>", "13800000000", ""},
-        {"><v>1.38E+10</v></c>", "13800000000", ""},
-        {"><v>2.5</v></c>", "2.5", ""},
-        {" s=\"2\"><v>5</v></c>", "5", ""},  // a number under the text format
-        {" t=\"b\"><v>1</v></c>", "TRUE", ""},
-        {" t=\"b\"><v>0</v></c>", "FALSE", ""},
-        {" t=\"str\"><f>A1&amp;B1</f><v>ab_x000D_</v></c>", "ab\r", ""},
-        {"><f>1+1</f><v>2</v></c>", "2", ""},
-        {" t=\"str\"><f>\"\"</f><v></v></c>", "", ""},
-        {" s=\"1\"><v>32874</v></c>", "1990-01-01",
-         "warning 备注: 单元格 C2 是电子表格的日期，读作 "
-         "1990-01-01（要原样保留，在电子表格里把这一列设成文本格式）"},
-        {" s=\"3\"><v>32874.5</v></c>", "1990-01-01",
-         "warning 备注: 单元格 C2 是电子表格的日期，读作 "
-         "1990-01-01（要原样保留，在电子表格里把这一列设成文本格式）"},
-        {" t=\"d\"><v>2020-02-03T00:00:00Z</v></c>", "2020-02-03",
-         "warning 备注: 单元格 C2 是电子表格的日期，读作 "
-         "2020-02-03（要原样保留，在电子表格里把这一列设成文本格式）"},
-        {" t=\"e\"><v>#N/A</v></c>", "", "problem 备注: 单元格 C2 是错误值 #N/A：在电子表格里改正后再导入"},
-        {" t=\"e\"><f>1/0</f><v>#DIV/0!</v></c>", "",
-         "problem 备注: 单元格 C2 是错误值 #DIV/0!：在电子表格里改正后再导入"},
-        {"><f>1+1</f><v></v></c>", "",
-         "problem 备注: 单元格 C2 的公式没有保存计算结果：在电子表格程序里打开并保存一次，或把它换成文字"},
-        {"><f>1+1</f></c>", "",
-         "problem 备注: 单元格 C2 的公式没有保存计算结果：在电子表格程序里打开并保存一次，或把它换成文字"},
-        {" t=\"s\"><v>7</v></c>", "", "problem 备注: 单元格 C2 指向不存在的共享字符串“7”"},
-        {"><v>x1</v></c>", "", "problem 备注: 单元格 C2 的数值“x1”不是数字"},
+        "numFmtId=\"14\"/><xf numFmtId=\"165\"/><xf numFmtId=\"22\"/><xf numFmtId=\"20\"/>"
+        "<xf numFmtId=\"166\"/><xf numFmtId=\"12\"/><xf numFmtId=\"170\"/></cellXfs>";
+    const std::string date_note = "warning 备注: 单元格 C2 是电子表格的日期，按登记程序的写法读作 ";
+    const std::string keep = "（要原样保留，在电子表格里把这一列设成文本格式）";
+    const std::string formula_note =
+        "warning 备注: 单元格 C2 "
+        "是公式，读作它保存的结果（要原样保留公式本身，在电子表格里把这一列设成文本格式再输入）";
+    const std::vector<std::tuple<std::string, std::string, std::vector<std::string>>> cells{
+        // the cell in C2 after <c r="C2", its text, its notes
+        {"><v>13800000000</v></c>", "13800000000", {}},
+        {"><v>1.38E+10</v></c>", "13800000000", {}},
+        {"><v>2.5</v></c>", "2.5", {}},
+        {" s=\"2\"><v>5</v></c>", "5", {}},  // a number under the text format
+        {" s=\"4\"><v>138</v></c>", "00138", {}},
+        {" s=\"6\"><v>0.3958333333333333</v></c>", "9:30", {}},
+        {" s=\"99\"><v>5</v></c>", "5", {}},  // a style the workbook lacks: General
+        {" t=\"b\"><v>1</v></c>", "TRUE", {}},
+        {" t=\"b\"><v>0</v></c>", "FALSE", {}},
+        {" t=\"str\"><f>A1&amp;B1</f><v>ab_x000D_</v></c>", "ab\r", {formula_note}},
+        {"><f>1+1</f><v>2</v></c>", "2", {formula_note}},
+        {" t=\"str\"><f>\"\"</f><v></v></c>", "", {}},
+        {" s=\"1\"><v>32874</v></c>", "1990.01.01", {date_note + "1990.01.01" + keep}},
+        {" s=\"3\"><v>32874.5</v></c>", "1990.01.01", {date_note + "1990.01.01" + keep}},
+        {" s=\"5\"><v>32874.5</v></c>", "1990.01.01 12:00", {date_note + "1990.01.01 12:00" + keep}},
+        {" s=\"1\"><f>A1</f><v>32874</v></c>", "1990.01.01", {formula_note, date_note + "1990.01.01" + keep}},
+        {" t=\"d\"><v>2020-02-03T00:00:00Z</v></c>", "2020.02.03", {date_note + "2020.02.03" + keep}},
+        {" t=\"d\"><v>2020-02-03T09:30:00</v></c>",
+         "2020.02.03 09:30",
+         {date_note + "2020.02.03 09:30" + keep}},
+        {" t=\"d\"><v>03/02/2020</v></c>", "", {"problem 备注: 单元格 C2 的日期“03/02/2020”读不懂"}},
+        {" s=\"7\"><v>0.25</v></c>",
+         "0.25",
+         {"warning 备注: 单元格 C2 的数字格式“# ?/?”读不出电子表格显示的样子，读作 0.25" + keep}},
+        {" s=\"8\"><v>0.25</v></c>",
+         "0.25",
+         {"warning 备注: 单元格 C2 的数字格式“# ?/?”读不出电子表格显示的样子，读作 0.25" + keep}},
+        {" s=\"9\"><v>7</v></c>",
+         "7",
+         {"warning 备注: 单元格 C2 的数字格式“内置格式 170”读不出电子表格显示的样子，读作 7" + keep}},
+        {" t=\"e\"><v>#N/A</v></c>", "", {"problem 备注: 单元格 C2 是错误值 #N/A：在电子表格里改正后再导入"}},
+        {" t=\"e\"><f>1/0</f><v>#DIV/0!</v></c>",
+         "",
+         {"problem 备注: 单元格 C2 是错误值 #DIV/0!：在电子表格里改正后再导入"}},
+        {"><f>1+1</f><v></v></c>",
+         "",
+         {"problem 备注: 单元格 C2 的公式没有保存计算结果：在电子表格程序里打开并保存一次，或把它换成文字"}},
+        {"><f>1+1</f></c>",
+         "",
+         {"problem 备注: 单元格 C2 的公式没有保存计算结果：在电子表格程序里打开并保存一次，或把它换成文字"}},
+        {" t=\"s\"><v>7</v></c>", "", {"problem 备注: 单元格 C2 指向不存在的共享字符串“7”"}},
+        {"><v>x1</v></c>", "", {"problem 备注: 单元格 C2 的数值“x1”不是数字"}},
     };
-    for (const auto& [xml, text, note] : cells) {
+    for (const auto& [xml, text, notes] : cells) {
         std::string rows =
             std::string(header_row) + "<row r=\"2\"><c r=\"A2\"><v>1</v></c><c r=\"C2\"" + xml + "</row>";
         recording_sink sink = read(workbook(rows, "<si><t>x</t></si>", styles));
         ASSERT_EQ(sink.rows.size(), 1U) << xml;
         auto found = sink.rows[0].cells.find("备注");
         EXPECT_EQ(found == sink.rows[0].cells.end() ? "" : found->second, text) << xml;
-        EXPECT_EQ(sink.rows[0].notes,
-                  note.empty() ? std::vector<std::string>{} : std::vector<std::string>{note})
-            << xml;
+        EXPECT_EQ(sink.rows[0].notes, notes) << xml;
     }
+}
+
+// However many styles share a format, it is read once: a sheet's reading
+// stays linear in its bytes.
+TEST(XlsxReader, ManyStylesShareALongFormat) {
+    std::string styles = "<numFmts><numFmt numFmtId=\"164\" formatCode=\"" + std::string(1U << 20U, '0') +
+                         "\"/></numFmts><cellXfs>" + repeated("<xf numFmtId=\"164\"/>", 65536) + "</cellXfs>";
+    std::string rows = std::string(header_row) + "<row r=\"2\"><c r=\"A2\" s=\"65535\"><v>5</v></c></row>";
+    recording_sink sink = read(workbook(rows, "", styles));
+    ASSERT_EQ(sink.rows.size(), 1U);
+    EXPECT_EQ(sink.rows[0].cells["编号"], "5");
+    EXPECT_EQ(sink.rows[0].notes,
+              std::vector<std::string>{
+                  "warning 编号: 单元格 A2 的数字格式“（1048576 个字，超过 255 个字）”"
+                  "读不出电子表格显示的样子，读作 5（要原样保留，在电子表格里把这一列设成文本格式）"});
 }
 
 TEST(XlsxReader, The1904DateSystem) {
@@ -293,7 +312,7 @@ TEST(XlsxReader, The1904DateSystem) {
     std::string rows = std::string(header_row) + "<row r=\"2\"><c r=\"C2\" s=\"1\"><v>31412</v></c></row>";
     recording_sink sink = read(zip_of(workbook_parts(rows, "", styles, "<workbookPr date1904=\"1\"/>")));
     ASSERT_EQ(sink.rows.size(), 1U);
-    EXPECT_EQ(sink.rows[0].cells["备注"], "1990-01-01");
+    EXPECT_EQ(sink.rows[0].cells["备注"], "1990.01.01");
 }
 
 TEST(XlsxReader, RowsAndTheHeader) {
@@ -355,13 +374,6 @@ std::string with_part(std::string rows, const std::string& name, const std::stri
         if (member == name)
             contents = data;
     return zip_of(members);
-}
-
-std::string repeated(const std::string& text, int times) {
-    std::string out;
-    for (int k = 0; k < times; ++k)
-        out += text;
-    return out;
 }
 
 // A workbook whose central directory names more members than it holds.

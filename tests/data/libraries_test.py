@@ -1,8 +1,8 @@
-"""The shared libraries jianli-data is linked to: the C library and its
-loader alone, since every library linked is loaded on every run. The C++
-runtime is linked in, numbers are converted by the C library rather than
-by the runtime's code that needs libm, and the workbook libraries are
-opened only when a workbook is written or read."""
+"""The shared libraries jianli-data is linked to: the C library, its
+loader and libm (which the C++ runtime's number conversions need) alone,
+since every library linked is loaded on every run. The C++ runtime is
+linked in, and the workbook libraries are opened only when a workbook is
+written or read."""
 import os
 import re
 import shutil
@@ -15,11 +15,11 @@ if not shutil.which("readelf"):
     print("readelf (binutils) is not installed: scripts/need.sh test installs it", file=sys.stderr)
     sys.exit(77)
 
-C_LIBRARY = re.compile(r"libc\.so\.\d+|ld-linux[-\w.]*\.so\.\d+")
+C_LIBRARY = re.compile(r"libc\.so\.\d+|libm\.so\.\d+|ld-linux[-\w.]*\.so\.\d+")
 
 
 class LibrariesTest(ProgramTest):
-    def test_only_the_c_library_and_its_loader_are_needed(self):
+    def test_only_the_c_library_its_loader_and_libm_are_needed(self):
         if os.environ.get("JIANLI_SANITIZED"):
             self.skipTest("the sanitizers' runtimes are linked as well")
         dynamic = subprocess.run(["readelf", "--dynamic", self.jianli_data], stdout=subprocess.PIPE,

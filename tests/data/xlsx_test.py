@@ -3,6 +3,7 @@ writes, cell by cell with its types and formats; import reads workbooks
 written by openpyxl, by LibreOffice Calc and by hand; export then import
 gives back the same bytes, also after LibreOffice has saved the workbook;
 hostile workbooks are refused in bounded memory, with nothing written."""
+import csv
 import ctypes
 import datetime
 import io
@@ -260,9 +261,9 @@ class WorkbookImportTest(import_test.ImportTest):
         book.save(self.path("in.xlsx"))
         status, out, err = self.data("import", "in.xlsx")
         self.assertEqual(status, 0, err)
-        self.assertIn("in.xlsx:2: 出生年月日: 单元格 D2 是电子表格的日期，读作 1990-05-01", err)
+        self.assertIn("in.xlsx:2: 出生年月日: 单元格 D2 是电子表格的日期，按登记程序的写法读作 1990.05.01", err)
         self.assertEqual(self.read(), image({
-            0: record(101, name="王五", phone="13800000000", birth_date="1990-05-01", work_years="5",
+            0: record(101, name="王五", phone="13800000000", birth_date="1990.05.01", work_years="5",
                       remark="TRUE", skills="2.5"),
             1: record(-7, name="李四", phone="010-1234", birth_date="1999.12.31", work_years="05",
                       remark="=1+1 不是公式"),
@@ -426,10 +427,102 @@ class RoundTripTest(import_test.ImportTest):
         saved = convert(self.path("edited.xlsx"), "xlsx", self.path("saved"))
         shown = cells(openpyxl.load_workbook(saved, data_only=True))
         self.assertEqual((shown[1][16], shown[2][5], shown[2][10]), ("=1+1", 13912345678, 5))
-        self.assertEqual(self.imported("--replace", saved), image({
+        status, _, err = self.data("import", "--replace", saved)
+        self.assertEqual(status, 0, err)
+        self.assertEqual(err.splitlines(), [
+            "jianli-data: %s:3: 工作年限: 单元格 K3 是公式，读作它保存的结果"
+            "（要原样保留公式本身，在电子表格里把这一列设成文本格式再输入）" % saved,
+            "jianli-data: 已把 2 份简历写入 简历txt"])
+        self.assertEqual(self.read(), image({
             0: record(1, name="王小五", remark="=1+1"),
             1: record(2, name="赵六", phone="13912345678", work_years="5"),
         }))
+
+
+# (value, number format, what LibreOffice Calc shows in its en-US locale):
+# import reads a number cell as the spreadsheet shows it. openpyxl names
+# the built-in formats (0.00, 0%, h:mm, [h]:mm:ss, ...) by their ids alone.
+SHOWN = [
+    (138, "00000", "00138"), (13812345678, "000-0000-0000", "138-1234-5678"), (3, '0"年"', "3年"),
+    (12.5, '0.0"年"', "12.5年"), (5, '0.00 "元"', "5.00 元"), (5, "\\x0", "x5"), (0.25, "0%", "25%"),
+    (0.05, "0.0%", "5.0%"), (1234.5, "#,##0.00", "1,234.50"), (-1234, "#,##0", "-1,234"), (12, "0,000", "0,012"),
+    (1234567, "#,##0,", "1,235"), (5, "0.00", "5.00"), (2.675, "0.00", "2.68"), (1.005, "0.00", "1.01"),
+    (-2.5, "0", "-3"), (-0.001, "0.00", "0.00"), (0.5, "#.00", ".50"), (5.5, "0.0#", "5.5"), (5, "#.##", "5"),
+    (5, "???", "  5"), (123456789012345678, "0", "123456789012346000"), (12345.678, "0.00E+00", "1.23E+04"),
+    (0.00012345, "0.00E+00", "1.23E-04"), (12345.678, "##0.0E+0", "12.3E+3"), (99999, "0.0E+0", "1.0E+5"),
+    (-5, "0;(0)", "(5)"), (5, "0_);(0)", "5 "), (0, '0;-0;"zero"', "zero"), (-5, "0.00;", ""),
+    (-5, "[Red]0;[Blue]-0", "-5"), (-1234.5678, '"$"#,##0.00_);[Red]("$"#,##0.00)', "($1,234.57)"),
+    (1234.5, '_(* #,##0.00_);_(* \\(#,##0.00\\);_(* "-"??_);_(@_)', " 1,234.50 "),
+    (0, '_(* #,##0.00_);_(* \\(#,##0.00\\);_(* "-"??_);_(@_)', " -   "),
+    (150, '[>100]"big"0;[<=100]"small"0', "big150"), (-50, '[>100]"big"0;[<=100]"small"0', "small50"),
+    (-50, '[<0]"neg"0;"other"0', "neg50"), (-50, "[<100]0;0", "-50"), (5, "[$¥-804]#,##0.00", "¥5.00"),
+    (5, "#,##0.00 [$€-407]", "5.00 €"), (5, "@", "5"), (0.3958333333333333, "h:mm", "9:30"),
+    (0.39583912, "h:mm:ss.00", "9:30:00.50"), (0.8, "h:mm AM/PM", "7:12 PM"), (0.99999999, "h:mm:ss", "23:59:59"),
+    (1.5, "[h]:mm", "36:00"), (1234.5678, "[h]:mm:ss", "29629:37:38"), (1.5, "[mm]:ss", "2160:00"),
+    (0.3958333, "mm:ss.0", "29:59.9"), (5, "General", "5"), (2.5, "General", "2.5"),
+]
+
+# Dates whatever their format, on the register's template.
+DATES = [
+    (33364, "yyyy-mm-dd", "1991.05.06"), (33364, 'yyyy"年"m"月"d"日"', "1991.05.06"),
+    (33364, "mm-dd-yy", "1991.05.06"), (33364, "d-mmm-yy", "1991.05.06"),
+    (33364.395833333336, "yyyy-mm-dd h:mm", "1991.05.06 09:30"), (33364.75, "m/d/yy h:mm", "1991.05.06 18:00"),
+]
+
+
+class NumberFormatTest(import_test.ImportTest):
+    def book(self, cases):
+        """A workbook of one resume a case: its id, and the case's value
+        in 备注 under the case's format."""
+        book = openpyxl.Workbook()
+        sheet = book.active
+        sheet.append(["编号", "备注"])
+        for row, (value, number_format, _) in enumerate(cases, start=2):
+            sheet.cell(row=row, column=1, value=row - 1)
+            sheet.cell(row=row, column=2, value=value).number_format = number_format
+        book.save(self.path("formats.xlsx"))
+
+    def remarks(self, count):
+        data = self.read()
+        return [text_at(data[k * 300:(k + 1) * 300], "remark").decode() for k in range(count)]
+
+    def test_a_number_cell_reads_as_the_spreadsheet_shows_it(self):
+        self.book(SHOWN)
+        self.imported("formats.xlsx")  # without a warning
+        self.assertEqual(self.remarks(len(SHOWN)), [text for _, _, text in SHOWN])
+
+    @unittest.skipUnless(SOFFICE, "LibreOffice is not installed (Debian: libreoffice-calc-nogui)")
+    def test_as_libreoffice_shows_it(self):
+        self.book(SHOWN)
+        os.mkdir(self.path("shown"))
+        # CSV in UTF-8 of the cells as shown: the ninth option.
+        shown = convert(self.path("formats.xlsx"), "csv:Text - txt - csv (StarCalc):44,34,76,1,,0,false,true,true",
+                        self.path("shown"))
+        with open(shown, encoding="utf-8", newline="") as text:
+            rows = list(csv.reader(text))[1:]
+        self.assertEqual([(value, number_format, row[1]) for (value, number_format, _), row in zip(SHOWN, rows)],
+                         SHOWN)
+
+    def test_a_date_reads_on_the_registers_template_with_a_warning(self):
+        self.book(DATES)
+        status, _, err = self.data("import", "formats.xlsx")
+        self.assertEqual(status, 0, err)
+        self.assertEqual(self.remarks(len(DATES)), [text for _, _, text in DATES])
+        self.assertEqual(err.splitlines()[:-1], [
+            "jianli-data: formats.xlsx:%d: 备注: 单元格 B%d 是电子表格的日期，按登记程序的写法读作 %s"
+            "（要原样保留，在电子表格里把这一列设成文本格式）" % (row, row, text)
+            for row, (_, _, text) in enumerate(DATES, start=2)])
+
+    def test_a_format_it_does_not_lay_out_reads_as_the_shortest_decimal_with_a_warning(self):
+        cases = [(0.25, "# ?/?", "0.25"), (5, "[DBNum1]0", "5"), (0.5, "[h]:mm AM/PM", "0.5")]
+        self.book(cases)
+        status, _, err = self.data("import", "formats.xlsx")
+        self.assertEqual(status, 0, err)
+        self.assertEqual(self.remarks(len(cases)), [text for _, _, text in cases])
+        self.assertEqual(err.splitlines()[:-1], [
+            "jianli-data: formats.xlsx:%d: 备注: 单元格 B%d 的数字格式“%s”读不出电子表格显示的样子，读作 %s"
+            "（要原样保留，在电子表格里把这一列设成文本格式）" % (row, row, number_format, text)
+            for row, (_, number_format, text) in enumerate(cases, start=2)])
 
 
 def understated(workbook, member):

@@ -2,13 +2,17 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <cstring>
 #include <map>
+#include <tuple>
 #include <vector>
 
 #include "companion/messages.h"
 #include "companion/utf8_text.h"
+#include "companion/workbook/number_format.h"
 #include "companion/workbook/xlsx_parts.h"
 #include "companion/workbook/xlsx_values.h"
 
@@ -129,37 +133,49 @@ private:
     bool from_1904_ = false;
 };
 
-// The styles part, for the one thing a reader needs of it: which cell
-// styles show their number as a date.
+// The styles part, for the one thing a reader needs of it: the number
+// format of each cell style. Each format is read once, however many
+// styles share it.
 class styles_handler : public xml_handler {
 public:
     void start(std::string_view name, const char** attributes) override {
         int format = number_in<int>(attribute(attributes, "numFmtId")).value_or(0);
-        if (name == "numFmt" && codes_.size() < max_styles)
-            codes_[format] = attribute(attributes, "formatCode");
-        else if (name == "cellXfs")
+        if (name == "numFmt" && formats_.size() < max_styles) {
+            own_[format] = formats_.size();
+            formats_.push_back(number_format::of_code(attribute(attributes, "formatCode")));
+        } else if (name == "cellXfs") {
             in_cell_styles_ = true;
-        else if (name == "xf" && in_cell_styles_ && formats_.size() < max_styles)
-            formats_.push_back(format);
+        } else if (name == "xf" && in_cell_styles_ && style_ids_.size() < max_styles) {
+            style_ids_.push_back(format);
+        }
     }
     void end(std::string_view name) override {
         if (name == "cellXfs")
             in_cell_styles_ = false;
     }
 
-    // By cell style index, whether it shows a date.
-    std::vector<bool> date_styles() const {
-        std::vector<bool> out;
-        for (int format : formats_) {
-            auto code = codes_.find(format);
-            out.push_back(is_date_format(format, code == codes_.end() ? "" : code->second));
+    // The formats, and by cell style index which of them it shows.
+    std::pair<std::vector<number_format>, std::vector<std::size_t>> take_styles() {
+        std::vector<std::size_t> styles;
+        std::map<int, std::size_t> built_in;
+        for (int id : style_ids_) {
+            auto own = own_.find(id);
+            if (own != own_.end()) {
+                styles.push_back(own->second);
+                continue;
+            }
+            auto [known, added] = built_in.emplace(id, formats_.size());
+            if (added)
+                formats_.push_back(number_format::built_in(id));
+            styles.push_back(known->second);
         }
-        return out;
+        return {std::move(formats_), std::move(styles)};
     }
 
 private:
-    std::map<int, std::string> codes_;
-    std::vector<int> formats_;
+    std::vector<number_format> formats_;
+    std::map<int, std::size_t> own_;  // by id, the workbook's own formats
+    std::vector<int> style_ids_;
     bool in_cell_styles_ = false;
 };
 
@@ -229,9 +245,15 @@ private:
 // What cells need from the rest of the workbook.
 struct cell_context {
     std::vector<std::string> strings;
-    std::vector<bool> date_styles;
+    std::vector<number_format> formats;
+    std::vector<std::size_t> styles;  // by cell style index, its format's
+    number_format general = number_format::built_in(0);
     bool from_1904 = false;
 };
+
+const number_format& format_of(const cell_context& context, std::size_t style) {
+    return style < context.styles.size() ? context.formats[context.styles[style]] : context.general;
+}
 
 // One cell as the sheet holds it.
 struct cell {
@@ -254,22 +276,48 @@ struct cell_text {
 cell_text problem(const std::string& at, const std::string& what) { return {"", at + " " + what, false}; }
 
 // A spreadsheet turns a typed date into one of its own: the register keeps
-// dates as text, so the cell is read as the date it shows, with a warning.
+// dates as text, so the cell is read as the date it shows, on the
+// register's template, with a warning.
 cell_text date_cell(const std::string& at, const std::string& date) {
-    return {date, at + " 是电子表格的日期，读作 " + date + "（要原样保留，在电子表格里把这一列设成文本格式）",
+    return {date,
+            at + " 是电子表格的日期，按登记程序的写法读作 " + date +
+                "（要原样保留，在电子表格里把这一列设成文本格式）",
             true};
 }
 
 cell_text number_cell(const cell& one, const cell_context& context, const std::string& at) {
-    std::optional<std::string> number = number_text(one.value);
-    if (!number)
+    std::optional<double> value = number_value(one.value);
+    if (!value || !std::isfinite(*value))
         return problem(at, "的数值“" + one.value + "”不是数字");
-    if (one.style >= context.date_styles.size() || !context.date_styles[one.style])
-        return {*number, "", false};
-    std::optional<std::string> date = date_text(*number_value(one.value), context.from_1904);
-    if (!date)
-        return {*number, "", false};
-    return date_cell(at, *date);
+    const number_format& format = format_of(context, one.style);
+    shown_number shown = format.show(*value, context.from_1904);
+    if (shown.how == shown_number::kind::date)
+        return date_cell(at, shown.text);
+    if (shown.how == shown_number::kind::not_shown)
+        return {shown.text,
+                at + " 的数字格式“" + format.name() + "”读不出电子表格显示的样子，读作 " + shown.text +
+                    "（要原样保留，在电子表格里把这一列设成文本格式）",
+                true};
+    return {shown.text, "", false};
+}
+
+// An ISO date (2020-02-03T09:30:00Z) on the register's template, with its
+// time of day when it has one.
+std::optional<std::string> iso_date_text(std::string_view stored) {
+    auto digits = [&](std::size_t at, std::size_t count) {
+        return stored.size() >= at + count && std::all_of(stored.begin() + static_cast<long>(at),
+                                                          stored.begin() + static_cast<long>(at + count),
+                                                          [](char c) { return c >= '0' && c <= '9'; });
+    };
+    if (!digits(0, 4) || stored.substr(4, 1) != "-" || !digits(5, 2) || stored.substr(7, 1) != "-" ||
+        !digits(8, 2))
+        return std::nullopt;
+    std::string date = std::string(stored.substr(0, 4)) + "." + std::string(stored.substr(5, 2)) + "." +
+                       std::string(stored.substr(8, 2));
+    bool timed = stored.substr(10, 1) == "T" && digits(11, 2) && stored.substr(13, 1) == ":" && digits(14, 2);
+    if (timed && stored.substr(11, 5) != "00:00")
+        date += " " + std::string(stored.substr(11, 5));
+    return date;
 }
 
 cell_text text_of_cell(const cell& one, const cell_context& context, const std::string& at) {
@@ -292,8 +340,12 @@ cell_text text_of_cell(const cell& one, const cell_context& context, const std::
         return {one.value == "1" ? "TRUE" : "FALSE", "", false};
     if (type == "e")
         return problem(at, "是错误值 " + one.value + "：在电子表格里改正后再导入");
-    if (type == "d")
-        return date_cell(at, one.value.substr(0, one.value.find('T')));
+    if (type == "d") {
+        std::optional<std::string> date = iso_date_text(one.value);
+        if (!date)
+            return problem(at, "的日期“" + one.value + "”读不懂");
+        return date_cell(at, *date);
+    }
     if (type.empty() || type == "n")
         return number_cell(one, context, at);
     return problem(at, "的值“" + one.value + "”（类型 " + type + "）读不懂");
@@ -407,6 +459,11 @@ private:
     void end_cell() {
         in_cell_ = false;
         cell_text text = text_of_cell(cell_, context_, "单元格 " + reference());
+        if (cell_.formula && !text.text.empty() && (text.note.empty() || text.warning))
+            notes_.push_back({cell_.column, true,
+                              "单元格 " + reference() +
+                                  " 是公式，读作它保存的结果（要原样保留公式本身，在电子表格里把这一列设成文"
+                                  "本格式再输入）"});
         if (!text.note.empty())
             notes_.push_back({cell_.column, text.warning, std::move(text.note)});
         row_bytes_ += text.text.size();
@@ -547,7 +604,7 @@ std::optional<refusal> read_workbook(const zip_container& zip, row_sink& sink) {
         styles_handler handler;
         if ((why = zip.parse(target_part(book, styles->target), handler)))
             return why;
-        context.date_styles = handler.date_styles();
+        std::tie(context.formats, context.styles) = handler.take_styles();
     }
     if (const relationship* strings = links.of_type("sharedStrings")) {
         shared_strings_handler handler;

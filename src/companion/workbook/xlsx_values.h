@@ -19,11 +19,10 @@ std::string unescaped_text(std::string_view stored);
 // XML cannot hold, become escapes.
 std::string escaped_text(std::string_view text);
 
-// The whole text as a double, read as std::from_chars reads one in its
+// The whole text as a double, as std::from_chars reads one in its
 // general format: empty when it is not a number in that syntax, or when
-// its value is beyond a double's range (nonzero digits that make 0 count
-// as beyond it too). No blanks, no plus, no hexadecimal; "inf",
-// "infinity" and "nan" in either case.
+// its value is beyond a double's range. No blanks, no plus, no
+// hexadecimal; "inf", "infinity" and "nan" in either case.
 std::optional<double> number_value(std::string_view text);
 
 // A finite value as its shortest decimal that reads back as it, as
@@ -35,16 +34,6 @@ std::string decimal_text(double value);
 // the same value, integers without a fraction or exponent; empty when the
 // value is not a number.
 std::optional<std::string> number_text(std::string_view stored);
-
-// The serial date of a number cell as YYYY-MM-DD, in the 1900 date system
-// (with its 29 February 1900) or the 1904 one; empty outside the years
-// 1900 (1904) to 9999.
-std::optional<std::string> date_text(double serial, bool from_1904);
-
-// Whether a number format shows a date: a format code (the workbook's own,
-// empty for a built-in format) that has days or years in its first
-// section, or else a built-in date format.
-bool is_date_format(int id, std::string_view code);
 
 // The column of a cell reference such as "AB12": 1 for A, 28 for AB; 0
 // when the reference does not start with a column within A to XFD.
