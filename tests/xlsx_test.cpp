@@ -295,7 +295,8 @@ TEST(XlsxReader, EachKindOfCellAsText) {
 // However many styles share a format, it is read once: a sheet's reading
 // stays linear in its bytes.
 TEST(XlsxReader, ManyStylesShareALongFormat) {
-    std::string styles = "<numFmts><numFmt numFmtId=\"164\" formatCode=\"" + std::string(1U << 20U, '0') +
+    // Half a megabyte: with the 65,536 styles, the part stays within the 2 MB a part may hold.
+    std::string styles = "<numFmts><numFmt numFmtId=\"164\" formatCode=\"" + std::string(1U << 19U, '0') +
                          "\"/></numFmts><cellXfs>" + repeated("<xf numFmtId=\"164\"/>", 65536) + "</cellXfs>";
     std::string rows = std::string(header_row) + "<row r=\"2\"><c r=\"A2\" s=\"65535\"><v>5</v></c></row>";
     recording_sink sink = read(workbook(rows, "", styles));
@@ -303,7 +304,7 @@ TEST(XlsxReader, ManyStylesShareALongFormat) {
     EXPECT_EQ(sink.rows[0].cells["编号"], "5");
     EXPECT_EQ(sink.rows[0].notes,
               std::vector<std::string>{
-                  "warning 编号: 单元格 A2 的数字格式“（1048576 个字，超过 255 个字）”"
+                  "warning 编号: 单元格 A2 的数字格式“（524288 个字，超过 255 个字）”"
                   "读不出电子表格显示的样子，读作 5（要原样保留，在电子表格里把这一列设成文本格式）"});
 }
 
