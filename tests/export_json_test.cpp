@@ -24,8 +24,8 @@ std::string dumped(const jd::table& slots, bool terminal) {
         if (is_empty(slots[k]))
             continue;
         nlohmann::ordered_json resume;
-        resume[jd::slot_key] = k + 1;
-        resume[jd::id_key] = slots[k].id;
+        resume[jd::resume_columns[jd::slot_column].key] = k + 1;
+        resume[jd::resume_columns[jd::id_column].key] = slots[k].id;
         for (const text_field& field : text_fields) {
             std::string text = jd::as_utf8(text_of(slots[k], field));
             resume[field.key] = terminal ? jd::shown(text) : text;

@@ -1,5 +1,5 @@
-// The JSON reader gives the same rows and says the same things whether it
-// parses the input in one piece or as a stream, whatever the input.
+// The JSON reader gives the same rows and says the same things however the
+// reads divide the input, whatever the input.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -51,7 +51,7 @@ reading in_one_piece(const std::string& json) {
     return {end, sink.lines};
 }
 
-// Read from a file, in the source's pieces, and never in one piece.
+// Read from a file, in the source's pieces.
 reading as_a_stream(const std::string& json) {
     char path[] = "/tmp/json_rows_test.XXXXXX";
     int fd = mkstemp(path);
@@ -61,7 +61,7 @@ reading as_a_stream(const std::string& json) {
     jd::input_source in;
     EXPECT_TRUE(in.open(path, nullptr));
     transcript_sink sink;
-    jd::read_end end = jd::read_json_rows(in, sink, 0);
+    jd::read_end end = jd::read_json_rows(in, sink);
     std::remove(path);
     return {end, sink.lines};
 }
@@ -76,7 +76,7 @@ std::string bytes(const char (&literal)[size]) {
 reading in_pieces(const std::string& json, std::size_t piece_bytes) {
     jd::input_source in(json, piece_bytes);
     transcript_sink sink;
-    jd::read_end end = jd::read_json_rows(in, sink, 0);
+    jd::read_end end = jd::read_json_rows(in, sink);
     return {end, sink.lines};
 }
 
@@ -97,7 +97,7 @@ std::string many(int count, const std::string& tail) {
     return json + tail;
 }
 
-TEST(JsonRows, TheSameInOnePieceAndAsAStream) {
+TEST(JsonRows, TheSameInOnePieceAndInPiecesOfAnySize) {
     const std::string long_text(70000, 'x');
     const std::vector<std::string> inputs{
         "[]",

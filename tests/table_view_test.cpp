@@ -133,7 +133,8 @@ TEST_F(table_view_test, a_slot_row_follows_every_change_to_the_slot) {
 
 namespace {
 
-// Only the bytes that act on a terminal change, one '?' each.
+// Only the bytes that act on a terminal or reorder what it shows change,
+// one '?' each.
 TEST(shown_text_test, control_bytes_become_question_marks_and_nothing_else_changes) {
     const std::pair<std::string, std::string> cases[] = {
         {"\x1b[2J", "?[2J"},
@@ -143,6 +144,17 @@ TEST(shown_text_test, control_bytes_become_question_marks_and_nothing_else_chang
         {"x\xc2", "x\xc2"},                        // a lead byte cut off at the end
         {"\x9b", "\x9b"},                          // a lone continuation byte is no C1 control
         {"张三 ~", "张三 ~"},
+        // The bidirectional controls, each byte: U+061C, U+200E, U+200F,
+        // U+202A-U+202E and U+2066-U+2069; their neighbours are text.
+        {"\xd8\x9c\xd8\x9b", "??\xd8\x9b"},
+        {"\xe2\x80\x8e\xe2\x80\x8f", "??????"},
+        {"\xe2\x80\x8d\xe2\x80\x90", "\xe2\x80\x8d\xe2\x80\x90"},  // U+200D, U+2010
+        {"\xe2\x80\xaagnp.exe\xe2\x80\xae", "???gnp.exe???"},
+        {"\xe2\x80\xa9\xe2\x80\xaf", "\xe2\x80\xa9\xe2\x80\xaf"},  // U+2029, U+202F
+        {"\xe2\x81\xa6x\xe2\x81\xa9", "???x???"},
+        {"\xe2\x81\xa5\xe2\x81\xaa", "\xe2\x81\xa5\xe2\x81\xaa"},  // U+2065, U+206A
+        {"\xe2\x80", "\xe2\x80"},                                  // cut off at the end
+        {"\xe2\x80\x1b", "\xe2\x80?"},
     };
     for (const auto& [stored, shown] : cases) {
         std::string out(stored.size(), '\0');

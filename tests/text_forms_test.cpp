@@ -1,257 +1,133 @@
-// The UTF-8 routines of jianli-data walk the bytes themselves, for speed.
-// These tests hold them to the routines they replaced, which asked utf8proc
-// about every character, over every short byte sequence that can differ,
-// every code point and many random texts.
+// The forms jianli-data gives a stored text: whether it is UTF-8, how it
+// is shown on a terminal, how wide it is there, and how it compares without
+// case.
 #include <gtest/gtest.h>
-#include <utf8proc.h>
 
-#include <algorithm>
 #include <random>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "companion/byte_table.h"
 #include "companion/utf8_text.h"
-#include "record/shown_text.h"
 
 namespace {
-
-// The routines as they were, on utf8proc.
-namespace before {
-
-std::size_t ill_formed_length(std::string_view s, std::size_t i) {
-    auto lead = static_cast<unsigned char>(s[i]);
-    std::size_t need = 0;
-    unsigned char low = 0x80;
-    unsigned char high = 0xbf;
-    if (lead >= 0xc2 && lead <= 0xdf) {
-        need = 2;
-    } else if (lead >= 0xe0 && lead <= 0xef) {
-        need = 3;
-        low = lead == 0xe0 ? 0xa0 : 0x80;
-        high = lead == 0xed ? 0x9f : 0xbf;
-    } else if (lead >= 0xf0 && lead <= 0xf4) {
-        need = 4;
-        low = lead == 0xf0 ? 0x90 : 0x80;
-        high = lead == 0xf4 ? 0x8f : 0xbf;
-    }
-    std::size_t k = 1;
-    for (; k < need && i + k < s.size(); ++k) {
-        auto byte = static_cast<unsigned char>(s[i + k]);
-        if (byte < (k == 1 ? low : 0x80) || byte > (k == 1 ? high : 0xbf))
-            break;
-    }
-    return k;
-}
-
-utf8proc_ssize_t character_at(std::string_view s, std::size_t i, utf8proc_int32_t& cp) {
-    return utf8proc_iterate(reinterpret_cast<const utf8proc_uint8_t*>(s.data() + i),
-                            static_cast<utf8proc_ssize_t>(s.size() - i), &cp);
-}
-
-template <typename Each>
-void for_each_character(std::string_view s, Each each) {
-    for (std::size_t i = 0; i < s.size();) {
-        auto byte = static_cast<unsigned char>(s[i]);
-        if (byte < 0x80) {
-            each(byte, s.substr(i++, 1));
-            continue;
-        }
-        utf8proc_int32_t cp = 0;
-        utf8proc_ssize_t n = character_at(s, i, cp);
-        if (n > 0) {
-            each(cp, s.substr(i, static_cast<std::size_t>(n)));
-            i += static_cast<std::size_t>(n);
-        } else {
-            std::size_t bad = ill_formed_length(s, i);
-            each(-1, s.substr(i, bad));
-            i += bad;
-        }
-    }
-}
-
-bool is_utf8(std::string_view bytes) {
-    for (std::size_t i = 0; i < bytes.size();) {
-        if (static_cast<unsigned char>(bytes[i]) < 0x80) {
-            ++i;
-            continue;
-        }
-        utf8proc_int32_t cp = 0;
-        utf8proc_ssize_t n = character_at(bytes, i, cp);
-        if (n <= 0)
-            return false;
-        i += static_cast<std::size_t>(n);
-    }
-    return true;
-}
-
-std::string as_utf8(std::string_view bytes) {
-    std::string out;
-    for_each_character(bytes, [&](utf8proc_int32_t cp, std::string_view character) {
-        out += cp < 0 ? std::string_view("\xef\xbf\xbd") : character;
-    });
-    return out;
-}
-
-std::string case_folded(std::string_view bytes) {
-    std::string out;
-    for_each_character(bytes, [&](utf8proc_int32_t cp, std::string_view character) {
-        utf8proc_int32_t folded[4];
-        int last_class = 0;
-        utf8proc_ssize_t n =
-            cp < 0 ? -1 : utf8proc_decompose_char(cp, folded, 4, UTF8PROC_CASEFOLD, &last_class);
-        if (n < 0 || n > 4) {
-            out += character;
-            return;
-        }
-        for (utf8proc_ssize_t k = 0; k < n; ++k) {
-            utf8proc_uint8_t encoded[4];
-            out.append(reinterpret_cast<const char*>(encoded),
-                       static_cast<std::size_t>(utf8proc_encode_char(folded[k], encoded)));
-        }
-    });
-    return out;
-}
-
-bool is_utf8_cut_at_end(std::string_view bytes) {
-    std::size_t last = bytes.size();
-    while (last > 0 && bytes.size() - last < 3 &&
-           (static_cast<unsigned char>(bytes[last - 1]) & 0xc0) == 0x80)
-        --last;
-    if (last == 0)
-        return false;
-    std::string_view tail = bytes.substr(last - 1);
-    auto lead = static_cast<unsigned char>(tail[0]);
-    std::size_t whole = lead >= 0xf0 ? 4 : lead >= 0xe0 ? 3 : lead >= 0xc0 ? 2 : 1;
-    return lead >= 0xc2 && lead <= 0xf4 && tail.size() < whole && ill_formed_length(tail, 0) == tail.size() &&
-           is_utf8(bytes.substr(0, last - 1));
-}
-
-std::string shown(std::string_view bytes) {
-    std::string out(bytes.size(), '\0');
-    copy_shown(bytes, out.data());
-    std::replace(out.begin(), out.end(), '\0', '?');
-    return is_utf8(out) ? out : as_utf8(out);
-}
-
-std::size_t columns(std::string_view utf8) {
-    std::size_t width = 0;
-    for_each_character(utf8, [&](utf8proc_int32_t cp, std::string_view) {
-        bool printable_ascii = cp >= 0x20 && cp < 0x7f;
-        width += static_cast<std::size_t>(cp < 0 || printable_ascii ? 1 : utf8proc_charwidth(cp));
-    });
-    return width;
-}
-
-}  // namespace before
 
 // The text's bytes in C escapes, for a message.
 std::string printed(std::string_view bytes) { return testing::PrintToString(std::string(bytes)); }
 
-// The printable ASCII but the markup of a page, as a caller keeps it.
-constexpr jd::byte_table no_markup = jd::table_of_bytes([](unsigned byte) {
-    return jd::printable_ascii[byte] &&
-           std::string_view("&<>\"'").find(static_cast<char>(byte)) == std::string_view::npos;
-});
+const std::string fffd = "\xef\xbf\xbd";
 
-// The bytes up to the first character that shown() changes or whose
-// ASCII the caller does not keep.
-std::size_t as_is_before(std::string_view bytes, const jd::byte_table& kept_ascii) {
-    std::size_t as_is = 0;
-    bool stopped = false;
-    before::for_each_character(bytes, [&](utf8proc_int32_t cp, std::string_view character) {
-        stopped = stopped || cp < 0 || before::shown(character) != character ||
-                  (cp < 0x80 && !kept_ascii[static_cast<unsigned char>(cp)]);
-        if (!stopped)
-            as_is += character.size();
-    });
-    return as_is;
+std::string replaced(int times) {
+    std::string out;
+    for (int n = 0; n < times; ++n)
+        out += fffd;
+    return out;
 }
 
-// Every routine, old and new, on one text.
-void expect_as_before(std::string_view bytes) {
-    ASSERT_EQ(jd::is_utf8(bytes), before::is_utf8(bytes)) << printed(bytes);
-    ASSERT_EQ(jd::is_utf8_cut_at_end(bytes), before::is_utf8_cut_at_end(bytes)) << printed(bytes);
-    ASSERT_EQ(jd::as_utf8(bytes), before::as_utf8(bytes)) << printed(bytes);
-    ASSERT_EQ(jd::shown(bytes), before::shown(bytes)) << printed(bytes);
-    ASSERT_EQ(jd::case_folded(bytes), before::case_folded(bytes)) << printed(bytes);
-    ASSERT_EQ(jd::columns(bytes), before::columns(bytes)) << printed(bytes);
-    std::string onto = "x";
-    jd::append_shown(onto, bytes);
-    ASSERT_EQ(onto, "x" + before::shown(bytes)) << printed(bytes);
-    std::string measured = "x";
-    ASSERT_EQ(jd::append_shown_measured(measured, bytes), before::columns(before::shown(bytes)))
-        << printed(bytes);
-    ASSERT_EQ(measured, onto) << printed(bytes);
-    for (const jd::byte_table* kept : {&jd::printable_ascii, &no_markup})
-        ASSERT_EQ(jd::shown_as_is(bytes, *kept), as_is_before(bytes, *kept)) << printed(bytes);
-}
-
-// One byte of every class that UTF-8's ranges (and a terminal's controls)
-// tell apart, each class at both of its ends.
-constexpr unsigned char class_ends[] = {0x00, 0x01, 0x1f, 0x20, 0x41, 0x7e, 0x7f, 0x80, 0x8f, 0x90,
-                                        0x9f, 0xa0, 0xbf, 0xc0, 0xc1, 0xc2, 0xc3, 0xdf, 0xe0, 0xe1,
-                                        0xec, 0xed, 0xee, 0xef, 0xf0, 0xf1, 0xf3, 0xf4, 0xf5, 0xff};
-
-// Calls each(text) for every text of the given length whose first `every`
-// bytes take all 256 values and whose other bytes are class ends.
-template <typename Each>
-void for_each_sequence(std::size_t length, std::size_t every, Each each) {
-    std::string text(length, '\0');
-    std::vector<std::size_t> at(length, 0);  // an odometer over the bytes' choices
-    auto choices = [&](std::size_t n) { return n < every ? 256 : std::size(class_ends); };
-    auto value = [&](std::size_t n) {
-        return n < every ? static_cast<char>(at[n]) : static_cast<char>(class_ends[at[n]]);
+TEST(text_forms_test, each_ill_formed_sequence_is_one_replacement_character) {
+    // Each ill-formed sequence is the longest start of a character that
+    // breaks off there, or a byte that begins none.
+    const std::pair<std::string, std::string> cases[] = {
+        {"张三 é", "张三 é"},
+        {"\xe4\xb8", replaced(1)},                     // a character cut at the end
+        {"\xe4\xb8x", replaced(1) + "x"},              // cut before another
+        {"\xf0\x9f\x98", replaced(1)},                 // three bytes of four
+        {"\xc0\xaf", replaced(2)},                     // an overlong form: C0 begins nothing
+        {"\xe0\x80\xaf", replaced(3)},                 // overlong: E0 goes on with A0-BF only
+        {"\xed\xa0\x80", replaced(3)},                 // a surrogate
+        {"\xf4\x90\x80\x80", replaced(4)},             // beyond U+10FFFF
+        {"\xf5\x80", replaced(2)},                     //
+        {"\x80\xbf", replaced(2)},                     // lone continuation bytes
+        {"a\xffz", "a" + replaced(1) + "z"},           //
+        {"\xe4\xb8\xe4\xb8\xad", replaced(1) + "中"},  // a cut character, then a whole one
     };
-    while (true) {
-        for (std::size_t n = 0; n < length; ++n)
-            text[n] = value(n);
-        each(std::string_view(text));
-        std::size_t n = length;
-        while (n > 0 && ++at[n - 1] == choices(n - 1))
-            at[--n] = 0;
-        if (n == 0)
-            return;
+    for (const auto& [bytes, utf8] : cases) {
+        bool any = false;
+        EXPECT_EQ(jd::as_utf8(bytes, &any), utf8) << printed(bytes);
+        EXPECT_EQ(any, bytes != utf8) << printed(bytes);
+        EXPECT_EQ(jd::is_utf8(bytes), bytes == utf8) << printed(bytes);
+    }
+    EXPECT_TRUE(jd::is_utf8(std::string("a\0b", 3)));
+    EXPECT_TRUE(jd::is_utf8("\xf4\x8f\xbf\xbf"));  // U+10FFFF
+}
+
+TEST(text_forms_test, a_text_cut_inside_its_last_character_is_told_from_other_bytes) {
+    const std::pair<std::string, bool> cases[] = {
+        {"七个汉字的名字\xe5\xad", true},  // the register's cut of a long entry
+        {"ab\xe4", true},
+        {"\xf0\x9f\x98", true},
+        {"ab", false},  // whole
+        {"", false},
+        {"\xe4\xb8\xad\xe4\xb8\xad", false},
+        {"\xff", false},                  // no character begins so
+        {"\xe4\xb8\xad\xff\xe4", false},  // not UTF-8 before its end
+        {"\xe0\x80", false},              // no character goes on so
+        {"\xed\xa0", false},              // nor so
+        {"\xe4\xb8\xad\x80", false},      // a continuation byte too many
+    };
+    for (const auto& [bytes, cut] : cases)
+        EXPECT_EQ(jd::is_utf8_cut_at_end(bytes), cut) << printed(bytes);
+}
+
+TEST(text_forms_test, shown_text_keeps_the_length_but_for_what_is_not_utf8) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"张三 Li", "张三 Li"},
+        {"\x1b[2J\a\x7f", "?[2J??"},
+        {std::string("a\0b", 3), "a?b"},  // a NUL in a name or an imported value
+        {"\xc2\x9b"
+         "31m",
+         "??31m"},  // a C1 control, both bytes
+        {"\xe2\x80\xae"
+         "gpj.exe",
+         "???gpj.exe"},  // a bidi override, each byte
+        {"a\xd8\x9c"
+         "b",
+         "a??b"},                                  // the Arabic letter mark
+        {"\xe2\x81\xa6x\xe2\x81\xa9", "???x???"},  // an isolate and its end
+        {"\xff\x1b", fffd + "?"},
+        {"\xe4\xb8", fffd},
+    };
+    for (const auto& [bytes, shown] : cases) {
+        EXPECT_EQ(jd::shown(bytes), shown) << printed(bytes);
+        std::string onto = "x";
+        jd::append_shown(onto, bytes);
+        EXPECT_EQ(onto, "x" + shown) << printed(bytes);
+        std::string measured = "x";
+        EXPECT_EQ(jd::append_shown_measured(measured, bytes), jd::columns(shown)) << printed(bytes);
+        EXPECT_EQ(measured, onto) << printed(bytes);
     }
 }
 
-TEST(text_forms_test, validity_of_every_byte_sequence_up_to_three_bytes_and_of_four_by_class) {
-    for (std::size_t length = 1; length <= 3; ++length)
-        for_each_sequence(length, length, [](std::string_view text) {
-            ASSERT_EQ(jd::is_utf8(text), before::is_utf8(text)) << printed(text);
-        });
-    for_each_sequence(4, 1, [](std::string_view text) {
-        ASSERT_EQ(jd::is_utf8(text), before::is_utf8(text)) << printed(text);
-    });
-}
-
-TEST(text_forms_test, every_routine_on_every_sequence_of_class_ends) {
-    for (std::size_t length = 1; length <= 2; ++length)
-        for_each_sequence(length, length, expect_as_before);
-    for (std::size_t length = 3; length <= 4; ++length)
-        for_each_sequence(length, 0, expect_as_before);
-}
-
-std::string encoded(char32_t cp) {
-    utf8proc_uint8_t bytes[4];
-    utf8proc_ssize_t n = utf8proc_encode_char(static_cast<utf8proc_int32_t>(cp), bytes);
-    return std::string(reinterpret_cast<const char*>(bytes), static_cast<std::size_t>(n));
-}
-
-TEST(text_forms_test, every_code_point) {
-    for (char32_t cp = 0; cp <= 0x10ffff; ++cp) {
-        if (cp >= 0xd800 && cp <= 0xdfff)
-            continue;
-        std::string character = encoded(cp);
-        expect_as_before(character);
-        ASSERT_EQ(jd::columns(character), static_cast<std::size_t>(std::max(
-                                              0, utf8proc_charwidth(static_cast<utf8proc_int32_t>(cp)))))
-            << std::hex << cp;
+TEST(text_forms_test, columns_are_a_terminals) {
+    const std::pair<std::string, std::size_t> cases[] = {
+        {"", 0},
+        {"Li Lei", 6},
+        {"张三", 4},                // wide
+        {"，！", 4},                // fullwidth punctuation
+        {"e\xcc\x81t\xc3\xa9", 3},  // a combining acute takes none
+        {"😀", 2},
+        {"한국", 4},
+        {"\xc2\xa0", 1},  // a no-break space
+        {"\xff", 1},      // as the U+FFFD it is shown as
+    };
+    for (const auto& [text, width] : cases) {
+        EXPECT_EQ(jd::columns(text), width) << printed(text);
+        EXPECT_EQ(jd::columns(jd::padded(text, 8)), std::max<std::size_t>(width, 8)) << printed(text);
     }
 }
 
-TEST(text_forms_test, random_texts_of_pieces_and_of_bytes) {
+TEST(text_forms_test, case_folding_is_unicodes_and_leaves_other_bytes) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"Li LEI", "li lei"},   {"ÉCOLE", "école"}, {"Straße", "strasse"},
+        {"ΣΊΣΥΦΟΣ", "σίσυφοσ"}, {"张三", "张三"},   {"A\xffZ", "a\xffz"},  // not UTF-8: kept as it is
+    };
+    for (const auto& [text, folded] : cases)
+        EXPECT_EQ(jd::case_folded(text), folded) << printed(text);
+}
+
+// Whatever the bytes, what a terminal gets is UTF-8 with nothing that acts
+// on it, and a text that was UTF-8 keeps its byte length.
+TEST(text_forms_test, shown_text_of_random_bytes_is_safe) {
     const std::vector<std::string> pieces = {"a",
                                              "Z9 ",
                                              "\t",
@@ -264,25 +140,42 @@ TEST(text_forms_test, random_texts_of_pieces_and_of_bytes) {
                                              "中",
                                              "文字",
                                              "，",
-                                             "\xef\xbc\x81",
                                              "😀",
                                              "\xcc\x81",
                                              "\xe4\xb8",
                                              "\xf0\x9f",
                                              "\xed\xa0\x80",
-                                             "\xf4\x90\x80\x80",
                                              "\xff",
                                              "\xc0\xaf",
                                              std::string(1, '\0'),
-                                             "\"",
-                                             "&<>'"};
+                                             "\xd8\x9c",
+                                             "\xe2\x80\x8e",
+                                             "\xe2\x80\x8f",
+                                             "\xe2\x80\xaa",
+                                             "\xe2\x80\xae",
+                                             "\xe2\x80\xaf",
+                                             "\xe2\x81\xa6",
+                                             "\xe2\x81\xa9",
+                                             "\xe2\x81\xaa",
+                                             "\xe2\x80"};
+    const std::vector<std::string_view> acting = {"\xc2\x80",     "\xc2\x9f",     "\xd8\x9c",
+                                                  "\xe2\x80\x8e", "\xe2\x80\x8f", "\xe2\x80\xaa",
+                                                  "\xe2\x80\xae", "\xe2\x81\xa6", "\xe2\x81\xa9"};
     std::mt19937 random(14);
     for (int n = 0; n < 20000; ++n) {
         std::string text;
         std::size_t length = random() % 40;
         for (std::size_t k = 0; k < length; ++k)
             text += n % 2 ? pieces[random() % pieces.size()] : std::string(1, static_cast<char>(random()));
-        expect_as_before(text);
+        std::string shown = jd::shown(text);
+        ASSERT_TRUE(jd::is_utf8(shown)) << printed(text);
+        for (char c : shown)
+            ASSERT_FALSE(static_cast<unsigned char>(c) < 0x20 || c == 0x7f) << printed(text);
+        for (std::string_view control : acting)
+            ASSERT_EQ(shown.find(control), std::string::npos) << printed(text);
+        if (jd::is_utf8(text)) {
+            ASSERT_EQ(shown.size(), text.size()) << printed(text);
+        }
     }
 }
 

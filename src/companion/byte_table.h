@@ -27,7 +27,4 @@ inline std::size_t find_byte(std::string_view text, std::size_t from, const byte
     return from;
 }
 
-constexpr byte_table printable_ascii =
-    table_of_bytes([](unsigned byte) { return byte >= 0x20 && byte < 0x7f; });
-
 }  // namespace jd

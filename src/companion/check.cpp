@@ -29,9 +29,9 @@ constexpr std::size_t findings_shown = 20;
 void size_findings(const data_file& data, std::vector<finding>& out) {
     if (data.length == image_bytes)
         return;
-    std::string size = "大小为 " + std::to_string(data.length) + " 字节，不是 60000 字节：";
-    out.push_back(
-        {finding::size, size + (data.length < image_bytes ? "读取功能不会读取它" : "只用前 60000 字节")});
+    std::string size = "大小为 " + std::to_string(data.length) + " 字节，不是 " + image_size() + " 字节：";
+    out.push_back({finding::size, size + (data.length < image_bytes ? "读取功能不会读取它"
+                                                                    : "只用前 " + image_size() + " 字节")});
 }
 
 void shared_id_findings(const table& slots, std::vector<finding>& out) {

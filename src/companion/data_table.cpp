@@ -32,6 +32,13 @@ std::string why_unreadable(const std::string& path, const image_read& read) {
 
 }  // namespace
 
+std::string image_size() { return std::to_string(image_bytes); }
+
+std::string capacity_of(const text_field& field) {
+    std::size_t bytes = field.width - 1;  // the NUL takes one
+    return "最多 " + std::to_string(bytes) + " 字节（约 " + std::to_string(bytes / 3) + " 个汉字）";
+}
+
 bool read_data_file(const std::string& path, data_file& out, bool any_length) {
     static unsigned char image[image_bytes];
     image_read read = read_image(path.c_str(), image);
@@ -44,13 +51,13 @@ bool read_data_file(const std::string& path, data_file& out, bool any_length) {
     if (read.length < image_bytes)  // the file's bytes are there; the rest reads as zero
         std::memset(image + read.length, 0, image_bytes - read.length);
     if (!any_length && read.outcome == load_outcome::too_short) {
-        say(shown(path) + ": 只有 " + std::to_string(out.length) +
-            " 字节，不足 60000 字节，读取功能不会读取它");
+        say(shown(path) + ": 只有 " + std::to_string(out.length) + " 字节，不足 " + image_size() +
+            " 字节，读取功能不会读取它");
         return false;
     }
     if (!any_length && out.length > image_bytes)
-        say(shown(path) + ": 大小为 " + std::to_string(out.length) +
-            " 字节，不是 60000 字节：和读取功能一样只用前 60000 字节；用 jianli-data check 看看它是什么文件");
+        say(shown(path) + ": 大小为 " + std::to_string(out.length) + " 字节，不是 " + image_size() +
+            " 字节：和读取功能一样只用前 " + image_size() + " 字节；用 jianli-data check 看看它是什么文件");
     decode_table(image, out.slots);
     return true;
 }

@@ -24,6 +24,12 @@ struct data_file {
     std::size_t length = 0;  // the file's size in bytes
 };
 
+// "60000": the data file's size in bytes, as messages give it.
+std::string image_size();
+
+// "最多 19 字节（约 6 个汉字）": how much the field holds, as messages say it.
+std::string capacity_of(const text_field& field);
+
 // Reads the file at path. Unless any_length, a file shorter than 60,000
 // bytes is refused, as the load screen refuses it, and a longer one is read
 // with a warning. On failure the reason is on standard error and the result

@@ -91,14 +91,10 @@ void append_json_text(std::string& out, std::string_view utf8) {
     }
 }
 
-// What comes before each value of a resume: the comma after the one
-// before, the line break, the indent and the quoted key; a text's opening
-// quote too. Made once, so that a field is three appends.
-struct json_lead_ins {
-    std::string slot;
-    std::string id;
-    std::array<std::string, text_count> texts;
-};
+// What comes before each value of a resume, column by column: the comma
+// after the one before, the line break, the indent and the quoted key; a
+// text's opening quote too. Made once, so that a field is three appends.
+using json_lead_ins = std::array<std::string, column_count>;
 
 std::string json_lead_in(std::string_view before, std::string_view key, std::string_view after) {
     std::string lead_in(before);
@@ -111,9 +107,10 @@ std::string json_lead_in(std::string_view before, std::string_view key, std::str
 
 const json_lead_ins& lead_ins() {
     static const json_lead_ins made = [] {
-        json_lead_ins each{json_lead_in("  {\n", slot_key, ""), json_lead_in(",\n", id_key, ""), {}};
-        for (std::size_t f = 0; f < text_count; ++f)
-            each.texts[f] = json_lead_in(",\n", text_fields[f].key, "\"");
+        json_lead_ins each;
+        for (std::size_t c = 0; c < column_count; ++c)
+            each[c] = json_lead_in(c == 0 ? "  {\n" : ",\n", resume_columns[c].key,
+                                   c < first_text_column ? "" : "\"");
         return each;
     }();
     return made;
@@ -123,9 +120,9 @@ const json_lead_ins& lead_ins() {
 // terminal the texts are shown as for CSV.
 void append_json_resume(std::string& out, int k, const struct person& slot, bool terminal) {
     const json_lead_ins& lead_in = lead_ins();
-    out += lead_in.slot;
+    out += lead_in[slot_column];
     out += std::to_string(k + 1);
-    out += lead_in.id;
+    out += lead_in[id_column];
     out += std::to_string(slot.id);
     std::string unicode;
     std::string scratch;
@@ -137,7 +134,7 @@ void append_json_resume(std::string& out, int k, const struct person& slot, bool
             text = unicode;
             say(where(k, slot) + ", " + std::string(field.label) + ": 不是有效的 UTF-8，已换成 U+FFFD");
         }
-        out += lead_in.texts[f];
+        out += lead_in[first_text_column + f];
         append_json_text(out, text_for(text, terminal, scratch));
         out += '"';
     }
@@ -226,7 +223,8 @@ void add_export(CLI::App& app, int& status) {
     sub->footer(
         "写到终端时，控制字符显示为 ?，不是 UTF-8 的字节显示为 �；写到文件或管道时每个字节原样输出。\n"
         "工作簿（xlsx）不写到终端。\n"
-        "退出状态：0 完成，2 用法错误、文件无法读取或写入、或不足 60000 字节。");
+        "退出状态：0 完成，2 用法错误、文件无法读取或写入、或不足 " +
+        image_size() + " 字节。");
     sub->callback([options, &status] { status = export_file(*options); });
 }
 

@@ -3,6 +3,7 @@
 // register's rules as it comes; the target is written all or nothing.
 #include "companion/import.h"
 
+#include "companion/data_table.h"
 #include "companion/exit_status.h"
 #include "companion/import_checks.h"
 #include "companion/messages.h"
@@ -122,9 +123,9 @@ void add_import(CLI::App& app, int& status) {
                   "文字里的换行（CR LF、LF 或 CR）换成一个空格；不给时，含 LF 的文字被拒绝");
     sub->add_flag("--skip-unknown", options->skip_unknown,
                   "略去不是登记程序的列（CSV）或键（JSON），给出一条警告");
-    sub->add_flag(
-        "--force", options->force,
-        "jianli 正在运行时也写入（之后在 jianli 里先读取再保存）；目标不是 0 或 60000 字节时也写入");
+    sub->add_flag("--force", options->force,
+                  "jianli 正在运行时也写入（之后在 jianli 里先读取再保存）；目标不是 0 或 " + image_size() +
+                      " 字节时也写入");
     sub->add_option("--into", options->into, "目标数据文件（默认为当前目录下的 简历txt）")->type_name("文件");
     sub->add_option("输入", options->input, "输入文件；- 表示标准输入")->required()->type_name("");
     sub->footer(

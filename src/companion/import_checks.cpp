@@ -16,29 +16,19 @@ namespace {
 
 // An input that has this many problems is no file of resumes at all.
 constexpr std::size_t problem_limit = 1000;
-// A resume's most keys: the slot, the id and the texts.
-constexpr std::size_t most_keys = 2 + text_count;
 // How much of a value a message shows.
 constexpr std::size_t shown_characters = 40;
 // How many of the names left out under --skip-unknown the warning lists.
 constexpr std::size_t listed_names = 40;
 
-// The register's columns as export writes them: the slot, the id, then
-// each text field from text_column on.
-constexpr std::size_t slot_column = 0;
-constexpr std::size_t id_column = 1;
-constexpr std::size_t text_column = 2;
 constexpr std::size_t unknown_column = SIZE_MAX;
 
+// The register's column a header or a key names, as export writes them.
 std::size_t column_of(std::string_view name, check_settings::shape rows) {
     bool keys = rows == check_settings::shape::objects;
-    if (name == (keys ? slot_key : slot_label))
-        return slot_column;
-    if (name == (keys ? id_key : id_label))
-        return id_column;
-    for (std::size_t f = 0; f < text_count; ++f)
-        if (name == (keys ? text_fields[f].key : text_fields[f].label))
-            return text_column + f;
+    for (std::size_t c = 0; c < column_count; ++c)
+        if (name == (keys ? resume_columns[c].key : resume_columns[c].label))
+            return c;
     return unknown_column;
 }
 
@@ -156,7 +146,9 @@ struct import_checks::checked_row {
 import_checks::import_checks(check_settings settings)
     : settings_(std::move(settings)), base_(settings_.base ? *settings_.base : empty_table()) {
     bool keys = settings_.rows == check_settings::shape::objects;
-    names_ = {settings_.source, keys ? id_key : id_label, keys ? slot_key : slot_label};
+    const column& id = resume_columns[id_column];
+    const column& slot = resume_columns[slot_column];
+    names_ = {settings_.source, keys ? id.key : id.label, keys ? slot.key : slot.label};
     for (int k = 0; k < slot_count; ++k)
         if (!is_empty(base_[k]))
             base_ids_.add(base_[k].id, static_cast<std::size_t>(k));
@@ -285,16 +277,16 @@ bool import_checks::check_cells(const raw_row& row, checked_row& out) {
     std::size_t keys = 0;
     for (std::size_t c = 0; objects && c < row.cells.size(); ++c)
         keys += !settings_.skip_unknown || column_at(c, row.cells[c].column) != unknown_column;
-    if (keys > most_keys) {
+    if (keys > column_count) {
         problem(where(row), "",
-                "有 " + std::to_string(keys) + " 个键，一份简历最多 " + std::to_string(most_keys) +
+                "有 " + std::to_string(keys) + " 个键，一份简历最多 " + std::to_string(column_count) +
                     " 个（slot、id 和每项文字），这不像一份简历文件；不再检查，什么都没有写入");
         stopped_ = true;
         return false;
     }
     // The columns by the header's places when the row is in its order, else by name.
     bool by_place = row.in_header_order && row.cells.size() <= header_columns_.size();
-    std::array<const raw_cell*, text_column + text_count> cells{};
+    std::array<const raw_cell*, column_count> cells{};
     for (std::size_t c = 0; c < row.cells.size(); ++c) {
         const raw_cell& cell = row.cells[c];
         std::size_t column = by_place ? header_columns_[c] : column_at(c, cell.column);
@@ -316,7 +308,7 @@ bool import_checks::check_cells(const raw_row& row, checked_row& out) {
         check_slot(row, *cells[slot_column], out);
     check_id(row, cells[id_column], out);
     for (std::size_t f = 0; f < text_count; ++f) {
-        const raw_cell* cell = cells[text_column + f];
+        const raw_cell* cell = cells[first_text_column + f];
         if (cell && plain_text(*cell, text_fields[f].width, settings_.join_lines))
             std::memcpy(bytes_of(out.record, text_fields[f]), cell->text.data(), cell->text.size());
         else if (cell)
@@ -374,7 +366,7 @@ void import_checks::check_slot(const raw_row& row, const raw_cell& cell, checked
     if (!integer)
         problem(where(row), cell.column, "不是整数");
     else if (!value || *value < 1 || *value > slot_count)
-        problem(where(row), cell.column, "超出 1-200 的范围");
+        problem(where(row), cell.column, "超出 1-" + std::to_string(slot_count) + " 的范围");
     else
         out.slot = static_cast<int>(*value - 1);
 }
@@ -390,7 +382,8 @@ void import_checks::check_text(const raw_row& row, const raw_cell& cell, std::si
     if (settings_.join_lines && text.find_first_of("\r\n") != std::string_view::npos)
         text = joined = joined_lines(text);
     auto named = [&] { return std::string(cell.column) + " " + shown_value(text); };
-    std::size_t fits = text_fields[field].width - 1;
+    const text_field& into = text_fields[field];
+    std::size_t fits = into.width - 1;
     if (text.find('\0') != std::string_view::npos)
         problem(where(row), named(), "含有 NUL 字节，登记程序存不下");
     if (text.find('\n') != std::string_view::npos)
@@ -399,18 +392,17 @@ void import_checks::check_text(const raw_row& row, const raw_cell& cell, std::si
         problem(where(row), named(), "不是有效的 UTF-8（文件若是 GBK 等编码，用 --encoding 指明）");
     if (text.size() > fits && !settings_.cut) {
         problem(where(row), named(),
-                std::to_string(characters(text)) + " 个字（" + std::to_string(text.size()) +
-                    " 字节），最多 " + std::to_string(fits) + " 字节（约 " + std::to_string(fits / 3) +
-                    " 个汉字）；--cut 可按整字截短");
+                std::to_string(characters(text)) + " 个字（" + std::to_string(text.size()) + " 字节），" +
+                    capacity_of(into) + "；--cut 可按整字截短");
         return;
     }
     if (text.size() <= fits) {
-        std::memcpy(bytes_of(out.record, text_fields[field]), text.data(), text.size());
+        std::memcpy(bytes_of(out.record, into), text.data(), text.size());
         return;
     }
     std::string before = named();
     text = whole_characters(text, fits);
-    std::memcpy(bytes_of(out.record, text_fields[field]), text.data(), text.size());
+    std::memcpy(bytes_of(out.record, into), text.data(), text.size());
     warning(where(row), before, "已截为 " + shown_value(text) + "（" + size_of(text) + "）");
 }
 

@@ -18,7 +18,8 @@
 
 namespace {
 
-constexpr const char* version = "jianli-data 1.0.0";
+// The package's version, which the build passes from the project's.
+constexpr const char* version = "jianli-data " JIANLI_VERSION;
 
 // The argument library pads the help's left column by bytes; a Chinese
 // character is three bytes but two columns, so this one counts columns.

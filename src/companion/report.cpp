@@ -44,18 +44,9 @@ constexpr std::string_view html_escape(char c) {
 constexpr byte_table markup =
     table_of_bytes([](unsigned byte) { return !html_escape(static_cast<char>(byte)).empty(); });
 
-// The printable ASCII that is no markup: what a page keeps as it is.
-constexpr byte_table plain_ascii =
-    table_of_bytes([](unsigned byte) { return printable_ascii[byte] && !markup[byte]; });
-
-// Text for the page: shown as on a terminal, then escaped for HTML. Most
-// texts need neither and are appended whole.
+// Text for the page: shown as on a terminal, then escaped for HTML.
 void append_html(std::string& out, std::string_view bytes) {
-    std::size_t as_is = shown_as_is(bytes, plain_ascii);
-    out.append(bytes.substr(0, as_is));
-    if (as_is == bytes.size())
-        return;
-    std::string safe = shown(bytes.substr(as_is));
+    std::string safe = shown(bytes);
     for (std::size_t from = 0;;) {
         std::size_t special = find_byte(safe, from, markup);
         out.append(safe, from, special - from);
@@ -251,8 +242,8 @@ void add_report(CLI::App& app, int& status) {
     add_file_argument(*sub, options->file);
     sub->footer(
         "例如 jianli-data report -o 报告.html，再用浏览器打开并打印；没有简历的数据文件也得到一页统计。\n"
-        "退出状态：0 完成，1 没有匹配的简历（什么都不写），2 用法错误、文件无法读取或写入、或不足 60000 "
-        "字节。");
+        "退出状态：0 完成，1 没有匹配的简历（什么都不写），2 用法错误、文件无法读取或写入、或不足 " +
+        image_size() + " 字节。");
     sub->callback([options, &status] { status = report(*options); });
 }
 

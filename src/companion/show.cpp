@@ -63,7 +63,7 @@ void append_card(std::string& out, int k, const struct person& resume) {
     }
 }
 
-constexpr std::size_t per_line = 2 + text_count;  // the grid's cells: the slot, the id, the texts
+constexpr std::size_t per_line = column_count;  // the grid's cells: the slot, the id, the texts
 using column_widths = std::array<std::size_t, per_line>;
 
 // The grid's cells, line by line, one after another in one buffer, each
@@ -126,10 +126,8 @@ void append_line(std::string& out, const grid_cells& cells, std::size_t first, c
 void append_grid(std::string& out, const table& slots, const std::vector<int>& chosen) {
     grid_cells cells;
     cells.reserve(1 + chosen.size());
-    cells.add(slot_label);
-    cells.add(id_label);
-    for (const text_field& field : text_fields)
-        cells.add(field.label);
+    for (const column& each : resume_columns)
+        cells.add(each.label);
     for (int k : chosen) {
         cells.add(std::to_string(k + 1));
         cells.add(std::to_string(slots[k].id));
@@ -173,7 +171,8 @@ void add_show(CLI::App& app, int& status) {
     options->select.add_to(*sub);
     sub->add_flag("--table", options->grid, "显示为一张表格，各列按终端显示宽度对齐");
     add_file_argument(*sub, options->file);
-    sub->footer("退出状态：0 完成，1 没有匹配的简历，2 用法错误、文件无法读取或不足 60000 字节。");
+    sub->footer("退出状态：0 完成，1 没有匹配的简历，2 用法错误、文件无法读取或不足 " + image_size() +
+                " 字节。");
     sub->callback([options, &status] { status = show(*options); });
 }
 

@@ -101,9 +101,10 @@ bool import_target::check() {
     }
     auto size = static_cast<std::size_t>(st.st_size);
     if (size != 0 && size != image_bytes && !options_.force) {
-        say(name + ": 有 " + std::to_string(size) +
-            " 字节，数据文件是 60000 字节，它不像数据文件，保持原样。确实要用它时加 --force：" +
-            (options_.merge ? "--merge 会读取它的前 60000 字节，其余的丢掉" : "--replace 会把它整个换掉"));
+        say(name + ": 有 " + std::to_string(size) + " 字节，数据文件是 " + image_size() +
+            " 字节，它不像数据文件，保持原样。确实要用它时加 --force：" +
+            (options_.merge ? "--merge 会读取它的前 " + image_size() + " 字节，其余的丢掉"
+                            : "--replace 会把它整个换掉"));
         return false;
     }
     if (!options_.merge)

@@ -1,12 +1,11 @@
 // UTF-8 text from a file: made valid, compared without case, and made safe
 // for a terminal, for JSON and for a page; its width in terminal columns.
+// utf8proc reads the characters and knows their widths and case folds.
 #pragma once
 
 #include <cstddef>
 #include <string>
 #include <string_view>
-
-#include "companion/byte_table.h"
 
 namespace jd {
 
@@ -23,22 +22,17 @@ std::string case_folded(std::string_view bytes);
 // very end: what the register's byte cut leaves of a long entry.
 bool is_utf8_cut_at_end(std::string_view bytes);
 
-// The bytes as a terminal may show them: control bytes (NUL, the other C0
-// controls, DEL and both bytes of a C1 control) as '?', as the register
-// shows them, and what is not UTF-8 as U+FFFD.
+// The bytes as a terminal may show them: NUL and every byte of the controls
+// that act on a terminal (C0 and C1 controls, DEL, the bidirectional
+// controls) as '?', as the register shows them, and what is not UTF-8 as
+// U+FFFD.
 std::string shown(std::string_view bytes);
 void append_shown(std::string& out, std::string_view bytes);  // shown(bytes) onto the end of out
 // The same, yielding the columns of what it appended.
 std::size_t append_shown_measured(std::string& out, std::string_view bytes);
 
-// How many bytes at the start of the text a terminal shows as they are and
-// the caller keeps as they are: of ASCII, the bytes in kept_ascii (some of
-// printable_ascii); then every well-formed character but the C1 controls.
-// The rest starts at a character.
-std::size_t shown_as_is(std::string_view bytes, const byte_table& kept_ascii);
-
-// Terminal columns of valid UTF-8 text: wide characters two, combining
-// marks none.
+// Terminal columns of UTF-8 text, as utf8proc gives them: wide characters
+// two, combining marks none; an ill-formed sequence one, as its U+FFFD.
 std::size_t columns(std::string_view utf8);
 
 // The text followed by spaces up to the given number of columns.

@@ -263,6 +263,63 @@ class ShowTest(ProgramTest):
         self.assertUsageError("show", "--id", "99999999999")
 
 
+class BidiControlsTest(ProgramTest):
+    """A bidirectional control reorders what a terminal shows after it, so a
+    text or a file name could pose as another: each of its bytes is shown
+    as '?', as a control byte is, wherever a terminal gets the text."""
+    CONTROLS = ["\u061c", "\u200e", "\u200f", "\u202a", "\u202b", "\u202c", "\u202d", "\u202e",
+                "\u2066", "\u2067", "\u2068", "\u2069"]
+    POSING = record(5, name="a\u202eexe.gnp", school="\u2066北京\u2069",
+                    remark="\u061c\u200e\u200f\u202a\u202b\u202c\u202d")
+
+    def setUp(self):
+        super().setUp()
+        self.write(image({0: ZHANG, 2: self.POSING}))
+
+    def assertNoControl(self, text):
+        self.assertFalse([c for c in self.CONTROLS if c in text], ascii(text))
+
+    def test_show_and_its_table_show_each_byte_as_a_question_mark(self):
+        for args in (["show"], ["show", "--table"], ["show", "--grep", "北京"]):
+            with self.subTest(args=args):
+                status, out, _ = self.data(*args)
+                self.assertEqual(status, 0)
+                self.assertNoControl(out.decode())
+                self.assertIn("a???exe.gnp", out.decode())
+                self.assertIn("???北京???", out.decode())
+                self.assertIn("?" * 20, out.decode())
+        lines = self.data("show", "--table")[1].decode().splitlines()
+        self.assertEqual(len({display_columns(line) for line in lines}), 1, lines)
+
+    def test_a_terminal_gets_question_marks_and_a_pipe_every_byte(self):
+        for args in (["export"], ["export", "--format", "json"]):
+            with self.subTest(args=args):
+                shown = on_terminal(self.jianli_data, *args, cwd=self.dir).decode()
+                self.assertNoControl(shown)
+                self.assertIn("a???exe.gnp", shown)
+        self.assertIn("a\u202eexe.gnp,", self.data("export")[1].decode())
+        resume = json.loads(self.data("export", "--format", "json")[1])[1]
+        self.assertEqual((resume["name"], resume["school"]), ("a\u202eexe.gnp", "\u2066北京\u2069"))
+
+    def test_messages_show_a_file_name_so(self):
+        for args in (["show", "a\u202etxt.exe"], ["check", "a\u202etxt.exe"],
+                     ["import", "--into", "x\u2067y", "a\u202etxt.csv"]):
+            with self.subTest(args=args):
+                status, out, err = self.data(*args)
+                self.assertEqual((status, out), (2, b""))
+                self.assertNoControl(err)
+                self.assertIn("a???txt.", err)
+        self.write(image({0: ZHANG}), "c\u200fd")
+        status, out, _ = self.data("check", "c\u200fd")
+        self.assertEqual((status, out.decode()), (0, "c???d: 没有发现问题\n"))
+
+    def test_queries_match_the_stored_bytes(self):
+        status, out, _ = self.data("show", "--grep", "a\u202eexe")
+        self.assertEqual(status, 0)
+        self.assertTrue(out.decode().startswith("位置 3, 编号 5\n"))
+        self.assertEqual(self.data("show", "--grep", "a???exe")[0], 1)
+
+
 class SelectionTest(ProgramTest):
     """show and report choose the same resumes from the same options."""
 

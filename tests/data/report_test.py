@@ -16,8 +16,9 @@ HOSTILE = [
     "<script>alert(1)</script>",
     '<img src=x onerror=alert(1)>',
     "a&b \"q\" 'r'",
-    "\x1b[2J\x07",
+    "\x1b[2J\x07a\u202eexe.gnp\u200e",
 ]
+BIDI_CONTROLS = "[\u061c\u200e\u200f\u202a-\u202e\u2066-\u2069]"
 VOID = {"meta", "br", "hr", "img", "input", "link", "wbr", "col", "area", "base", "source"}
 
 
@@ -97,14 +98,20 @@ class ReportTest(ProgramTest):
         text = "".join(stack.text)
         for hostile in HOSTILE[:3]:
             self.assertIn(hostile[:19], text)
-        self.assertIn("?[2J?", text)
+        self.assertIn("?[2J?a???exe.gnp???", text)
         self.assertNotRegex(self.page(), "[\x00-\x08\x0b-\x1f\x7f]")
+        self.assertNotRegex(self.page(), BIDI_CONTROLS)
 
     def test_a_hostile_file_name_is_escaped_in_the_title(self):
         self.write(table_with_everyone(), "<b>x")
         status, out, _ = self.data("report", "<b>x")
         self.assertEqual(status, 0)
         self.assertIn("<title>&lt;b&gt;x 简历报告", out.decode())
+        self.write(table_with_everyone(), "x\u202ey")
+        status, out, _ = self.data("report", "x\u202ey")
+        self.assertEqual(status, 0)
+        self.assertIn("<title>x???y 简历报告", out.decode())
+        self.assertNotRegex(out.decode(), BIDI_CONTROLS)
 
     def test_the_summary_counts_as_the_statistics_screen_counts(self):
         page = self.page()

@@ -33,14 +33,28 @@ std::size_t utf8_length(std::string_view text, std::size_t i) {
     return len;
 }
 
+// True for a bidirectional control, which would reorder the text around
+// it on a terminal or in an editor: U+061C, U+200E, U+200F, U+202A-U+202E
+// and U+2066-U+2069.
+bool bidi_control(std::string_view character) {
+    static constexpr std::string_view controls[] = {
+        "\xD8\x9C",     "\xE2\x80\x8E", "\xE2\x80\x8F", "\xE2\x80\xAA", "\xE2\x80\xAB", "\xE2\x80\xAC",
+        "\xE2\x80\xAD", "\xE2\x80\xAE", "\xE2\x81\xA6", "\xE2\x81\xA7", "\xE2\x81\xA8", "\xE2\x81\xA9"};
+    for (std::string_view control : controls)
+        if (character == control)
+            return true;
+    return false;
+}
+
 // Copies text[i] on, one character, escaping bytes that are not valid
-// UTF-8 or that escape() picks; returns the bytes consumed.
+// UTF-8, each byte of a C1 or bidirectional control, and bytes that
+// escape() picks; returns the bytes consumed.
 template <typename Escape>
 std::size_t mark_character(std::string_view text, std::size_t i, std::string& out, Escape escape) {
     std::size_t len = utf8_length(text, i);
     auto c = static_cast<unsigned char>(text[i]);
     bool c1_control = len == 2 && c == 0xC2 && static_cast<unsigned char>(text[i + 1]) < 0xA0;
-    if (len == 0 || c1_control || (len == 1 && escape(c, i))) {
+    if (len == 0 || c1_control || bidi_control(text.substr(i, len)) || (len == 1 && escape(c, i))) {
         out += hex_mark(c);
         return 1;
     }

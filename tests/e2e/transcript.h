@@ -4,10 +4,10 @@
 // A screen transcript is the program's standard output with three marks:
 // "«clear»" and a line feed where the terminal is cleared, "«xHH»" for any
 // other control byte but tab and line feed, for each byte of a C1 control
-// and for any byte that is not UTF-8 (a character cut by a field's width), and "«end»" where the output
-// ends. An input script is one answer a line; "«xHH»" stands for a byte,
-// "«nolf»" at the end of a line drops its line feed, "«repeat N text»" is
-// text (all after the one space behind N) N times, and from " ⟵" on a line is a comment.
+// or a bidirectional control and for any byte that is not UTF-8 (a character cut by a field's width), and
+// "«end»" where the output ends. An input script is one answer a line; "«xHH»" stands for a byte, "«nolf»" at
+// the end of a line drops its line feed, "«repeat N text»" is text (all after the one space behind N) N
+// times, and from " ⟵" on a line is a comment.
 //
 // A data file is described as "size N" and one line per slot that is not
 // all zero: "slot K | id N | field bytes | ...", listing only the fields

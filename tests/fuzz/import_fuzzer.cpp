@@ -10,8 +10,8 @@
 //   bit 3  --join-lines
 //   bit 4  --skip-unknown
 //   bit 5  the text handed to the reader in pieces of 7 bytes, as reads of a pipe may divide it
-// A JSON input is also read both in one piece and as a stream of 7-byte
-// pieces: the two must give the same rows and messages.
+// A JSON input is also read both in one piece and in pieces of 7 bytes: the
+// two must give the same rows and messages.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -79,7 +79,7 @@ void require_json_read_alike(std::string_view text) {
     jd::input_source streamed_input(text, 7);
     transcript whole;
     transcript streamed;
-    require(jd::read_json_rows(whole_input, whole) == jd::read_json_rows(streamed_input, streamed, 0));
+    require(jd::read_json_rows(whole_input, whole) == jd::read_json_rows(streamed_input, streamed));
     require(whole.said == streamed.said);
 }
 

@@ -34,7 +34,11 @@ try_companion() {
   (cd "$dir" && "$bin/jianli-data" import --into again 简历.xlsx 2> /dev/null) || { echo "$bin/jianli-data: the workbook does not import" >&2; exit 1; }
 }
 
-# Renders an installed manual page, fails on any warning, and looks for a word.
+# The version the build gave the program: the project's.
+version=$("$build/jianli-data" --version | sed 's/^jianli-data //')
+
+# Renders an installed manual page, fails on any warning, and looks for a
+# word; its header names the program's version.
 try_manual() {
   local warnings
   warnings=$(MANWIDTH=80 man -l "$1" 2>&1 >/dev/null; zcat "$1" | groff -k -ww -z -man -Tutf8 2>&1)
@@ -42,6 +46,7 @@ try_manual() {
   local page
   page=$(MANWIDTH=80 man -l "$1" 2>/dev/null)
   grep -q "$2" <<<"$page"
+  zcat "$1" | head -n 1 | grep -qF " \"jianli $version\" " || { echo "$1: no version $version in its header" >&2; exit 1; }
 }
 
 DESTDIR="$work/destdir" cmake --install "$build" --prefix /usr > /dev/null
@@ -58,6 +63,7 @@ for field in Package Version Architecture Maintainer Section Depends Description
   printf '%-12s %s\n' "$field:" "$(head -n 1 <<<"$value")"
 done
 [[ $(dpkg-deb -f "$deb" Package) == jianli ]]
+[[ $(dpkg-deb -f "$deb" Version) == "$version" ]] || { echo "$deb: not version $version" >&2; exit 1; }
 [[ $(dpkg-deb -f "$deb" Architecture) == "$(dpkg --print-architecture)" ]]
 # shlibdeps cannot see the libraries that the workbooks open: the build
 # names them, at the versions their symbols files give for the functions called.

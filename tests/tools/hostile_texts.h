@@ -31,8 +31,8 @@ inline void encode(std::string& out, char32_t cp) {
 // Pieces of hostile text: every byte value alone (those from 0x80 not
 // UTF-8), every character up to U+00FF (every continuation byte), one
 // character after every lead byte, quotes and backslashes in a row,
-// U+FFFD, the line and paragraph separators, the last code point, a C1
-// control, and characters cut at the end.
+// U+FFFD, the line and paragraph separators, the last code point,
+// bidirectional controls, a C1 control, and characters cut at the end.
 inline std::vector<std::string> hostile_pieces() {
     std::vector<std::string> pieces;
     for (int byte = 1; byte < 256; ++byte)
@@ -46,7 +46,8 @@ inline std::vector<std::string> hostile_pieces() {
         characters.push_back((lead - 0xe0) << 12 | (lead == 0xed ? 0x7ff : 0xa5b));
     for (char32_t lead = 0xf0; lead < 0xf5; ++lead)
         characters.push_back(lead == 0xf0 ? 0x1f600 : (lead - 0xf0) << 18 | 0xabcd);
-    for (char32_t cp : {0xfffdU, 0x2028U, 0x2029U, 0xfeffU, 0x10ffffU, 0x4e2dU}) {
+    for (char32_t cp :
+         {0xfffdU, 0x2028U, 0x2029U, 0xfeffU, 0x10ffffU, 0x4e2dU, 0x61cU, 0x200fU, 0x202eU, 0x2066U}) {
         characters.push_back(cp);
     }
     for (char32_t cp : characters) {

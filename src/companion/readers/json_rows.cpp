@@ -19,105 +19,27 @@ namespace {
 
 constexpr std::string_view byte_order_mark = "\xef\xbb\xbf";
 
-// An input of up to this many bytes (after any conversion) is parsed in one
-// piece, where the parser is fastest; a larger one as a stream. A register's
-// export, 200 resumes, is about 100 KB.
-constexpr std::size_t whole_input_limit = std::size_t{1024} * 1024;
-
 // The parser takes a NUL for the end of the input, so the bytes it reads
 // have each NUL byte of the input turned into another control byte, which it
 // refuses wherever it stands, as it must refuse a NUL.
 constexpr char nul_read_as = '\x01';
-
-// Where the parser is, for the marks the events set and for the messages.
-// The current element, from its mark, may take up to row_byte_limit bytes:
-// the parser sees the input only up to the first byte beyond that, which
-// it takes for the end of the input.
-class json_place {
-public:
-    virtual ~json_place() = default;
-    // The current element, or the blank after it, begins here.
-    virtual void mark() = 0;
-    // The parser stopped at the first byte beyond the current element's limit.
-    virtual bool too_long() const = 0;
-    // Only blanks (white space, commas, closing brackets) follow the mark
-    // up to where the parser stopped.
-    virtual bool blank() const = 0;
-    // The line of the mark.
-    virtual std::size_t mark_line() = 0;
-    // The line and column of the byte where the parser is (one past the
-    // last one at the end of the input).
-    virtual std::size_t line() = 0;
-    virtual std::size_t column() = 0;
-};
 
 // What may stand between the elements, and after the array.
 bool all_blank(std::string_view text) {
     return text.find_first_not_of(" \t\n\r,]") == std::string_view::npos;
 }
 
-// The line and column of the byte at offset `at` of text.
-std::size_t line_in(std::string_view text, std::size_t at) {
-    return 1 + static_cast<std::size_t>(
-                   std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(at), '\n'));
-}
-std::size_t column_in(std::string_view text, std::size_t at) {
-    std::size_t feed = text.substr(0, at).rfind('\n');
-    return feed == std::string_view::npos ? at + 1 : at - feed;
-}
-
-// The whole input in memory, read through the parser's own string stream.
-// A NUL after the current element's limit ends what the parser sees; it
-// moves on with each mark.
-class whole_text : public json_place {
-public:
-    // Text: the input, NUL bytes turned; it gets the NUL that ends it.
-    explicit whole_text(std::vector<char>& text) : text_(text), size_(text.size()), end_(text.size()) {
-        text_.push_back('\0');
-        stream_ = rapidjson::StringStream(text_.data());
-        move_end();
-    }
-
-    rapidjson::StringStream& stream() { return stream_; }
-
-    void mark() override {
-        mark_ = stream_.Tell();
-        move_end();
-    }
-    bool too_long() const override { return end_ < size_ && stream_.Tell() == end_; }
-    bool blank() const override { return all_blank(seen().substr(std::min(mark_ + 1, end_))); }
-    std::size_t mark_line() override { return line_in(seen(), mark_); }
-    std::size_t line() override { return line_in(seen(), stream_.Tell()); }
-    std::size_t column() override { return column_in(seen(), stream_.Tell()); }
-
-private:
-    std::string_view seen() const { return {text_.data(), end_}; }
-
-    void move_end() {
-        text_[end_] = end_ < size_ ? hidden_ : '\0';
-        end_ = std::min(size_, mark_ + row_byte_limit);
-        hidden_ = text_[end_];
-        text_[end_] = '\0';
-    }
-
-    std::vector<char>& text_;
-    std::size_t size_;    // bytes of input
-    std::size_t end_;     // where the NUL stands that ends what the parser sees
-    char hidden_ = '\0';  // the input's byte under it
-    rapidjson::StringStream stream_{nullptr};
-    std::size_t mark_ = 0;
-};
-
 // The input as a stream of pieces, for the parser: Peek, Take and Tell. A
 // piece is handed over only up to the first byte beyond the current
 // element's limit, so that the limit falls at the same byte however the
 // reads divide the input, and the parser never holds much more than that.
-// Lines are counted a piece at a time.
-class json_feed : public json_place {
+// Lines are counted a piece at a time. For the events and the messages the
+// feed also tells where the parser is.
+class json_feed {
 public:
     using Ch = char;
 
-    // Begins with the bytes already read (NUL bytes turned), then reads on.
+    // Begins with the bytes already read, then reads on.
     json_feed(std::string_view read, input_source& in) : unread_(read), in_(in) {}
 
     // The parser looks at each byte several times: these stay small.
@@ -135,16 +57,23 @@ public:
     static void Flush() {}
     static std::size_t PutEnd(Ch* /*begin*/) { return 0; }
 
-    void mark() override {
+    // The current element, or the blank after it, begins here.
+    void mark() {
         mark_ = Tell();
         mark_line_ = line_of(at_);
         blank_ = true;
     }
-    bool too_long() const override { return too_long_; }
-    bool blank() const override { return blank_; }
-    std::size_t mark_line() override { return mark_line_; }
-    std::size_t line() override { return line_of(at_); }
-    std::size_t column() override {
+    // The parser stopped at the first byte beyond the current element's limit.
+    bool too_long() const { return too_long_; }
+    // Only blanks (white space, commas, closing brackets) follow the mark
+    // up to where the parser stopped.
+    bool blank() const { return blank_; }
+    // The line of the mark.
+    std::size_t mark_line() const { return mark_line_; }
+    // The line and column of the byte where the parser is (one past the
+    // last one at the end of the input).
+    std::size_t line() { return line_of(at_); }
+    std::size_t column() const {
         std::size_t feed = piece_.substr(0, at_).rfind('\n');
         return feed == std::string_view::npos ? column_before_ + at_ + 1 : at_ - feed;
     }
@@ -227,7 +156,7 @@ raw_cell::kind kind_of_number(std::string_view text, std::optional<long long>& i
 // at any depth, must be UTF-8.
 class row_events {
 public:
-    row_events(json_place& place, row_sink& sink) : place_(place), sink_(sink) {}
+    row_events(json_feed& place, row_sink& sink) : place_(place), sink_(sink) {}
 
     bool Null() { return scalar(raw_cell::kind::other); }
     bool Bool(bool /*value*/) { return scalar(raw_cell::kind::other); }
@@ -380,7 +309,7 @@ private:
         std::optional<long long> integer;
     };
 
-    json_place& place_;
+    json_feed& place_;
     row_sink& sink_;
     int depth_ = 0;
     std::size_t next_index_ = 0;
@@ -399,47 +328,26 @@ private:
 // costs less than the parser's own check.
 constexpr unsigned parse_flags = rapidjson::kParseIterativeFlag | rapidjson::kParseNumbersAsStringsFlag;
 
-// Turns each NUL byte of text from `from` on.
-void turn_nuls(std::vector<char>& text, std::size_t from) {
-    if (from >= text.size())
-        return;
-    char* at = text.data() + from;
-    char* end = text.data() + text.size();
-    while ((at = static_cast<char*>(std::memchr(at, '\0', static_cast<std::size_t>(end - at)))) != nullptr)
-        *at++ = nul_read_as;
-}
-
-// Reads the input into text while it is at most the whole-input limit;
-// false when it is longer (text then holds its first bytes, at least as
-// many as a byte order mark has) or the source stopped reading. NUL bytes
-// are turned as they are read.
-bool read_whole(input_source& in, std::vector<char>& text, std::size_t limit) {
-    while (in.now() == input_source::state::reading &&
-           (text.size() <= limit || text.size() < byte_order_mark.size())) {
-        std::string_view piece = in.next();
-        std::size_t at = text.size();
-        text.insert(text.end(), piece.begin(), piece.end());
-        turn_nuls(text, at);
-    }
-    return in.now() == input_source::state::ended && text.size() <= limit;
-}
-
-std::size_t byte_order_mark_length(const std::vector<char>& text) {
-    return std::string_view(text.data(), text.size()).substr(0, 3) == byte_order_mark ? 3 : 0;
+// The input's first bytes: at least as many as a byte order mark has,
+// unless the input is shorter.
+std::string start_of(input_source& in) {
+    std::string start;
+    while (start.size() < byte_order_mark.size() && in.now() == input_source::state::reading)
+        start += in.next();
+    return start;
 }
 
 // Windows tools save text as UTF-16 after its byte order mark, in either
 // byte order; neither pair of bytes can begin UTF-8.
-bool begins_as_utf16(const std::vector<char>& text) {
-    std::string_view start = std::string_view(text.data(), text.size()).substr(0, 2);
+bool begins_as_utf16(std::string_view text) {
+    std::string_view start = text.substr(0, 2);
     return start == "\xff\xfe" || start == "\xfe\xff";
 }
 
-template <typename stream_type>
-read_end parse(stream_type& stream, json_place& place, input_source& in, row_sink& sink) {
-    row_events events(place, sink);
+read_end parse(json_feed& feed, input_source& in, row_sink& sink) {
+    row_events events(feed, sink);
     rapidjson::Reader reader;
-    rapidjson::ParseResult result = reader.Parse<parse_flags>(stream, events);
+    rapidjson::ParseResult result = reader.Parse<parse_flags>(feed, events);
     if (in.now() == input_source::state::failed)
         return read_end::failed;
     if (in.now() == input_source::state::refused) {
@@ -448,7 +356,7 @@ read_end parse(stream_type& stream, json_place& place, input_source& in, row_sin
     }
     // At an element's limit the parser may also take the input for ended
     // after the array and find nothing wrong.
-    bool cut_short = result.IsError() || place.too_long();
+    bool cut_short = result.IsError() || feed.too_long();
     if (cut_short)
         events.parse_error(result.Code());
     bool bad_json = cut_short && result.Code() != rapidjson::kParseErrorTermination;
@@ -458,28 +366,19 @@ read_end parse(stream_type& stream, json_place& place, input_source& in, row_sin
 }  // namespace
 
 read_end read_json_rows(input_source& in, row_sink& sink) {
-    return read_json_rows(in, sink, whole_input_limit);
-}
-
-read_end read_json_rows(input_source& in, row_sink& sink, std::size_t whole_limit) {
-    std::vector<char> text;
-    text.reserve(std::min(whole_limit, whole_input_limit) + 1);
-    bool whole = read_whole(in, text, whole_limit);
+    std::string start = start_of(in);
     if (in.now() == input_source::state::failed)
         return read_end::failed;
-    if (begins_as_utf16(text)) {
+    if (begins_as_utf16(start)) {
         sink.input_problem(
             0, "开头是 UTF-16 的字节顺序标记：JSON 总是 UTF-8，先用 iconv -f utf-16 -t utf-8 转换");
         return read_end::refused;
     }
-    std::size_t skipped = byte_order_mark_length(text);
-    if (whole) {
-        text.erase(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(skipped));
-        whole_text place(text);
-        return parse(place.stream(), place, in, sink);
-    }
-    json_feed feed(std::string_view(text.data(), text.size()).substr(skipped), in);
-    return parse(feed, feed, in, sink);
+    std::string_view unread = start;
+    if (unread.substr(0, byte_order_mark.size()) == byte_order_mark)
+        unread.remove_prefix(byte_order_mark.size());
+    json_feed feed(unread, in);
+    return parse(feed, in, sink);
 }
 
 }  // namespace jd

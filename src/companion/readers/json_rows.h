@@ -15,8 +15,4 @@ namespace jd {
 // that is no array and an element too long for a resume stop the reading.
 read_end read_json_rows(input_source& in, row_sink& sink);
 
-// The same, reading an input of up to whole_limit bytes in one piece and a
-// longer one as a stream; the rows and messages are the same either way.
-read_end read_json_rows(input_source& in, row_sink& sink, std::size_t whole_limit);
-
 }  // namespace jd

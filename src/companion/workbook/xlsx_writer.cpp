@@ -60,8 +60,8 @@ const xlsxwriter_calls& xlsxwriter() {
     return lib;
 }
 
-constexpr lxw_col_t column_count = 2 + text_fields.size();  // the slot, the id, the texts
-constexpr double padding = 2;                               // columns beside the widest content
+constexpr auto sheet_columns = static_cast<lxw_col_t>(column_count);
+constexpr double padding = 2;  // columns beside the widest content
 
 // libxlsxwriter writes a workbook to a named file only: a file of our own
 // in the temporary directory, removed when done.
@@ -123,16 +123,14 @@ public:
     }
 
     void header() {
-        write_text(0, 0, slot_label, bold_);
-        write_text(0, 1, id_label, bold_);
-        for (std::size_t f = 0; f < text_fields.size(); ++f)
-            write_text(0, text_column(f), text_fields[f].label, bold_);
+        for (lxw_col_t c = 0; c < sheet_columns; ++c)
+            write_text(0, c, resume_columns[c].label, bold_);
     }
 
     void resume(int slot_index, const struct person& record) {
         ++row_;
-        write_number(0, slot_index + 1);
-        write_number(1, record.id);
+        write_number(slot_column, slot_index + 1);
+        write_number(id_column, record.id);
         for (std::size_t f = 0; f < text_fields.size(); ++f) {
             std::string text = cell_text(slot_index, record, text_fields[f]);
             if (!text.empty())
@@ -143,15 +141,18 @@ public:
     // The columns as wide as their contents, the texts formatted as text;
     // the header frozen and filtered.
     bool finish() {
-        for (lxw_col_t c = 0; c < column_count; ++c)
-            check(lib_.worksheet_set_column(sheet_, c, c, widths_[c] + padding, c >= 2 ? text_ : nullptr));
+        for (lxw_col_t c = 0; c < sheet_columns; ++c)
+            check(lib_.worksheet_set_column(sheet_, c, c, widths_[c] + padding,
+                                            c >= first_text_column ? text_ : nullptr));
         lib_.worksheet_freeze_panes(sheet_, 1, 0);
-        check(lib_.worksheet_autofilter(sheet_, 0, 0, row_, column_count - 1));
+        check(lib_.worksheet_autofilter(sheet_, 0, 0, row_, sheet_columns - 1));
         return ok_;
     }
 
 private:
-    static lxw_col_t text_column(std::size_t field) { return static_cast<lxw_col_t>(2 + field); }
+    static lxw_col_t text_column(std::size_t field) {
+        return static_cast<lxw_col_t>(first_text_column + field);
+    }
 
     void check(lxw_error error) { ok_ = ok_ && error == LXW_NO_ERROR; }
 
@@ -174,7 +175,7 @@ private:
     lxw_format* bold_;
     lxw_format* text_;
     lxw_row_t row_ = 0;
-    std::array<double, column_count> widths_{};
+    std::array<double, sheet_columns> widths_{};
     bool ok_ = true;
 };
 
