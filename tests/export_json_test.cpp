@@ -16,7 +16,18 @@
 
 namespace {
 
-// The document as export wrote it with the library: each text made UTF-8,
+// A text as JSON can hold it: a character cut short at the very end (the
+// register's byte cut) left out, whatever else is ill-formed U+FFFD.
+std::string unicode(std::string_view text) {
+    if (!jd::is_utf8_cut_at_end(text))
+        return jd::as_utf8(text);
+    std::size_t lead = text.size() - 1;
+    while ((static_cast<unsigned char>(text[lead]) & 0xc0) != 0xc0)
+        --lead;
+    return std::string(text.substr(0, lead));
+}
+
+// The document as export wrote it with the library: each text made Unicode,
 // shown as on a terminal where asked, then dumped.
 std::string dumped(const jd::table& slots, bool terminal) {
     nlohmann::ordered_json resumes = nlohmann::ordered_json::array();
@@ -27,7 +38,7 @@ std::string dumped(const jd::table& slots, bool terminal) {
         resume[jd::resume_columns[jd::slot_column].key] = k + 1;
         resume[jd::resume_columns[jd::id_column].key] = slots[k].id;
         for (const text_field& field : text_fields) {
-            std::string text = jd::as_utf8(text_of(slots[k], field));
+            std::string text = unicode(text_of(slots[k], field));
             resume[field.key] = terminal ? jd::shown(text) : text;
         }
         resumes.push_back(resume);

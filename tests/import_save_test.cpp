@@ -40,15 +40,17 @@ protected:
 };
 
 struct failing_step {
-    const char* step;  // as the message names it
-    int error;
+    const char* step;    // as the message names it
+    const char* reason;  // the system's reason, as the message gives it
     void (*break_it)();
 };
+// The common reasons in Chinese, a rare one in the system's words.
 const failing_step failing_steps[] = {
-    {"写入", ENOSPC,
+    {"写入", "磁盘没有空间了",
      [] { fs.write = [](int, const void*, std::size_t) -> ssize_t { return errno = ENOSPC, -1; }; }},
-    {"同步", EIO, [] { fs.fsync = [](int) { return errno = EIO, -1; }; }},
-    {"改名", EXDEV, [] { fs.rename = [](const char*, const char*) { return errno = EXDEV, -1; }; }},
+    {"同步", "输入输出错误", [] { fs.fsync = [](int) { return errno = EIO, -1; }; }},
+    {"改名", std::strerror(EXDEV),
+     [] { fs.rename = [](const char*, const char*) { return errno = EXDEV, -1; }; }},
 };
 
 // Runs the import with the step broken; the messages it wrote.
@@ -80,8 +82,7 @@ TEST_F(import_save_test, a_failed_write_leaves_a_present_target_as_it_was) {
             options.into = target;
             options.input = "in.csv";
             std::string said = failed_import(failing, options);
-            EXPECT_NE(said.find(std::string(failing.step) + "失败：" + std::strerror(failing.error)),
-                      std::string::npos)
+            EXPECT_NE(said.find(std::string(failing.step) + "失败：" + failing.reason), std::string::npos)
                 << said;
             EXPECT_EQ(read_file(target), earlier);
             EXPECT_EQ(files_in(directory), files);

@@ -1,7 +1,6 @@
 #include "companion/data_table.h"
 
 #include <sys/stat.h>
-#include <cerrno>
 #include <cstring>
 
 #include "companion/messages.h"
@@ -20,14 +19,10 @@ std::string why_unreadable(const std::string& path, const image_read& read) {
         return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)
                    ? "是一个目录，不是数据文件"
                    : "不是普通文件（是 FIFO、设备或套接字），不读取它";
-    case load_outcome::read_failed: return std::string("读取失败（") + std::strerror(read.error) + "）";
+    case load_outcome::read_failed: return "读取失败（" + system_reason(read.error) + "）";
     default: break;
     }
-    if (read.error == ENOENT)
-        return "文件不存在";
-    if (read.error == EACCES)
-        return "无法打开（没有读取权限）";
-    return std::string("无法打开（") + std::strerror(read.error) + "）";
+    return "无法打开（" + system_reason(read.error) + "）";
 }
 
 }  // namespace

@@ -130,9 +130,8 @@ void append_json_resume(std::string& out, int k, const struct person& slot, bool
         const text_field& field = text_fields[f];
         std::string_view text = text_of(slot, field);
         if (!is_utf8(text)) {
-            unicode = as_utf8(text);
+            unicode = unicode_text(k, slot, field);
             text = unicode;
-            say(where(k, slot) + ", " + std::string(field.label) + ": 不是有效的 UTF-8，已换成 U+FFFD");
         }
         out += lead_in[first_text_column + f];
         append_json_text(out, text_for(text, terminal, scratch));
@@ -142,6 +141,25 @@ void append_json_resume(std::string& out, int k, const struct person& slot, bool
 }
 
 }  // namespace
+
+std::string unicode_text(int slot_index, const struct person& record, const text_field& field) {
+    auto warn = [&](const char* what) {
+        say(where(slot_index, record) + ", " + std::string(field.label) + what);
+    };
+    std::string text(text_of(record, field));
+    if (is_utf8_cut_at_end(text)) {
+        while ((static_cast<unsigned char>(text.back()) & 0xc0) == 0x80)
+            text.pop_back();
+        text.pop_back();
+        warn(": 最后一个字不完整，已去掉");
+        return text;
+    }
+    bool replaced = false;
+    text = as_utf8(text, &replaced);
+    if (replaced)
+        warn(": 不是有效的 UTF-8，已换成 U+FFFD");
+    return text;
+}
 
 std::string csv_of(const table& slots, bool bom, bool terminal) {
     std::string out = output_buffer();
@@ -181,33 +199,108 @@ std::string json_of(const table& slots, bool terminal) {
 
 namespace {
 
+std::optional<std::string> csv_writer(const table& slots, bool bom, bool terminal) {
+    return csv_of(slots, bom, terminal);
+}
+std::optional<std::string> json_writer(const table& slots, bool /*bom*/, bool terminal) {
+    return json_of(slots, terminal);
+}
+std::optional<std::string> xlsx_writer(const table& slots, bool /*bom*/, bool /*terminal*/) {
+    return xlsx_workbook(slots);
+}
+
+// The formats export writes, and how.
+struct output_kind {
+    std::string_view name;       // as --format names it
+    std::string_view extension;  // of an -o FILE in this format, in lower case
+    std::optional<std::string> (*write)(const table& slots, bool bom, bool terminal);  // none: said why not
+    bool takes_bom;           // whether --bom applies
+    std::string_view no_bom;  // why not, where it does not
+    bool binary;              // never written to a terminal
+};
+constexpr output_kind output_kinds[] = {
+    {"csv", ".csv", csv_writer, true, "", false},
+    {"json", ".json", json_writer, false, "JSON 文本不带字节顺序标记", false},
+    {"xlsx", ".xlsx", xlsx_writer, false, "工作簿自己写明编码", true},
+};
+
+// Files an -o FILE may be named for that export does not write, beside the
+// spreadsheets nothing here writes: what they are, and whether they are
+// pages, which report writes.
+struct unwritten_file {
+    std::string_view extension;
+    std::string_view what;
+    bool page;
+};
+constexpr unwritten_file unwritten_files[] = {
+    {".xlsm", "带宏的工作簿", false}, {".xltx", "工作簿模板", false}, {".pdf", "PDF", true},
+    {".html", "网页", true},          {".htm", "网页", true},
+};
+
 struct export_options {
-    std::string format = "csv";
+    std::string format;  // empty: from the extension of -o FILE, else csv
     bool bom = false;
     output_file output;
     std::string file = data_file_name;
 };
 
+const output_kind* kind_named(std::string_view name, std::string_view extension) {
+    for (const output_kind& kind : output_kinds)
+        if (kind.name == name || kind.extension == extension)
+            return &kind;
+    return nullptr;
+}
+
+// What a file of the extension is, if it is of a format export does not write.
+std::optional<unwritten_file> unwritten(const std::string& extension) {
+    for (const foreign_format& format : foreign_formats)
+        if (format.extension == extension)
+            return unwritten_file{format.extension, format.what, false};
+    for (const unwritten_file& file : unwritten_files)
+        if (file.extension == extension)
+            return file;
+    return std::nullopt;
+}
+
+// The format asked for with --format, or told by the extension of -o FILE,
+// or CSV; none, with the reason said, when the two disagree or the file is
+// named for a format export does not write.
+const output_kind* kind_of(const export_options& options) {
+    const output_file& out = options.output;
+    std::string extension = out.extension();
+    const output_kind* named = kind_named(options.format, "");
+    const output_kind* told = kind_named("", extension);
+    if (std::optional<unwritten_file> file = unwritten(extension)) {
+        say(out.name() + ": " + std::string(file->what) + "（" + extension + "）不是 export 写的格式；" +
+            (file->page ? "网页和打印用 jianli-data report -o " + out.renamed(".html")
+                        : "电子表格用 -o " + out.renamed(".xlsx") + "，各种电子表格程序都能打开"));
+        return nullptr;
+    }
+    if (named && told && named != told) {
+        say(out.name() + ": 扩展名是 " + extension + "，而 --format 是 " + std::string(named->name) +
+            "：去掉 --format，或把文件名改成 " + out.renamed(named->extension));
+        return nullptr;
+    }
+    return named ? named : told ? told : &output_kinds[0];
+}
+
 int export_file(const export_options& options) {
-    if (options.bom && options.format != "csv") {
-        say(options.format == "json" ? "--bom 只用于 CSV：JSON 文本不带字节顺序标记"
-                                     : "--bom 只用于 CSV：工作簿自己写明编码");
+    const output_kind* kind = kind_of(options);
+    if (!kind)
+        return trouble;
+    if (options.bom && !kind->takes_bom) {
+        say("--bom 只用于 CSV：" + std::string(kind->no_bom));
         return trouble;
     }
-    if (options.format == "xlsx" && options.output.to_terminal()) {
+    if (kind->binary && options.output.to_terminal()) {
         say("工作簿是二进制文件，不写到终端：用 -o 简历.xlsx 或重定向 > 简历.xlsx");
         return trouble;
     }
     data_file data;
     if (!options.output.usable(options.file) || !read_data_file(options.file, data, false))
         return trouble;
-    if (options.format == "xlsx") {
-        std::optional<std::string> workbook = xlsx_workbook(data.slots);
-        return workbook ? options.output.write(*workbook) : trouble;
-    }
-    bool terminal = options.output.to_terminal();
-    return options.output.write(options.format == "csv" ? csv_of(data.slots, options.bom, terminal)
-                                                        : json_of(data.slots, terminal));
+    std::optional<std::string> bytes = kind->write(data.slots, options.bom, options.output.to_terminal());
+    return bytes ? options.output.write(*bytes) : trouble;
 }
 
 }  // namespace
@@ -215,14 +308,20 @@ int export_file(const export_options& options) {
 void add_export(CLI::App& app, int& status) {
     auto options = std::make_shared<export_options>();
     CLI::App* sub = app.add_subcommand("export", "把全部简历按位置顺序输出为 .xlsx 工作簿、CSV 或 JSON");
-    add_choice(*sub, "--format", options->format, "输出格式（默认为 csv；电子表格用 xlsx）",
-               {"csv", "json", "xlsx"});
+    std::vector<std::string> names;
+    for (const output_kind& kind : output_kinds)
+        names.emplace_back(kind.name);
+    add_choice(
+        *sub, "--format", options->format,
+        "输出格式（默认看 -o 文件的扩展名 .csv、.json 或 .xlsx，不分大小写；其余为 csv）；电子表格用 xlsx",
+        names);
     sub->add_flag("--bom", options->bom, "CSV 前加 UTF-8 字节顺序标记，便于电子表格识别编码");
     options->output.add_to(*sub);
     add_file_argument(*sub, options->file);
     sub->footer(
         "写到终端时，控制字符显示为 ?，不是 UTF-8 的字节显示为 �；写到文件或管道时每个字节原样输出。\n"
-        "工作簿（xlsx）不写到终端。\n"
+        "工作簿（xlsx）不写到终端。-o 的扩展名和 --format 不一致，或是 export 不写的格式（.ods、.xls、.pdf "
+        "等），是用法错误。\n"
         "退出状态：0 完成，2 用法错误、文件无法读取或写入、或不足 " +
         image_size() + " 字节。");
     sub->callback([options, &status] { status = export_file(*options); });

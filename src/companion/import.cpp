@@ -3,8 +3,12 @@
 // register's rules as it comes; the target is written all or nothing.
 #include "companion/import.h"
 
+#include <algorithm>
+#include <array>
+
 #include "companion/data_table.h"
 #include "companion/exit_status.h"
+#include "companion/formats.h"
 #include "companion/import_checks.h"
 #include "companion/messages.h"
 #include "companion/readers/csv_rows.h"
@@ -21,26 +25,26 @@ namespace {
 
 // The formats import reads, and how.
 struct input_kind {
-    std::string_view name;       // as --format names it
-    std::string_view extension;  // of an input in this format
-    check_settings::shape rows;  // what its rows look like to the checks
+    std::string_view name;                       // as --format names it
+    std::array<std::string_view, 3> extensions;  // of an input in this format, in lower case
+    check_settings::shape rows;                  // what its rows look like to the checks
     read_end (*read)(input_source& in, row_sink& sink);
     bool has_encodings;  // whether --encoding applies
 };
+// A workbook with macros (.xlsm) or a template (.xltx) holds its sheets as
+// a workbook does; nothing in it is run.
 const input_kind input_kinds[] = {
-    {"csv", ".csv", check_settings::shape::table, read_csv_rows, true},
-    {"json", ".json", check_settings::shape::objects, read_json_rows, false},
-    {"xlsx", ".xlsx", check_settings::shape::table, read_xlsx_rows, false},
+    {"csv", {".csv"}, check_settings::shape::table, read_csv_rows, true},
+    {"json", {".json"}, check_settings::shape::objects, read_json_rows, false},
+    {"xlsx", {".xlsx", ".xlsm", ".xltx"}, check_settings::shape::table, read_xlsx_rows, false},
 };
 
-bool ends_with(std::string_view text, std::string_view end) {
-    return text.size() >= end.size() && text.substr(text.size() - end.size()) == end;
-}
-
 const input_kind* kind_of(const import_options& options) {
+    std::string extension = extension_of(options.input);
     for (const input_kind& kind : input_kinds)
         if (options.format == kind.name ||
-            (options.format.empty() && ends_with(options.input, kind.extension)))
+            (options.format.empty() && !extension.empty() &&
+             std::find(kind.extensions.begin(), kind.extensions.end(), extension) != kind.extensions.end()))
             return &kind;
     return nullptr;
 }
@@ -52,6 +56,19 @@ std::string kind_names() {
     for (std::size_t k = 0; k < n; ++k)
         list.append(k == 0 ? "" : k + 1 == n ? " 或 " : "、").append(input_kinds[k].name);
     return list;
+}
+
+// Why an input of no format import reads is refused: a spreadsheet of
+// another format, by its extension, is to be saved as a workbook.
+std::string unknown_format(const import_options& options) {
+    if (options.input == "-")
+        return "从标准输入导入时要用 --format 指明 " + kind_names();
+    std::string extension = extension_of(options.input);
+    for (const foreign_format& format : foreign_formats)
+        if (format.extension == extension)
+            return shown(options.input) + ": " + std::string(format.what) + "（" + extension +
+                   "），import 读不了：在电子表格程序里另存为 .xlsx 再导入";
+    return shown(options.input) + ": 看不出格式：用 --format 指明 " + kind_names();
 }
 
 // The target with the rows placed in it.
@@ -74,8 +91,7 @@ int write_rows(import_target& target, const import_checks& checks) {
 int import_file(const import_options& options) {
     const input_kind* kind = kind_of(options);
     if (!kind) {
-        say(options.input == "-" ? "从标准输入导入时要用 --format 指明 " + kind_names()
-                                 : shown(options.input) + ": 看不出格式：用 --format 指明 " + kind_names());
+        say(unknown_format(options));
         return trouble;
     }
     if (!options.encoding.empty() && !kind->has_encodings) {
@@ -100,6 +116,8 @@ int import_file(const import_options& options) {
         return trouble;
     if (!sink.finish())
         return input_refused;
+    if (target.refuse_empty_input(static_cast<int>(checks.kept().size())))
+        return input_refused;
     return write_rows(target, checks);
 }
 
@@ -123,13 +141,15 @@ void add_import(CLI::App& app, int& status) {
                   "文字里的换行（CR LF、LF 或 CR）换成一个空格；不给时，含 LF 的文字被拒绝");
     sub->add_flag("--skip-unknown", options->skip_unknown,
                   "略去不是登记程序的列（CSV）或键（JSON），给出一条警告");
-    sub->add_flag("--force", options->force,
-                  "jianli 正在运行时也写入（之后在 jianli 里先读取再保存）；目标不是 0 或 " + image_size() +
-                      " 字节时也写入");
+    sub->add_flag(
+        "--force", options->force,
+        "不管下面这些拒绝，仍然写入：jianli 正在运行（之后在 jianli 里先读取再保存）；目标不是 0 或 " +
+            image_size() + " 字节；输入里一份简历也没有，而目标里有");
     sub->add_option("--into", options->into, "目标数据文件（默认为当前目录下的 简历txt）")->type_name("文件");
     sub->add_option("输入", options->input, "输入文件；- 表示标准输入")->required()->type_name("");
     sub->footer(
-        "退出状态：0 已写入；1 输入被拒绝；2 用法错误、输入无法读取或中途读取失败、目标无法读取或写入、"
+        "退出状态：0 已写入；1 输入被拒绝（或一份简历也没有，而目标里有）；2 "
+        "用法错误、输入无法读取或中途读取失败、目标无法读取或写入、"
         "目标不是数据文件、jianli 正在运行。1 和 2 都什么都没写。");
     sub->callback([options, &status] { status = import_file(*options); });
 }

@@ -1,5 +1,6 @@
 #include "companion/messages.h"
 
+#include <cerrno>
 #include <cstring>
 #include <iostream>
 
@@ -24,8 +25,37 @@ std::string where(int slot_index, const struct person& record) {
     return at;
 }
 
+namespace {
+
+struct reason_words {
+    int error;
+    std::string_view words;
+};
+
+constexpr reason_words common_reasons[] = {
+    {ENOENT, "没有这个文件或文件夹"},
+    {EACCES, "没有权限"},
+    {EPERM, "没有权限"},
+    {EROFS, "文件系统是只读的"},
+    {ENOSPC, "磁盘没有空间了"},
+    {EISDIR, "是一个文件夹"},
+    {ENOTDIR, "路径中有一段不是文件夹"},
+    {ELOOP, "符号链接太多（也许绕成了圈）"},
+    {ENAMETOOLONG, "名字太长"},
+    {EIO, "输入输出错误（磁盘或设备出了问题）"},
+};
+
+}  // namespace
+
+std::string system_reason(int error) {
+    for (const reason_words& common : common_reasons)
+        if (common.error == error)
+            return std::string(common.words);
+    return std::strerror(error);
+}
+
 std::string why_not_saved(const save_failure& why) {
-    return std::string(why.step) + "失败：" + (why.error ? std::strerror(why.error) : "不是普通文件");
+    return std::string(why.step) + "失败：" + (why.error ? system_reason(why.error) : "不是普通文件");
 }
 
 int finish(int status) {

@@ -17,6 +17,10 @@ void say(std::string_view message);
 std::string where(int slot_index, const struct person& record);
 void append_where(std::string& out, int slot_index, const struct person& record);  // where() onto out
 
+// The system's reason for a failed call (errno), as a message gives it: the
+// common ones in Chinese, the rare rest in the system's own words.
+std::string system_reason(int error);
+
 // What failed in a save, and the system's reason, for a message.
 std::string why_not_saved(const save_failure& why);
 

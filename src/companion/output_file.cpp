@@ -5,6 +5,7 @@
 #include <iostream>
 
 #include "companion/exit_status.h"
+#include "companion/formats.h"
 #include "companion/messages.h"
 #include "companion/utf8_text.h"
 #include "record/datafile.h"
@@ -12,16 +13,31 @@
 namespace jd {
 
 void output_file::add_to(CLI::App& sub) {
-    sub.add_option("-o,--output", path, "写到文件，而不是标准输出：先写同目录下的临时文件，再替换文件")
+    sub.add_option("-o,--output", path_,
+                   "写到文件，而不是标准输出（- 表示标准输出）：先写同目录下的临时文件，再替换文件")
         ->type_name("文件");
 }
 
-bool output_file::to_terminal() const { return path.empty() && isatty(STDOUT_FILENO) == 1; }
+bool output_file::to_terminal() const { return to_standard_output() && isatty(STDOUT_FILENO) == 1; }
+
+std::string output_file::extension() const { return to_standard_output() ? "" : extension_of(*path_); }
+
+std::string output_file::name() const { return to_standard_output() ? "标准输出" : shown(*path_); }
+
+std::string output_file::renamed(std::string_view other_extension) const {
+    std::string stem = to_standard_output() ? "简历" : path_->substr(0, path_->size() - extension().size());
+    return shown(stem) + std::string(other_extension);
+}
 
 bool output_file::usable(const std::string& data_file) const {
+    if (path_ && path_->empty()) {
+        say("-o 后面的文件名是空的：要写到标准输出，就用 -o - 或不给 -o");
+        return false;
+    }
     struct stat out {};
-    if (path.empty() || stat(path.c_str(), &out) != 0)
+    if (to_standard_output() || stat(path_->c_str(), &out) != 0)
         return true;
+    const std::string& path = *path_;
     std::string name = shown(path);
     if (S_ISDIR(out.st_mode)) {
         say(name + ": 是一个目录；-o 后面给一个文件名");
@@ -40,10 +56,11 @@ bool output_file::usable(const std::string& data_file) const {
 }
 
 int output_file::write(const void* bytes, std::size_t size) const {
-    if (path.empty()) {
+    if (to_standard_output()) {
         std::cout.write(static_cast<const char*>(bytes), static_cast<std::streamsize>(size));
         return finish(done);
     }
+    const std::string& path = *path_;
     save_failure why;
     switch (save_file(path.c_str(), bytes, size, &why)) {
     case save_outcome::saved: return done;

@@ -1,5 +1,5 @@
 // Where a subcommand's finished output goes: standard output, or the file
-// that -o names. The output is built in memory first, so that a command that
+// that -o names ("-" names standard output). The output is built in memory first, so that a command that
 // fails, or selects nothing, leaves an existing file as it was; the file is
 // then replaced whole through a temporary file beside it and a rename, never
 // half-written.
@@ -7,6 +7,7 @@
 
 #include <CLI/CLI.hpp>
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -17,11 +18,20 @@ public:
     // Adds -o FILE to the subcommand.
     void add_to(CLI::App& sub);
 
+    bool to_standard_output() const { return !path_ || *path_ == "-"; }
     // True when the output goes to standard output and that is a terminal.
     bool to_terminal() const;
 
-    // Refuses an -o FILE that names the data file read, or a file that is
-    // not a regular one; the reason is on standard error.
+    // The file's extension in lower case, with its dot (".xlsx"); empty for
+    // standard output and for a name without one.
+    std::string extension() const;
+    std::string name() const;  // as a message shows it
+    // The file's name as a message shows it, with its extension, if any,
+    // replaced by another: what a message suggests instead.
+    std::string renamed(std::string_view other_extension) const;
+
+    // Refuses an empty name, an -o FILE that names the data file read, or a
+    // file that is not a regular one; the reason is on standard error.
     bool usable(const std::string& data_file) const;
 
     // Writes the whole output; the exit status: done, or trouble with the
@@ -30,7 +40,7 @@ public:
     int write(std::string_view bytes) const { return write(bytes.data(), bytes.size()); }
 
 private:
-    std::string path;  // empty for standard output
+    std::optional<std::string> path_;  // none, or "-", for standard output
 };
 
 }  // namespace jd

@@ -204,7 +204,19 @@ std::string today() {
     return date;
 }
 
+// report writes a page: an -o FILE named for anything else is refused.
+bool named_for_a_page(const output_file& output) {
+    std::string extension = output.extension();
+    if (extension.empty() || extension == ".html" || extension == ".htm")
+        return true;
+    say(output.name() + ": report 写的是网页，不是 " + extension + " 文件：用 -o " + output.renamed(".html") +
+        (extension == ".pdf" ? "，在浏览器里打开后打印或存为 PDF" : ""));
+    return false;
+}
+
 int report(const report_options& options) {
+    if (!named_for_a_page(options.output))
+        return trouble;
     data_file data;
     if (!options.output.usable(options.file) || !read_data_file(options.file, data, false))
         return trouble;
@@ -241,7 +253,8 @@ void add_report(CLI::App& app, int& status) {
     options->output.add_to(*sub);
     add_file_argument(*sub, options->file);
     sub->footer(
-        "例如 jianli-data report -o 报告.html，再用浏览器打开并打印；没有简历的数据文件也得到一页统计。\n"
+        "例如 jianli-data report -o 报告.html（扩展名是 .html 或 .htm），再用浏览器打开并打印或存为 PDF；"
+        "没有简历的数据文件也得到一页统计。\n"
         "退出状态：0 完成，1 没有匹配的简历（什么都不写），2 用法错误、文件无法读取或写入、或不足 " +
         image_size() + " 字节。");
     sub->callback([options, &status] { status = report(*options); });

@@ -16,8 +16,6 @@
 namespace jd {
 namespace {
 
-std::string system_reason(int error) { return std::strerror(error); }
-
 std::string folder_said(const char* folder) {
     return std::strcmp(folder, ".") == 0 ? "当前目录" : "目录 " + shown(folder) + " ";
 }
@@ -59,8 +57,10 @@ bool import_target::lock() {
             return true;
         }
         shared_seen = flock(folder_, LOCK_SH | LOCK_NB) == 0 ? shared_seen + 1 : 0;
-        if (shared_seen == register_seen_after)
+        if (shared_seen == register_seen_after) {
+            beside_register_ = true;
             return options_.force || refuse_beside_register();
+        }
         if (shared_seen > 0)
             flock(folder_, LOCK_UN);
         pause_between_lock_tries();
@@ -107,9 +107,62 @@ bool import_target::check() {
                             : "--replace 会把它整个换掉"));
         return false;
     }
-    if (!options_.merge)
-        return true;
-    return read_data_file(options_.into, current_.emplace(), false);
+    if (size == 0)
+        held_ = 0;
+    if (options_.merge) {
+        if (!read_data_file(options_.into, current_.emplace(), false))
+            return false;
+        held_ = resumes_in(current_->slots);
+    } else if (size == image_bytes) {
+        held_ = resumes_held();
+    }
+    return true;
+}
+
+int import_target::resumes_in(const table& slots) {
+    int count = 0;
+    for (const struct person& slot : slots)
+        count += is_empty(slot) ? 0 : 1;
+    return count;
+}
+
+// The resumes of a target that is to be replaced, to say how many go: the
+// id of each slot, read from the image; -1 when it cannot be read.
+int import_target::resumes_held() const {
+    static unsigned char image[image_bytes];
+    image_read read = read_image(options_.into.c_str(), image);
+    if (read.outcome != load_outcome::loaded)
+        return -1;
+    int count = 0;
+    for (std::size_t k = 0; k < slot_count; ++k) {
+        struct person slot {};
+        decode_record(image + k * record_bytes, slot);
+        count += is_empty(slot) ? 0 : 1;
+    }
+    return count;
+}
+
+bool import_target::refuse_empty_input(int placed) const {
+    if (placed > 0 || held_ <= 0 || options_.force)
+        return false;
+    say(shown(options_.into) + ": 有 " + std::to_string(held_) +
+        " 份简历，而输入里一份简历也没有（只有表头？），什么都没有写入；" +
+        (options_.replace ? "确实要把它换成空表，就加 --force" : "--merge 不会放进任何简历"));
+    return true;
+}
+
+// What was written, and, beside a running register, what to do there.
+void import_target::said_written(int placed) const {
+    std::string name = shown(options_.into);
+    std::string before;
+    if (exists_ && options_.merge)
+        before = "（放进空位，原有的 " + std::to_string(held_) + " 份不变）";
+    else if (exists_)
+        before = held_ < 0 ? "（原来的文件被整个换掉）" : "（原有 " + std::to_string(held_) + " 份被换掉）";
+    say("已把 " + std::to_string(placed) + " 份简历写入 " + name + before);
+    if (beside_register_)
+        say(name + ": jianli 正在" + folder_said(folder_name_) +
+            "里运行：回到 jianli 先读取（菜单 8）导入的简历再保存；不先读取就保存，会盖掉这次导入");
 }
 
 int import_target::write(const table& slots, int placed) const {
@@ -118,7 +171,7 @@ int import_target::write(const table& slots, int placed) const {
     save_failure why;
     std::string name = shown(options_.into);
     switch (save_image(options_.into.c_str(), image, &why)) {
-    case save_outcome::saved: say("已把 " + std::to_string(placed) + " 份简历写入 " + name); return done;
+    case save_outcome::saved: said_written(placed); return done;
     case save_outcome::cannot_open:
         say(name + ": 无法写入（" + why_not_saved(why) + "），什么都没有写入");
         return trouble;

@@ -26,6 +26,10 @@ public:
     // when the import replaces the target or makes it.
     const table* merged_into() const { return current_ ? &current_->slots : nullptr; }
 
+    // True, with the reason said, when an input without resumes would empty
+    // a target that holds some, or add nothing to it; --force writes anyway.
+    bool refuse_empty_input(int placed) const;
+
     // Writes the table over the target; the exit status, with what was done
     // said on standard error.
     int write(const table& slots, int placed) const;
@@ -34,11 +38,16 @@ private:
     bool lock();
     bool refuse_beside_register() const;
     bool check();
+    static int resumes_in(const table& slots);
+    int resumes_held() const;
+    void said_written(int placed) const;
 
     const import_options& options_;
     char folder_name_[PATH_MAX] = ".";
     int folder_ = -1;  // the locked folder, open while the lock is held
     bool exists_ = false;
+    bool beside_register_ = false;  // a register runs in the folder, and --force writes anyway
+    int held_ = -1;                 // the resumes the target holds; -1 when it is no data file
     std::optional<data_file>
         current_;  // read only to be merged into: its 60,000 bytes are not cleared otherwise
 };

@@ -145,14 +145,15 @@ class ExportTest(ProgramTest):
         self.assertEqual(rows[0]["remark"], "line1\nline2\r")
         self.assertEqual(rows[0]["education"], "本科学士")
 
-    def test_json_replaces_what_is_not_utf8_and_says_where(self):
-        self.write(image({2: record(8, name=b"ab\xe5\xbc", remark=b"\xff!")}))
+    def test_json_drops_a_last_character_cut_short_replaces_what_else_is_not_utf8_and_says_where(self):
+        self.write(image({2: record(8, name=b"ab\xe5\xbc", sex=b"\xe5\xbcab", remark=b"\xff!")}))
         status, out, err = self.data("export", "--format", "json")
         self.assertEqual(status, 0)
         row = json.loads(out)[0]
-        self.assertEqual((row["name"], row["remark"]), ("ab\ufffd", "\ufffd!"))
-        self.assertIn("位置 3, 编号 8, 姓名", err)
-        self.assertIn("位置 3, 编号 8, 备注", err)
+        self.assertEqual((row["name"], row["sex"], row["remark"]), ("ab", "\ufffdab", "\ufffd!"))
+        self.assertEqual(err.splitlines(), ["jianli-data: 位置 3, 编号 8, 姓名: 最后一个字不完整，已去掉",
+                                            "jianli-data: 位置 3, 编号 8, 性别: 不是有效的 UTF-8，已换成 U+FFFD",
+                                            "jianli-data: 位置 3, 编号 8, 备注: 不是有效的 UTF-8，已换成 U+FFFD"])
 
     def test_an_empty_table_is_a_header_or_an_empty_array(self):
         self.write(image({}))
@@ -171,6 +172,42 @@ class ExportTest(ProgramTest):
                 self.assertEqual(self.data("export", *args, "-o", "out"), (0, b"", ""))
                 self.assertEqual(self.read("out"), self.data("export", *args)[1])
                 self.assertEqual(sorted(self.files()), ["out", DATA_FILE], "no temporary file is left")
+
+    def test_without_format_the_extension_of_o_tells_it_in_any_case(self):
+        csv_out, json_out = self.data("export")[1], self.data("export", "--format", "json")[1]
+        cases = [("简历.csv", [], csv_out), ("简历.JSON", [], json_out), ("a.b/简历", [], csv_out),
+                 ("简历.txt", [], csv_out), (".json", [], csv_out), ("简历.Json", ["--format", "json"], json_out),
+                 ("简历.txt", ["--format", "json"], json_out), ("简历.CSV", ["--bom"], b"\xef\xbb\xbf" + csv_out)]
+        os.mkdir(self.path("a.b"))
+        for name, args, expected in cases:
+            with self.subTest(name=name, args=args):
+                self.assertEqual(self.data("export", *args, "-o", name), (0, b"", ""))
+                self.assertEqual(self.read(name), expected)
+                os.remove(self.path(name))
+        self.assertEqual(self.data("export", "-o", "简历.XLSX"), (0, b"", ""))
+        self.assertEqual(self.read("简历.XLSX")[:4], b"PK\3\4")
+
+    def test_o_dash_is_standard_output(self):
+        for args in ([], ["--format", "json"]):
+            self.assertEqual(self.data("export", *args, "-o", "-"), self.data("export", *args))
+        self.assertEqual(sorted(self.files()), [DATA_FILE])
+
+    def test_a_name_that_says_another_format_or_none_is_a_usage_error_that_says_what_to_do(self):
+        cases = [
+            (["-o", "简历.ods"], "简历.ods: OpenDocument 表格（.ods）不是 export 写的格式；电子表格用 -o 简历.xlsx"),
+            (["-o", "简历.XLS"], "简历.XLS: 旧的二进制 Excel 工作簿（.xls）不是 export 写的格式；电子表格用 -o 简历.xlsx"),
+            (["-o", "简历.xlsm"], "简历.xlsm: 带宏的工作簿（.xlsm）不是 export 写的格式；电子表格用 -o 简历.xlsx"),
+            (["--format", "xlsx", "-o", "r.pdf"], "r.pdf: PDF（.pdf）不是 export 写的格式；网页和打印用 jianli-data report -o r.html"),
+            (["--format", "csv", "-o", "简历.xlsx"], "简历.xlsx: 扩展名是 .xlsx，而 --format 是 csv：去掉 --format，或把文件名改成 简历.csv"),
+            (["--format", "xlsx", "-o", "简历.json"], "把文件名改成 简历.xlsx"),
+            (["-o", ""], "-o 后面的文件名是空的：要写到标准输出，就用 -o - 或不给 -o"),
+            (["--bom", "-o", "简历.json"], "--bom 只用于 CSV"),
+        ]
+        for args, message in cases:
+            with self.subTest(args=args):
+                self.assertUsageError("export", *args)
+                self.assertIn(message, self.data("export", *args)[2])
+                self.assertEqual(sorted(self.files()), [DATA_FILE])
 
     def test_o_keeps_an_existing_file_when_the_export_fails_or_may_not_write_there(self):
         self.write(image({}, 100), "short")

@@ -26,7 +26,8 @@ class ImportTest(ProgramTest):
         """Runs import and expects it to succeed; the new data file."""
         status, out, err = self.data("import", *args, stdin=stdin)
         self.assertEqual((status, out), (0, b""), err)
-        self.assertRegex(err, r"^jianli-data: 已把 \d+ 份简历写入 \S+\n$")
+        self.assertRegex(err, r"^jianli-data: 已把 \d+ 份简历写入 \S+?(（放进空位，原有的 \d+ 份不变）|（原有 \d+ 份被换掉）"
+                              r"|（原来的文件被整个换掉）)?\n$")
         return self.read(args[args.index("--into") + 1] if "--into" in args else DATA_FILE)
 
     def refused(self, *args, stdin=b"", status=1):
@@ -79,6 +80,28 @@ class ReadingTest(ImportTest):
         self.refused("in.txt", status=2)
         self.refused("--format", "xml", "-", stdin=text, status=2)
         self.refused("missing.csv", status=2)
+
+    def test_the_format_comes_from_the_extension_in_any_case(self):
+        text = csv_text([["9"]], ["编号"]).encode()
+        for name in ("in.CSV", "in.Csv", "dir.v2/in.csv"):
+            with self.subTest(name):
+                os.makedirs(os.path.dirname(self.path(name)), exist_ok=True)
+                self.write(text, name)
+                self.assertEqual(self.imported("--into", "out", name), image({0: record(9)}))
+                os.remove(self.path("out"))
+        for name in ("in", ".csv", "in.csv.txt"):
+            with self.subTest(name):
+                self.write(text, name)
+                self.assertIn("看不出格式：用 --format 指明 csv、json 或 xlsx", self.refused(name, status=2))
+
+    def test_spreadsheets_of_other_formats_are_named_with_what_to_do(self):
+        cases = [("表.ods", "OpenDocument 表格（.ods）"), ("表.XLS", "旧的二进制 Excel 工作簿（.xls）"),
+                 ("表.numbers", "Numbers 表格（.numbers）"), ("表.et", "WPS 表格（.et）")]
+        for name, what in cases:
+            with self.subTest(name):
+                self.write(b"PK\3\4", name)
+                self.assertEqual(self.refused(name, status=2),
+                                 "jianli-data: %s: %s，import 读不了：在电子表格程序里另存为 .xlsx 再导入\n" % (name, what))
 
     def test_a_gbk_csv_needs_its_encoding_named(self):
         text = csv_text([["11", "陈七", "北京大学"]], ["编号", "姓名", "毕业院校"])
@@ -270,12 +293,12 @@ ssize_t read(int fd, void *buf, size_t len) {
                                                                         "FAIL_AFTER": "446"}, timeout=60)
         err = done.stderr.decode()
         self.assertEqual(done.returncode, 2, err)
-        self.assertIn("标准输入: 读取失败：Input/output error", err)
+        self.assertIn("标准输入: 读取失败：输入输出错误（磁盘或设备出了问题）", err)
         self.assertNotIn("已把", err)
         self.assertEqual(self.read(), image({0: record(9)}))
 
     def test_a_missing_file_a_folder_and_a_closed_standard_input_are_errors(self):
-        self.assertIn("missing.csv: 文件不存在", self.refused("missing.csv", status=2))
+        self.assertIn("missing.csv: 无法打开：没有这个文件或文件夹", self.refused("missing.csv", status=2))
         os.mkdir(self.path("folder.csv"))
         self.assertIn("folder.csv: 是一个目录", self.refused("folder.csv", status=2))
         done = subprocess.run(["sh", "-c", 'exec "$0" import --format csv - <&-', self.jianli_data], cwd=self.dir,
@@ -305,6 +328,39 @@ class TargetTest(ImportTest):
         self.assertEqual(data, image({0: record(60, name="new"), 1: record(61, name="two")}))
         self.assertEqual(os.stat(self.path()).st_mode & 0o777, 0o640)
         self.assertEqual(sorted(os.listdir(self.dir)), ["in.csv", DATA_FILE])
+
+    def test_each_write_says_what_became_of_the_resumes_the_target_held(self):
+        cases = [
+            ("a new target", None, [], "已把 2 份简历写入 简历txt"),
+            ("replaced", self.OLD, ["--replace"], "已把 2 份简历写入 简历txt（原有 2 份被换掉）"),
+            ("an empty file replaced", b"", ["--replace"], "已把 2 份简历写入 简历txt（原有 0 份被换掉）"),
+            ("another file replaced", b"x" * 100, ["--replace", "--force"], "已把 2 份简历写入 简历txt（原来的文件被整个换掉）"),
+            ("merged", self.OLD, ["--merge"], "已把 2 份简历写入 简历txt（放进空位，原有的 2 份不变）"),
+        ]
+        for what, before, args, message in cases:
+            with self.subTest(what):
+                if before is not None:
+                    self.write(before)
+                elif os.path.exists(self.path()):
+                    os.remove(self.path())
+                status, out, err = self.data("import", *args, "in.csv")
+                self.assertEqual((status, out, err), (0, b"", "jianli-data: " + message + "\n"))
+
+    def test_an_input_without_resumes_does_not_empty_a_target_unless_forced(self):
+        self.write("位置,编号,姓名\r\n".encode(), "header.csv")
+        self.write(b"[]", "none.json")
+        for mode, said in (("--replace", "确实要把它换成空表，就加 --force"), ("--merge", "--merge 不会放进任何简历")):
+            for name in ("header.csv", "none.json"):
+                with self.subTest(mode=mode, input=name):
+                    self.write(self.OLD)
+                    self.assertEqual(self.refused(mode, name),
+                                     "jianli-data: 简历txt: 有 2 份简历，而输入里一份简历也没有（只有表头？），"
+                                     "什么都没有写入；" + said + "\n")
+        self.assertEqual(self.imported("--replace", "--force", "header.csv"), image({}))
+        self.write(image({}))
+        self.assertEqual(self.imported("--replace", "header.csv"), image({}))
+        os.remove(self.path())
+        self.assertEqual(self.imported("none.json"), image({}))
 
     def test_merge_keeps_the_target_and_fills_its_empty_slots(self):
         self.write(self.OLD)
@@ -349,15 +405,17 @@ class RoundTripTest(ImportTest):
         })
 
     def test_export_then_import_replace_gives_back_the_same_bytes(self):
-        # JSON holds Unicode only, so a name cut inside a character goes through CSV alone.
-        for fmt, name in (("csv", "七个汉字的名字".encode()[:19]), ("json", "六个汉字名字")):
-            with self.subTest(fmt):
+        # JSON holds Unicode only: a name cut inside its last character, as
+        # the register cuts one, comes back without that character.
+        cut = "七个汉字的名字".encode()[:19]
+        for fmt, name, back in (("csv", cut, cut), ("json", "六个汉字名字", "六个汉字名字"),
+                                ("json", cut, "七个汉字的名")):
+            with self.subTest(fmt=fmt, name=name):
                 source = self.table(name)
                 self.write(source)
-                status, exported, _ = self.data("export", "--format", fmt)
+                status, exported, _ = self.data("export", "-o", "out." + fmt)
                 self.assertEqual(status, 0)
-                self.write(exported, "out." + fmt)
-                self.assertEqual(self.imported("--replace", "out." + fmt), source)
+                self.assertEqual(self.imported("--replace", "out." + fmt), self.table(back))
 
     def test_an_imported_file_loads_in_the_register(self):
         self.write(csv_text([["7", "王五", "物理"]], ["编号", "姓名", "专业"]).encode(), "in.csv")

@@ -171,6 +171,23 @@ class ReportFileTest(ProgramTest):
                 self.assertEqual(self.data("report", "-o", "报告.html", *args)[:2], (status, b""))
                 self.assertEqual(self.files(), before)
 
+    def test_o_names_a_page_or_standard_output(self):
+        self.write(table_with_everyone())
+        page = self.data("report")[1]
+        for name in ("报告.HTML", "报告.htm", "报告", "-"):
+            with self.subTest(name):
+                status, out, err = self.data("report", "-o", name)
+                self.assertEqual((status, err), (0, ""))
+                self.assertEqual(self.read(name) if name != "-" else out, page)
+        before = self.files()
+        for name, message in (("报告.pdf", "报告.pdf: report 写的是网页，不是 .pdf 文件：用 -o 报告.html，在浏览器里打开后打印或存为 PDF"),
+                              ("报告.xlsx", "报告.xlsx: report 写的是网页，不是 .xlsx 文件：用 -o 报告.html"),
+                              ("", "-o 后面的文件名是空的")):
+            with self.subTest(name):
+                self.assertUsageError("report", "-o", name)
+                self.assertIn(message, self.data("report", "-o", name)[2])
+                self.assertEqual(self.files(), before)
+
     def test_a_register_with_no_resumes_is_a_page_of_zero_counts(self):
         self.write(image({5: record(0, education="高中")}))
         status, out, err = self.data("report")

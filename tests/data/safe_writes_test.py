@@ -1,6 +1,7 @@
 """Writes that must never cost a file: through links, beside a running
 register, two imports at once, over FIFOs, devices, pictures and files of
 other owners, and under the longest names. Both programs, end to end."""
+import errno
 import os
 import stat
 import subprocess
@@ -86,10 +87,15 @@ class LockTest(SafeWriteTest):
         for said in ("jianli", "保存并退出（9）", "菜单 8", "--force"):
             self.assertIn(said, err)
         self.assertUnchanged(DATA_FILE, image({0: record(1)}))
-        self.assertEqual(self.imports("--merge", "--force")[0], 0)
+        status, err = self.imports("--merge", "--force")
+        self.assertEqual(status, 0)
+        self.assertEqual(err.splitlines(), [
+            "jianli-data: 已把 1 份简历写入 简历txt（放进空位，原有的 1 份不变）",
+            "jianli-data: 简历txt: jianli 正在当前目录里运行：回到 jianli 先读取（菜单 8）导入的简历再保存；"
+            "不先读取就保存，会盖掉这次导入"])
         self.end_register(register)
         self.write(csv_rows(8), "in.csv")
-        self.assertEqual(self.imports("--merge")[0], 0)
+        self.assertEqual(self.imports("--merge"), (0, "jianli-data: 已把 1 份简历写入 简历txt（放进空位，原有的 2 份不变）\n"))
         self.assertEqual(ids_in(self.read()), [1, 7, 8])
 
     def test_the_lock_is_on_the_folder_of_the_file_a_link_names(self):
@@ -224,8 +230,31 @@ class NameTest(SafeWriteTest):
         self.write(csv_rows(7), "in.csv")
         status, err = self.imports(into="missing/" + DATA_FILE)
         self.assertEqual(status, 2)
-        self.assertIn(os.strerror(2), err)
+        self.assertIn("（没有这个文件或文件夹）", err)
         self.assertEqual(sorted(os.listdir(self.dir)), ["in.csv"])
+
+    def test_the_system_reasons_are_said_in_chinese(self):
+        self.write(csv_rows(7), "in.csv")
+        self.write(image({}), "plain")
+        os.symlink("loop", self.path("loop"))
+        long_name = "n" * 300
+        cases = [
+            (["import", "missing.csv"], "missing.csv: 无法打开：没有这个文件或文件夹"),
+            (["import", "plain/in.csv"], "plain/in.csv: 无法打开：路径中有一段不是文件夹"),
+            (["import", "--format", "csv", "loop"], "loop: 无法打开：符号链接太多（也许绕成了圈）"),
+            (["import", long_name + ".csv"], long_name + ".csv: 无法打开：名字太长"),
+            (["check", "plain/x"], "plain/x: 无法打开（路径中有一段不是文件夹）"),
+            (["export", "-o", "plain/out.csv", "plain"], "plain/out.csv: 无法写入（打开失败：路径中有一段不是文件夹）"),
+            (["export", "-o", long_name, "plain"], "失败：名字太长"),
+            (["import", "--into", "plain/x", "in.csv"], "plain/x: 所在的目录 plain 无法打开（路径中有一段不是文件夹）"),
+        ]
+        for args, message in cases:
+            with self.subTest(args=args[:2]):
+                status, out, err = self.data(*args)
+                self.assertEqual((status, out), (2, b""), err)
+                self.assertIn(message, err)
+                for error in (errno.ENOENT, errno.ENOTDIR, errno.ELOOP, errno.ENAMETOOLONG):
+                    self.assertNotIn(os.strerror(error), err)
 
 
 if __name__ == "__main__":

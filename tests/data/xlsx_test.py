@@ -183,9 +183,41 @@ class ExportTest(ProgramTest):
         self.assertTrue(message.startswith("jianli-data: "), message)
         self.assertIn("-o", message)
         self.assertIn(">", message)
-        status, shown, message = self.on_terminal("export", "--format", "xlsx", "-o", "简历.xlsx")
+        status, shown, message = self.on_terminal("export", "-o", "简历.xlsx")  # the format from the name
         self.assertEqual((status, shown), (0, b""), message)
         self.assertEqual(cells(openpyxl.load_workbook(self.path("简历.xlsx")))[1][:3], [1, 1, "王五"])
+
+    def test_printed_on_a4_sideways_one_page_wide_with_the_header_atop_each_page(self):
+        self.write(image({0: record(id=1, **FULL)}))
+        sheet = openpyxl.load_workbook(io.BytesIO(self.export()[0])).worksheets[0]
+        setup = sheet.page_setup
+        # fitToWidth is left out where it is the format's default, 1
+        self.assertEqual((setup.orientation, setup.paperSize, setup.fitToWidth or 1, setup.fitToHeight),
+                         ("landscape", 9, 1, 0))
+        self.assertTrue(sheet.sheet_properties.pageSetUpPr.fitToPage)
+        self.assertEqual(sheet.print_title_rows, "$1:$1")
+
+    @unittest.skipUnless(SOFFICE and shutil.which("pdftotext"), "LibreOffice or poppler-utils is not installed")
+    def test_and_libreoffice_prints_it_so(self):
+        self.write(image({k: record(id=1000 + k, **FULL) for k in range(200)}))
+        self.write(self.export()[0], "简历.xlsx")
+        pdf = convert(self.path("简历.xlsx"), "pdf", self.dir)
+        info = subprocess.run(["pdfinfo", pdf], capture_output=True, text=True, check=True).stdout
+        pages = int(re.search(r"^Pages:\s+(\d+)", info, re.M).group(1))
+        self.assertGreater(pages, 1)
+        ids = []
+        for page in range(1, pages + 1):
+            text = subprocess.run(["pdftotext", "-f", str(page), "-l", str(page), "-layout", pdf, "-"],
+                                  capture_output=True, text=True, check=True).stdout
+            size = subprocess.run(["pdfinfo", "-f", str(page), "-l", str(page), pdf], capture_output=True,
+                                  text=True, check=True).stdout
+            width, height = (float(n) for n in re.search(r"size:\s+([\d.]+) x ([\d.]+) pts", size).groups())
+            self.assertEqual((round(width), round(height)), (842, 595), page)  # A4, sideways
+            lines = [line.split() for line in text.splitlines() if line.strip()]
+            self.assertEqual(lines[0], LABELS, page)  # the header, every column of it
+            self.assertTrue(all(line[-1] == FULL["remark"] for line in lines[1:]), page)  # the last column too
+            ids += [int(line[1]) for line in lines[1:]]
+        self.assertEqual(ids, list(range(1000, 1200)))
 
     def test_bom_is_for_csv_only(self):
         self.write(image({}))
@@ -376,6 +408,34 @@ ssize_t pread(int fd, void *buf, size_t len, off_t at) {
         self.assertEqual(self.read(), image({0: record(5)}))
         self.assertGreater(failed, 20)
 
+    def test_a_template_is_read_as_a_workbook(self):
+        book = openpyxl.Workbook()
+        book.active.append(["编号", "姓名"])
+        book.active.append([5, "王五"])
+        book.template = True
+        book.save(self.path("模板.XLTX"))
+        self.assertIn("template", zipfile.ZipFile(self.path("模板.XLTX")).read("[Content_Types].xml").decode())
+        self.assertEqual(self.imported("模板.XLTX"), image({0: record(5, name="王五")}))
+
+    @unittest.skipUnless(SOFFICE, "LibreOffice is not installed (Debian: libreoffice-calc-nogui)")
+    def test_what_libreoffice_saves_in_other_formats_is_named_by_name_and_by_content(self):
+        self.write(image({0: record(5, name="王五")}), "source")
+        self.assertEqual(self.data("export", "-o", "简历.xlsx", "source")[0], 0)
+        os.mkdir(self.path("saved"))
+        for extension, what, by_content in (
+                ("ods", "OpenDocument 表格（.ods）", "是 OpenDocument 文件（如 .ods），不是 .xlsx：在电子表格程序里另存为 .xlsx"),
+                ("xls", "旧的二进制 Excel 工作簿（.xls）", "是旧的二进制 .xls 工作簿")):
+            with self.subTest(extension):
+                saved = convert(self.path("简历.xlsx"), extension, self.path("saved"))
+                self.assertEqual(self.refused(saved, status=2),
+                                 "jianli-data: %s: %s，import 读不了：在电子表格程序里另存为 .xlsx 再导入\n" % (saved, what))
+                shutil.copy(saved, self.path("renamed.xlsx"))
+                self.assertIn("renamed.xlsx: " + by_content, self.refused("renamed.xlsx"))
+        # A workbook that may hold macros is read as any workbook: nothing in it runs.
+        saved = convert(self.path("简历.xlsx"), "xlsm:Calc MS Excel 2007 VBA XML", self.path("saved"))
+        self.assertIn("macroEnabled", zipfile.ZipFile(saved).read("[Content_Types].xml").decode())
+        self.assertEqual(self.imported(saved), self.read("source"))
+
     def test_standard_input_with_its_format(self):
         self.write(hand_made(HEADER_ROW + '<row r="2"><c><v>5</v></c></row>'), "in.xlsx")
         self.assertEqual(self.imported("--format", "xlsx", "-", stdin=self.read("in.xlsx")), image({0: record(5)}))
@@ -432,7 +492,7 @@ class RoundTripTest(import_test.ImportTest):
         self.assertEqual(err.splitlines(), [
             "jianli-data: %s:3: 工作年限: 单元格 K3 是公式，读作它保存的结果"
             "（要原样保留公式本身，在电子表格里把这一列设成文本格式再输入）" % saved,
-            "jianli-data: 已把 2 份简历写入 简历txt"])
+            "jianli-data: 已把 2 份简历写入 简历txt（原有 1 份被换掉）"])
         self.assertEqual(self.read(), image({
             0: record(1, name="王小五", remark="=1+1"),
             1: record(2, name="赵六", phone="13912345678", work_years="5"),

@@ -16,8 +16,6 @@ namespace {
 // NOLINTNEXTLINE(performance-no-int-to-ptr,misc-misplaced-const)
 const iconv_t no_converter = reinterpret_cast<iconv_t>(-1);
 
-std::string system_reason(int error) { return std::strerror(error); }
-
 }  // namespace
 
 utf8_converter::~utf8_converter() {
@@ -49,8 +47,7 @@ bool input_source::open(const std::string& path, const utf8_converter* converter
     } else {
         fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
         if (fd_ < 0) {
-            say(name_ + ": " +
-                (errno == ENOENT ? std::string("文件不存在") : "无法打开：" + system_reason(errno)));
+            say(name_ + ": " + "无法打开：" + system_reason(errno));
             return false;
         }
         owns_fd_ = true;

@@ -563,8 +563,10 @@ read_end refused(row_sink& sink, const refusal& why) {
 
 // What a zip that holds no workbook is, when it can be told.
 refusal no_workbook(const zip_container& zip) {
-    if (zip.has("mimetype") && zip.has("content.xml"))
+    if (zip.has("mimetype"))
         return {0, "是 OpenDocument 文件（如 .ods），不是 .xlsx：在电子表格程序里另存为 .xlsx 再导入"};
+    if (zip.has("Index/Document.iwa"))
+        return {0, "是 Numbers 表格，不是 .xlsx：在 Numbers 里导出为 Excel（.xlsx）再导入"};
     return {0, "不是 .xlsx 工作簿：zip 里没有 _rels/.rels"};
 }
 

@@ -5,11 +5,14 @@
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
+#include <cstdint>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
 
 #include "companion/data_table.h"
+#include "companion/export.h"
 #include "companion/formats.h"
 #include "companion/messages.h"
 #include "companion/utf8_text.h"
@@ -38,7 +41,11 @@ constexpr library_name xlsxwriter_library{
     X(worksheet_write_number)      \
     X(worksheet_set_column)        \
     X(worksheet_freeze_panes)      \
-    X(worksheet_autofilter)
+    X(worksheet_autofilter)        \
+    X(worksheet_set_landscape)     \
+    X(worksheet_set_paper)         \
+    X(worksheet_fit_to_pages)      \
+    X(worksheet_repeat_rows)
 
 struct xlsxwriter_calls {
     JIANLI_XLSXWRITER_CALLS(JIANLI_CALL_MEMBER)
@@ -61,7 +68,8 @@ const xlsxwriter_calls& xlsxwriter() {
 }
 
 constexpr auto sheet_columns = static_cast<lxw_col_t>(column_count);
-constexpr double padding = 2;  // columns beside the widest content
+constexpr double padding = 2;         // columns beside the widest content
+constexpr std::uint8_t a4_paper = 9;  // the workbook format's number for A4
 
 // libxlsxwriter writes a workbook to a named file only: a file of our own
 // in the temporary directory, removed when done.
@@ -71,10 +79,12 @@ public:
         const char* directory = std::getenv("TMPDIR");
         path_ = std::string(directory && *directory ? directory : "/tmp") + "/jianli-data-XXXXXX.xlsx";
         int fd = mkstemps(path_.data(), 5);
-        if (fd < 0)
+        if (fd < 0) {
+            error_ = errno;
             path_.clear();
-        else
+        } else {
             close(fd);
+        }
     }
     ~scratch_file() {
         if (!path_.empty())
@@ -84,32 +94,12 @@ public:
     scratch_file& operator=(const scratch_file&) = delete;
 
     const std::string& path() const { return path_; }
+    int error() const { return error_; }  // why it could not be made: errno, or 0
 
 private:
     std::string path_;
+    int error_ = 0;
 };
-
-// The text as a string cell holds it: UTF-8, with a warning where it had
-// to change. A character cut short at the end, as the register's byte cut
-// leaves it, is dropped: the cell then shows the whole characters only.
-std::string cell_text(int slot_index, const struct person& record, const text_field& field) {
-    auto warn = [&](const char* what) {
-        say(where(slot_index, record) + ", " + std::string(field.label) + what);
-    };
-    std::string text(text_of(record, field));
-    if (is_utf8_cut_at_end(text)) {
-        while ((static_cast<unsigned char>(text.back()) & 0xc0) == 0x80)
-            text.pop_back();
-        text.pop_back();
-        warn(": 最后一个字不完整，已去掉");
-        return text;
-    }
-    bool replaced = false;
-    text = as_utf8(text, &replaced);
-    if (replaced)
-        warn(": 不是有效的 UTF-8，已换成 U+FFFD");
-    return text;
-}
 
 class sheet_writer {
 public:
@@ -132,20 +122,25 @@ public:
         write_number(slot_column, slot_index + 1);
         write_number(id_column, record.id);
         for (std::size_t f = 0; f < text_fields.size(); ++f) {
-            std::string text = cell_text(slot_index, record, text_fields[f]);
+            std::string text = unicode_text(slot_index, record, text_fields[f]);
             if (!text.empty())
                 write_text(row_, text_column(f), text, text_);
         }
     }
 
     // The columns as wide as their contents, the texts formatted as text;
-    // the header frozen and filtered.
+    // the header frozen and filtered. Printed on A4 turned sideways, all
+    // columns on one page wide and the header atop every page.
     bool finish() {
         for (lxw_col_t c = 0; c < sheet_columns; ++c)
             check(lib_.worksheet_set_column(sheet_, c, c, widths_[c] + padding,
                                             c >= first_text_column ? text_ : nullptr));
         lib_.worksheet_freeze_panes(sheet_, 1, 0);
         check(lib_.worksheet_autofilter(sheet_, 0, 0, row_, sheet_columns - 1));
+        lib_.worksheet_set_landscape(sheet_);
+        lib_.worksheet_set_paper(sheet_, a4_paper);
+        lib_.worksheet_fit_to_pages(sheet_, 1, 0);  // 0: as many pages down as the rows take
+        check(lib_.worksheet_repeat_rows(sheet_, 0, 0));
         return ok_;
     }
 
@@ -208,7 +203,9 @@ std::optional<std::string> xlsx_workbook(const table& slots) {
         bytes << in.rdbuf();
     }
     if (!in) {
-        say("无法在临时目录里写出工作簿（TMPDIR 或 /tmp 满了或不可写？）");
+        say(scratch.error() ? "无法在临时目录里创建文件写出工作簿（" + system_reason(scratch.error()) +
+                                  "）：TMPDIR 或 /tmp 要可写"
+                            : std::string("无法在临时目录里写出工作簿（TMPDIR 或 /tmp 满了或不可写？）"));
         return std::nullopt;
     }
     return bytes.str();
