@@ -110,7 +110,7 @@ int import_file(const import_options& options) {
     if (!input.open(options.input, &converter))
         return trouble;
     import_checks checks({kind->rows, input.name(), target.merged_into(), options.cut, options.join_lines,
-                          options.skip_unknown});
+                          options.skip_unknown, options.trim});
     checking_sink sink(checks, [](const import_message& message) { say(message.text); });
     if (kind->read(input, sink) == read_end::failed)
         return trouble;
@@ -137,6 +137,9 @@ void add_import(CLI::App& app, int& status) {
         sub->add_flag("--merge", options->merge, "目标文件已存在时，保留它的简历，导入的放进空位");
     replace->excludes(merge);
     sub->add_flag("--cut", options->cut, "太长的文字按整字截短（给出警告），而不是拒绝");
+    sub->add_flag("--trim", options->trim,
+                  "去掉每项文字前后的空白（空格、制表符、全角空格），在检查长度和 --cut 之前；"
+                  "给出一条警告，说明改了多少项");
     sub->add_flag("--join-lines", options->join_lines,
                   "文字里的换行（CR LF、LF 或 CR）换成一个空格；不给时，含 LF 的文字被拒绝");
     sub->add_flag("--skip-unknown", options->skip_unknown,

@@ -15,6 +15,7 @@ struct import_options {
     bool cut = false;           // too long texts are cut, not refused
     bool join_lines = false;    // line breaks inside a text become spaces
     bool skip_unknown = false;  // columns and keys that are not the register's are left out
+    bool trim = false;          // blanks are taken off both ends of every text
     bool force = false;         // write beside a running register, or over a file that is no data file
     std::string into = data_file_name;  // the target
     std::string input;                  // a path, or "-" for standard input
