@@ -86,7 +86,7 @@ private:
     std::string seen_;
 };
 
-class kill_during_save : public ::testing::Test {
+class kill_during_save_test : public ::testing::Test {
 protected:
     void SetUp() override {
         std::signal(SIGPIPE, SIG_IGN);  // a program that died early is a failure, not a kill
@@ -97,7 +97,7 @@ protected:
     fsys::path dir_;
 };
 
-TEST_F(kill_during_save, during_the_progress_the_new_file_is_complete) {
+TEST_F(kill_during_save_test, during_the_progress_the_new_file_is_complete) {
     std::ofstream(dir_ / "简历txt", std::ios::binary) << earlier_image;
     running_program program(dir_);
     program.type(one_resume + "7\n1\n");
@@ -110,7 +110,7 @@ TEST_F(kill_during_save, during_the_progress_the_new_file_is_complete) {
 // Killed at a range of moments after the confirmation, the program leaves
 // one of the two whole images, whatever it was doing at that moment. Where
 // there was no file, there is none until it is whole.
-TEST_F(kill_during_save, at_any_moment_the_file_is_the_earlier_or_the_new_image) {
+TEST_F(kill_during_save_test, at_any_moment_the_file_is_the_earlier_or_the_new_image) {
     for (bool had_file : {true, false}) {
         for (int delay_us = 0; delay_us <= 3000; delay_us += 150) {
             SCOPED_TRACE(std::to_string(delay_us) + (had_file ? " us, over a file" : " us, no file before"));

@@ -8,7 +8,7 @@
 namespace jd {
 
 struct import_options {
-    std::string format;         // "csv", "json", or empty: from the input's extension
+    std::string format;         // "csv", "json", "xlsx" (input_kinds), or empty: from the input's extension
     std::string encoding;       // the CSV's encoding for iconv; empty for UTF-8
     bool replace = false;       // an existing target becomes the imported resumes alone
     bool merge = false;         // an existing target keeps its resumes; imported ones fill empty slots

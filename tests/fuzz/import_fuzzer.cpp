@@ -32,6 +32,7 @@
 #include "companion/readers/csv_rows.h"
 #include "companion/readers/input_source.h"
 #include "companion/readers/json_rows.h"
+#include "row_recorder.h"
 
 namespace {
 
@@ -53,37 +54,13 @@ void require(bool holds) {
         std::abort();
 }
 
-// What a reader told its sink, as one text.
-class transcript : public jd::row_sink {
-public:
-    bool header(std::size_t number, const std::vector<std::string>& /*names*/) override {
-        said += "header " + std::to_string(number) + "\n";
-        return true;
-    }
-    bool row(const jd::raw_row& row) override {
-        said += "row " + std::to_string(row.number);
-        for (const jd::raw_cell& cell : row.cells)
-            said += "|" + std::string(cell.column) + "=" + std::string(cell.text) +
-                    std::to_string(static_cast<int>(cell.type)) +
-                    (cell.integer ? std::to_string(*cell.integer) : "");
-        for (const jd::raw_note& note : row.notes)
-            said += "|" + note.column + ":" + note.text;
-        said += "\n";
-        return true;
-    }
-    void input_problem(std::size_t number, const std::string& text) override {
-        said += "problem " + std::to_string(number) + " " + text + "\n";
-    }
-    std::string said;
-};
-
 void require_json_read_alike(std::string_view text) {
     jd::input_source whole_input(text);
     jd::input_source streamed_input(text, 7);
-    transcript whole;
-    transcript streamed;
+    row_recorder whole;
+    row_recorder streamed;
     require(jd::read_json_rows(whole_input, whole) == jd::read_json_rows(streamed_input, streamed));
-    require(whole.said == streamed.said);
+    require(whole.lines == streamed.lines);
 }
 
 }  // namespace
