@@ -1,12 +1,15 @@
 // Kills the real program with SIGKILL while it saves, and looks at what it
-// left: the data file is the earlier one or the complete new image.
+// left: the data file is the earlier one or the complete new image, and
+// anything else is a temporary file of the name the companion removes.
 #include <sys/wait.h>
 #include <unistd.h>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -22,6 +25,15 @@ const std::string saved_image = file_from_description(
     " | major h | work_year i | think j | advantage k | company_name l | company_time m"
     " | company_work n | tip o\n");
 const std::string earlier_image = file_from_description("size 60000\nslot 9 | id 7 | name earlier\n");
+
+// The files in the folder but the data file: a killed save's leftovers.
+std::vector<std::string> leftovers(const fsys::path& dir) {
+    std::vector<std::string> names;
+    for (const auto& entry : fsys::directory_iterator(dir))
+        if (entry.path().filename() != "简历txt")
+            names.push_back(entry.path().filename());
+    return names;
+}
 
 std::string read_file(const fsys::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -124,6 +136,8 @@ TEST_F(kill_during_save_test, at_any_moment_the_file_is_the_earlier_or_the_new_i
             program.type("1\n");
             std::this_thread::sleep_for(std::chrono::microseconds(delay_us));
             program.kill_now();
+            for (const std::string& name : leftovers(dir_))
+                EXPECT_TRUE(std::regex_match(name, std::regex(R"(\.jianli-[A-Za-z0-9]{6}\.tmp)"))) << name;
             if (!had_file && !fsys::exists(dir_ / "简历txt"))
                 continue;
             std::string now = read_file(dir_ / "简历txt");

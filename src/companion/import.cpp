@@ -1,6 +1,8 @@
 // import: resumes from a CSV, JSON or .xlsx file into a data file that
 // jianli loads. The input is read as a stream and each row checked against the
-// register's rules as it comes; the target is written all or nothing.
+// register's rules as it comes, without a lock: a slow input keeps no register
+// waiting. Only the write takes the lock, and the target is read again under
+// it; the target is written all or nothing.
 #include "companion/import.h"
 
 #include <algorithm>
@@ -71,8 +73,11 @@ std::string unknown_format(const import_options& options) {
     return shown(options.input) + ": 看不出格式：用 --format 指明 " + kind_names();
 }
 
-// The target with the rows placed in it.
+// Under the lock, the target as it is now, with the rows placed in it: the
+// target may have changed while the input was read.
 int write_rows(import_target& target, const import_checks& checks) {
+    if (!target.lock())
+        return trouble;
     static table slots;
     const table* base = target.merged_into();
     static const table empty{};

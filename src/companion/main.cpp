@@ -8,6 +8,7 @@
 #include "companion/command_line.h"
 #include "companion/exit_status.h"
 #include "companion/messages.h"
+#include "companion/standard_streams.h"
 #include "companion/subcommands.h"
 #include "companion/utf8_text.h"
 
@@ -22,6 +23,7 @@ int usage_trouble(const std::string& message) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    jd::take_closed_standard_descriptors();
     // Nothing here writes through stdio: the streams need not keep in step with it.
     std::ios::sync_with_stdio(false);
     int status = jd::done;
