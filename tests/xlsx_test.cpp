@@ -19,6 +19,7 @@
 #include "companion/workbook/xlsx_reader.h"
 #include "companion/workbook/xlsx_values.h"
 #include "companion/workbook/xlsx_writer.h"
+#include "row_recorder.h"
 #include "zip_of.h"
 
 namespace {
@@ -84,39 +85,6 @@ constexpr const char* header_row =
     R"(<row r="1"><c r="A1" t="inlineStr"><is><t>编号</t></is></c><c r="B1" t="inlineStr"><is><t>姓名</t></is></c>)"
     R"(<c r="C1" t="inlineStr"><is><t>备注</t></is></c></row>)";
 
-struct seen_row {
-    std::size_t number;
-    std::map<std::string, std::string> cells;
-    std::vector<std::string> notes;  // "problem 列: text" or "warning 列: text"
-};
-
-class recording_sink : public jd::row_sink {
-public:
-    bool header(std::size_t number, const std::vector<std::string>& names) override {
-        header_number = number;
-        columns = names;
-        return true;
-    }
-    bool row(const jd::raw_row& row) override {
-        seen_row seen{row.number, {}, {}};
-        for (const jd::raw_cell& cell : row.cells)
-            seen.cells[std::string(cell.column)] = std::string(cell.text);
-        for (const jd::raw_note& note : row.notes)
-            seen.notes.push_back((note.warning ? "warning " : "problem ") + note.column + ": " + note.text);
-        rows.push_back(std::move(seen));
-        return rows.size() < rows_wanted;
-    }
-    void input_problem(std::size_t number, const std::string& text) override {
-        problems.push_back(std::to_string(number) + ": " + text);
-    }
-
-    std::size_t header_number = 0;
-    std::vector<std::string> columns;
-    std::vector<seen_row> rows;
-    std::vector<std::string> problems;
-    std::size_t rows_wanted = SIZE_MAX;
-};
-
 std::string repeated(const std::string& text, int times) {
     std::string out;
     for (int k = 0; k < times; ++k)
@@ -124,8 +92,8 @@ std::string repeated(const std::string& text, int times) {
     return out;
 }
 
-recording_sink read(const std::string& bytes, jd::read_end expected = jd::read_end::finished) {
-    recording_sink sink;
+row_recorder read(const std::string& bytes, jd::read_end expected = jd::read_end::finished) {
+    row_recorder sink;
     EXPECT_EQ(jd::read_xlsx_bytes(bytes, sink), expected);
     return sink;
 }
@@ -209,7 +177,7 @@ TEST(xlsx_reader_test, inline_and_rich_shared_strings_and_cells_without_referenc
                        "<c r=\"C2\" t=\"s\"><v>1</v></c></row>"
                        "<row r=\"4\"><c><v>102</v></c><c t=\"inlineStr\"><is><t>李四</t></is></c></row>"
                        "<row><c r=\"C5\" t=\"inlineStr\"><is><r><t>a</t></r><r><t>b</t></r></is></c></row>";
-    recording_sink sink = read(workbook(rows, strings));
+    row_recorder sink = read(workbook(rows, strings));
     EXPECT_EQ(sink.header_number, 1U);
     EXPECT_EQ(sink.columns, (std::vector<std::string>{"编号", "姓名", "备注"}));
     ASSERT_EQ(sink.rows.size(), 3U);
@@ -284,7 +252,7 @@ TEST(xlsx_reader_test, each_kind_of_cell_as_text) {
     for (const auto& [xml, text, notes] : cells) {
         std::string rows =
             std::string(header_row) + "<row r=\"2\"><c r=\"A2\"><v>1</v></c><c r=\"C2\"" + xml + "</row>";
-        recording_sink sink = read(workbook(rows, "<si><t>x</t></si>", styles));
+        row_recorder sink = read(workbook(rows, "<si><t>x</t></si>", styles));
         ASSERT_EQ(sink.rows.size(), 1U) << xml;
         auto found = sink.rows[0].cells.find("备注");
         EXPECT_EQ(found == sink.rows[0].cells.end() ? "" : found->second, text) << xml;
@@ -299,7 +267,7 @@ TEST(xlsx_reader_test, many_styles_share_a_long_format) {
     std::string styles = "<numFmts><numFmt numFmtId=\"164\" formatCode=\"" + std::string(1U << 19U, '0') +
                          "\"/></numFmts><cellXfs>" + repeated("<xf numFmtId=\"164\"/>", 65536) + "</cellXfs>";
     std::string rows = std::string(header_row) + "<row r=\"2\"><c r=\"A2\" s=\"65535\"><v>5</v></c></row>";
-    recording_sink sink = read(workbook(rows, "", styles));
+    row_recorder sink = read(workbook(rows, "", styles));
     ASSERT_EQ(sink.rows.size(), 1U);
     EXPECT_EQ(sink.rows[0].cells["编号"], "5");
     EXPECT_EQ(sink.rows[0].notes,
@@ -311,7 +279,7 @@ TEST(xlsx_reader_test, many_styles_share_a_long_format) {
 TEST(xlsx_reader_test, the_1904_date_system) {
     std::string styles = "<cellXfs><xf numFmtId=\"0\"/><xf numFmtId=\"14\"/></cellXfs>";
     std::string rows = std::string(header_row) + "<row r=\"2\"><c r=\"C2\" s=\"1\"><v>31412</v></c></row>";
-    recording_sink sink = read(zip_of(workbook_parts(rows, "", styles, "<workbookPr date1904=\"1\"/>")));
+    row_recorder sink = read(zip_of(workbook_parts(rows, "", styles, "<workbookPr date1904=\"1\"/>")));
     ASSERT_EQ(sink.rows.size(), 1U);
     EXPECT_EQ(sink.rows[0].cells["备注"], "1990.01.01");
 }
@@ -327,7 +295,7 @@ TEST(xlsx_reader_test, rows_and_the_header) {
         "<row r=\"3\"/>"
         "<row r=\"4\"><c r=\"A4\" s=\"1\"/><c r=\"B4\" t=\"inlineStr\"><is><t></t></is></c></row>"
         "<row r=\"7\"><c r=\"B7\"><v>7</v></c><c r=\"C7\"><v>8</v></c><c r=\"E7\" t=\"b\"><v>1</v></c></row>";
-    recording_sink sink = read(workbook(rows));
+    row_recorder sink = read(workbook(rows));
     EXPECT_EQ(sink.header_number, 2U);
     EXPECT_EQ(sink.columns, (std::vector<std::string>{"编号", "姓名"}));
     ASSERT_EQ(sink.rows.size(), 1U);
@@ -343,7 +311,7 @@ TEST(xlsx_reader_test, rows_and_the_header) {
 TEST(xlsx_reader_test, stops_when_the_sink_says_so) {
     std::string rows = std::string(header_row) + "<row r=\"2\"><c r=\"A2\"><v>1</v></c></row>" +
                        "<row r=\"3\"><c r=\"A3\"><v>2</v></c></row>";
-    recording_sink sink;
+    row_recorder sink;
     sink.rows_wanted = 1;
     EXPECT_EQ(jd::read_xlsx_bytes(workbook(rows), sink), jd::read_end::finished);
     EXPECT_EQ(sink.rows.size(), 1U);
@@ -364,7 +332,7 @@ TEST(xlsx_reader_test, the_first_worksheet_in_workbook_order_through_relationshi
         {"book/sheets/sheet1.xml", sheet(rows_a)},
         {"data/second.xml", sheet(rows_b)},
     };
-    recording_sink sink = read(zip_of(members));
+    row_recorder sink = read(zip_of(members));
     ASSERT_EQ(sink.rows.size(), 1U);
     EXPECT_EQ(sink.rows[0].cells["编号"], "2");
 }
@@ -423,11 +391,11 @@ TEST(xlsx_reader_test, row_numbers_that_are_none) {
     for (const auto& [number, problem] : cases) {
         std::string rows = std::string(header_row) + "<row r=\"2\"><c><v>1</v></c></row><row r=\"" + number +
                            "\"><c><v>2</v></c></row>";
-        recording_sink sink = read(workbook(rows), jd::read_end::refused);
+        row_recorder sink = read(workbook(rows), jd::read_end::refused);
         EXPECT_EQ(sink.problems, std::vector<std::string>{problem}) << number;
     }
     // A row without a number is the one after the row before.
-    recording_sink sink = read(workbook(std::string(header_row) + "<row><c><v>1</v></c></row>"));
+    row_recorder sink = read(workbook(std::string(header_row) + "<row><c><v>1</v></c></row>"));
     ASSERT_EQ(sink.rows.size(), 1U);
     EXPECT_EQ(sink.rows[0].number, 2U);
 }
@@ -435,7 +403,7 @@ TEST(xlsx_reader_test, row_numbers_that_are_none) {
 // The fuzzer's finding: the end of the empty element that stopped the
 // parse reached the handler, which handed on the cells before it again.
 TEST(xlsx_reader_test, nothing_is_handed_on_after_the_parse_stops) {
-    recording_sink sink =
+    row_recorder sink =
         read(with_part(header_row, "xl/worksheets/sheet1.xml", "<sheetData><c><v>1</v></c><row r=\"u\"/>"),
              jd::read_end::refused);
     EXPECT_EQ(sink.problems, std::vector<std::string>{"1: 第 1 行的行号“u”不是有效的行号：工作表已损坏"});
@@ -480,7 +448,7 @@ TEST(xlsx_reader_test, a_zip_of_65535_entries) {
     std::string bytes = zip_of(members, ZIP_CM_STORE);
     ASSERT_EQ(bytes.compare(bytes.size() - 22, 4, "PK\x05\x06"), 0);
     ASSERT_EQ(bytes.substr(bytes.size() - 12, 2), "\xff\xff");
-    recording_sink sink = read(bytes);
+    row_recorder sink = read(bytes);
     ASSERT_EQ(sink.rows.size(), 1U);
     EXPECT_EQ(sink.rows[0].cells["编号"], "7");
 }
@@ -539,7 +507,7 @@ TEST(xlsx_reader_test, refuses_what_is_no_workbook) {
          "2: 第 2 行的文字超过 64 KB：不像一份简历表"},
     };
     for (const auto& [bytes, problem] : cases) {
-        recording_sink sink = read(bytes, jd::read_end::refused);
+        row_recorder sink = read(bytes, jd::read_end::refused);
         EXPECT_EQ(sink.problems, std::vector<std::string>{problem}) << problem;
     }
 }
@@ -585,7 +553,7 @@ TEST(xlsx_reader_test, refuses_a_part_that_does_not_inflate_to_what_the_zip_says
     };
     for (zip_int32_t method : {ZIP_CM_STORE, ZIP_CM_DEFLATE})
         for (const header_field& field : fields) {
-            recording_sink sink = read(with_workbook_field(field, method), jd::read_end::refused);
+            row_recorder sink = read(with_workbook_field(field, method), jd::read_end::refused);
             EXPECT_EQ(sink.problems, std::vector<std::string>{field.problem})
                 << field.what << (method == ZIP_CM_STORE ? ", stored" : ", deflated");
         }
@@ -598,7 +566,7 @@ TEST(xlsx_reader_test, finds_parts_by_their_names_in_any_case) {
     for (auto& [name, contents] : members)
         for (char& letter : name)
             letter = static_cast<char>(std::toupper(static_cast<unsigned char>(letter)));
-    recording_sink sink = read(zip_of(members));
+    row_recorder sink = read(zip_of(members));
     ASSERT_EQ(sink.rows.size(), 1U);
     EXPECT_EQ(sink.rows[0].cells["编号"], "1");
 }
@@ -615,7 +583,7 @@ TEST(xlsx_reader_test, a_file_and_a_stream) {
     ASSERT_TRUE(file.open(path, nullptr));
     jd::input_source stream(bytes);
     for (jd::input_source* in : {&file, &stream}) {
-        recording_sink sink;
+        row_recorder sink;
         EXPECT_EQ(jd::read_xlsx_rows(*in, sink), jd::read_end::finished);
         ASSERT_EQ(sink.rows.size(), 1U);
         EXPECT_EQ(sink.rows[0].cells["编号"], "7");
@@ -638,7 +606,7 @@ TEST(xlsx_export_test, reads_back_as_it_was_written) {
     std::strcpy(slots[7].school, "\xe5\x8c\x97\xe4\xba");  // 北 and two bytes of 京
     std::optional<std::string> bytes = jd::xlsx_workbook(slots);
     ASSERT_TRUE(bytes);
-    recording_sink sink = read(*bytes);
+    row_recorder sink = read(*bytes);
     EXPECT_EQ(sink.columns.size(), 17U);
     EXPECT_EQ(sink.columns[0], "位置");
     ASSERT_EQ(sink.rows.size(), 2U);

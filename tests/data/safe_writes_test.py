@@ -142,6 +142,17 @@ class LockTest(SafeWriteTest):
         register.communicate(("\n" + ENTER_AND_SAVE).encode(), timeout=120)
         self.assertEqual(ids_in(self.read()), [1, 42])
 
+    def test_an_import_that_another_keeps_from_writing_gives_up_and_says_so(self):
+        self.write(image({0: record(1)}))
+        self.write(csv_rows(7), "in.csv")
+        folder = os.open(self.dir, os.O_RDONLY)
+        self.addCleanup(os.close, folder)
+        fcntl.flock(folder, fcntl.LOCK_EX)  # as another import holds it while it writes
+        status, err = self.imports("--merge")
+        self.assertEqual(status, 2)
+        self.assertIn("另一个 jianli-data import 正在写入", err)
+        self.assertUnchanged(DATA_FILE, image({0: record(1)}))
+
     def test_the_target_is_read_again_under_the_lock(self):
         for meanwhile, status, ids in ((9, 0, [7, 8, 9]), (8, 1, [8])):
             with self.subTest(meanwhile=meanwhile):
