@@ -24,11 +24,12 @@ work=$(mktemp -d -p "$([[ -d /dev/shm && -w /dev/shm ]] && echo /dev/shm || echo
 trap 'rm -rf "$work"' EXIT
 cd "$work"
 
-# 200 resumes: the sample's rows over and over, each under an id of its own.
+# 200 resumes: the sample's rows over and over, each under an id of its own,
+# the sample's blanks around a text trimmed, so that the register is clean.
 awk -F, 'NR == 1 { print; next } { rows[n++] = $0 }
   END { for (k = 0; k < 200; ++k) { row = rows[k % n]; sub(/^[^,]*/, 1000 + k, row); print row } }' \
   "$source_dir/docs/sample.csv" > register.csv
-"$data" import --into 简历txt register.csv 2> /dev/null
+"$data" import --trim --into 简历txt register.csv 2> /dev/null
 "$data" export > export.csv
 "$data" export --format json > export.json
 "$data" export --format xlsx -o export.xlsx

@@ -1,5 +1,8 @@
 #include "companion/placement.h"
 
+#include <algorithm>
+#include <array>
+#include <cstddef>
 #include <cstring>
 
 #include "companion/utf8_text.h"
@@ -7,13 +10,33 @@
 namespace jd {
 namespace {
 
-// The lowest slot of the base that holds the id, or -1.
-int slot_holding(const table& base, std::int32_t id) {
-    for (int k = 0; k < slot_count; ++k)
-        if (!is_empty(base[k]) && base[k].id == id)
-            return k;
-    return -1;
-}
+// The ids of the base's resumes, each with its lowest slot, sorted by id:
+// a row's id is then looked up, not compared with every slot.
+class base_ids {
+public:
+    explicit base_ids(const table& base) {
+        for (int k = 0; k < slot_count; ++k)
+            if (!is_empty(base[k]))
+                held_[static_cast<std::size_t>(count_++)] = {base[k].id, k};
+        std::stable_sort(held_.begin(), held_.begin() + count_,
+                         [](const entry& a, const entry& b) { return a.id < b.id; });
+    }
+    // The lowest slot of the base that holds the id, or -1.
+    int slot_holding(std::int32_t id) const {
+        const auto* end = held_.begin() + count_;
+        const auto* at =
+            std::lower_bound(held_.begin(), end, id, [](const entry& e, std::int32_t v) { return e.id < v; });
+        return at != end && at->id == id ? at->slot : -1;
+    }
+
+private:
+    struct entry {
+        std::int32_t id;
+        int slot;
+    };
+    std::array<entry, slot_count> held_{};
+    std::ptrdiff_t count_ = 0;
+};
 
 }  // namespace
 
@@ -50,8 +73,9 @@ import_messages place_rows(const table& base, const std::vector<kept_row>& rows,
     for (const struct person& slot : base)
         free += is_empty(slot) ? 1U : 0U;
     std::size_t unplaced = 0;
+    const base_ids ids(base);
     for (const kept_row& row : rows) {
-        if (int held = slot_holding(base, row.record.id); held >= 0)
+        if (int held = ids.slot_holding(row.record.id); held >= 0)
             problems.push_back(message_at(import_message::kind::problem, row.location, names.id,
                                           id_in_target(row.record.id, held)));
         if (!row.slot)
