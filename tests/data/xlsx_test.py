@@ -459,6 +459,9 @@ SHOWN = [
     (0.39583912, "h:mm:ss.00", "9:30:00.50"), (0.8, "h:mm AM/PM", "7:12 PM"), (0.99999999, "h:mm:ss", "23:59:59"),
     (1.5, "[h]:mm", "36:00"), (1234.5678, "[h]:mm:ss", "29629:37:38"), (1.5, "[mm]:ss", "2160:00"),
     (0.3958333, "mm:ss.0", "29:59.9"), (5, "General", "5"), (2.5, "General", "2.5"),
+    (0.49999999999999994, "0", "0"), (9.735, "0.00", "9.74"), (123456789012345.67, "0.00", "123456789012346.00"),
+    (4503599627370497, "0", "4503599627370497"), (-5, "0.00;@", "-5.00"), (49710.26, "[h]:mm", "1193046:14"),
+    (0.3958333333333333, "[$-F400]h:mm:ss AM/PM", "09:30:00 AM"),
 ]
 
 # Dates whatever their format, on the register's template.
@@ -466,6 +469,8 @@ DATES = [
     (33364, "yyyy-mm-dd", "1991.05.06"), (33364, 'yyyy"年"m"月"d"日"', "1991.05.06"),
     (33364, "mm-dd-yy", "1991.05.06"), (33364, "d-mmm-yy", "1991.05.06"),
     (33364.395833333336, "yyyy-mm-dd h:mm", "1991.05.06 09:30"), (33364.75, "m/d/yy h:mm", "1991.05.06 18:00"),
+    (33364.999994213, "yyyy-mm-dd h:mm", "1991.05.07 00:00"), (61, "yyyy-mm-dd", "1900.03.01"),
+    (36585, "yyyy-mm-dd", "2000.02.29"),
 ]
 
 
@@ -513,7 +518,8 @@ class NumberFormatTest(import_test.ImportTest):
             for row, (_, _, text) in enumerate(DATES, start=2)])
 
     def test_a_format_it_does_not_lay_out_reads_as_the_shortest_decimal_with_a_warning(self):
-        cases = [(0.25, "# ?/?", "0.25"), (5, "[DBNum1]0", "5"), (0.5, "[h]:mm AM/PM", "0.5")]
+        cases = [(0.25, "# ?/?", "0.25"), (5, "[DBNum1]0", "5"), (0.5, "[h]:mm AM/PM", "0.5"),
+                 (49710.28, "[h]:mm", "49710.28")]
         self.book(cases)
         status, _, err = self.data("import", "formats.xlsx")
         self.assertEqual(status, 0, err)
