@@ -233,10 +233,10 @@ class ExportTest(ProgramTest):
                 self.assertEqual(list(self.files()), [DATA_FILE])
 
 
-def hand_made(sheet_rows, shared_strings=None, prolog=""):
+def hand_made(sheet_rows, shared_strings=None, prolog="", styles=None):
     """A minimal workbook, part by part as the format has it: the package
     and workbook relationships, the workbook, one sheet (after the prolog),
-    shared strings."""
+    shared strings, styles."""
     rels = "http://schemas.openxmlformats.org/officeDocument/2006/relationships"
     main_ns = "http://schemas.openxmlformats.org/spreadsheetml/2006/main"
     links = '<Relationship Id="rId1" Type="%s/worksheet" Target="worksheets/sheet1.xml"/>' % rels
@@ -252,6 +252,9 @@ def hand_made(sheet_rows, shared_strings=None, prolog=""):
     if shared_strings is not None:
         links += '<Relationship Id="rId2" Type="%s/sharedStrings" Target="sharedStrings.xml"/>' % rels
         parts["xl/sharedStrings.xml"] = '<sst xmlns="%s">%s</sst>' % (main_ns, shared_strings)
+    if styles is not None:
+        links += '<Relationship Id="rId3" Type="%s/styles" Target="styles.xml"/>' % rels
+        parts["xl/styles.xml"] = '<styleSheet xmlns="%s">%s</styleSheet>' % (main_ns, styles)
     parts["xl/_rels/workbook.xml.rels"] = (
         '<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">%s</Relationships>'
         % links)
@@ -593,6 +596,20 @@ class HostileTest(import_test.ImportTest):
                 sheet = HEADER_ROW + '<row r="2"><c><v>1</v></c>%s</row>' % inline("&a9;&x;")
                 messages = self.refuse_within_bounds(hand_made(sheet, prolog='<?xml version="1.0"?>' + doctype))
                 self.assertIn("声明了 DOCTYPE 或实体", messages[0])
+
+    def test_number_formats_by_the_ten_thousand(self):
+        """A read format takes many times its code's bytes: 56,000 long
+        codes in 220 KB of zip stay within bounds, the codes past them read
+        as unknown, with the warning."""
+        codes = ["0.00"] + ["0" * 250] * 56000 + ["0.00"]
+        styles = "<numFmts>%s</numFmts><cellXfs>%s</cellXfs>" % (
+            "".join('<numFmt numFmtId="%d" formatCode="%s"/>' % (164 + k, code) for k, code in enumerate(codes)),
+            '<xf numFmtId="0"/><xf numFmtId="164"/><xf numFmtId="%d"/>' % (164 + len(codes) - 1))
+        rows = HEADER_ROW + "".join('<row r="%d"><c><v>%d</v></c>%s<c s="%d"><v>5</v></c></row>' % (
+            row, min(row - 1, 2), inline("王五"), min(row - 1, 2)) for row in (2, 3, 4))
+        messages = self.refuse_within_bounds(hand_made(rows, styles=styles))
+        self.assertIn("jianli-data: in.xlsx:3: 备注: 单元格 C3 的数字格式“0.00”读不出电子表格显示的样子，读作 5"
+                      "（要原样保留，在电子表格里把这一列设成文本格式）", messages)
 
     def test_what_is_no_workbook(self):
         empty = io.BytesIO()

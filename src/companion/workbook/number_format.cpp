@@ -847,14 +847,21 @@ number_format number_format::built_in(int id) {
     return out;
 }
 
-number_format number_format::of_code(std::string_view code) {
+number_format number_format::unread(std::string_view code) {
     number_format out;
-    if (characters_in(code) > max_format_characters) {
-        out.name_ = "（" + std::to_string(characters_in(code)) + " 个字，超过 " +
+    std::size_t characters = characters_in(code);
+    out.name_ = std::string(code);
+    if (characters > max_format_characters)
+        out.name_ = "（" + std::to_string(characters) + " 个字，超过 " +
                     std::to_string(max_format_characters) + " 个字）";
-        out.unknown_ = true;
-        return out;
-    }
+    out.unknown_ = true;
+    return out;
+}
+
+number_format number_format::of_code(std::string_view code) {
+    if (characters_in(code) > max_format_characters)
+        return unread(code);
+    number_format out;
     out.name_ = std::string(code);
     // The system's long time, whatever the code after it says: LibreOffice
     // shows its own (en-US) one.

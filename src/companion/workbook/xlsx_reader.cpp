@@ -23,6 +23,8 @@ constexpr std::size_t max_shared_strings = 200000;   // a full register has 3,40
 constexpr std::size_t max_listed = 4096;             // relationships and sheets, looked up one by one
 constexpr std::size_t max_styles = 65536;            // number formats and cell styles
 constexpr int max_column = 16384;                    // XFD
+// The number format codes read, all told: a workbook has a few KB of them.
+constexpr std::size_t max_format_bytes = 256U << 10U;
 
 bool ends_with(std::string_view text, std::string_view end) {
     return text.size() >= end.size() && text.substr(text.size() - end.size()) == end;
@@ -133,8 +135,13 @@ public:
     void start(std::string_view name, const char** attributes) override {
         int format = number_in<int>(attribute(attributes, "numFmtId")).value_or(0);
         if (name == "numFmt" && formats_.size() < max_styles) {
+            // A read format takes some fifty times its code's bytes: past
+            // the bound, codes are left unread, so that memory stays small.
+            std::string_view code = attribute(attributes, "formatCode");
+            format_bytes_ += code.size();
             own_[format] = formats_.size();
-            formats_.push_back(number_format::of_code(attribute(attributes, "formatCode")));
+            formats_.push_back(format_bytes_ <= max_format_bytes ? number_format::of_code(code)
+                                                                 : number_format::unread(code));
         } else if (name == "cellXfs") {
             in_cell_styles_ = true;
         } else if (name == "xf" && in_cell_styles_ && style_ids_.size() < max_styles) {
@@ -168,6 +175,7 @@ private:
     std::vector<number_format> formats_;
     std::map<int, std::size_t> own_;  // by id, the workbook's own formats
     std::vector<int> style_ids_;
+    std::size_t format_bytes_ = 0;
     bool in_cell_styles_ = false;
 };
 
