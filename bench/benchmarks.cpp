@@ -9,24 +9,18 @@
 #include "register/console/console.h"
 #include "register/console/table_view.h"
 #include "register/session.h"
+#include "scripted_port.h"
 #include "session_script.h"
 
 namespace {
 
-struct discarding_port final : console_port {
-    std::string input;        // the session's answers
-    std::size_t taken = 0;    // answer bytes handed out
-    std::size_t written = 0;  // screen bytes thrown away
-
-    std::size_t read(char* buf, std::size_t cap) override {
-        std::size_t n = std::min(cap, input.size() - taken);
-        std::memcpy(buf, input.data() + taken, n);
-        taken += n;
-        return n;
-    }
-    void write(const char*, std::size_t len) override { written += len; }
-    void wait_one_second() override {}
-};
+// The screens thrown away, and the answers handed out as a pipe would.
+scripted_port discarding_port() {
+    scripted_port port;
+    port.keep_output = false;
+    port.chunk = SIZE_MAX;
+    return port;
+}
 
 void fill_table() {
     for (int k = 0; k < slot_count; ++k) {
@@ -44,9 +38,9 @@ void fill_table() {
 // All 200 slots, as the partial and full modify list them.
 void record_table_of_200_slots(benchmark::State& state, bool changed_every_time) {
     fill_table();
-    discarding_port port;
+    scripted_port port = discarding_port();
     use_port(port);
-    for (auto _ : state) {
+    for ([[maybe_unused]] auto _ : state) {
         if (changed_every_time)
             for (struct person& p : person)
                 p.tip[0] ^= 1;
@@ -62,9 +56,9 @@ BENCHMARK_CAPTURE(record_table_of_200_slots, every_slot_changed, true);
 void whole_session(benchmark::State& state) {
     const std::string script = long_session(static_cast<int>(state.range(0)));
     std::size_t written = 0;
-    for (auto _ : state) {
+    for ([[maybe_unused]] auto _ : state) {
         std::memset(static_cast<void*>(person), 0, sizeof person);
-        discarding_port port;
+        scripted_port port = discarding_port();
         port.input = script;
         run_session(port);
         written += port.written;

@@ -30,7 +30,7 @@ awk -F, 'NR == 1 { print; next } { rows[n++] = $0 }
 "$data" import --into 简历txt register.csv 2> /dev/null
 "$data" export > export.csv
 "$data" export --format json > export.json
-if [[ $("$data" check 简历txt) != "简历txt: 没有发现问题" || $(grep -c . export.csv) != 201 ]]; then
+if [[ $("$data" check 简历txt | head -n 1) != "简历txt: 没有发现问题" || $(grep -c . export.csv) != 201 ]]; then
   echo "data_with_cat.sh: the generated register is not 200 clean resumes" >&2
   exit 1
 fi

@@ -80,7 +80,12 @@ int main(int argc, char** argv) {
     char cat_name[] = "cat";
     char* cat[] = {cat_name, argv[2], nullptr};
     char* const* command = argv + 3;
-    std::vector<double> wall_ratio, cpu_ratio, command_wall, cat_wall, command_cpu, cat_cpu;
+    std::vector<double> wall_ratio;
+    std::vector<double> cpu_ratio;
+    std::vector<double> command_wall;
+    std::vector<double> cat_wall;
+    std::vector<double> command_cpu;
+    std::vector<double> cat_cpu;
     run(cat);
     run(command);
     for (int n = 0; n < runs; ++n) {

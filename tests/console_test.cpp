@@ -147,7 +147,7 @@ TEST_F(console_test, every_read_ends_the_session_when_the_input_is_over) {
 }
 
 TEST_F(console_test, output_reaches_the_port_before_each_read_and_each_wait) {
-    port_ = script_port{};
+    port_ = scripted_port{};
     port_.input = "1\n";
     use_port(port_);
     print("prompt:");

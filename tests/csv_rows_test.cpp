@@ -12,41 +12,16 @@
 
 #include "companion/readers/csv_rows.h"
 #include "companion/readers/input_source.h"
+#include "row_recorder.h"
 
 namespace {
 
-// Every call the reader makes, as one line each.
-class logging_sink : public jd::row_sink {
-public:
-    bool header(std::size_t number, const std::vector<std::string>& names) override {
-        std::string line = "header " + std::to_string(number) + ":";
-        for (const std::string& name : names)
-            line += " [" + name + "]";
-        log.push_back(line);
-        return true;
-    }
-    bool row(const jd::raw_row& row) override {
-        std::string line = "row " + std::to_string(row.number) + (row.in_header_order ? " in order:" : ":");
-        for (const jd::raw_cell& cell : row.cells)
-            line += " " + std::string(cell.column) + "=[" + std::string(cell.text) + "]";
-        for (const jd::raw_note& note : row.notes)
-            line += " note " + note.column + ": " + note.text;
-        log.push_back(line);
-        return true;
-    }
-    void input_problem(std::size_t number, const std::string& text) override {
-        log.push_back("problem " + std::to_string(number) + ": " + text);
-    }
-
-    std::vector<std::string> log;
-};
-
 std::vector<std::string> read_in_pieces(std::string_view text, std::size_t piece_bytes) {
     jd::input_source in(text, piece_bytes);
-    logging_sink sink;
+    row_recorder sink;
     jd::read_end end = jd::read_csv_rows(in, sink);
-    sink.log.push_back(end == jd::read_end::finished ? "finished" : "refused");
-    return sink.log;
+    sink.lines.push_back(end == jd::read_end::finished ? "finished" : "refused");
+    return sink.lines;
 }
 
 // The input read whole, and in pieces of a few sizes, against the input
@@ -57,7 +32,7 @@ void expect_same_however_read(const std::string& text) {
         ASSERT_EQ(read_in_pieces(text, piece), byte_by_byte) << "pieces of " << piece << ", input: " << text;
 }
 
-TEST(CsvRows, SimpleLinesAsTheByteByByteReadingHasThem) {
+TEST(csv_rows_test, simple_lines_as_the_byte_by_byte_reading_has_them) {
     const std::vector<std::string> inputs{
         "编号,姓名\n1,张三\n2,李四\n",
         "编号,姓名\r\n1,张三\r\n2,李四",                        // CRLF, and no line break at the end
@@ -76,7 +51,7 @@ TEST(CsvRows, SimpleLinesAsTheByteByByteReadingHasThem) {
         expect_same_however_read(text);
 }
 
-TEST(CsvRows, RandomInputsAsTheByteByByteReadingHasThem) {
+TEST(csv_rows_test, random_inputs_as_the_byte_by_byte_reading_has_them) {
     const std::vector<std::string> pieces{
         "a",   "中", ",", ",", "\"", "\r", "\n", "\n", "\r\n", "\xef\xbb\xbf", "\xef", std::string(1, '\0'),
         "\xff"};
@@ -96,7 +71,7 @@ std::string with_record_of(std::size_t bytes, std::string_view ending) {
     return "编号,备注\n1," + std::string(bytes - 3, 'x') + std::string(ending);
 }
 
-TEST(CsvRows, TheRecordLimitFallsAtTheSameByteOnEitherReading) {
+TEST(csv_rows_test, the_record_limit_falls_at_the_same_byte_on_either_reading) {
     const std::string refusal = "problem 2: 一条记录超过 64 KB，这不像简历文件（一项文字最多 29 字节）";
     for (std::string_view ending : {"\n", "\r\n", "\r"}) {
         for (std::size_t bytes : {jd::row_byte_limit - 1, jd::row_byte_limit, jd::row_byte_limit + 1}) {
@@ -110,10 +85,11 @@ TEST(CsvRows, TheRecordLimitFallsAtTheSameByteOnEitherReading) {
     }
 }
 
-TEST(CsvRows, ASimpleRowsCellsAreInTheHeadersOrder) {
-    EXPECT_EQ(read_in_pieces("编号,姓名\r\n1,张三\r\n\r\n3,\r\n", SIZE_MAX),
-              (std::vector<std::string>{"header 1: [编号] [姓名]", "row 2 in order: 编号=[1] 姓名=[张三]",
-                                        "row 4 in order: 编号=[3] 姓名=[]", "finished"}));
+TEST(csv_rows_test, a_simple_rows_cells_are_in_the_headers_order) {
+    EXPECT_EQ(
+        read_in_pieces("编号,姓名\r\n1,张三\r\n\r\n3,\r\n", SIZE_MAX),
+        (std::vector<std::string>{"header 1: [编号] [姓名]", "row 2 in order: [编号|0|1|-] [姓名|0|张三|-]",
+                                  "row 4 in order: [编号|0|3|-] [姓名|0||-]", "finished"}));
 }
 
 }  // namespace

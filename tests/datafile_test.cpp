@@ -249,7 +249,8 @@ TEST_F(datafile_test, a_failing_step_leaves_the_earlier_file_untouched_and_says_
     };
     const step steps[] = {
         {"fstat", [] { fs.fstat = [](int, struct stat*) { return errno = EIO, -1; }; }, "查看", EIO},
-        {"mkstemp", [] { fs.mkstemp = [](char*) { return errno = ENOSPC, -1; }; }, "创建临时文件", ENOSPC},
+        {"mkstemps", [] { fs.mkstemps = [](char*, int) { return errno = ENOSPC, -1; }; }, "创建临时文件",
+         ENOSPC},
         {"fchown", [] { fs.fchown = [](int, uid_t, gid_t) { return errno = EIO, -1; }; }, "设定属主", EIO},
         {"fchmod", [] { fs.fchmod = [](int, mode_t) { return errno = EPERM, -1; }; }, "设定权限", EPERM},
         {"write",
@@ -308,7 +309,7 @@ TEST_F(datafile_test, a_failed_first_save_leaves_no_file) {
 // making its temporary file: when that fails, it cannot open the file, as
 // the save screen says, and nothing is made.
 TEST_F(datafile_test, a_first_save_where_no_file_can_be_made_cannot_open_it) {
-    fs.mkstemp = [](char*) { return errno = EACCES, -1; };
+    fs.mkstemps = [](char*, int) { return errno = EACCES, -1; };
     save_failure why;
     person[0].id = 1;
     const std::string image = table_image();
@@ -330,7 +331,7 @@ TEST_F(datafile_test, a_save_stopped_at_any_step_leaves_the_earlier_file_or_the_
     };
     const stop stops[] = {
         {"at the first open", [] { fs.open = [](const char*, int, mode_t) -> int { throw stopped{}; }; }},
-        {"before the temporary file", [] { fs.mkstemp = [](char*) -> int { throw stopped{}; }; }},
+        {"before the temporary file", [] { fs.mkstemps = [](char*, int) -> int { throw stopped{}; }; }},
         {"during the write",
          [] {
              fs.write = [](int fd, const void* buf, std::size_t len) -> ssize_t {

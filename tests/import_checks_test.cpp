@@ -51,7 +51,7 @@ outcome import_csv(const std::string& text, const jd::table* base = nullptr, boo
     return out;
 }
 
-TEST(ImportChecks, RepeatedIdsAreFoundWhateverTheirOrder) {
+TEST(import_checks_test, repeated_ids_are_found_whatever_their_order) {
     struct repeat_case {
         std::string csv;
         std::string message;
@@ -71,7 +71,7 @@ TEST(ImportChecks, RepeatedIdsAreFoundWhateverTheirOrder) {
     EXPECT_EQ(import_csv("编号\n5\n3\n9\n1\n").ids, (std::vector<int>{5, 3, 9, 1}));
 }
 
-TEST(ImportChecks, IdsTheTargetHoldsAreFoundWhateverTheirSlots) {
+TEST(import_checks_test, ids_the_target_holds_are_found_whatever_their_slots) {
     static jd::table base{};
     const int base_ids[] = {40, 10, 30, 20};
     for (int k = 0; k < 4; ++k)
@@ -85,7 +85,7 @@ TEST(ImportChecks, IdsTheTargetHoldsAreFoundWhateverTheirSlots) {
     EXPECT_EQ(out.ids, (std::vector<int>{40, 11, 21}));
 }
 
-TEST(ImportChecks, ColumnsAreTakenFromTheHeadersPlaces) {
+TEST(import_checks_test, columns_are_taken_from_the_headers_places) {
     outcome out = import_csv("姓名,照片,编号,备注\n张三,x.png,7,甲\n李四,,8,\n", nullptr, true);
     ASSERT_TRUE(out.accepted) << out.messages;
     EXPECT_EQ(out.messages, "in.csv:1: 略去了不是登记程序的列：“照片”\n");
@@ -103,7 +103,7 @@ TEST(ImportChecks, ColumnsAreTakenFromTheHeadersPlaces) {
 
 // Each call returns what it found about its row alone, and the checks give
 // the input up at the thousandth problem, however long it is.
-TEST(ImportChecks, EachCallReturnsItsOwnMessagesUpToTheProblemLimit) {
+TEST(import_checks_test, each_call_returns_its_own_messages_up_to_the_problem_limit) {
     jd::import_checks checks({jd::check_settings::shape::table, "in.csv", nullptr, false, false, false});
     EXPECT_TRUE(checks.header(1, {"编号", "姓名"}).empty());
     jd::raw_row row;
@@ -151,7 +151,7 @@ slot_ids ids_of(const jd::table& slots) {
     return ids;
 }
 
-TEST(Placement, NamedSlotsFirstThenTheEmptyOnesInOrderUnlessTheBaseStandsInTheWay) {
+TEST(placement_test, named_slots_first_then_the_empty_ones_in_order_unless_the_base_stands_in_the_way) {
     struct row {
         int id;
         std::optional<int> slot;

@@ -10,34 +10,9 @@
 
 #include "companion/readers/input_source.h"
 #include "companion/readers/json_rows.h"
+#include "row_recorder.h"
 
 namespace {
-
-// What the reader told the sink, one line an event.
-class transcript_sink : public jd::row_sink {
-public:
-    bool header(std::size_t number, const std::vector<std::string>& /*names*/) override {
-        lines.push_back("header " + std::to_string(number));
-        return true;
-    }
-    bool row(const jd::raw_row& row) override {
-        std::string line = "row " + std::to_string(row.number) + ":";
-        for (const jd::raw_cell& cell : row.cells) {
-            line += " [" + std::string(cell.column) + "|" + std::to_string(static_cast<int>(cell.type)) +
-                    "|" + std::string(cell.text) + "|" +
-                    (cell.integer ? std::to_string(*cell.integer) : "-") + "]";
-        }
-        for (const jd::raw_note& note : row.notes)
-            line += " note " + note.column + ": " + note.text;
-        lines.push_back(line);
-        return true;
-    }
-    void input_problem(std::size_t number, const std::string& text) override {
-        lines.push_back("problem " + std::to_string(number) + ": " + text);
-    }
-
-    std::vector<std::string> lines;
-};
 
 struct reading {
     jd::read_end end;
@@ -46,7 +21,7 @@ struct reading {
 
 reading in_one_piece(const std::string& json) {
     jd::input_source in(json);
-    transcript_sink sink;
+    row_recorder sink;
     jd::read_end end = jd::read_json_rows(in, sink);
     return {end, sink.lines};
 }
@@ -60,7 +35,7 @@ reading as_a_stream(const std::string& json) {
     close(fd);
     jd::input_source in;
     EXPECT_TRUE(in.open(path, nullptr));
-    transcript_sink sink;
+    row_recorder sink;
     jd::read_end end = jd::read_json_rows(in, sink);
     std::remove(path);
     return {end, sink.lines};
@@ -75,7 +50,7 @@ std::string bytes(const char (&literal)[size]) {
 // Handed over in pieces of this many bytes, as reads of a pipe may divide it.
 reading in_pieces(const std::string& json, std::size_t piece_bytes) {
     jd::input_source in(json, piece_bytes);
-    transcript_sink sink;
+    row_recorder sink;
     jd::read_end end = jd::read_json_rows(in, sink);
     return {end, sink.lines};
 }
@@ -97,7 +72,7 @@ std::string many(int count, const std::string& tail) {
     return json + tail;
 }
 
-TEST(JsonRows, TheSameInOnePieceAndInPiecesOfAnySize) {
+TEST(json_rows_test, the_same_in_one_piece_and_in_pieces_of_any_size) {
     const std::string long_text(70000, 'x');
     const std::vector<std::string> inputs{
         "[]",
@@ -150,7 +125,7 @@ TEST(JsonRows, TheSameInOnePieceAndInPiecesOfAnySize) {
     }
 }
 
-TEST(JsonRows, SaysWhatIsWrongAndWhere) {
+TEST(json_rows_test, says_what_is_wrong_and_where) {
     const std::vector<std::pair<std::string, std::string>> cases{
         {R"([{"id": 1,}])", "problem 0: 不是有效的 JSON（第 1 行第 11 列）"},
         {"[\n  {\"id\": 1e400}]", "problem 0: 不是有效的 JSON（有超出范围的数，第 2 行第 15 列）"},
@@ -186,7 +161,7 @@ TEST(JsonRows, SaysWhatIsWrongAndWhere) {
     }
 }
 
-TEST(JsonRows, AnElementOfUpTo64KBIsReadWhole) {
+TEST(json_rows_test, an_element_of_up_to_64_kb_is_read_whole) {
     for (std::size_t bytes : {std::size_t{65535}, std::size_t{65536}}) {
         SCOPED_TRACE(bytes);
         std::string json = "[" + element_of(bytes) + "]";
@@ -199,7 +174,7 @@ TEST(JsonRows, AnElementOfUpTo64KBIsReadWhole) {
     }
 }
 
-TEST(JsonRows, CellsKeepTheirKeysTextsAndNumbers) {
+TEST(json_rows_test, cells_keep_their_keys_texts_and_numbers) {
     reading read = in_one_piece(
         R"([{"id": 7, "name": "张三", "slot": 1.0, "remark": null}, "x", {"id": 18446744073709551616}])");
     EXPECT_EQ(read.end, jd::read_end::finished);

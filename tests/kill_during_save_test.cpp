@@ -1,12 +1,15 @@
 // Kills the real program with SIGKILL while it saves, and looks at what it
-// left: the data file is the earlier one or the complete new image.
+// left: the data file is the earlier one or the complete new image, and
+// anything else is a temporary file of the name the companion removes.
 #include <sys/wait.h>
 #include <unistd.h>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -22,6 +25,15 @@ const std::string saved_image = file_from_description(
     " | major h | work_year i | think j | advantage k | company_name l | company_time m"
     " | company_work n | tip o\n");
 const std::string earlier_image = file_from_description("size 60000\nslot 9 | id 7 | name earlier\n");
+
+// The files in the folder but the data file: a killed save's leftovers.
+std::vector<std::string> leftovers(const fsys::path& dir) {
+    std::vector<std::string> names;
+    for (const auto& entry : fsys::directory_iterator(dir))
+        if (entry.path().filename() != "简历txt")
+            names.push_back(entry.path().filename());
+    return names;
+}
 
 std::string read_file(const fsys::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -86,7 +98,7 @@ private:
     std::string seen_;
 };
 
-class kill_during_save : public ::testing::Test {
+class kill_during_save_test : public ::testing::Test {
 protected:
     void SetUp() override {
         std::signal(SIGPIPE, SIG_IGN);  // a program that died early is a failure, not a kill
@@ -97,7 +109,7 @@ protected:
     fsys::path dir_;
 };
 
-TEST_F(kill_during_save, during_the_progress_the_new_file_is_complete) {
+TEST_F(kill_during_save_test, during_the_progress_the_new_file_is_complete) {
     std::ofstream(dir_ / "简历txt", std::ios::binary) << earlier_image;
     running_program program(dir_);
     program.type(one_resume + "7\n1\n");
@@ -110,7 +122,7 @@ TEST_F(kill_during_save, during_the_progress_the_new_file_is_complete) {
 // Killed at a range of moments after the confirmation, the program leaves
 // one of the two whole images, whatever it was doing at that moment. Where
 // there was no file, there is none until it is whole.
-TEST_F(kill_during_save, at_any_moment_the_file_is_the_earlier_or_the_new_image) {
+TEST_F(kill_during_save_test, at_any_moment_the_file_is_the_earlier_or_the_new_image) {
     for (bool had_file : {true, false}) {
         for (int delay_us = 0; delay_us <= 3000; delay_us += 150) {
             SCOPED_TRACE(std::to_string(delay_us) + (had_file ? " us, over a file" : " us, no file before"));
@@ -124,6 +136,8 @@ TEST_F(kill_during_save, at_any_moment_the_file_is_the_earlier_or_the_new_image)
             program.type("1\n");
             std::this_thread::sleep_for(std::chrono::microseconds(delay_us));
             program.kill_now();
+            for (const std::string& name : leftovers(dir_))
+                EXPECT_TRUE(std::regex_match(name, std::regex(R"(\.jianli-[A-Za-z0-9]{6}\.tmp)"))) << name;
             if (!had_file && !fsys::exists(dir_ / "简历txt"))
                 continue;
             std::string now = read_file(dir_ / "简历txt");

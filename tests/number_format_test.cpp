@@ -29,7 +29,7 @@ std::string kind_of(const shown_number& shown) {
 }
 
 // (value, format code, what LibreOffice shows)
-TEST(NumberFormat, ShowsWhatTheSpreadsheetShows) {
+TEST(number_format_test, shows_what_the_spreadsheet_shows) {
     const std::vector<std::tuple<double, std::string, std::string>> cases{
         {138, "00000", "00138"},
         {3, "0\"年\"", "3年"},
@@ -259,7 +259,7 @@ TEST(NumberFormat, ShowsWhatTheSpreadsheetShows) {
 }
 
 // A workbook names a built-in format by its id alone.
-TEST(NumberFormat, TheBuiltInFormatsByTheirIds) {
+TEST(number_format_test, the_built_in_formats_by_their_ids) {
     const std::vector<std::tuple<int, double, std::string>> cases{
         {0, 1234.5678, "1234.5678"},
         {0, 13800000000, "13800000000"},
@@ -312,7 +312,7 @@ TEST(NumberFormat, TheBuiltInFormatsByTheirIds) {
 
 // A date reads on the register's template whatever its format; a time
 // of day after it when the format shows one.
-TEST(NumberFormat, DatesOnTheRegistersTemplate) {
+TEST(number_format_test, dates_on_the_registers_template) {
     const std::vector<std::tuple<double, std::string, bool, std::string>> cases{
         {32874, "yyyy-mm-dd", false, "1990.01.01"},
         {33364, "yyyy\"年\"m\"月\"d\"日\"", false, "1991.05.06"},
@@ -346,7 +346,7 @@ TEST(NumberFormat, DatesOnTheRegistersTemplate) {
 
 // A format this reader does not lay out exactly, and a date out of the
 // calendar's range: the shortest decimal, and the caller says so.
-TEST(NumberFormat, WhatItDoesNotLayOutReadsAsTheShortestDecimal) {
+TEST(number_format_test, what_it_does_not_lay_out_reads_as_the_shortest_decimal) {
     const std::vector<std::tuple<double, std::string, std::string>> cases{
         {0.5, "# ?/?", "0.5"},
         {5, "[DBNum1]0", "5"},
@@ -380,7 +380,7 @@ TEST(NumberFormat, WhatItDoesNotLayOutReadsAsTheShortestDecimal) {
 
 // General keeps the shortest decimal that reads back, as a number cell
 // without a format reads.
-TEST(NumberFormat, GeneralIsTheShortestDecimal) {
+TEST(number_format_test, general_is_the_shortest_decimal) {
     const std::vector<std::tuple<double, std::string>> cases{
         {0.30000000000000004, "0.30000000000000004"},
         {13800000000, "13800000000"},
@@ -396,7 +396,7 @@ TEST(NumberFormat, GeneralIsTheShortestDecimal) {
     EXPECT_EQ(number_format::of_code("General\"元\"").show(-5, false).text, "-5元");
 }
 
-TEST(NumberFormat, AFormatLongerThanASpreadsheetWritesIsNotRead) {
+TEST(number_format_test, a_format_longer_than_a_spreadsheet_writes_is_not_read) {
     std::string longest = "0" + std::string(jd::max_format_characters - 1, '_');
     std::string too_long = "0" + std::string(jd::max_format_characters, '0');
     EXPECT_EQ(number_format::of_code(longest).show(5, false).how, shown_number::kind::as_shown);
@@ -412,7 +412,7 @@ TEST(NumberFormat, AFormatLongerThanASpreadsheetWritesIsNotRead) {
 }
 
 // Read and written by the standard library's conversions.
-TEST(NumberFormat, NumbersReadAsFromCharsReadsThem) {
+TEST(number_format_test, numbers_read_as_from_chars_reads_them) {
     const std::vector<std::pair<std::string, std::optional<double>>> cases{
         {"5", 5},
         {"-0", -0.0},

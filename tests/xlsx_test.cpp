@@ -129,7 +129,7 @@ recording_sink read(const std::string& bytes, jd::read_end expected = jd::read_e
     return sink;
 }
 
-TEST(XlsxValues, NumbersAsTheirShortestDecimal) {
+TEST(xlsx_values_test, numbers_as_their_shortest_decimal) {
     const std::vector<std::pair<std::string, std::optional<std::string>>> cases{
         {"13800000000", "13800000000"},
         {"1.38E+10", "13800000000"},
@@ -151,7 +151,7 @@ TEST(XlsxValues, NumbersAsTheirShortestDecimal) {
 
 // A serial counts days; a time of day is its fraction, and the date is
 // the day that time falls in.
-TEST(XlsxValues, SerialDates) {
+TEST(xlsx_values_test, serial_dates) {
     const std::vector<std::tuple<double, bool, std::optional<std::string>>> cases{
         {1, false, "1900.01.01"},       {59, false, "1900.02.28"},         {60, false, "1900.02.29"},
         {61, false, "1900.03.01"},      {32874, false, "1990.01.01"},      {43831.75, false, "2020.01.01"},
@@ -165,7 +165,7 @@ TEST(XlsxValues, SerialDates) {
         EXPECT_EQ(jd::date_text(serial, from_1904), text) << serial << (from_1904 ? " (1904)" : "");
 }
 
-TEST(XlsxValues, EscapedCharacters) {
+TEST(xlsx_values_test, escaped_characters) {
     const std::vector<std::pair<std::string, std::string>> stored_and_text{
         {"a_x001B_b",
          "a\x1b"
@@ -186,7 +186,7 @@ TEST(XlsxValues, EscapedCharacters) {
     EXPECT_EQ(jd::escaped_text("a\xef\xbf\xbe"), "a_xFFFE_");
 }
 
-TEST(XlsxValues, CellReferences) {
+TEST(xlsx_values_test, cell_references) {
     const std::vector<std::pair<std::string, int>> cases{
         {"A1", 1},   {"Z9", 26}, {"AA1", 27}, {"XFD1048576", 16384},
         {"XFE1", 0}, {"1", 0},   {"a1", 0},   {"AAAA1", 0},
@@ -198,7 +198,7 @@ TEST(XlsxValues, CellReferences) {
     EXPECT_EQ(jd::column_letters(16384), "XFD");
 }
 
-TEST(XlsxReader, InlineAndRichSharedStringsAndCellsWithoutReferences) {
+TEST(xlsx_reader_test, inline_and_rich_shared_strings_and_cells_without_references) {
     std::string strings =
         "<si><t>王五</t></si>"
         "<si><r><t>北京</t></r><r><rPr><b/></rPr><t xml:space=\"preserve\">大学 </t></r>"
@@ -222,7 +222,7 @@ TEST(XlsxReader, InlineAndRichSharedStringsAndCellsWithoutReferences) {
     EXPECT_TRUE(sink.problems.empty());
 }
 
-TEST(XlsxReader, EachKindOfCellAsText) {
+TEST(xlsx_reader_test, each_kind_of_cell_as_text) {
     std::string styles =
         "<numFmts><numFmt numFmtId=\"164\" formatCode=\"yyyy/m/d\"/><numFmt numFmtId=\"165\" "
         "formatCode=\"00000\"/><numFmt numFmtId=\"166\" formatCode=\"# ?/?\"/></numFmts>"
@@ -293,7 +293,7 @@ TEST(XlsxReader, EachKindOfCellAsText) {
 
 // However many styles share a format, it is read once: a sheet's reading
 // stays linear in its bytes.
-TEST(XlsxReader, ManyStylesShareALongFormat) {
+TEST(xlsx_reader_test, many_styles_share_a_long_format) {
     std::string styles = "<numFmts><numFmt numFmtId=\"164\" formatCode=\"" + std::string(1U << 20U, '0') +
                          "\"/></numFmts><cellXfs>" + repeated("<xf numFmtId=\"164\"/>", 65536) + "</cellXfs>";
     std::string rows = std::string(header_row) + "<row r=\"2\"><c r=\"A2\" s=\"65535\"><v>5</v></c></row>";
@@ -306,7 +306,7 @@ TEST(XlsxReader, ManyStylesShareALongFormat) {
                   "读不出电子表格显示的样子，读作 5（要原样保留，在电子表格里把这一列设成文本格式）"});
 }
 
-TEST(XlsxReader, The1904DateSystem) {
+TEST(xlsx_reader_test, the_1904_date_system) {
     std::string styles = "<cellXfs><xf numFmtId=\"0\"/><xf numFmtId=\"14\"/></cellXfs>";
     std::string rows = std::string(header_row) + "<row r=\"2\"><c r=\"C2\" s=\"1\"><v>31412</v></c></row>";
     recording_sink sink = read(zip_of(workbook_parts(rows, "", styles, "<workbookPr date1904=\"1\"/>")));
@@ -314,7 +314,7 @@ TEST(XlsxReader, The1904DateSystem) {
     EXPECT_EQ(sink.rows[0].cells["备注"], "1990.01.01");
 }
 
-TEST(XlsxReader, RowsAndTheHeader) {
+TEST(xlsx_reader_test, rows_and_the_header) {
     // Empty rows and cells are no rows; the first row with content is the
     // header; a cell with content under no column name is a problem.
     std::string rows =
@@ -338,7 +338,7 @@ TEST(XlsxReader, RowsAndTheHeader) {
             "problem : 单元格 E7 有内容，但 E 列在表头里没有列名（在表头里给它起名，或删掉这些内容）"}));
 }
 
-TEST(XlsxReader, StopsWhenTheSinkSaysSo) {
+TEST(xlsx_reader_test, stops_when_the_sink_says_so) {
     std::string rows = std::string(header_row) + "<row r=\"2\"><c r=\"A2\"><v>1</v></c></row>" +
                        "<row r=\"3\"><c r=\"A3\"><v>2</v></c></row>";
     recording_sink sink;
@@ -347,7 +347,7 @@ TEST(XlsxReader, StopsWhenTheSinkSaysSo) {
     EXPECT_EQ(sink.rows.size(), 1U);
 }
 
-TEST(XlsxReader, TheFirstWorksheetInWorkbookOrderThroughRelationships) {
+TEST(xlsx_reader_test, the_first_worksheet_in_workbook_order_through_relationships) {
     std::string rows_b = std::string(header_row) + "<row r=\"2\"><c r=\"A2\"><v>2</v></c></row>";
     std::string rows_a = std::string(header_row) + "<row r=\"2\"><c r=\"A2\"><v>1</v></c></row>";
     parts members{
@@ -383,7 +383,7 @@ std::string broken_directory() {
     return bytes;
 }
 
-TEST(XlsxReader, RefusesWhatIsNoWorkbook) {
+TEST(xlsx_reader_test, refuses_what_is_no_workbook) {
     std::string header = std::string(header_row);
     std::string bomb(17U << 20U, ' ');
     const std::vector<std::pair<std::string, std::string>> cases{
@@ -455,7 +455,7 @@ std::string with_workbook_field(const header_field& field) {
     return bytes;
 }
 
-TEST(XlsxReader, RefusesAPartThatDoesNotInflateToWhatTheZipSays) {
+TEST(xlsx_reader_test, refuses_a_part_that_does_not_inflate_to_what_the_zip_says) {
     const std::vector<header_field> fields{
         {"the checksum", 14, 16, 4, 0},
         {"the inflated size", 22, 24, 4, 10},
@@ -474,7 +474,7 @@ TEST(XlsxReader, RefusesAPartThatDoesNotInflateToWhatTheZipSays) {
 
 // Spreadsheet programs differ in the case of the names they store; the
 // relationships name the parts in another.
-TEST(XlsxReader, FindsPartsByTheirNamesInAnyCase) {
+TEST(xlsx_reader_test, finds_parts_by_their_names_in_any_case) {
     parts members = workbook_parts(std::string(header_row) + "<row r=\"2\"><c r=\"A2\"><v>1</v></c></row>");
     for (auto& [name, contents] : members)
         for (char& letter : name)
@@ -485,7 +485,7 @@ TEST(XlsxReader, FindsPartsByTheirNamesInAnyCase) {
 }
 
 // import hands a file over by its path, standard input by its bytes.
-TEST(XlsxReader, AFileAndAStream) {
+TEST(xlsx_reader_test, a_file_and_a_stream) {
     std::string bytes = workbook(std::string(header_row) + "<row r=\"2\"><c r=\"A2\"><v>7</v></c></row>");
     char path[] = "/tmp/xlsx_test-XXXXXX";
     int fd = mkstemp(path);
@@ -506,7 +506,7 @@ TEST(XlsxReader, AFileAndAStream) {
 
 // export's workbook, read back: every text as it was, control characters
 // and a literal escape included; the slot and the id as numbers.
-TEST(XlsxExport, ReadsBackAsItWasWritten) {
+TEST(xlsx_export_test, reads_back_as_it_was_written) {
     static jd::table slots{};
     slots[0].id = 101;
     std::strcpy(slots[0].name, "王五");

@@ -1,13 +1,21 @@
 // check: what in a data file the register would load without a word, but
-// that is wrong or lost: a wrong size, shared ids, hidden bytes, broken text.
+// that is wrong or lost (problems: a wrong size, shared ids, hidden bytes,
+// broken text), and what it loads as it is but a clerk would want to know
+// (notes: what the statistics leave out and why, cut characters, an older
+// text's bytes, a person entered twice, control characters).
 #include "companion/check.h"
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <cstring>
 #include <iostream>
+#include <utility>
 #include <vector>
 
+#include "companion/blanks.h"
+#include "companion/byte_table.h"
+#include "companion/counted_as.h"
 #include "companion/data_table.h"
 #include "companion/exit_status.h"
 #include "companion/messages.h"
@@ -24,7 +32,11 @@ struct check_options {
 };
 
 // Enough to judge a file by; a file that is no data file at all has thousands.
+// Problems and notes are each listed up to so many.
 constexpr std::size_t findings_shown = 20;
+
+// Begins each line of a note, so that a reader or a script tells it from a problem.
+constexpr std::string_view note_mark = "提示：";
 
 void size_findings(const data_file& data, std::vector<finding>& out) {
     if (data.length == image_bytes)
@@ -79,66 +91,302 @@ bool zero_from(const struct person& slot, std::size_t from, std::size_t end) {
 // An empty slot shows nowhere, so whatever it holds (but the pad byte) is lost.
 bool holds_hidden_bytes(const struct person& slot) { return !zero_from(slot, 0, record_bytes - 1); }
 
-void field_findings(int k, const struct person& slot, std::vector<finding>& out) {
+// A statistic, and how it counts each slot.
+class tally {
+public:
+    tally(statistic counting_by, const table& slots) : by_(std::move(counting_by)) {
+        for (std::size_t k = 0; k < of_slots_.size(); ++k)
+            of_slots_[k] = by_.count(text_of(slots[k], by_.field()));
+    }
+    const statistic& by() const { return by_; }
+    const counting& of(int k) const { return of_slots_[static_cast<std::size_t>(k)]; }
+
+private:
+    statistic by_;
+    std::array<counting, slot_count> of_slots_{};
+};
+using tallies = std::array<tally, 2>;  // by education level, by job intention
+
+// The statistics screen counts every slot, an empty one too: what it
+// counts of one that holds hidden bytes.
+std::string hidden_bytes_problem(int k, const tallies& counted) {
+    std::string line =
+        "位置 " + std::to_string(k + 1) + ": 空位（编号 0）含有非零字节，这些内容看不到也找不到";
+    for (const tally& each : counted)
+        if (each.of(k).what == counting::counted)
+            line += "；统计功能仍把它算进“" + std::string(each.by().name(each.of(k).category)) + "”";
+    return line;
+}
+
+// The text quoted and made safe for a terminal.
+std::string quoted(std::string_view text) { return "“" + shown(text) + "”"; }
+
+// The bytes of the part of a character that the register's cut left at the
+// text's end, or 0.
+std::size_t cut_part(std::string_view text) {
+    for (std::size_t n = 1; n < 4 && n <= text.size(); ++n)
+        if (is_utf8_cut_at_end(text.substr(text.size() - n)))
+            return n;
+    return 0;
+}
+
+// The bytes that may begin a control that the shown text replaces: the C0
+// controls, DEL, and every lead byte but those of U+3000 to U+9FFF, where
+// most text lies and no control is. A text without them is shown as it is.
+constexpr byte_table may_begin_control = table_of_bytes([](unsigned byte) {
+    return byte < 0x20 || byte == 0x7f || (byte >= 0xc0 && (byte < 0xe3 || byte > 0xe9));
+});
+
+// True when the UTF-8 text holds what a terminal would act on rather than
+// show: what the shown text replaces.
+bool holds_controls(std::string_view utf8) {
+    return find_byte(utf8, 0, may_begin_control) < utf8.size() && shown(utf8) != utf8;
+}
+
+// The note on a text of the statistic's field that it counts under none
+// of its categories though it is meant as one; false when there is none.
+template <typename Where>
+bool category_note(const tally& counted, int k, const text_field& field, Where at, std::string_view text,
+                   std::vector<finding>& notes) {
+    const counting& seen = counted.of(k);
+    if (seen.what != counting::near && seen.what != counting::cut)
+        return false;
+    std::string name(counted.by().name(seen.category));
+    if (seen.what == counting::near)
+        notes.push_back({finding::near_category,
+                         at() + quoted(text) + why_apart(seen, text) + "，统计不会把它计入“" + name + "”"});
+    else
+        notes.push_back({finding::cut_category, at() + quoted(text) + "是截短了的“" + name + "”：" +
+                                                    why_never(field, name) + "，统计永远不会计入"});
+    return true;
+}
+
+void field_findings(int k, const struct person& slot, const tallies& counted, findings& out) {
     for (const text_field& field : text_fields) {
         // Where the finding is, made only for a finding: most fields have none.
         auto at = [&] { return where(k, slot) + ", " + std::string(field.label) + ": "; };
         std::string_view text = text_of(slot, field);
-        if (text.size() == field.width)
-            out.push_back({finding::no_nul,
-                           at() + "没有结束的 NUL 字节，" + std::to_string(field.width) + " 字节都是内容"});
+        bool ended = text.size() < field.width;
+        if (!ended)
+            out.problems.push_back({finding::no_nul, at() + "没有结束的 NUL 字节，" +
+                                                         std::to_string(field.width) + " 字节都是内容"});
         bool utf8 = is_utf8(text);
-        if (!utf8 && is_utf8_cut_at_end(text))
-            out.push_back({finding::cut_character, at() + "不是有效的 UTF-8：最后一个字符被截断"});
-        else if (!utf8)
-            out.push_back({finding::not_utf8, at() + "不是有效的 UTF-8"});
-        if (text.size() < field.width &&
-            !zero_from(slot, field.offset + text.size(), field.offset + field.width))
-            out.push_back({finding::leftovers, at() + "NUL 之后还有非零字节（以前内容的残留）"});
+        std::size_t cut = utf8 ? 0 : cut_part(text);
+        if (!utf8 && cut == 0)
+            out.problems.push_back({finding::not_utf8, at() + "不是有效的 UTF-8"});
+        if (!ended)
+            continue;
+        bool read_right = utf8 || cut > 0;
+        bool explained = false;
+        for (const tally& each : counted)
+            if (read_right && &field == &each.by().field())
+                explained = explained || category_note(each, k, field, at, text, out.notes);
+        if (cut > 0 && !explained)
+            out.notes.push_back(
+                {finding::cut_character, at() + quoted(text) + ": 登记程序按字节截去了最后一个字的一部分"});
+        if (read_right && !explained && holds_controls(text.substr(0, text.size() - cut)))
+            out.notes.push_back({finding::control_characters,
+                                 at() + quoted(text) + ": 含有控制字符（终端上显示为 ?，登记程序也一样）"});
+        if (!zero_from(slot, field.offset + text.size(), field.offset + field.width))
+            out.notes.push_back(
+                {finding::leftovers,
+                 at() + quoted(text) +
+                     "之后还有以前内容的字节（不显示：那是以前的数据），登记程序看不到它们。要清除，先 "
+                     "jianli-data export -o 简历.csv，再 jianli-data import --replace 简历.csv："
+                     "只留下登记程序显示的内容，其余清零"});
     }
+}
+
+// Once for each field the statistics count by: how many resumes they count
+// under none of the categories, and why.
+void uncounted_note(const table& slots, const tally& counted, std::vector<finding>& notes) {
+    std::array<std::size_t, counting::other + 1> by_kind{};
+    for (int k = 0; k < slot_count; ++k)
+        if (!is_empty(slots[k]))
+            ++by_kind[counted.of(k).what];
+    const text_field& field = counted.by().field();
+    std::size_t left_out = 0;
+    for (std::size_t kind = counting::empty; kind <= counting::other; ++kind)
+        left_out += by_kind[kind];
+    if (left_out == 0)
+        return;
+    std::string cut_names;
+    for (std::size_t category = 0; category < counted.by().size(); ++category)
+        if (!fits(field, counted.by().name(category)))
+            cut_names += (cut_names.empty() ? "" : "；") + why_never(field, counted.by().name(category));
+    std::string why;
+    auto add = [&](counting::kind kind, std::string_view what) {
+        if (by_kind[kind] > 0)
+            why += (why.empty() ? "" : "，") + std::to_string(by_kind[kind]) + " 份" + std::string(what);
+    };
+    add(counting::near, "只差空白或字母大小写");
+    add(counting::cut, "是截短了的名称（" + cut_names + "）");
+    add(counting::empty, "没有填写");
+    add(counting::other, "填的不是统计的值");
+    notes.push_back({finding::uncounted, std::string(field.label) + ": 统计功能不计入 " +
+                                             std::to_string(left_out) + " 份简历：" + why +
+                                             "（jianli-data report 把它们算作“其他”）"});
+}
+
+// FNV-1a: a 64-bit hash of the bytes.
+std::uint64_t hash_of(std::string_view text) {
+    std::uint64_t hash = 14695981039346656037U;
+    for (char c : text)
+        hash = (hash ^ static_cast<unsigned char>(c)) * 1099511628211U;
+    return hash;
+}
+
+// The groups of two or more resumes, under two ids or more, that hold one
+// value in the field, blanks around it ignored, and letter case too if
+// any_case; each group in slot order, the groups in the order of their first slot.
+std::vector<std::vector<int>> sharing(const table& slots, const text_field& field, bool any_case) {
+    // Each resume's value, folded only where it has letters of two cases to fold.
+    std::array<std::string, slot_count> folded;
+    std::array<std::string_view, slot_count> value{};
+    std::vector<int> held;
+    for (int k = 0; k < slot_count; ++k) {
+        auto at = static_cast<std::size_t>(k);
+        value[at] = trimmed(text_of(slots[k], field));
+        if (is_empty(slots[k]) || value[at].empty())
+            continue;
+        if (any_case && !without_case(value[at], folded[at]))
+            value[at] = folded[at];
+        held.push_back(k);
+    }
+    auto of = [&](int k) { return value[static_cast<std::size_t>(k)]; };
+    // Sorted by a hash of the value, so that equal values stand together
+    // without comparing texts; a run of one hash is then split by value.
+    std::vector<std::pair<std::uint64_t, int>> hashed;
+    hashed.reserve(held.size());
+    for (int k : held)
+        hashed.emplace_back(hash_of(of(k)), k);
+    std::sort(hashed.begin(), hashed.end());
+    std::vector<std::vector<int>> groups;
+    for (std::size_t from = 0, to = 0; from < hashed.size(); from = to) {
+        for (to = from + 1; to < hashed.size() && hashed[to].first == hashed[from].first;)
+            ++to;
+        std::vector<int> run;
+        for (std::size_t n = from; n < to; ++n)
+            run.push_back(hashed[n].second);
+        while (!run.empty()) {
+            std::vector<int> group;
+            std::vector<int> rest;
+            bool ids_differ = false;
+            for (int k : run) {
+                if (of(k) != of(run[0])) {
+                    rest.push_back(k);
+                    continue;
+                }
+                group.push_back(k);
+                ids_differ = ids_differ || slots[k].id != slots[run[0]].id;
+            }
+            if (ids_differ)
+                groups.push_back(group);
+            run.swap(rest);
+        }
+    }
+    std::sort(groups.begin(), groups.end());
+    return groups;
+}
+
+// The resumes that may be one person entered twice: one phone number or
+// one e-mail address under two ids. A group that shares both is one note.
+void same_person_notes(const table& slots, std::vector<finding>& notes) {
+    const text_field& phone = text_field_at<offsetof(struct person, number)>();
+    const text_field& email = text_field_at<offsetof(struct person, email)>();
+    std::vector<std::vector<int>> by_phone = sharing(slots, phone, false);
+    std::vector<std::vector<int>> by_email = sharing(slots, email, true);
+    struct shared {
+        std::vector<int> group;
+        bool phone;
+        bool email;
+    };
+    std::vector<shared> found;
+    for (std::vector<int>& group : by_phone) {
+        auto same = std::find(by_email.begin(), by_email.end(), group);
+        bool both = same != by_email.end();
+        if (both)
+            by_email.erase(same);
+        found.push_back({group, true, both});
+    }
+    for (std::vector<int>& group : by_email)
+        found.push_back({group, false, true});
+    std::sort(found.begin(), found.end(), [](const shared& a, const shared& b) { return a.group < b.group; });
+    for (const shared& one : found) {
+        const struct person& first = slots[one.group[0]];
+        std::string line;
+        if (one.phone)
+            line += std::string(phone.label) + " " + quoted(text_of(first, phone));
+        if (one.phone && one.email)
+            line += " 和";
+        if (one.email)
+            line += std::string(email.label) + " " + quoted(text_of(first, email));
+        line += " 相同的简历有 " + std::to_string(one.group.size()) + " 份：";
+        for (std::size_t n = 0; n < one.group.size(); ++n) {
+            line += n > 0 ? "；" : "";
+            append_where(line, one.group[n], slots[one.group[n]]);
+        }
+        notes.push_back({finding::same_person, line + "（可能是同一个人录入了两次）"});
+    }
+}
+
+// The findings, each a line, up to findings_shown of them unless all;
+// then a line counting the rest.
+void list(const std::string& name, std::string_view mark, const std::vector<finding>& found,
+          std::string_view things, bool all) {
+    std::size_t listed = all ? found.size() : std::min(found.size(), findings_shown);
+    for (std::size_t n = 0; n < listed; ++n)
+        std::cout << name << ": " << mark << found[n].text << '\n';
+    if (listed < found.size())
+        std::cout << name << ": " << mark << "另有 " << found.size() - listed << " " << things
+                  << "没有列出；--all 列出全部\n";
 }
 
 int check(const check_options& options) {
     data_file data;
     if (!read_data_file(options.file, data, true))
         return trouble;
-    std::vector<finding> found_here = findings_of(data);
+    findings found = findings_of(data);
     std::string name = shown(options.file);
-    std::size_t listed = options.all ? found_here.size() : std::min(found_here.size(), findings_shown);
-    for (std::size_t n = 0; n < listed; ++n)
-        std::cout << name << ": " << found_here[n].text << '\n';
-    if (listed < found_here.size())
-        std::cout << name << ": 另有 " << found_here.size() - listed << " 处问题没有列出；--all 列出全部\n";
-    if (found_here.empty())
+    list(name, "", found.problems, "处问题", options.all);
+    if (found.problems.empty())
         std::cout << name << ": 没有发现问题\n";
-    return finish(found_here.empty() ? done : problems_found);
+    list(name, note_mark, found.notes, "条提示", options.all);
+    return finish(found.problems.empty() ? done : problems_found);
 }
 
 }  // namespace
 
-std::vector<finding> findings_of(const data_file& data) {
-    std::vector<finding> out;
-    size_findings(data, out);
-    shared_id_findings(data.slots, out);
+findings findings_of(const data_file& data) {
+    findings out;
+    size_findings(data, out.problems);
+    shared_id_findings(data.slots, out.problems);
+    const tallies counted{tally(statistic(education_levels), data.slots),
+                          tally(statistic(job_intentions), data.slots)};
+    for (const tally& each : counted)
+        uncounted_note(data.slots, each, out.notes);
     for (int k = 0; k < slot_count; ++k) {
         if (!is_empty(data.slots[k]))
-            field_findings(k, data.slots[k], out);
+            field_findings(k, data.slots[k], counted, out);
         else if (holds_hidden_bytes(data.slots[k]))
-            out.push_back(
-                {finding::hidden_bytes,
-                 "位置 " + std::to_string(k + 1) + ": 空位（编号 0）含有非零字节，这些内容看不到也找不到"});
+            out.problems.push_back({finding::hidden_bytes, hidden_bytes_problem(k, counted)});
     }
+    same_person_notes(data.slots, out.notes);
     return out;
 }
 
 void add_check(CLI::App& app, int& status) {
     auto options = std::make_shared<check_options>();
-    CLI::App* sub = app.add_subcommand("check", "检查数据文件：大小、重复的编号、隐藏的字节、残缺的文字");
-    sub->add_flag(
-        "--all", options->all,
-        "列出全部问题（不给时只列前 " + std::to_string(findings_shown) + " 处，再用一行说明还有多少）");
+    CLI::App* sub = app.add_subcommand("check",
+                                       "检查数据文件：问题（大小、重复的编号、隐藏的字节、残缺的文字），以及"
+                                       "提示（统计为什么不计入一些简历等）");
+    sub->add_flag("--all", options->all,
+                  "列出全部问题和提示（不给时问题和提示各只列前 " + std::to_string(findings_shown) +
+                      " 条，再用一行说明还有多少）");
     add_file_argument(*sub, options->file);
-    sub->footer("退出状态：0 没有发现问题，1 发现问题，2 用法错误或文件无法读取。");
+    sub->footer(
+        "退出状态：0 没有发现问题，1 发现问题，2 用法错误或文件无法读取。提示不改变退出状态：只有提示时也是 "
+        "0。");
     sub->callback([options, &status] { status = check(*options); });
 }
 

@@ -9,10 +9,30 @@
 namespace jd {
 
 struct finding {
-    enum kind { size, shared_id, hidden_bytes, no_nul, not_utf8, cut_character, leftovers } what;
-    std::string text;  // the line check shows, without the file's name
+    enum kind {
+        // Problems: the file is not a register's, or the register misreads it.
+        size,
+        shared_id,
+        hidden_bytes,
+        no_nul,
+        not_utf8,
+        // Notes: what the register reads as it is, but a clerk would want to know.
+        uncounted,           // how many resumes a statistic leaves out, and why
+        near_category,       // a category's name but for blanks or letter case
+        cut_category,        // a category's name too long for its field, as the field cut it
+        cut_character,       // the last character cut by the register
+        leftovers,           // an older text's bytes after a text's end
+        same_person,         // one phone number or e-mail address under two ids
+        control_characters,  // what a terminal would act on rather than show
+    } what;
+    std::string text;  // the line check shows, without the file's name and the note's mark
 };
 
-std::vector<finding> findings_of(const data_file& data);
+struct findings {
+    std::vector<finding> problems;  // in the order of the file
+    std::vector<finding> notes;     // each statistic's, then the slots' in slot order, then the pairs'
+};
+
+findings findings_of(const data_file& data);
 
 }  // namespace jd

@@ -16,6 +16,7 @@
 #include "companion/formats.h"
 #include "companion/messages.h"
 #include "companion/output_file.h"
+#include "companion/stale_temporaries.h"
 #include "companion/subcommands.h"
 #include "companion/utf8_text.h"
 #include "companion/workbook/xlsx_writer.h"
@@ -205,8 +206,24 @@ std::optional<std::string> csv_writer(const table& slots, bool bom, bool termina
 std::optional<std::string> json_writer(const table& slots, bool /*bom*/, bool terminal) {
     return json_of(slots, terminal);
 }
+// A workbook to a pipe goes through a temporary file in the temporary folder.
 std::optional<std::string> xlsx_writer(const table& slots, bool /*bom*/, bool /*terminal*/) {
-    return xlsx_workbook(slots);
+    if (!xlsx_writer_ready())
+        return std::nullopt;
+    std::optional<std::string> workbook = xlsx_workbook(slots);
+    remove_stale_temporaries(temporary_folder());
+    return workbook;
+}
+
+bool fill_with_workbook(const char* path, int /*fd*/, void* slots) {
+    return write_xlsx_file(*static_cast<const table*>(slots), path);
+}
+
+// A workbook to a file is written in the temporary file beside it.
+int xlsx_file_writer(table& slots, const output_file& output) {
+    if (!xlsx_writer_ready())
+        return trouble;
+    return output.write_by({fill_with_workbook, &slots});
 }
 
 // The formats export writes, and how.
@@ -217,11 +234,14 @@ struct output_kind {
     bool takes_bom;           // whether --bom applies
     std::string_view no_bom;  // why not, where it does not
     bool binary;              // never written to a terminal
+    // For a library that writes only to a named file: -o FILE written by
+    // it, the exit status; null where the bytes of write are saved.
+    int (*to_file)(table& slots, const output_file& output);
 };
 constexpr output_kind output_kinds[] = {
-    {"csv", ".csv", csv_writer, true, "", false},
-    {"json", ".json", json_writer, false, "JSON 文本不带字节顺序标记", false},
-    {"xlsx", ".xlsx", xlsx_writer, false, "工作簿自己写明编码", true},
+    {"csv", ".csv", csv_writer, true, "", false, nullptr},
+    {"json", ".json", json_writer, false, "JSON 文本不带字节顺序标记", false, nullptr},
+    {"xlsx", ".xlsx", xlsx_writer, false, "工作簿自己写明编码", true, xlsx_file_writer},
 };
 
 // Files an -o FILE may be named for that export does not write, beside the
@@ -299,6 +319,8 @@ int export_file(const export_options& options) {
     data_file data;
     if (!options.output.usable(options.file) || !read_data_file(options.file, data, false))
         return trouble;
+    if (kind->to_file && !options.output.to_standard_output())
+        return kind->to_file(data.slots, options.output);
     std::optional<std::string> bytes = kind->write(data.slots, options.bom, options.output.to_terminal());
     return bytes ? options.output.write(*bytes) : trouble;
 }

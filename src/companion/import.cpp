@@ -1,6 +1,8 @@
 // import: resumes from a CSV, JSON or .xlsx file into a data file that
 // jianli loads. The input is read as a stream and each row checked against the
-// register's rules as it comes; the target is written all or nothing.
+// register's rules as it comes, without a lock: a slow input keeps no register
+// waiting. Only the write takes the lock, and the target is read again under
+// it; the target is written all or nothing.
 #include "companion/import.h"
 
 #include <algorithm>
@@ -71,8 +73,11 @@ std::string unknown_format(const import_options& options) {
     return shown(options.input) + ": 看不出格式：用 --format 指明 " + kind_names();
 }
 
-// The target with the rows placed in it.
+// Under the lock, the target as it is now, with the rows placed in it: the
+// target may have changed while the input was read.
 int write_rows(import_target& target, const import_checks& checks) {
+    if (!target.lock())
+        return trouble;
     static table slots;
     const table* base = target.merged_into();
     static const table empty{};
@@ -110,7 +115,7 @@ int import_file(const import_options& options) {
     if (!input.open(options.input, &converter))
         return trouble;
     import_checks checks({kind->rows, input.name(), target.merged_into(), options.cut, options.join_lines,
-                          options.skip_unknown});
+                          options.skip_unknown, options.trim});
     checking_sink sink(checks, [](const import_message& message) { say(message.text); });
     if (kind->read(input, sink) == read_end::failed)
         return trouble;
@@ -137,6 +142,9 @@ void add_import(CLI::App& app, int& status) {
         sub->add_flag("--merge", options->merge, "目标文件已存在时，保留它的简历，导入的放进空位");
     replace->excludes(merge);
     sub->add_flag("--cut", options->cut, "太长的文字按整字截短（给出警告），而不是拒绝");
+    sub->add_flag("--trim", options->trim,
+                  "去掉每项文字前后的空白（空格、制表符、全角空格），在检查长度和 --cut 之前；"
+                  "给出一条警告，说明改了多少项");
     sub->add_flag("--join-lines", options->join_lines,
                   "文字里的换行（CR LF、LF 或 CR）换成一个空格；不给时，含 LF 的文字被拒绝");
     sub->add_flag("--skip-unknown", options->skip_unknown,

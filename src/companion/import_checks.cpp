@@ -5,11 +5,13 @@
 #include <cstring>
 #include <utility>
 
+#include "companion/blanks.h"
 #include "companion/data_table.h"
 #include "companion/exit_status.h"
 #include "companion/formats.h"
 #include "companion/messages.h"
 #include "companion/utf8_text.h"
+#include "record/categories.h"
 
 namespace jd {
 namespace {
@@ -98,7 +100,36 @@ bool plain_text(const raw_cell& cell, std::size_t width, bool join_lines) {
     std::string_view text = cell.text;
     return cell.type == raw_cell::kind::text && text.size() < width &&
            text.find('\0') == std::string_view::npos && text.find('\n') == std::string_view::npos &&
-           (!join_lines || text.find('\r') == std::string_view::npos) && (cell.utf8 || is_utf8(text));
+           (!join_lines || text.find('\r') == std::string_view::npos) && blanks_before(text) == 0 &&
+           blanks_after(text) == 0 && (cell.utf8 || is_utf8(text));
+}
+
+// The name of the statistics' category that the text is but for the
+// blanks around it, if the field is one the statistics count by.
+std::optional<std::string_view> category_around(const text_field& field, std::string_view text) {
+    std::string_view inner = trimmed(text);
+    if (&field == &education_levels.field)
+        for (std::string_view name : education_levels.names)
+            if (inner == name)
+                return name;
+    if (&field == &job_intentions.field)
+        for (std::string_view name : job_intentions.names)
+            if (inner == name)
+                return name;
+    return std::nullopt;
+}
+
+// "前面有空格，后面有制表符": the blanks around the text.
+std::string blanks_around(std::string_view text) {
+    std::size_t before = blanks_before(text);
+    std::size_t after = blanks_after(text);
+    std::string said;
+    if (before > 0)
+        said += "前面有" + std::string(blank_name(text.substr(0, before)));
+    if (after > 0)
+        said += (said.empty() ? "后面有" : "，后面有") +
+                std::string(blank_name(text.substr(text.size() - after)));
+    return said;
 }
 
 using kind = import_message::kind;
@@ -381,8 +412,20 @@ void import_checks::check_text(const raw_row& row, const raw_cell& cell, std::si
     std::string_view text = cell.text;
     if (settings_.join_lines && text.find_first_of("\r\n") != std::string_view::npos)
         text = joined = joined_lines(text);
+    bool trim_changed = settings_.trim && trimmed(text).size() < text.size();
+    if (trim_changed)
+        text = trimmed(text);
+    trimmed_ += trim_changed ? 1U : 0U;
     auto named = [&] { return std::string(cell.column) + " " + shown_value(text); };
     const text_field& into = text_fields[field];
+    bool counted_by = &into == &education_levels.field || &into == &job_intentions.field;
+    if (counted_by && trimmed(text).size() < text.size()) {
+        std::optional<std::string_view> name = category_around(into, text);
+        warning(where(row), named(),
+                "统计不会计入：" + blanks_around(text) + "（" +
+                    (name ? "去掉就是“" + std::string(*name) + "”；" : std::string()) +
+                    "--trim 去掉每项文字前后的空白）");
+    }
     std::size_t fits = into.width - 1;
     if (text.find('\0') != std::string_view::npos)
         problem(where(row), named(), "含有 NUL 字节，登记程序存不下");
@@ -402,6 +445,10 @@ void import_checks::check_text(const raw_row& row, const raw_cell& cell, std::si
     }
     std::string before = named();
     text = whole_characters(text, fits);
+    if (settings_.trim && trimmed(text).size() < text.size()) {  // the cut ended on a blank inside the text
+        trimmed_ += trim_changed ? 0U : 1U;
+        text = trimmed(text);
+    }
     std::memcpy(bytes_of(out.record, into), text.data(), text.size());
     warning(where(row), before, "已截为 " + shown_value(text) + "（" + size_of(text) + "）");
 }
@@ -448,6 +495,8 @@ const import_messages& import_checks::finish() {
         return said_;
     if (!unknown_.empty() && settings_.rows == check_settings::shape::objects)
         warning(settings_.source, "", "略去了不是登记程序的键：" + left_out_list());
+    if (trimmed_ > 0)
+        warning(settings_.source, "", "--trim 去掉了 " + std::to_string(trimmed_) + " 项文字前后的空白");
     std::size_t free = 0;
     for (const struct person& slot : base_)
         free += is_empty(slot) ? 1U : 0U;

@@ -29,6 +29,7 @@ struct check_settings {
     bool cut = false;           // cut texts that are too long instead of refusing them
     bool join_lines = false;    // turn line breaks inside a text into spaces
     bool skip_unknown = false;  // leave out columns and keys that are not the register's
+    bool trim = false;          // take the blanks off both ends of every text
 };
 
 // Ids, each with the place it was first seen at: at most a table's worth,
@@ -100,6 +101,7 @@ private:
     bool more_unknown_ = false;         // more were left out than it lists
     std::size_t unplaced_ = 0;          // rows that name no slot
     std::size_t named_free_ = 0;        // rows naming a slot that is empty in the base
+    std::size_t trimmed_ = 0;           // texts that --trim changed
     std::vector<std::string> seen_;     // where each row is that ids_ or slot_rows_ names
     id_places ids_;                     // the id of each of the first rows, and its place in seen_
     std::array<std::optional<std::size_t>, slot_count> slot_rows_{};   // the row naming each slot, in seen_

@@ -7,6 +7,7 @@
 #include "companion/exit_status.h"
 #include "companion/formats.h"
 #include "companion/messages.h"
+#include "companion/stale_temporaries.h"
 #include "companion/utf8_text.h"
 #include "record/datafile.h"
 
@@ -62,7 +63,18 @@ int output_file::write(const void* bytes, std::size_t size) const {
     }
     const std::string& path = *path_;
     save_failure why;
-    switch (save_file(path.c_str(), bytes, size, &why)) {
+    return said(save_file(path.c_str(), bytes, size, &why), why);
+}
+
+int output_file::write_by(const file_filler& filler) const {
+    save_failure why;
+    return said(save_file_by(path_->c_str(), filler, &why), why);
+}
+
+int output_file::said(save_outcome outcome, const save_failure& why) const {
+    const std::string& path = *path_;
+    remove_stale_temporaries_beside(path);
+    switch (outcome) {
     case save_outcome::saved: return done;
     case save_outcome::cannot_open:
         say(shown(path) + ": 无法写入（" + why_not_saved(why) + "），什么都没有写入；换一个文件夹或文件名");

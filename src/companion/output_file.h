@@ -2,7 +2,8 @@
 // that -o names ("-" names standard output). The output is built in memory first, so that a command that
 // fails, or selects nothing, leaves an existing file as it was; the file is
 // then replaced whole through a temporary file beside it and a rename, never
-// half-written.
+// half-written. Each write to a file removes the temporary files that killed
+// saves left beside it and in the temporary folder.
 #pragma once
 
 #include <CLI/CLI.hpp>
@@ -10,6 +11,10 @@
 #include <optional>
 #include <string>
 #include <string_view>
+
+struct file_filler;
+struct save_failure;
+enum class save_outcome;
 
 namespace jd {
 
@@ -39,7 +44,13 @@ public:
     int write(const void* bytes, std::size_t size) const;
     int write(std::string_view bytes) const { return write(bytes.data(), bytes.size()); }
 
+    // Writes the file that -o names with what the filler puts into the temporary file
+    // beside it; the exit status, as for write.
+    int write_by(const file_filler& filler) const;
+
 private:
+    int said(save_outcome outcome, const save_failure& why) const;
+
     std::optional<std::string> path_;  // none, or "-", for standard output
 };
 

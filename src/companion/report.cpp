@@ -1,6 +1,8 @@
 // report: one self-contained web page to show and print: the register's
 // statistics as bar charts, then a card per resume. Nothing in it runs or
-// loads anything: the styles and the charts are inline.
+// loads anything: the styles and the charts are inline. The page keeps a
+// text's blanks and marks those at its ends, so that " 硕士" never looks
+// like "硕士", and says what the bars of "其他" hold.
 #include <algorithm>
 #include <array>
 #include <ctime>
@@ -8,7 +10,9 @@
 #include <string_view>
 #include <vector>
 
+#include "companion/blanks.h"
 #include "companion/byte_table.h"
+#include "companion/counted_as.h"
 #include "companion/data_table.h"
 #include "companion/exit_status.h"
 #include "companion/messages.h"
@@ -63,6 +67,28 @@ std::string html(std::string_view bytes) {
     return out;
 }
 
+// A run of blanks at an end of a text, in a box that shows it is there.
+void append_blanks(std::string& out, std::string_view blanks, std::string_view end) {
+    if (blanks.empty())
+        return;
+    out += std::string_view("<span class=\"blank\" title=\"");
+    out += end;
+    out += std::string_view("有");
+    out += blank_name(blanks);
+    out += std::string_view("\">");
+    append_html(out, blanks);
+    out += std::string_view("</span>");
+}
+
+// The text for the page with the blanks at its ends marked.
+void append_marked(std::string& out, std::string_view text) {
+    std::size_t before = blanks_before(text);
+    std::size_t after = blanks_after(text);
+    append_blanks(out, text.substr(0, before), "前面");
+    append_html(out, text.substr(before, text.size() - before - after));
+    append_blanks(out, text.substr(text.size() - after), "后面");
+}
+
 constexpr std::string_view style = R"(
 body { font-family: "Noto Sans CJK SC", "Noto Sans SC", "Source Han Sans SC", "Microsoft YaHei", sans-serif;
        margin: 2em auto; max-width: 52em; padding: 0 1em; color: #222; line-height: 1.5; }
@@ -80,7 +106,12 @@ h1 { font-size: 1.6em; margin-bottom: 0.2em; }
 .card table { border-collapse: collapse; width: 100%; }
 .card th { text-align: left; font-weight: normal; color: #555; width: 9em; padding: 0.1em 0.5em 0.1em 0;
            vertical-align: top; }
-.card td { padding: 0.1em 0; overflow-wrap: anywhere; }
+.card td { padding: 0.1em 0; overflow-wrap: anywhere; white-space: pre-wrap; }
+.value { white-space: pre-wrap; }
+.blank { background: #fde68a; outline: 1px solid #b45309; padding: 0 1px; -webkit-print-color-adjust: exact;
+         print-color-adjust: exact; }
+.others { margin: 0.3em 0 0; color: #333; }
+.chart .why { fill: #555; }
 @media screen {
   body { background: #f3f4f6; }
   .card, .summary { background: #fff; }
@@ -105,11 +136,58 @@ h1 { font-size: 1.6em; margin-bottom: 0.2em; }
 struct bar {
     std::string_view label;
     int count;
-    bool other;  // the bar of resumes in none of the categories
+    bool other;       // the bar of resumes in none of the categories
+    std::string why;  // why a category always counts 0, or empty
 };
 
-// A horizontal bar chart: a row per bar, its label, the bar, the count.
-void append_chart(std::string& out, std::string_view caption, const std::vector<bar>& bars) {
+// A value of the resumes counted under "其他", with how many hold it.
+struct other_value {
+    std::string_view text;
+    int count;
+    int first;  // the first slot that holds it
+};
+
+// A statistic's bars, counted as the statistics screen counts: a category
+// looks at every slot, whatever its id; "其他" counts the resumes that
+// match no category. And the values under "其他", those most held first.
+struct chart_counts {
+    std::vector<bar> bars;
+    std::vector<other_value> others;
+};
+
+// "“其他”里的值：“ 硕士”（7）、“本科”（8）…；另有 3 种值，共 5 份": the
+// values with the most resumes, blanks marked.
+void append_others(std::string& out, const std::vector<other_value>& values) {
+    constexpr std::size_t listed = 10;
+    if (values.empty())
+        return;
+    out += "<p class=\"others\">“其他”里的值：";
+    std::size_t shown = std::min(values.size(), listed);
+    for (std::size_t n = 0; n < shown; ++n) {
+        out += n > 0 ? "、<span class=\"value\">" : "<span class=\"value\">";
+        if (values[n].text.empty()) {
+            out += "（没有填写）";
+        } else {
+            out += "“";
+            append_marked(out, values[n].text);
+            out += "”";
+        }
+        out += "</span>（" + std::to_string(values[n].count) + "）";
+    }
+    if (shown < values.size()) {
+        int rest = 0;
+        for (std::size_t n = shown; n < values.size(); ++n)
+            rest += values[n].count;
+        out +=
+            "；另有 " + std::to_string(values.size() - shown) + " 种值，共 " + std::to_string(rest) + " 份";
+    }
+    out += "</p>\n";
+}
+
+// A horizontal bar chart: a row per bar, its label, the bar, the count;
+// then what "其他" holds.
+void append_chart(std::string& out, std::string_view caption, const chart_counts& counts) {
+    const std::vector<bar>& bars = counts.bars;
     constexpr int row = 28;  // the height of one bar's row
     constexpr int label_width = 130;
     constexpr int longest_bar = 380;
@@ -124,35 +202,56 @@ void append_chart(std::string& out, std::string_view caption, const std::vector<
         const bar& each = bars[n];
         int y = row * static_cast<int>(n);
         int length = each.count * longest_bar / most;
+        std::string count = std::to_string(each.count);
         out += "<text x=\"0\" y=\"" + std::to_string(y + 19) + "\">" + html(each.label) + "</text>";
         out += "<rect class=\"" + std::string(each.other ? "other" : "bar") + "\" x=\"" +
                std::to_string(label_width) + "\" y=\"" + std::to_string(y + 5) + "\" width=\"" +
                std::to_string(length) + "\" height=\"18\"/>";
         out += "<text class=\"count\" x=\"" + std::to_string(label_width + length + 6) + "\" y=\"" +
-               std::to_string(y + 19) + "\">" + std::to_string(each.count) + "</text>\n";
+               std::to_string(y + 19) + "\">" + count + "</text>";
+        if (!each.why.empty())
+            out += "<text class=\"why\" x=\"" +
+                   std::to_string(label_width + length + 6 + 9 * static_cast<int>(count.size()) + 8) +
+                   "\" y=\"" + std::to_string(y + 19) + "\">" + html(each.why) + "</text>";
+        out += "\n";
     }
-    out += "</svg>\n</figure>\n";
+    out += "</svg>\n";
+    append_others(out, counts.others);
+    out += "</figure>\n";
 }
 
-// Counted as the statistics screen counts: a category looks at every slot,
-// whatever its id; "其他" counts the resumes that match no category.
-template <std::size_t N>
-std::vector<bar> counted(const table& slots, const category_list<N>& categories) {
-    const text_field& field = categories.field;
-    const auto& names = categories.names;
-    std::vector<bar> bars;
-    for (std::string_view category : names) {
-        int count = 0;
-        for (const struct person& slot : slots)
-            count += text_of(slot, field) == category;
-        bars.push_back({category, count, false});
+chart_counts counted(const table& slots, const statistic& by) {
+    const text_field& field = by.field();
+    chart_counts out;
+    std::vector<int> count(by.size());
+    std::vector<std::pair<std::string_view, int>> other;  // each text, with its slot
+    for (int k = 0; k < slot_count; ++k) {
+        std::string_view text = text_of(slots[k], field);
+        counting seen = by.count(text);
+        if (seen.what == counting::counted)
+            ++count[seen.category];
+        else if (!is_empty(slots[k]))
+            other.emplace_back(text, k);
     }
-    int other = 0;
-    for (const struct person& slot : slots)
-        other +=
-            !is_empty(slot) && std::find(names.begin(), names.end(), text_of(slot, field)) == names.end();
-    bars.push_back({"其他", other, true});
-    return bars;
+    for (std::size_t category = 0; category < by.size(); ++category) {
+        std::string_view name = by.name(category);
+        std::string why;
+        if (!fits(field, name))
+            why = "（" + std::to_string(name.size()) + " 字节放不进 " + std::to_string(field.width - 1) +
+                  " 字节的" + std::string(field.label) + "，总是 0）";
+        out.bars.push_back({name, count[category], false, why});
+    }
+    out.bars.push_back({"其他", static_cast<int>(other.size()), true, ""});
+    std::sort(other.begin(), other.end());
+    for (const auto& [text, k] : other) {
+        if (out.others.empty() || out.others.back().text != text)
+            out.others.push_back({text, 0, k});
+        ++out.others.back().count;
+    }
+    std::sort(out.others.begin(), out.others.end(), [](const other_value& a, const other_value& b) {
+        return a.count != b.count ? a.count > b.count : a.first < b.first;
+    });
+    return out;
 }
 
 void append_summary(std::string& out, const table& slots) {
@@ -161,8 +260,8 @@ void append_summary(std::string& out, const table& slots) {
         total += !is_empty(slot);
     out += "<section class=\"summary\">\n<h2>统计</h2>\n<p class=\"total\">一共有简历 <strong>" +
            std::to_string(total) + "</strong> 份</p>\n";
-    append_chart(out, "各学历层次简历数", counted(slots, education_levels));
-    append_chart(out, "各求职意向简历数", counted(slots, job_intentions));
+    append_chart(out, "各学历层次简历数", counted(slots, statistic(education_levels)));
+    append_chart(out, "各求职意向简历数", counted(slots, statistic(job_intentions)));
     out += "</section>\n";
 }
 
@@ -190,7 +289,7 @@ void append_card(std::string& out, int k, const struct person& resume) {
     const std::array<std::string, text_count>& before_text = before_texts();
     for (std::size_t f = 0; f < text_count; ++f) {
         out += before_text[f];
-        append_html(out, text_of(resume, text_fields[f]));
+        append_marked(out, text_of(resume, text_fields[f]));
     }
     out += std::string_view("</td></tr>\n</table>\n</article>\n");
 }

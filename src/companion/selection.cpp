@@ -4,12 +4,13 @@
 
 #include "companion/data_table.h"
 #include "companion/messages.h"
+#include "companion/subcommands.h"
 #include "companion/utf8_text.h"
 
 namespace jd {
 
 void selection::add_to(CLI::App& sub) {
-    sub.add_option("--id", id, "只取编号为 N 的简历")->type_name("N");
+    add_number(sub, "--id", id, "只取编号为 N（十进制整数）的简历");
     CLI::Option* by_text =
         sub.add_option("--grep", grep,
                        "只取某项文字含有该文字、或编号就是该文字的简历；和 --id 一起给出时两者都要满足")

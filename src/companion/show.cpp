@@ -1,4 +1,6 @@
-// show: resumes legibly on a terminal, a card each or one aligned grid.
+// show: resumes legibly on a terminal, a card each or one aligned grid. A
+// blank at either end of a text, which no eye tells from nothing, is shown
+// as a mark: " 硕士" is "␣硕士", never "硕士".
 #include <algorithm>
 #include <array>
 #include <iostream>
@@ -6,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "companion/blanks.h"
 #include "companion/data_table.h"
 #include "companion/exit_status.h"
 #include "companion/formats.h"
@@ -57,7 +60,7 @@ void append_card(std::string& out, int k, const struct person& resume) {
             out += lines.empty_text[f];
         } else {
             out += lines.before_text[f];
-            append_shown(out, text);
+            append_shown_marked(out, text);
             out += '\n';
         }
     }
@@ -79,8 +82,9 @@ public:
         bytes_ += text;
         ends_.push_back({bytes_.size(), columns(text)});
     }
+    // The text as a terminal shows it, the blanks at its ends marked.
     void add_shown(std::string_view raw) {
-        std::size_t width = append_shown_measured(bytes_, raw);
+        std::size_t width = append_shown_marked(bytes_, raw);
         ends_.push_back({bytes_.size(), width});
     }
     std::size_t size() const { return ends_.size(); }
@@ -171,8 +175,11 @@ void add_show(CLI::App& app, int& status) {
     options->select.add_to(*sub);
     sub->add_flag("--table", options->grid, "显示为一张表格，各列按终端显示宽度对齐");
     add_file_argument(*sub, options->file);
-    sub->footer("退出状态：0 完成，1 没有匹配的简历，2 用法错误、文件无法读取或不足 " + image_size() +
-                " 字节。");
+    sub->footer(
+        "文字开头和结尾的空格显示为 ␣，全角空格显示为 ＿；控制字符（制表符、换行等）和登记程序一样显示为 "
+        "?。\n"
+        "退出状态：0 完成，1 没有匹配的简历，2 用法错误、文件无法读取或不足 " +
+        image_size() + " 字节。");
     sub->callback([options, &status] { status = show(*options); });
 }
 

@@ -6,15 +6,28 @@
 #include <unistd.h>
 #include <cerrno>
 #include <cstring>
+#include <ctime>
 
 #include "companion/data_table.h"
 #include "companion/exit_status.h"
 #include "companion/messages.h"
+#include "companion/stale_temporaries.h"
 #include "companion/utf8_text.h"
 #include "record/datafile.h"
 
 namespace jd {
 namespace {
+
+// Another import's write is tried for again this many times, with a pause
+// between tries: a few seconds in all.
+constexpr int lock_tries = 250;
+
+void pause_between_lock_tries() {
+    struct timespec pause {
+        0, 20'000'000  // 20 ms: 250 tries take five seconds
+    };
+    nanosleep(&pause, nullptr);
+}
 
 std::string folder_said(const char* folder) {
     return std::strcmp(folder, ".") == 0 ? "当前目录" : "目录 " + shown(folder) + " ";
@@ -27,15 +40,11 @@ import_target::~import_target() {
         close(folder_);
 }
 
-bool import_target::prepare() { return lock() && check(); }
+bool import_target::prepare() { return open_folder() && check(); }
 
-// An exclusive lock on the folder of the real target. Another import holds
-// it for a moment and is waited for; a register session holds a shared lock
-// for as long as it runs. Only when a shared lock can be had, and no
-// exclusive one, several tries in a row is it a register, not an import
-// that was just letting go. Forced beside a register, the import keeps a
-// shared lock.
-bool import_target::lock() {
+bool import_target::lock() { return take_lock() && check(); }
+
+bool import_target::open_folder() {
     std::string name = shown(options_.into);
     if (!folder_of_file(options_.into.c_str(), folder_name_)) {
         say(name + ": 找不到它所在的目录（" + system_reason(errno) + "），什么都没有写入");
@@ -47,6 +56,17 @@ bool import_target::lock() {
             "），什么都没有写入");
         return false;
     }
+    return true;
+}
+
+// An exclusive lock on the folder of the real target. Another import holds
+// it for the moment of its write and is waited for; a register session
+// holds a shared lock for as long as it runs. Only when a shared lock can be
+// had, and no exclusive one, several tries in a row is it a register, not
+// an import that was just letting go. Forced beside a register, the import
+// keeps a shared lock.
+bool import_target::take_lock() {
+    std::string name = shown(options_.into);
     constexpr int register_seen_after = 3;
     int shared_seen = 0;
     for (int tries = 1; tries <= lock_tries; ++tries) {
@@ -170,7 +190,9 @@ int import_target::write(const table& slots, int placed) const {
     encode_table(slots, image);
     save_failure why;
     std::string name = shown(options_.into);
-    switch (save_image(options_.into.c_str(), image, &why)) {
+    save_outcome outcome = save_image(options_.into.c_str(), image, &why);
+    remove_stale_temporaries_beside(options_.into);
+    switch (outcome) {
     case save_outcome::saved: said_written(placed); return done;
     case save_outcome::cannot_open:
         say(name + ": 无法写入（" + why_not_saved(why) + "），什么都没有写入");

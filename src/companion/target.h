@@ -1,6 +1,6 @@
-// The data file an import writes into: locked against other writers, checked
-// that it may be used as the options ask, read when resumes are merged into
-// it, and written.
+// The data file an import writes into: checked that it may be used as the
+// options ask and read when resumes are merged into it, once before the
+// input is read and again under a lock against other writers, and written.
 #pragma once
 
 #include <climits>
@@ -18,9 +18,14 @@ public:
     import_target& operator=(const import_target&) = delete;
     ~import_target();  // the lock goes with the object
 
-    // Locks the target's folder and checks the target; false, with the
-    // reason said, when it cannot be used as the options ask.
+    // Opens the target's folder and checks the target, without a lock;
+    // false, with the reason said, when it cannot be used as the options ask.
     bool prepare();
+
+    // Locks the folder for the write and checks and reads the target again,
+    // as it is now; false with the reason said. A running register is not
+    // waited for, another import's write is, for a few seconds.
+    bool lock();
 
     // The resumes the target holds when they are to be merged into; null
     // when the import replaces the target or makes it.
@@ -35,7 +40,8 @@ public:
     int write(const table& slots, int placed) const;
 
 private:
-    bool lock();
+    bool open_folder();
+    bool take_lock();
     bool refuse_beside_register() const;
     bool check();
     static int resumes_in(const table& slots);
@@ -44,7 +50,7 @@ private:
 
     const import_options& options_;
     char folder_name_[PATH_MAX] = ".";
-    int folder_ = -1;  // the locked folder, open while the lock is held
+    int folder_ = -1;  // the folder, open from prepare() on; the lock goes when it is closed
     bool exists_ = false;
     bool beside_register_ = false;  // a register runs in the folder, and --force writes anyway
     int held_ = -1;                 // the resumes the target holds; -1 when it is no data file

@@ -9,7 +9,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <ctime>
 #include <string_view>
 
 namespace {
@@ -153,26 +152,38 @@ bool give_owner(int fd, const replaced_file& file) {
     return !file.exists || fs.fchown(fd, file.owner, file.group) == 0 || geteuid() != 0;
 }
 
-// Writes the bytes to a new temporary file beside the real one and renames
-// it over the real one; on any failure the temporary file goes.
-save_outcome replace_file(const char* real, const unsigned char* data, std::size_t size,
-                          const replaced_file& file, save_failure& why) {
+// The bytes of a save_file, as a filler writes them.
+struct bytes_to_write {
+    const unsigned char* data;
+    std::size_t size;
+};
+
+bool write_bytes(const char* /*path*/, int fd, void* context) {
+    const auto* bytes = static_cast<const bytes_to_write*>(context);
+    return write_all(fd, bytes->data, bytes->size);
+}
+
+// Fills a new temporary file beside the real one and renames it over the
+// real one; on any failure the temporary file goes.
+save_outcome replace_file(const char* real, const file_filler& filler, const replaced_file& file,
+                          save_failure& why) {
     char folder[PATH_MAX];
     char temporary[PATH_MAX];
-    std::string_view short_name = "/.jianli-XXXXXX";
-    if (!copy_path(folder_part(real), folder) || std::strlen(folder) + short_name.size() >= PATH_MAX)
+    constexpr std::string_view short_name = temporary_name;
+    if (!copy_path(folder_part(real), folder) || std::strlen(folder) + 1 + short_name.size() >= PATH_MAX)
         return fail(why, "创建临时文件", ENAMETOOLONG, save_outcome::cannot_open);
     std::size_t folder_size = std::strlen(folder);
     std::memcpy(temporary, folder, folder_size);
-    std::memcpy(temporary + folder_size, short_name.data(), short_name.size());
-    temporary[folder_size + short_name.size()] = '\0';
-    int fd = fs.mkstemp(temporary);
+    temporary[folder_size] = '/';
+    std::memcpy(temporary + folder_size + 1, short_name.data(), short_name.size());
+    temporary[folder_size + 1 + short_name.size()] = '\0';
+    int fd = fs.mkstemps(temporary, static_cast<int>(short_name.size() - short_name.rfind('X') - 1));
     if (fd < 0)  // where no file is yet, this is the test that one can be made
         return fail(why, "创建临时文件", errno,
                     file.exists ? save_outcome::failed : save_outcome::cannot_open);
-    bool ok = step(give_owner(fd, file), "设定属主", why) &&
-              step(fs.fchmod(fd, file.mode) == 0, "设定权限", why) &&
-              step(write_all(fd, data, size), "写入", why) && step(fs.fsync(fd) == 0, "同步", why);
+    bool ok =
+        step(give_owner(fd, file), "设定属主", why) && step(fs.fchmod(fd, file.mode) == 0, "设定权限", why) &&
+        step(filler.fill(temporary, fd, filler.context), "写入", why) && step(fs.fsync(fd) == 0, "同步", why);
     bool closed = fs.close(fd) == 0;
     ok = ok && step(closed, "关闭", why);
     ok = ok && step(fs.rename(temporary, real) == 0, "改名", why);
@@ -190,7 +201,7 @@ constexpr int most_links = 40;  // as the system follows them in a path
 
 const file_system posix_file_system{
     [](const char* path, int flags, mode_t mode) { return ::open(path, flags, mode); },
-    ::mkstemp,
+    ::mkstemps,
     ::read,
     ::write,
     ::fstat,
@@ -265,23 +276,15 @@ bool folder_of_file(const char* path, char* folder) {
     return follow_links(path, real) && copy_path(folder_part(real), folder);
 }
 
-void pause_between_lock_tries() {
-    struct timespec pause {
-        0, 20'000'000  // 20 ms: 250 tries take five seconds
-    };
-    nanosleep(&pause, nullptr);
-}
-
 bool hold_shared_lock(const char* folder) {
     int fd = ::open(folder, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0)
         return false;
-    for (int tries = 1;; ++tries) {
-        if (::flock(fd, LOCK_SH | LOCK_NB) == 0)
+    for (;;) {
+        if (::flock(fd, LOCK_SH) == 0)
             return true;  // fd stays open: the lock lasts as long as the process
-        if (errno != EWOULDBLOCK || tries == lock_tries)
+        if (errno != EINTR)
             break;
-        pause_between_lock_tries();
     }
     ::close(fd);
     return false;
@@ -292,6 +295,11 @@ save_outcome save_image(const char* path, const unsigned char* image, save_failu
 }
 
 save_outcome save_file(const char* path, const void* data, std::size_t size, save_failure* why) {
+    bytes_to_write bytes{static_cast<const unsigned char*>(data), size};
+    return save_file_by(path, {write_bytes, &bytes}, why);
+}
+
+save_outcome save_file_by(const char* path, const file_filler& filler, save_failure* why) {
     save_failure unused;
     save_failure& reason = why ? *why : unused;
     char real[PATH_MAX];
@@ -300,7 +308,7 @@ save_outcome save_file(const char* path, const void* data, std::size_t size, sav
     replaced_file file;
     if (save_outcome seen = look_at(real, file, reason); seen != save_outcome::saved)
         return seen;
-    return replace_file(real, static_cast<const unsigned char*>(data), size, file, reason);
+    return replace_file(real, filler, file, reason);
 }
 
 image_read read_image(const char* path, unsigned char* image) {

@@ -25,7 +25,7 @@ void decode_table(const unsigned char* image, person_table& slots);  // image_by
 // fail. Each has the meaning and the results of the call it is named after.
 struct file_system {
     int (*open)(const char* path, int flags, mode_t mode);
-    int (*mkstemp)(char* path_template);
+    int (*mkstemps)(char* path_template, int suffix_length);
     ssize_t (*read)(int fd, void* buf, std::size_t len);
     ssize_t (*write)(int fd, const void* buf, std::size_t len);
     int (*fstat)(int fd, struct stat* st);
@@ -48,14 +48,10 @@ bool follow_links(const char* path, char* real);
 // folder (PATH_MAX bytes); false as for follow_links.
 bool folder_of_file(const char* path, char* folder);
 
-// A lock held by another process is tried for again this many times, with
-// a pause between tries: a few seconds in all.
-constexpr int lock_tries = 250;
-void pause_between_lock_tries();
-
 // Takes a shared advisory lock (flock) on the folder and keeps it until the
-// process ends. An exclusive holder is waited for a few seconds; false when
-// the folder cannot be opened or the lock was not had in that time.
+// process ends. An exclusive holder (an import writing, for a moment) is
+// waited for as long as it holds it; false when the folder cannot be opened
+// or its file system cannot lock.
 bool hold_shared_lock(const char* folder);
 
 enum class save_outcome { cannot_open, failed, saved };
@@ -67,15 +63,33 @@ struct save_failure {
     int error = 0;
 };
 
+// The name of a save's temporary file, beside the file it replaces: one
+// that no file of a user's has, so that the companion can tell a killed
+// save's leftover (it holds whole resumes) and remove it.
+// mkstemps makes the six X letters and digits.
+constexpr const char* temporary_name = ".jianli-XXXXXX.tmp";
+
 // Replaces the file that path names, through its links, with exactly these
 // size bytes, or leaves it as it was. The bytes go to a temporary file of a
 // short name beside the real file, which is synced and renamed over it:
-// a file that did not exist appears only then, whole. The new file keeps the
+// a file that did not exist appears only then, whole; a second hard link
+// to the file replaced keeps the old bytes. The new file keeps the
 // old one's owner (where the process may give it) and permission bits, never
 // its set-id or sticky bits; a new one gets the default permissions.
 // cannot_open when the name is not a regular file, or it cannot be opened for
 // writing, or a file cannot be created where none is; why says the reason.
 save_outcome save_file(const char* path, const void* data, std::size_t size, save_failure* why = nullptr);
+
+// How a save fills its temporary file, for what can only be written to a
+// file by its name: fill gets the name and the open descriptor; false, with
+// errno set, when it could not.
+struct file_filler {
+    bool (*fill)(const char* path, int fd, void* context);
+    void* context;
+};
+
+// The same, with the bytes that the filler puts into the temporary file.
+save_outcome save_file_by(const char* path, const file_filler& filler, save_failure* why = nullptr);
 
 // The same for a table's image: image_bytes bytes.
 save_outcome save_image(const char* path, const unsigned char* image, save_failure* why = nullptr);

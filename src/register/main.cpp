@@ -1,4 +1,5 @@
 // jianli: a console register of up to 200 resumes.
+#include <sys/stat.h>
 #include <climits>
 #include <csignal>
 
@@ -8,15 +9,22 @@
 
 namespace {
 
+bool same_folder(const char* one, const char* other) {
+    struct stat a {};
+    struct stat b {};
+    return ::stat(one, &a) == 0 && ::stat(other, &b) == 0 && a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
 // A shared lock on the working folder, and on the folder of the file that
 // 简历txt names when that lies elsewhere, for the whole run: jianli-data
 // import sees it and will not write a file that the next save would
-// overwrite. Without it (an import that will not end) the register runs all
+// overwrite. An import that is writing is waited for: it holds its lock for
+// a moment only. Where the file system cannot lock, the register runs all
 // the same.
 void hold_data_file_locks() {
     hold_shared_lock(".");
     char folder[PATH_MAX];
-    if (folder_of_file(data_file_name, folder))
+    if (folder_of_file(data_file_name, folder) && !same_folder(".", folder))
         hold_shared_lock(folder);
 }
 

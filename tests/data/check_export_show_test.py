@@ -50,33 +50,148 @@ def on_terminal(*command, cwd):
     return out
 
 
+# Every resume of it counted by both statistics: no note on its own.
+COUNTED = record(20, name="王五", education="博士", job_intention="产品经理", phone="13900000000",
+                 email="ww@example.org")
+
+
+def counted(id, **texts):
+    """A resume that the statistics count, with the given texts over COUNTED's."""
+    base = dict(education="博士", job_intention="产品经理")
+    base.update(texts)
+    return record(id, **base)
+
+
 class CheckTest(ProgramTest):
+    def check(self, data, *args):
+        """check's exit status, its problems and its notes (each without the file's
+        name and the note's mark), its lines as they are."""
+        self.write(data)
+        status, out, err = self.data("check", *args)
+        self.assertEqual(err, "")
+        lines = out.decode().splitlines()
+        self.assertTrue(all(line.startswith("简历txt: ") for line in lines), lines)
+        said = [line[len("简历txt: "):] for line in lines]
+        notes = [line[len("提示："):] for line in said if line.startswith("提示：")]
+        problems = [line for line in said if not line.startswith("提示：")]
+        # Problems first, then notes.
+        self.assertEqual(said, problems + ["提示：" + note for note in notes])
+        self.assertEqual(self.read(), data, "check writes nothing")
+        return status, problems, notes, lines
+
     def test_a_clean_file_is_one_line_and_status_0(self):
-        self.write(image({0: ZHANG, 3: LI, 5: record(0, pad=0xAB)}))
+        self.write(image({0: COUNTED, 3: counted(-7, name="Li Lei", sex="male"), 5: record(0, pad=0xAB)}))
         self.assertEqual(self.data("check"), (0, "简历txt: 没有发现问题\n".encode(), ""))
 
-    def test_each_finding_names_file_slot_id_and_field(self):
-        cut_name = "七个汉字的名字".encode()[:19]
+    def test_each_problem_is_status_1_and_names_its_slot_id_and_field_once(self):
         cases = [
-            ("short", image({}, 450), ["简历txt: 大小为 450 字节，不是 60000 字节"]),
-            ("long", image({}, 60001), ["大小为 60001 字节", "只用前 60000 字节"]),
-            ("shared id", image({1: record(5), 7: record(5), 9: record(5)}),
-             ["编号 5 出现在 3 个位置: 位置 2, 位置 8, 位置 10"]),
-            ("hidden bytes", image({4: record(0, remark="gone")}), ["位置 5: 空位（编号 0）含有非零字节"]),
-            ("no NUL", image({0: record(3, raw={24: b"S" * 15})}), ["位置 1, 编号 3, 性别: 没有结束的 NUL 字节"]),
-            ("not UTF-8", image({2: record(4, name=cut_name)}), ["位置 3, 编号 4, 姓名: 不是有效的 UTF-8"]),
-            ("leftovers", image({0: record(6, raw={4: b"ab\0old"})}), ["位置 1, 编号 6, 姓名: NUL 之后还有非零字节"]),
+            ("short", image({}, 450), None, "大小为 450 字节，不是 60000 字节：读取功能不会读取它"),
+            ("long", image({}, 60001), None, "大小为 60001 字节，不是 60000 字节：只用前 60000 字节"),
+            ("shared id", image({1: counted(5), 7: counted(5), 9: counted(5)}), 2,
+             "编号 5 出现在 3 个位置: 位置 2, 位置 8, 位置 10"),
+            ("hidden bytes", image({4: record(0, remark="gone")}), 5, "位置 5: 空位（编号 0）含有非零字节"),
+            ("hidden bytes the statistics count", image({4: record(0, education="硕士")}), 5,
+             "统计功能仍把它算进“硕士”"),
+            ("no NUL", image({0: counted(3, raw={24: b"S" * 15})}), 1, "位置 1, 编号 3, 性别: 没有结束的 NUL 字节"),
+            ("not UTF-8 inside", image({2: counted(4, name=b"ab\xffcd")}), 3, "位置 3, 编号 4, 姓名: 不是有效的 UTF-8"),
+            ("a broken character, not the last", image({2: counted(4, name=b"\xe5\xbc" + "张".encode())}), 3,
+             "位置 3, 编号 4, 姓名: 不是有效的 UTF-8"),
         ]
-        for what, data, expected in cases:
+        for what, data, slot, expected in cases:
             with self.subTest(what):
-                self.write(data)
-                status, out, err = self.data("check")
-                self.assertEqual((status, err), (1, ""))
-                lines = out.decode().splitlines()
-                for part in expected:
-                    self.assertTrue(any(part in line for line in lines), (part, lines))
-                self.assertTrue(all(line.startswith("简历txt: ") for line in lines), lines)
-                self.assertEqual(self.read(), data, "check writes nothing")
+                status, problems, notes, _ = self.check(data)
+                self.assertEqual(status, 1)
+                self.assertEqual(len(problems), 1, problems)
+                self.assertIn(expected, problems[0])
+                if slot is not None:
+                    self.assertEqual([n for n in problems + notes if f"位置 {slot}," in n or f"位置 {slot}:" in n],
+                                     problems, "named once, by the problem")
+
+    def test_each_note_is_status_0_and_names_its_slot_id_field_and_value_once(self):
+        cut_name = "七个汉字的名字".encode()[:19]
+        cut_post = "网络安全工程师".encode()[:19]
+        cases = [
+            # what, the resume in slot 3 (counted(...) or record(...)), what its note says
+            ("space before", counted(7, education=" 硕士"), "位置 3, 编号 7, 最高学历: “ 硕士”前面有空格，统计不会把它计入“硕士”"),
+            ("space after", counted(7, job_intention="后端工程师 "), "求职意向: “后端工程师 ”后面有空格，统计不会把它计入“后端工程师”"),
+            ("ideographic space", counted(7, education="\u3000博士"), "“\u3000博士”前面有全角空格"),
+            ("tab", counted(7, education="博士\t"), "“博士?”后面有制表符"),
+            ("blank inside", counted(7, job_intention="测试 工程师"), "“测试 工程师”中间有空白，统计不会把它计入“测试工程师”"),
+            ("letter case", counted(7, job_intention="sre工程师"), "“sre工程师”字母大小写不同，统计不会把它计入“SRE工程师”"),
+            ("blanks and case", counted(7, job_intention=" Sre 工程师"), "前面有空格，中间有空白，字母大小写不同"),
+            ("cut by the register", counted(7, job_intention=cut_post),
+             "求职意向: “网络安全工程\ufffd”是截短了的“网络安全工程师”：网络安全工程师有 21 字节，求职意向只放得下 19 字节"),
+            ("cut by whole characters", counted(7, job_intention="网络安全工程"), "“网络安全工程”是截短了的“网络安全工程师”"),
+            ("the last character cut", counted(7, name=cut_name),
+             "位置 3, 编号 7, 姓名: “七个汉字的名\ufffd”: 登记程序按字节截去了最后一个字的一部分"),
+            ("leftovers", counted(7, raw={4: b"ab\0secret"}),
+             "位置 3, 编号 7, 姓名: “ab”之后还有以前内容的字节"),
+            ("control characters", counted(7, remark=b"a\x1b[2Jb"), "位置 3, 编号 7, 备注: “a?[2Jb”: 含有控制字符"),
+            ("a C1 control", counted(7, remark=b"a\xc2\x9bb"), "备注: “a??b”: 含有控制字符"),
+            ("a bidirectional control", counted(7, remark="a\u202eb"), "备注: “a???b”: 含有控制字符"),
+            ("after a letter with an accent", counted(7, remark="é\u202eb"), "备注: “é???b”: 含有控制字符"),
+        ]
+        for what, resume, expected in cases:
+            with self.subTest(what):
+                status, problems, notes, lines = self.check(image({0: COUNTED, 2: resume}))
+                self.assertEqual((status, problems), (0, ["没有发现问题"]), lines)
+                named = [note for note in notes if "位置 3," in note]
+                self.assertEqual(len(named), 1, notes)
+                self.assertIn(expected, named[0])
+                self.assertNotIn("secret", "".join(lines), "an older text's bytes are not shown")
+
+    def test_a_person_entered_twice_is_one_note_naming_each_resume(self):
+        cases = [
+            ("phone, blanks around", {1: counted(7, phone=" 13900000000 ")}, "联系电话 “13900000000” 相同的简历有 2 份"),
+            ("e-mail in another case", {1: counted(7, email="WW@Example.org")}, "个人电子邮箱 “ww@example.org” 相同"),
+            ("both", {1: counted(7, phone="13900000000", email="ww@example.org")},
+             "联系电话 “13900000000” 和个人电子邮箱 “ww@example.org” 相同的简历有 2 份"),
+            ("three", {1: counted(7, phone="13900000000"), 4: counted(8, phone="13900000000")},
+             "相同的简历有 3 份：位置 1, 编号 20；位置 2, 编号 7；位置 5, 编号 8"),
+        ]
+        for what, more, expected in cases:
+            with self.subTest(what):
+                status, problems, notes, _ = self.check(image({0: COUNTED, **more}))
+                self.assertEqual((status, problems), (0, ["没有发现问题"]))
+                self.assertEqual(len(notes), 1, notes)
+                self.assertIn(expected, notes[0])
+                self.assertIn("位置 1, 编号 20；位置 2, 编号 7", notes[0])
+                self.assertIn("可能是同一个人录入了两次", notes[0])
+        for what, slots in [("empty values", {0: counted(1), 1: counted(2)}),
+                            ("blanks alone", {0: counted(1, phone=" "), 1: counted(2, phone=" ")}),
+                            ("one id, two slots: a problem already", {0: COUNTED, 1: COUNTED}),
+                            ("phone of one, e-mail of another", {0: counted(1, phone="a@b"), 1: counted(2, email="a@b")})]:
+            with self.subTest(what):
+                self.assertFalse([n for n in self.check(image(slots))[2] if "录入了两次" in n])
+
+    def test_once_per_field_how_many_the_statistics_leave_out_and_why(self):
+        posts = [" 产品经理", "产品经理 ", "sre工程师", "网络安全工程", "网络安全工程师".encode()[:19], "", "厨师", "Java", "Go",
+                 "产品经理", "测试工程师"]
+        slots = {k: counted(100 + k, job_intention=post) for k, post in enumerate(posts)}
+        slots[50] = record(0, job_intention="厨师")  # an empty slot is no resume
+        status, problems, notes, _ = self.check(image(slots))
+        self.assertEqual(status, 1)  # the empty slot holds bytes
+        self.assertEqual(notes[0], "求职意向: 统计功能不计入 9 份简历：3 份只差空白或字母大小写，"
+                                   "2 份是截短了的名称（网络安全工程师有 21 字节，求职意向只放得下 19 字节），"
+                                   "1 份没有填写，3 份填的不是统计的值（jianli-data report 把它们算作“其他”）")
+        self.assertFalse([n for n in notes if n.startswith("最高学历")], "every 最高学历 is counted")
+        self.assertEqual(len([n for n in notes if "统计不会把它计入" in n or "是截短了的“" in n]), 5)
+
+    def test_problems_then_notes_each_listed_to_twenty_and_the_rest_counted(self):
+        slots = {k: record(0, name="x") for k in range(25)}  # 25 problems
+        slots.update({k: counted(k, remark=b"\x07") for k in range(100, 123)})  # 23 notes
+        status, problems, notes, lines = self.check(image(slots))
+        self.assertEqual(status, 1)
+        self.assertEqual(len(lines), 42)
+        self.assertEqual(problems[20], "另有 5 处问题没有列出；--all 列出全部")
+        self.assertEqual(notes[20], "另有 3 条提示没有列出；--all 列出全部")
+        status, problems, notes, _ = self.check(image(slots), "--all")
+        self.assertEqual((status, len(problems), len(notes)), (1, 25, 23))
+        del slots[0]
+        for k in range(1, 25):
+            del slots[k]
+        status, problems, notes, lines = self.check(image(slots))
+        self.assertEqual((status, problems, len(notes)), (0, ["没有发现问题"], 21))
 
     def test_a_foreign_file_names_its_size_first_and_twenty_findings_then_counts_the_rest(self):
         self.write(bytes((k * 7919) % 251 for k in range(68000)))
@@ -84,9 +199,10 @@ class CheckTest(ProgramTest):
         lines = out.decode().splitlines()
         self.assertEqual(status, 1)
         self.assertEqual(lines[0], "简历txt: 大小为 68000 字节，不是 60000 字节：只用前 60000 字节")
-        every = self.data("check", "--all")[1].decode().splitlines()
+        every = [line for line in self.data("check", "--all")[1].decode().splitlines() if "提示：" not in line]
         self.assertGreater(len(every), 1000)
-        self.assertEqual(lines, every[:20] + [f"简历txt: 另有 {len(every) - 20} 处问题没有列出；--all 列出全部"])
+        problems = [line for line in lines if "提示：" not in line]
+        self.assertEqual(problems, every[:20] + [f"简历txt: 另有 {len(every) - 20} 处问题没有列出；--all 列出全部"])
 
     def test_twenty_findings_are_listed_whole_and_the_twenty_first_is_counted(self):
         for count, last in [(20, "位置 20: 空位"), (21, "简历txt: 另有 1 处问题没有列出")]:
@@ -300,6 +416,36 @@ class ShowTest(ProgramTest):
         self.assertUsageError("show", "--id", "99999999999")
 
 
+class BlanksShownTest(ProgramTest):
+    """A blank at an end of a text is shown as a mark as wide as itself."""
+
+    def setUp(self):
+        super().setUp()
+        self.write(image({0: record(1, name="张三", education=" 硕士", job_intention="后端工程师 ", remark="\u3000备 注\u3000"),
+                          1: record(2, name="李四", education="硕士", sex="\t男", job_intention="  ")}))
+
+    def test_cards_mark_the_blanks_at_the_ends_and_keep_those_inside(self):
+        screen = on_terminal(self.jianli_data, "show", cwd=self.dir).decode()
+        self.assertEqual(screen, self.data("show")[1].decode(), "a terminal and a pipe alike")
+        cards = [card.splitlines() for card in screen.split("\n\n")]
+        values = [dict(line[2:].split(None, 1) for line in card[1:] if len(line.split()) > 1) for card in cards]
+        self.assertEqual(values[0], {"姓名": "张三", "最高学历": "␣硕士", "求职意向": "后端工程师␣", "备注": "＿备 注＿"})
+        self.assertEqual(values[1], {"姓名": "李四", "性别": "?男", "最高学历": "硕士", "求职意向": "␣␣"})
+
+    def test_the_table_marks_them_without_moving_its_bars(self):
+        screen = on_terminal(self.jianli_data, "show", "--table", cwd=self.dir).decode()
+        lines = screen.splitlines()
+        cells = [[cell.strip() for cell in line.split("|")[1:-1]] for line in lines]
+        self.assertEqual([row[7] for row in cells], ["最高学历", "␣硕士", "硕士"])
+        self.assertEqual([row[11] for row in cells], ["求职意向", "后端工程师␣", "␣␣"])
+        self.assertEqual(cells[1][16], "＿备 注＿")
+
+        def bars(line):
+            return [display_columns(line[:i]) for i, ch in enumerate(line) if ch == "|"]
+        self.assertEqual(bars(lines[1]), bars(lines[0]))
+        self.assertEqual(bars(lines[2]), bars(lines[0]))
+
+
 class BidiControlsTest(ProgramTest):
     """A bidirectional control reorders what a terminal shows after it, so a
     text or a file name could pose as another: each of its bytes is shown
@@ -346,7 +492,7 @@ class BidiControlsTest(ProgramTest):
                 self.assertEqual((status, out), (2, b""))
                 self.assertNoControl(err)
                 self.assertIn("a???txt.", err)
-        self.write(image({0: ZHANG}), "c\u200fd")
+        self.write(image({0: COUNTED}), "c\u200fd")
         status, out, _ = self.data("check", "c\u200fd")
         self.assertEqual((status, out.decode()), (0, "c???d: 没有发现问题\n"))
 
@@ -404,6 +550,15 @@ class SelectionTest(ProgramTest):
             with self.subTest(args=args):
                 self.assertEqual(self.chosen(*args), slots)
 
+    def test_an_id_is_read_as_the_register_reads_a_number(self):
+        # Decimal whatever its leading zeros (055 is not octal 45), with a
+        # sign and with the blanks the register's prompts skip around it.
+        cases = [("055", [5]), ("0101", [1]), (" 55", [5]), ("55 ", [5]), ("\t55\r", [5]), ("+55", [5]),
+                 ("-07", [4]), ("-0007", [4]), ("045", None)]
+        for id, slots in cases:
+            with self.subTest(id=id):
+                self.assertEqual(self.chosen("--id", id), slots)
+
     def test_ignore_case_without_grep_is_a_usage_error(self):
         self.assertUsageError("report", "-i")
 
@@ -432,6 +587,19 @@ class RegisterFileTest(ProgramTest):
         self.assertEqual(self.data("check"), (0, "简历txt: 没有发现问题\n".encode(), ""))
         rows = json.loads(self.data("export", "--format", "json")[1])
         self.assertEqual(rows, [dict(slot=1, id=7, **{key: t for (key, _, _), t in zip(FIELDS, texts)})])
+
+    def test_what_the_register_cuts_is_a_note_not_a_problem(self):
+        texts = ["欧阳明明明明明", "男", "1988.08.08", "139", "ww@example.org", " 硕士", "北京大学", "物理", "10",
+                 "网络安全工程师", "沟通", "某厂", "2010", "产品", "备注"]
+        self.register("1\n1\n7\n" + "\n".join(texts) + "\n2\n\n7\n1\n\n9\n")
+        status, out, err = self.data("check")
+        lines = out.decode().splitlines()
+        self.assertEqual((status, err, lines[0]), (0, "", "简历txt: 没有发现问题"))
+        for expected in ["位置 1, 编号 7, 姓名: “欧阳明明明明\ufffd”: 登记程序按字节截去了最后一个字的一部分",
+                         "位置 1, 编号 7, 求职意向: “网络安全工程\ufffd”是截短了的“网络安全工程师”",
+                         "位置 1, 编号 7, 最高学历: “ 硕士”前面有空格"]:
+            self.assertEqual(len([line for line in lines if expected in line]), 1, (expected, lines))
+        self.assertEqual(len(lines), 6)  # the two statistics' notes and the three above
 
 
 if __name__ == "__main__":

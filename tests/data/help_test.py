@@ -36,6 +36,24 @@ class HelpTest(ProgramTest):
             self.assertIn(sub, description)
             self.assertIn(sub, name_line)
 
+    def test_the_manual_gives_every_option_each_subcommands_help_lists(self):
+        with open(MANUAL, encoding="utf-8") as f:
+            manual = re.sub(r"\\f[BIRP]", " ", f.read().replace("\\-", "-"))
+        subcommands = manual[manual.index("\n.SH 子命令\n"):]
+        starts = sorted((subcommands.index(f"\n.B {sub}\n"), sub) for sub in SUBCOMMANDS)
+        ends = [start for start, _ in starts[1:]] + [subcommands.index("\n.SH ", 1)]
+        for (start, sub), end in zip(starts, ends):
+            synopsis = re.search(rf"^\.B jianli-data {sub}\n(.*?)^\.br$", manual, re.M | re.S).group(1)
+            described = subcommands[start:end]
+            for names in self.help_options(sub):
+                if names == ["-h", "--help"]:
+                    continue  # said once for all of them
+                with self.subTest(sub=sub, option=names):
+                    named = [re.compile(rf"(?<![\w-]){re.escape(name)}(?![\w-])") for name in names]
+                    self.assertTrue(any(name.search(synopsis) for name in named))
+                    for name in named:
+                        self.assertRegex(described, name)
+
     def test_the_version_is_the_packages_with_or_without_the_help_flag(self):
         with open(CHANGELOG, encoding="utf-8") as f:
             version = re.match(r"jianli \(([^)]+)\)", f.readline()).group(1)

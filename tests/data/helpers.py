@@ -1,6 +1,7 @@
 """Data files built byte by byte, and the real programs run on them in a
 scratch directory of their own."""
 import os
+import re
 import struct
 import subprocess
 import sys
@@ -92,6 +93,13 @@ class ProgramTest(unittest.TestCase):
                               stdout=subprocess.PIPE, timeout=120)
         self.assertEqual(done.returncode, 0)
         return done.stdout.decode("utf-8", "replace")
+
+    def help_options(self, *args):
+        """The options that the help of the program, or of the subcommand
+        args name, lists: each as its names, ["-o", "--output"]."""
+        status, out, err = self.data(*args, "--help")
+        self.assertEqual((status, err), (0, ""), args)
+        return [names.split(",") for names in re.findall(r"^  (-\S+)", out.decode(), re.M)]
 
     def assertUsageError(self, *args):
         status, out, err = self.data(*args)

@@ -224,6 +224,63 @@ class SpreadsheetHabitTest(ImportTest):
         self.assertIn("in.json[0]: 键“name”出现了不止一次", self.refused("in.json"))
 
 
+class BlankTest(ImportTest):
+    """Blanks around a text: a warning where the statistics count by the
+    field, and --trim to take them off."""
+
+    ROWS = [["1", " 张三", " 硕士", "后端工程师 "], ["2", "李四", "本科\t", "\u3000产品经理"], ["3", "王五", "博士", "厨师"]]
+
+    def test_blanks_around_a_counted_text_are_a_warning_naming_the_row_and_the_field(self):
+        self.write(csv_text(self.ROWS, ["编号", "姓名", "最高学历", "求职意向"]).encode(), "in.csv")
+        status, _, err = self.data("import", "in.csv")
+        self.assertEqual(status, 0, err)
+        self.assertEqual(err.splitlines(), [
+            'jianli-data: in.csv:2: 最高学历 " 硕士": 统计不会计入：前面有空格（去掉就是“硕士”；--trim 去掉每项文字前后的空白）',
+            'jianli-data: in.csv:2: 求职意向 "后端工程师 ": 统计不会计入：后面有空格（去掉就是“后端工程师”；--trim 去掉每项文字前后的空白）',
+            'jianli-data: in.csv:3: 最高学历 "本科?": 统计不会计入：后面有制表符（--trim 去掉每项文字前后的空白）',
+            'jianli-data: in.csv:3: 求职意向 "\u3000产品经理": 统计不会计入：前面有全角空格（去掉就是“产品经理”；--trim 去掉每项文字前后的空白）',
+            "jianli-data: 已把 3 份简历写入 简历txt"])
+        self.assertEqual(text_at(self.read()[:300], "education"), " 硕士".encode(), "taken as it is")
+        self.assertEqual(text_at(self.read()[:300], "name"), " 张三".encode())
+
+    def test_trim_takes_the_blanks_off_every_text_with_one_warning(self):
+        self.write(csv_text(self.ROWS, ["编号", "姓名", "最高学历", "求职意向"]).encode(), "in.csv")
+        status, _, err = self.data("import", "--trim", "in.csv")
+        self.assertEqual(status, 0, err)
+        self.assertEqual(err.splitlines(), ["jianli-data: in.csv: --trim 去掉了 5 项文字前后的空白",
+                                            "jianli-data: 已把 3 份简历写入 简历txt"])
+        self.assertEqual(self.read(), image({
+            0: record(1, name="张三", education="硕士", job_intention="后端工程师"),
+            1: record(2, name="李四", education="本科", job_intention="产品经理"),
+            2: record(3, name="王五", education="博士", job_intention="厨师")}))
+        status, out, _ = self.data("check")
+        self.assertEqual(status, 0)
+        self.assertNotIn("只差空白", out.decode())
+        self.write(json.dumps([{"id": 4, "remark": " \t a b \u3000"}]).encode(), "in.json")
+        status, _, err = self.data("import", "--replace", "--trim", "in.json")
+        self.assertEqual((status, err.splitlines()[0]), (0, "jianli-data: in.json: --trim 去掉了 1 项文字前后的空白"))
+        self.assertEqual(self.read()[:300], record(4, remark="a b"))
+
+    def test_trim_comes_before_the_length_check_and_cut(self):
+        padded = "  六个汉字名字  "  # 18 bytes inside, 22 with the blanks
+        self.write(csv_text([["1", padded]], ["编号", "姓名"]).encode(), "in.csv")
+        self.assertIn("22 字节", self.refused("in.csv"))
+        status, _, err = self.data("import", "--trim", "in.csv")
+        self.assertEqual(status, 0, err)
+        self.assertNotIn("已截为", err)
+        self.assertEqual(self.read(), image({0: record(1, name="六个汉字名字")}))
+        self.write(csv_text([["1", " 七个汉字的名字 "]], ["编号", "姓名"]).encode(), "in.csv")
+        status, _, err = self.data("import", "--replace", "--trim", "--cut", "in.csv")
+        self.assertEqual(status, 0, err)
+        self.assertIn('in.csv:2: 姓名 "七个汉字的名字": 已截为 "七个汉字的名"', err)
+        self.assertEqual(self.read(), image({0: record(1, name="七个汉字的名")}))
+        self.write(csv_text([["1", "一二三四五六 七八"]], ["编号", "姓名"]).encode(), "in.csv")
+        status, _, err = self.data("import", "--replace", "--trim", "--cut", "in.csv")
+        self.assertEqual(status, 0, err)
+        self.assertIn("--trim 去掉了 1 项文字前后的空白", err)
+        self.assertEqual(self.read(), image({0: record(1, name="一二三四五六")}), "nor a blank the cut leaves at the end")
+
+
 class MessageTest(ImportTest):
     def test_a_long_value_is_shown_safely_and_cut_to_forty_characters(self):
         name = "\x1b[2J" + "长" * 50
@@ -416,6 +473,16 @@ class RoundTripTest(ImportTest):
                 status, exported, _ = self.data("export", "-o", "out." + fmt)
                 self.assertEqual(status, 0)
                 self.assertEqual(self.imported("--replace", "out." + fmt), self.table(back))
+
+    def test_export_and_import_replace_clear_what_check_notes_as_an_older_texts_bytes(self):
+        source = image({0: record(1, name="张三", raw={4 + 7: b"old", 4 + 20 + 2: b"x"}), 2: record(2, remark="r")})
+        self.write(source)
+        status, out, _ = self.data("check")
+        self.assertEqual(out.decode().count("之后还有以前内容的字节"), 2)
+        self.write(self.data("export")[1], "简历.csv")
+        self.assertEqual(self.imported("--replace", "简历.csv"),
+                         image({0: record(1, name="张三"), 2: record(2, remark="r")}))
+        self.assertNotIn("以前内容", self.data("check")[1].decode())
 
     def test_an_imported_file_loads_in_the_register(self):
         self.write(csv_text([["7", "王五", "物理"]], ["编号", "姓名", "专业"]).encode(), "in.csv")

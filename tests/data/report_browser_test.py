@@ -35,6 +35,21 @@ def print_to_pdf(page_path, pdf_path):
                        stderr=subprocess.DEVNULL, timeout=180, check=True)
 
 
+def marked_pixels(pdf_path):
+    """How many pixels of the first printed page have the colour of a
+    blank's mark: its light fill or its dark outline."""
+    ppm = subprocess.run(["pdftoppm", "-r", "100", "-f", "1", "-l", "1", pdf_path], stdout=subprocess.PIPE,
+                         check=True, timeout=60).stdout
+    magic, width, height, most, pixels = ppm.split(maxsplit=4)
+    assert (magic, most) == (b"P6", b"255")
+    near = [(0xfd, 0xe6, 0x8a), (0xb4, 0x53, 0x09)]
+    count = 0
+    for at in range(0, int(width) * int(height) * 3, 3):
+        r, g, b = pixels[at:at + 3]
+        count += any(abs(r - c[0]) + abs(g - c[1]) + abs(b - c[2]) < 40 for c in near)
+    return count
+
+
 def pages_of(pdf_path):
     text = subprocess.run(["pdftotext", "-layout", pdf_path, "-"], stdout=subprocess.PIPE, check=True,
                           timeout=60).stdout.decode()
@@ -100,6 +115,18 @@ class BrowserTest(ProgramTest):
             with self.subTest(card=k):
                 first = self.page_with(pages, rf"位置 {k + 1}，编号 {2000 + k}\b")
                 self.assertEqual(self.page_with(pages, rf"备注\s+\S+{k:02d}$"), first)
+
+    def test_a_blank_at_a_texts_end_is_printed_marked(self):
+        marks = {}
+        for level in (" 硕士", "硕士", "硕 士", "硕士\u3000"):
+            with self.subTest(level=level):
+                self.write(image({0: record(1, name="张三", education=level)}))
+                pages = self.printed("--id", "1")
+                self.assertIn("位置 1，编号 1", pages[0])
+                marks[level] = marked_pixels(self.path("report.pdf"))
+        self.assertEqual((marks["硕士"], marks["硕 士"]), (0, 0), "only blanks at an end are marked")
+        self.assertGreater(marks[" 硕士"], 20)
+        self.assertGreater(marks["硕士\u3000"], marks[" 硕士"], "a wide blank has a wider mark")
 
     def test_a_selection_prints_its_names_only(self):
         self.write(many_resumes(12))

@@ -155,6 +155,105 @@ class ReportTest(ProgramTest):
 
 
 
+class OtherValues(html.parser.HTMLParser):
+    """Of each chart, what its "其他" says it holds: [(value, count)], the
+    value None for 没有填写, and the line's end; and the title of every
+    marked blank, with the blank."""
+
+    def __init__(self):
+        super().__init__(convert_charrefs=True)
+        self.charts, self.ends, self.blanks = [], [], []
+        self.depth = 0  # of elements inside the list, while in one
+        self.value = None  # the text of a value, while in one
+        self.blank = None
+        self.tail = ""
+
+    def handle_starttag(self, tag, attrs):
+        attrs = dict(attrs)
+        if tag == "p" and attrs.get("class") == "others":
+            self.charts.append([])
+            self.tail = ""
+            self.depth = 1
+        elif self.depth:
+            self.depth += 1
+            if attrs.get("class") == "value":
+                self.value = ""
+        if attrs.get("class") == "blank":
+            self.blank = [attrs.get("title"), ""]
+
+    def handle_endtag(self, tag):
+        if self.blank is not None and tag == "span":
+            self.blanks.append(tuple(self.blank))
+            self.blank = None
+        elif self.depth and self.value is not None and tag == "span":
+            self.charts[-1].append([None if self.value == "（没有填写）" else self.value.strip("“”"), None])
+            self.value = None
+            self.tail = ""
+        if self.depth:
+            self.depth -= 1
+            if self.depth == 0:
+                self.ends.append(self.tail)
+
+    def handle_data(self, data):
+        if self.blank is not None:
+            self.blank[1] += data
+        if self.value is not None:
+            self.value += data
+        elif self.depth:
+            self.tail += data
+            count = re.match(r"（(\d+)）", data)
+            if count and self.charts[-1] and self.charts[-1][-1][1] is None:
+                self.charts[-1][-1][1] = int(count.group(1))
+
+
+class OtherTest(ProgramTest):
+    def setUp(self):
+        super().setUp()
+        levels = [" 硕士"] * 7 + ["本科"] * 8 + ["硕士 "] * 2 + ["\u3000博士"] + ["大专", "高中", "中专", "初中", "小学",
+                  "博士后", "MBA", "EMBA", "x"] + [""] * 3 + ["博士"] * 4
+        slots = {k: record(k + 1, name=f"人{k}", education=level, job_intention="产品经理")
+                 for k, level in enumerate(levels)}
+        slots[150] = record(0, education="高中")  # no resume
+        slots[151] = record(500, education="博士", job_intention="网络安全工程")
+        self.write(image(slots))
+        status, out, err = self.data("report")
+        self.assertEqual((status, err), (0, ""))
+        self.page = out.decode()
+        self.parsed = OtherValues()
+        self.parsed.feed(self.page)
+        self.parsed.close()
+
+    def test_the_other_bars_list_their_ten_largest_values_with_counts_then_the_rest(self):
+        levels, posts = self.parsed.charts
+        self.assertEqual(levels, [["本科", 8], [" 硕士", 7], [None, 3], ["硕士 ", 2], ["\u3000博士", 1],
+                                  ["大专", 1], ["高中", 1], ["中专", 1], ["初中", 1], ["小学", 1]])
+        self.assertEqual(self.parsed.ends[0].rstrip(), "（1）；另有 4 种值，共 4 份")
+        self.assertEqual(posts, [["网络安全工程", 1]])
+        others = re.findall(r'>其他</text><rect[^>]*/><text class="count"[^>]*>(\d+)<', self.page)
+        self.assertEqual(others, [str(8 + 7 + 3 + 2 + 1 + 9), "1"])
+
+    def test_the_blanks_of_a_value_are_marked_and_kept(self):
+        self.assertIn(("前面有空格", " "), self.parsed.blanks)
+        self.assertIn(("后面有空格", " "), self.parsed.blanks)
+        self.assertIn(("前面有全角空格", "\u3000"), self.parsed.blanks)
+        self.assertIn(".value { white-space: pre-wrap; }", self.page)
+
+    def test_a_category_too_long_for_its_field_says_why_it_is_always_0(self):
+        row = re.search(r'>网络安全工程师</text><rect[^>]*/><text class="count"[^>]*>(\d+)</text>'
+                        r'<text class="why"[^>]*>([^<]*)</text>', self.page)
+        self.assertEqual(row.groups(), ("0", "（21 字节放不进 19 字节的求职意向，总是 0）"))
+        self.assertEqual(self.page.count('class="why"'), 1)
+
+    def test_a_card_keeps_every_blank_and_marks_those_at_the_ends(self):
+        self.write(image({0: record(1, name="  两 个  ", remark="\u3000x"), 1: record(2, name="\t\t")}))
+        page = self.data("report")[1].decode()
+        self.assertIn('<th scope="row">姓名</th><td><span class="blank" title="前面有空格">  </span>两 个'
+                      '<span class="blank" title="后面有空格">  </span></td>', page)
+        self.assertIn('<td><span class="blank" title="前面有全角空格">\u3000</span>x</td>', page)
+        self.assertIn('<td><span class="blank" title="前面有制表符">??</span></td>', page)
+        self.assertRegex(page, r"\.card td \{[^}]*white-space: pre-wrap;")
+
+
 class ReportFileTest(ProgramTest):
     def test_o_replaces_an_existing_page_and_keeps_it_when_nothing_is_written(self):
         self.write(table_with_everyone())

@@ -2,10 +2,16 @@
 register, two imports at once, over FIFOs, devices, pictures and files of
 other owners, and under the longest names. Both programs, end to end."""
 import errno
+import fcntl
 import os
+import re
+import select
+import shutil
 import stat
 import subprocess
+import termios
 import threading
+import time
 
 from helpers import DATA_FILE, ProgramTest, image, main, record
 
@@ -14,6 +20,9 @@ NOBODY = 65534
 # One resume typed on the entry screen, then saved (7, 1) and the end (9).
 ENTER_AND_SAVE = "1\n1\n42\n" + "x\n" * 15 + "2\n\n7\n1\n\n9\n"
 MENU_PROMPT = "请输入你的选择(1-9):".encode()
+# The name of a save's temporary file, which holds whole resumes.
+TEMPORARY = re.compile(r"\.jianli-[A-Za-z0-9]{6}\.tmp")
+HOUR = 3600
 
 
 def csv_rows(*ids):
@@ -61,18 +70,122 @@ class LinkTest(SafeWriteTest):
         self.assertLinkWritten([7])
 
 
+def flocks():
+    """The flock locks of the system, held and waited for: (pid, waiting) each."""
+    with open("/proc/locks") as locks:
+        for line in locks:
+            fields = line.split()
+            waiting = fields[1] == "->"
+            if fields[1 + waiting] == "FLOCK":
+                yield int(fields[4 + waiting]), waiting
+
+
 class LockTest(SafeWriteTest):
     def start_register(self):
         """jianli running in the folder, at its main menu."""
         register = subprocess.Popen([self.jianli], cwd=self.dir, stdin=subprocess.PIPE,
                                     stdout=subprocess.PIPE)
         self.addCleanup(register.kill)
+        self.read_until(register, MENU_PROMPT)
+        return register
+
+    def read_until(self, register, text):
         seen = b""
-        while MENU_PROMPT not in seen:
+        while text not in seen:
             chunk = register.stdout.read1(4096)
             self.assertTrue(chunk, "the register ended early")
             seen += chunk
-        return register
+
+    def start_import(self, *args):
+        """jianli-data import of a CSV on standard input, its header and one
+        row read, the rest still to come."""
+        run = subprocess.Popen([self.jianli_data, "import", "--format", "csv", *args, "-"], cwd=self.dir,
+                               stdin=subprocess.PIPE, stderr=subprocess.PIPE)
+        self.addCleanup(run.kill)
+        run.stdin.write(csv_rows(7))
+        run.stdin.flush()
+        unread = bytearray(4)
+        while True:  # until the import has taken what was written
+            fcntl.ioctl(run.stdin.fileno(), termios.FIONREAD, unread)
+            if int.from_bytes(unread, "little") == 0:
+                return run
+            self.assertIsNone(run.poll(), "the import ended early")
+
+    def end_import(self, run):
+        """The rest of the input, then the end; its status and messages."""
+        _, err = run.communicate(b"8,n8\r\n", timeout=60)
+        return run.returncode, err.decode()
+
+    def assertRefusedBesideRegister(self, run):
+        status, err = self.end_import(run)
+        self.assertEqual(status, 2, err)
+        self.assertIn("保存并退出（9）", err)
+
+    def test_a_register_starts_beside_an_import_reading_its_input_and_its_save_is_whole(self):
+        self.write(image({0: record(1)}))
+        run = self.start_import("--replace")
+        register = self.start_register()
+        self.assertIsNone(run.poll())
+        self.assertRefusedBesideRegister(run)
+        self.assertUnchanged(DATA_FILE, image({0: record(1)}))
+        register.communicate(ENTER_AND_SAVE.encode(), timeout=120)
+        self.assertEqual(ids_in(self.read()), [42])
+
+    def test_an_input_that_ends_after_the_registers_load_is_refused(self):
+        self.write(image({0: record(1)}))
+        run = self.start_import("--merge")
+        register = self.start_register()
+        register.stdin.write(b"8\n1\n")
+        register.stdin.flush()
+        self.read_until(register, "数据已经读取成功".encode())
+        self.assertRefusedBesideRegister(run)
+        register.communicate(("\n" + ENTER_AND_SAVE).encode(), timeout=120)
+        self.assertEqual(ids_in(self.read()), [1, 42])
+
+    def test_an_import_that_another_keeps_from_writing_gives_up_and_says_so(self):
+        self.write(image({0: record(1)}))
+        self.write(csv_rows(7), "in.csv")
+        folder = os.open(self.dir, os.O_RDONLY)
+        self.addCleanup(os.close, folder)
+        fcntl.flock(folder, fcntl.LOCK_EX)  # as another import holds it while it writes
+        status, err = self.imports("--merge")
+        self.assertEqual(status, 2)
+        self.assertIn("另一个 jianli-data import 正在写入", err)
+        self.assertUnchanged(DATA_FILE, image({0: record(1)}))
+
+    def test_the_target_is_read_again_under_the_lock(self):
+        for meanwhile, status, ids in ((9, 0, [7, 8, 9]), (8, 1, [8])):
+            with self.subTest(meanwhile=meanwhile):
+                self.write(image({}))
+                run = self.start_import("--merge")
+                self.write(csv_rows(meanwhile), "in.csv")
+                self.assertEqual(self.imports("--merge")[0], 0)
+                self.assertEqual(self.end_import(run)[0], status)
+                self.assertEqual(ids_in(self.read()), ids)
+
+    def test_the_register_waits_for_an_import_writing_and_locks_each_folder_once(self):
+        if not os.path.exists("/proc/locks"):
+            self.skipTest("no /proc/locks to see the register wait")
+        os.mkdir(self.path("elsewhere"))
+        self.write(csv_rows(7), "in.csv")
+        for data_file, folders in ((DATA_FILE, 1), ("elsewhere/" + DATA_FILE, 2)):
+            with self.subTest(data_file):
+                if data_file != DATA_FILE:
+                    os.symlink(data_file, self.path())
+                folder = os.open(self.dir, os.O_RDONLY)
+                fcntl.flock(folder, fcntl.LOCK_EX)  # as an import holds it while it writes
+                register = subprocess.Popen([self.jianli], cwd=self.dir, stdin=subprocess.PIPE,
+                                            stdout=subprocess.PIPE)
+                self.addCleanup(register.kill)
+                while (register.pid, True) not in flocks():
+                    ready, _, _ = select.select([register.stdout], [], [], 0.01)
+                    self.assertFalse(ready, "the register went on without its lock")
+                os.close(folder)  # the write is done
+                self.read_until(register, MENU_PROMPT)
+                held = [pid for pid, waiting in flocks() if pid == register.pid and not waiting]
+                self.assertEqual(len(held), folders)
+                self.assertEqual(self.imports("--merge")[0], 2)
+                self.end_register(register)
 
     def end_register(self, register):
         register.communicate(b"9\n", timeout=60)
@@ -121,6 +234,108 @@ class LockTest(SafeWriteTest):
             self.assertEqual(len(ids_in(self.read())), at_once * (r + 1), f"round {r}")
             for n in range(at_once):  # the next round's ids
                 self.write(csv_rows(at_once * (r + 1) + n + 1), f"in{n}.csv")
+
+
+class ClosedDescriptorTest(SafeWriteTest):
+    def run_closed(self, closed, *args):
+        """jianli-data started with the given descriptors closed; its status
+        and what it said, where standard error is open."""
+        def close():
+            for fd in closed:
+                os.close(fd)
+        err = subprocess.DEVNULL if 2 in closed else subprocess.PIPE
+        done = subprocess.run([self.jianli_data, *args], cwd=self.dir, stdin=subprocess.DEVNULL,
+                              stdout=subprocess.DEVNULL, stderr=err, preexec_fn=close, timeout=60)
+        return done.returncode, (done.stderr or b"").decode()
+
+    def test_closed_standard_input_is_said_and_no_file_takes_a_closed_descriptor(self):
+        self.write(("编号,照片\r\n7,x.png\r\n").encode(), "in.csv")
+        status, err = self.run_closed([0], "import", "--format", "csv", "-")
+        self.assertEqual(status, 2)
+        self.assertIn("标准输入: 已关闭", err)
+        self.assertNotIn(DATA_FILE, os.listdir(self.dir))
+        for closed in ([1, 2], [0, 1, 2], [2]):
+            with self.subTest(closed=closed):
+                self.assertEqual(self.run_closed(closed, "import", "--replace", "--skip-unknown", "in.csv")[0], 0)
+                self.assertEqual(ids_in(self.read()), [7])
+                self.assertEqual(self.run_closed(closed, "export", "-o", "out.csv")[0], 0)
+                self.assertEqual(self.read("out.csv"), self.data("export")[1])
+                self.assertEqual(sorted(os.listdir(self.dir)), ["in.csv", "out.csv", DATA_FILE])
+
+    def test_a_closed_standard_output_still_fails(self):
+        self.write(image({0: record(7)}))
+        status, err = self.run_closed([1], "export")
+        self.assertEqual(status, 2)
+        self.assertIn("标准输出", err)
+
+
+class StrayTemporaryTest(SafeWriteTest):
+    def setUp(self):
+        super().setUp()
+        self.tmp = self.path("tmp")
+        os.mkdir(self.tmp)
+        self.env = dict(os.environ, TMPDIR=self.tmp)
+        self.write(image({k: record(k + 1, name="n" * 19) for k in range(200)}))
+        self.write(csv_rows(*range(1, 201)), "in.csv")
+
+    def leftovers(self):
+        """Every file in the folder and in $TMPDIR that the test did not put there."""
+        kept = {"tmp", "in.csv", "out.xlsx", DATA_FILE}
+        return [os.path.join(folder, name) for folder in (self.dir, self.tmp) for name in os.listdir(folder)
+                if name not in kept]
+
+    def test_a_killed_write_leaves_no_resumes_but_in_a_temporary_of_its_name(self):
+        for args in (["export", "--format", "xlsx", "-o", "out.xlsx"], ["export", "--format", "xlsx"],
+                     ["import", "--replace", "in.csv"]):
+            for delay in range(0, 60, 3):
+                with self.subTest(args=args, delay=delay):
+                    run = subprocess.Popen([self.jianli_data, *args], cwd=self.dir, env=self.env,
+                                           stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
+                    time.sleep(delay / 1000)
+                    run.kill()
+                    run.communicate()
+                    for path in self.leftovers():
+                        # libxlsxwriter's own scratch files it removes as it makes them: empty.
+                        if not TEMPORARY.fullmatch(os.path.basename(path)):
+                            self.assertEqual(os.path.getsize(path), 0, path)
+                        os.remove(path)
+
+    def plant(self, folder):
+        """A killed save's temporary, an hour and more old; a fresh one; and
+        old things of other names or kinds. The names that are to stay."""
+        old = time.time() - HOUR - 60
+        def made(name, how=lambda path: open(path, "wb").close()):
+            path = os.path.join(folder, name)
+            how(path)
+            os.utime(path, (old, old), follow_symlinks=False)
+        for name in (".jianli-Ab3xY9.tmp", ".jianli-Ab3xY9", ".jianli-Ab3xY.tmp", ".jianli-Ab3xY9.tmpx",
+                     ".jianli-Ab_xY9.tmp", "x.tmp", "jianli-data-Ab3xY9.xlsx"):
+            made(name)
+        made(".jianli-Folder.tmp", os.mkdir)
+        made(".jianli-Linked.tmp", lambda path: os.symlink("in.csv", path))
+        open(os.path.join(folder, ".jianli-Fresh1.tmp"), "wb").close()
+        return {".jianli-Ab3xY9", ".jianli-Ab3xY.tmp", ".jianli-Ab3xY9.tmpx", ".jianli-Ab_xY9.tmp", "x.tmp",
+                "jianli-data-Ab3xY9.xlsx", ".jianli-Folder.tmp", ".jianli-Linked.tmp", ".jianli-Fresh1.tmp"}
+
+    def test_writes_remove_old_temporaries_where_they_write_and_in_tmpdir(self):
+        os.mkdir(self.path("out"))
+        for args, swept in ((["import", "--replace", "--into", "out/" + DATA_FILE, "in.csv"], ["out", "tmp"]),
+                            (["export", "-o", "out/out.csv"], ["out", "tmp"]),
+                            (["report", "-o", "out/out.html"], ["out", "tmp"]),
+                            (["export", "--format", "xlsx", "-o", "out/out.xlsx"], ["out", "tmp"]),
+                            (["export", "--format", "xlsx"], ["tmp"]),
+                            (["check"], [])):
+            with self.subTest(args=args):
+                for folder in ("out", "tmp"):
+                    shutil.rmtree(self.path(folder))
+                    os.mkdir(self.path(folder))
+                    staying = self.plant(self.path(folder))
+                status, _, err = self.data(*args, env=self.env)
+                self.assertEqual(status, 0, err)
+                for folder in ("out", "tmp"):
+                    left = set(os.listdir(self.path(folder))) - {"out.csv", "out.html", "out.xlsx", DATA_FILE}
+                    expected = staying if folder in swept else staying | {".jianli-Ab3xY9.tmp"}
+                    self.assertEqual(left, expected, folder)
 
 
 class NotAFileTest(SafeWriteTest):

@@ -1,7 +1,8 @@
 // Feeds fuzz input to import's readers and row checks: any input is either
 // refused with at least one problem, or yields a table in which check finds
-// nothing but texts cut inside their last character, holding exactly the
-// rows taken, each with a usable id; never a crash or a hang.
+// no problem (notes, such as on a text cut inside its last character, are
+// no problems), holding exactly the rows taken, each with a usable id;
+// never a crash or a hang.
 //
 // Input: a first byte of flags, then the CSV or JSON text.
 //   bit 0  JSON (CSV otherwise)
@@ -10,6 +11,7 @@
 //   bit 3  --join-lines
 //   bit 4  --skip-unknown
 //   bit 5  the text handed to the reader in pieces of 7 bytes, as reads of a pipe may divide it
+//   bit 6  --trim: then no text kept has a blank at either end
 // A JSON input is also read both in one piece and in pieces of 7 bytes: the
 // two must give the same rows and messages.
 #include <cstddef>
@@ -21,6 +23,7 @@
 #include <string_view>
 #include <vector>
 
+#include "companion/blanks.h"
 #include "companion/check.h"
 #include "companion/data_table.h"
 #include "companion/exit_status.h"
@@ -29,6 +32,7 @@
 #include "companion/readers/csv_rows.h"
 #include "companion/readers/input_source.h"
 #include "companion/readers/json_rows.h"
+#include "row_recorder.h"
 
 namespace {
 
@@ -50,37 +54,13 @@ void require(bool holds) {
         std::abort();
 }
 
-// What a reader told its sink, as one text.
-class transcript : public jd::row_sink {
-public:
-    bool header(std::size_t number, const std::vector<std::string>& /*names*/) override {
-        said += "header " + std::to_string(number) + "\n";
-        return true;
-    }
-    bool row(const jd::raw_row& row) override {
-        said += "row " + std::to_string(row.number);
-        for (const jd::raw_cell& cell : row.cells)
-            said += "|" + std::string(cell.column) + "=" + std::string(cell.text) +
-                    std::to_string(static_cast<int>(cell.type)) +
-                    (cell.integer ? std::to_string(*cell.integer) : "");
-        for (const jd::raw_note& note : row.notes)
-            said += "|" + note.column + ":" + note.text;
-        said += "\n";
-        return true;
-    }
-    void input_problem(std::size_t number, const std::string& text) override {
-        said += "problem " + std::to_string(number) + " " + text + "\n";
-    }
-    std::string said;
-};
-
 void require_json_read_alike(std::string_view text) {
     jd::input_source whole_input(text);
     jd::input_source streamed_input(text, 7);
-    transcript whole;
-    transcript streamed;
+    row_recorder whole;
+    row_recorder streamed;
     require(jd::read_json_rows(whole_input, whole) == jd::read_json_rows(streamed_input, streamed));
-    require(whole.said == streamed.said);
+    require(whole.lines == streamed.lines);
 }
 
 }  // namespace
@@ -92,12 +72,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::string_view text(reinterpret_cast<const char*>(data) + 1, size - 1);
     bool json = (data[0] & 1) != 0;
     bool merging = (data[0] & 4) != 0;
+    bool trim = (data[0] & 64) != 0;
     if (json)
         require_json_read_alike(text);
     jd::input_source input(text, (data[0] & 32) != 0 ? 7 : SIZE_MAX);
     jd::import_checks checks({json ? jd::check_settings::shape::objects : jd::check_settings::shape::table,
                               "fuzz", merging ? &merge_base() : nullptr, (data[0] & 2) != 0,
-                              (data[0] & 8) != 0, (data[0] & 16) != 0});
+                              (data[0] & 8) != 0, (data[0] & 16) != 0, trim});
     std::size_t problems = 0;
     jd::checking_sink sink(checks, [&](const jd::import_message& message) {
         require(!message.text.empty());
@@ -115,13 +96,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     require(
         jd::place_rows(merging ? merge_base() : empty, checks.kept(), checks.names(), file.slots).empty());
     file.length = 60000;
-    for (const jd::finding& found : jd::findings_of(file))
-        require(found.what == jd::finding::cut_character);
+    require(jd::findings_of(file).problems.empty());
     int resumes = 0;
     for (const struct person& slot : file.slots)
         resumes += !is_empty(slot);
     require(resumes == static_cast<int>(checks.kept().size()) + (merging ? 11 : 0));
     for (const struct person& slot : file.slots)
         require(slot.pad == 0);
+    for (const jd::kept_row& row : checks.kept())
+        for (const jd::text_field& field : jd::text_fields)
+            require(!trim || jd::trimmed(jd::text_of(row.record, field)).size() ==
+                                 jd::text_of(row.record, field).size());
     return 0;
 }

@@ -24,32 +24,12 @@
 
 #include "record/datafile.h"
 #include "record/结构体.h"
-#include "register/console/port.h"
 #include "register/session.h"
+#include "scripted_port.h"
 
 namespace {
 
 namespace fsys = std::filesystem;
-
-struct fuzz_port final : console_port {
-    const std::uint8_t* input = nullptr;  // the operator's bytes
-    std::size_t size = 0;                 // how many there are
-    std::size_t taken = 0;                // bytes handed out so far
-    std::size_t chunk = 1;                // most bytes one read hands out
-    int reads_at_end = 0;                 // reads that found nothing left
-    std::string output;                   // everything shown
-
-    std::size_t read(char* buf, std::size_t cap) override {
-        std::size_t n = std::min({cap, chunk, size - taken});
-        if (n == 0)
-            ++reads_at_end;
-        std::memcpy(buf, input + taken, n);
-        taken += n;
-        return n;
-    }
-    void write(const char* data, std::size_t len) override { output.append(data, len); }
-    void wait_one_second() override {}
-};
 
 std::string last_saved_image;  // the table's image when a save last renamed
 bool saved = false;            // whether this session completed a save
@@ -89,9 +69,8 @@ void set_the_scene(const start& s) {
 // Runs one session and checks what it left; the screens it showed.
 std::string run_checked(const start& s, const std::uint8_t* input, std::size_t size, std::size_t chunk) {
     set_the_scene(s);
-    fuzz_port port;
-    port.input = input;
-    port.size = size;
+    scripted_port port;
+    port.input.assign(reinterpret_cast<const char*>(input), size);
     port.chunk = chunk;
     run_session(port);
     if (port.reads_at_end > 1)

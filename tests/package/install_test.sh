@@ -34,6 +34,15 @@ try_companion() {
   (cd "$dir" && "$bin/jianli-data" import --into again 简历.xlsx 2> /dev/null) || { echo "$bin/jianli-data: the workbook does not import" >&2; exit 1; }
 }
 
+# Sources an installed bash completion and completes a subcommand with it.
+try_completion() {
+  local offered
+  # complete -p says "complete -F FUNCTION jianli-data": the function bash would call.
+  offered=$(bash --norc --noprofile -c 'source "$1" && read -r _ _ function _ < <(complete -p jianli-data) &&
+    COMP_WORDS=(jianli-data exp) && COMP_CWORD=1 && "$function" && echo "${COMPREPLY[*]}"' completion "$1")
+  [[ $offered == export ]] || { echo "$1: completes exp as '$offered', not export" >&2; exit 1; }
+}
+
 # The version the build gave the program: the project's.
 version=$("$build/jianli-data" --version | sed 's/^jianli-data //')
 
@@ -54,6 +63,7 @@ try_session "$work/destdir/usr/bin/jianli"
 try_companion "$work/destdir/usr/bin"
 try_manual "$work/destdir/usr/share/man/man1/jianli.1.gz" 简历管理系统
 try_manual "$work/destdir/usr/share/man/man1/jianli-data.1.gz" jianli-data
+try_completion "$work/destdir/usr/share/bash-completion/completions/jianli-data"
 
 (cd "$build" && cpack -G DEB -B "$work/package" > /dev/null)
 deb=$(ls "$work"/package/jianli_*.deb)
@@ -77,6 +87,7 @@ grep -q ' ./usr/bin/jianli$' <<<"$contents"
 grep -q ' ./usr/share/man/man1/jianli.1.gz$' <<<"$contents"
 grep -q ' ./usr/bin/jianli-data$' <<<"$contents"
 grep -q ' ./usr/share/man/man1/jianli-data.1.gz$' <<<"$contents"
+grep -q ' ./usr/share/bash-completion/completions/jianli-data$' <<<"$contents"
 grep -q ' ./usr/share/doc/jianli/copyright$' <<<"$contents"
 grep -q ' ./usr/share/doc/jianli/changelog.gz$' <<<"$contents"
 # Debian's own checker, when it is installed: no error, warning or info tag.
@@ -92,3 +103,4 @@ try_session "$work/root/usr/bin/jianli"
 try_companion "$work/root/usr/bin"
 try_manual "$work/root/usr/share/man/man1/jianli.1.gz" 简历管理系统
 try_manual "$work/root/usr/share/man/man1/jianli-data.1.gz" jianli-data
+try_completion "$work/root/usr/share/bash-completion/completions/jianli-data"

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "companion/messages.h"
+#include "companion/standard_streams.h"
 #include "companion/utf8_text.h"
 
 namespace jd {
@@ -42,6 +43,10 @@ bool input_source::open(const std::string& path, const utf8_converter* converter
     path_ = path;
     converter_ = converter && converter->active() ? converter : nullptr;
     name_ = path == "-" ? "标准输入" : shown(path);
+    if (path == "-" && standard_input_was_closed()) {
+        say(name_ + ": 已关闭，没有可以导入的内容；用 < 文件 或管道给出输入，或者给出输入文件的名字");
+        return false;
+    }
     if (path == "-") {
         fd_ = STDIN_FILENO;
     } else {

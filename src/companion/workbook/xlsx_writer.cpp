@@ -7,17 +7,17 @@
 #include <array>
 #include <cerrno>
 #include <cstdint>
-#include <cstdlib>
-#include <fstream>
-#include <sstream>
+#include <string_view>
 
 #include "companion/data_table.h"
 #include "companion/export.h"
 #include "companion/formats.h"
 #include "companion/messages.h"
+#include "companion/stale_temporaries.h"
 #include "companion/utf8_text.h"
 #include "companion/workbook/opened_library.h"
 #include "companion/workbook/xlsx_values.h"
+#include "record/datafile.h"
 
 namespace jd {
 namespace {
@@ -70,24 +70,24 @@ constexpr auto sheet_columns = static_cast<lxw_col_t>(column_count);
 constexpr double padding = 2;         // columns beside the widest content
 constexpr std::uint8_t a4_paper = 9;  // the workbook format's number for A4
 
-// libxlsxwriter writes a workbook to a named file only: a file of our own
-// in the temporary directory, removed when done.
+// libxlsxwriter writes a workbook to a named file only: for a pipe, a file
+// of the save's temporary name in the temporary folder, removed as soon as
+// the workbook is in it, before its bytes are read back.
 class scratch_file {
 public:
-    scratch_file() {
-        const char* directory = std::getenv("TMPDIR");
-        path_ = std::string(directory && *directory ? directory : "/tmp") + "/jianli-data-XXXXXX.xlsx";
-        int fd = mkstemps(path_.data(), 5);
-        if (fd < 0) {
+    scratch_file() : path_(temporary_folder() + "/" + temporary_name) {
+        std::string_view name = temporary_name;
+        fd_ = mkstemps(path_.data(), static_cast<int>(name.size() - name.rfind('X') - 1));
+        if (fd_ < 0) {
             error_ = errno;
             path_.clear();
-        } else {
-            close(fd);
         }
     }
     ~scratch_file() {
         if (!path_.empty())
             unlink(path_.c_str());
+        if (fd_ >= 0)
+            close(fd_);
     }
     scratch_file(const scratch_file&) = delete;
     scratch_file& operator=(const scratch_file&) = delete;
@@ -95,8 +95,29 @@ public:
     const std::string& path() const { return path_; }
     int error() const { return error_; }  // why it could not be made: errno, or 0
 
+    // The file's bytes, once it is removed; nothing when they cannot be read.
+    std::optional<std::string> taken() {
+        unlink(path_.c_str());
+        path_.clear();
+        std::string bytes;
+        char buffer[65536];
+        if (lseek(fd_, 0, SEEK_SET) != 0)
+            return std::nullopt;
+        for (;;) {
+            ssize_t n = read(fd_, buffer, sizeof buffer);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n < 0)
+                return std::nullopt;
+            if (n == 0)
+                return bytes;
+            bytes.append(buffer, static_cast<std::size_t>(n));
+        }
+    }
+
 private:
     std::string path_;
+    int fd_ = -1;
     int error_ = 0;
 };
 
@@ -188,26 +209,32 @@ bool write_workbook(const xlsxwriter_calls& lib, const table& slots, const std::
 
 }  // namespace
 
-std::optional<std::string> xlsx_workbook(const table& slots) {
+bool xlsx_writer_ready() {
     const xlsxwriter_calls& lib = xlsxwriter();
-    if (!lib.problem.empty()) {
+    if (!lib.problem.empty())
         say(lib.problem);
-        return std::nullopt;
-    }
+    return lib.problem.empty();
+}
+
+std::optional<std::string> xlsx_workbook(const table& slots) {
     scratch_file scratch;
-    std::ifstream in;
-    std::ostringstream bytes;
-    if (!scratch.path().empty() && write_workbook(lib, slots, scratch.path())) {
-        in.open(scratch.path(), std::ios::binary);
-        bytes << in.rdbuf();
-    }
-    if (!in) {
+    std::optional<std::string> bytes;
+    if (!scratch.path().empty() && write_workbook(xlsxwriter(), slots, scratch.path()))
+        bytes = scratch.taken();
+    if (!bytes)
         say(scratch.error() ? "无法在临时目录里创建文件写出工作簿（" + system_reason(scratch.error()) +
                                   "）：TMPDIR 或 /tmp 要可写"
                             : std::string("无法在临时目录里写出工作簿（TMPDIR 或 /tmp 满了或不可写？）"));
-        return std::nullopt;
-    }
-    return bytes.str();
+    return bytes;
+}
+
+bool write_xlsx_file(const table& slots, const char* path) {
+    errno = 0;
+    if (write_workbook(xlsxwriter(), slots, path))
+        return true;
+    if (errno == 0)
+        errno = EIO;  // the library's own failure, which it gives no reason for
+    return false;
 }
 
 }  // namespace jd

@@ -9,8 +9,17 @@
 
 namespace jd {
 
+// Whether the library that writes workbooks is there; if not, the reason
+// is said. The calls below need it.
+bool xlsx_writer_ready();
+
 // The workbook's bytes, with a warning on standard error for each text that
 // is not whole UTF-8; nothing, with the reason said, when it cannot be made.
+// It is written to a temporary file in $TMPDIR (or /tmp), removed at once.
 std::optional<std::string> xlsx_workbook(const table& slots);
+
+// The workbook written into the named file; false, with errno set, when it
+// could not be.
+bool write_xlsx_file(const table& slots, const char* path);
 
 }  // namespace jd

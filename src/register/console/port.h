@@ -1,7 +1,7 @@
 // The one seam between the dialogue and the outside world: where answer
 // bytes come from, where screen bytes go, and how a second passes. The real
-// program uses the terminal; tests and the fuzzer drive a session from a
-// string and skip the waits.
+// program uses the terminal; the tests, the session fuzzer and the
+// benchmarks drive a session from a string and skip the waits.
 #pragma once
 
 #include <cstddef>
