@@ -600,7 +600,7 @@ class HostileTest(import_test.ImportTest):
     def test_number_formats_by_the_ten_thousand(self):
         """A read format takes many times its code's bytes: 56,000 long
         codes in 220 KB of zip stay within bounds, the codes past them read
-        as unknown, with the warning."""
+        as unknown, with the warning saying why."""
         codes = ["0.00"] + ["0" * 250] * 56000 + ["0.00"]
         styles = "<numFmts>%s</numFmts><cellXfs>%s</cellXfs>" % (
             "".join('<numFmt numFmtId="%d" formatCode="%s"/>' % (164 + k, code) for k, code in enumerate(codes)),
@@ -608,7 +608,8 @@ class HostileTest(import_test.ImportTest):
         rows = HEADER_ROW + "".join('<row r="%d"><c><v>%d</v></c>%s<c s="%d"><v>5</v></c></row>' % (
             row, min(row - 1, 2), inline("王五"), min(row - 1, 2)) for row in (2, 3, 4))
         messages = self.refuse_within_bounds(hand_made(rows, styles=styles))
-        self.assertIn("jianli-data: in.xlsx:3: 备注: 单元格 C3 的数字格式“0.00”读不出电子表格显示的样子，读作 5"
+        self.assertIn("jianli-data: in.xlsx:3: 备注: 单元格 C3 的数字格式“（数字格式的代码共超过 256 KB，其余的没有读）”"
+                      "读不出电子表格显示的样子，读作 5"
                       "（要原样保留，在电子表格里把这一列设成文本格式）", messages)
 
     def test_what_is_no_workbook(self):

@@ -136,12 +136,21 @@ public:
         int format = number_in<int>(attribute(attributes, "numFmtId")).value_or(0);
         if (name == "numFmt" && formats_.size() < max_styles) {
             // A read format takes some fifty times its code's bytes: past
-            // the bound, codes are left unread, so that memory stays small.
+            // the bound, codes are left unread and unkept, so that memory
+            // stays small.
             std::string_view code = attribute(attributes, "formatCode");
             format_bytes_ += code.size();
-            own_[format] = formats_.size();
-            formats_.push_back(format_bytes_ <= max_format_bytes ? number_format::of_code(code)
-                                                                 : number_format::unread(code));
+            if (format_bytes_ > max_format_bytes) {
+                if (!past_bound_) {
+                    past_bound_ = formats_.size();
+                    formats_.push_back(
+                        number_format::unread("（数字格式的代码共超过 256 KB，其余的没有读）"));
+                }
+                own_[format] = *past_bound_;
+            } else {
+                own_[format] = formats_.size();
+                formats_.push_back(number_format::of_code(code));
+            }
         } else if (name == "cellXfs") {
             in_cell_styles_ = true;
         } else if (name == "xf" && in_cell_styles_ && style_ids_.size() < max_styles) {
@@ -176,6 +185,7 @@ private:
     std::map<int, std::size_t> own_;  // by id, the workbook's own formats
     std::vector<int> style_ids_;
     std::size_t format_bytes_ = 0;
+    std::optional<std::size_t> past_bound_;  // the one format that stands for the codes past the bound
     bool in_cell_styles_ = false;
 };
 
