@@ -139,7 +139,8 @@ public:
             // the bound, codes are left unread and unkept, so that memory
             // stays small.
             std::string_view code = attribute(attributes, "formatCode");
-            format_bytes_ += code.size();
+            bool too_long = code.size() > 4 * max_format_characters;  // left unread, and named by its length
+            format_bytes_ += too_long ? 0 : code.size();
             if (format_bytes_ > max_format_bytes) {
                 if (!past_bound_) {
                     past_bound_ = formats_.size();
