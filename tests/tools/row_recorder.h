@@ -3,6 +3,7 @@
 //   header N: [name] [name]
 //   row N in order: [column|type|text|integer] ... problem column: text
 //   problem N: text
+//   skipped above N: M M
 // ("in order" when the cells are the header's columns; the type is the
 // cell's kind as a number, the integer "-" when there is none), and as the
 // header, rows and problems apart, to look into one reading.
@@ -54,6 +55,12 @@ public:
     void input_problem(std::size_t number, const std::string& text) override {
         lines.push_back("problem " + std::to_string(number) + ": " + text);
         problems.push_back(std::to_string(number) + ": " + text);
+    }
+    void skipped(std::size_t header_number, const std::vector<std::size_t>& numbers) override {
+        std::string line = "skipped above " + std::to_string(header_number) + ":";
+        for (std::size_t number : numbers)
+            line += " " + std::to_string(number);
+        lines.push_back(line);
     }
 
     std::vector<std::string> lines;
