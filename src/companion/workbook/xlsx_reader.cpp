@@ -1,6 +1,7 @@
 #include "companion/workbook/xlsx_reader.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <fstream>
@@ -695,7 +696,7 @@ read_end read_file(const std::string& path, row_sink& sink) {
     in.read(head.data(), static_cast<std::streamsize>(head.size()));
     head.resize(static_cast<std::size_t>(in.gcount()));
     if (!in.is_open() || in.bad()) {
-        say(shown(path) + ": 读取失败；什么都没有写入");
+        say(shown(path) + ": 读取失败（" + system_reason(errno) + "）；什么都没有写入");
         return read_end::failed;
     }
     zip_container zip;
