@@ -723,11 +723,11 @@ class HostileTest(import_test.ImportTest):
                 messages = self.refuse_within_bounds(hand_made(sheet, prolog='<?xml version="1.0"?>' + doctype))
                 self.assertIn("声明了 DOCTYPE 或实体", messages[0])
 
-    def test_number_formats_by_the_ten_thousand(self):
-        """A read format takes many times its code's bytes: 56,000 long
-        codes in 220 KB of zip stay within bounds, the codes past them read
-        as unknown, with the warning saying why."""
-        codes = ["0.00"] + ["0" * 250] * 56000 + ["0.00"]
+    def test_number_formats_by_the_thousand(self):
+        """A read format takes many times its code's bytes: 6,500 long
+        codes in a styles part under 2 MB stay within bounds, the codes
+        past the bound read as unknown, with the warning saying why."""
+        codes = ["0.00"] + ["0" * 250] * 6500 + ["0.00"]
         styles = "<numFmts>%s</numFmts><cellXfs>%s</cellXfs>" % (
             "".join('<numFmt numFmtId="%d" formatCode="%s"/>' % (164 + k, code) for k, code in enumerate(codes)),
             '<xf numFmtId="0"/><xf numFmtId="164"/><xf numFmtId="%d"/>' % (164 + len(codes) - 1))
