@@ -18,10 +18,10 @@ cd "$work"
 "$make_session" 60 > long
 "$make_session" 600 > ten-times-longer
 "$make_session" 60 10000000 > answers-of-10MB
-{ sed '$d' long; printf '1\n'; } > input-ends-on-the-entry-screen
+{ sed '$d' long; printf '1\n'; } > input-ends-early
 
 counts=()
-for session in long ten-times-longer answers-of-10MB input-ends-on-the-entry-screen; do
+for session in long ten-times-longer answers-of-10MB input-ends-early; do
   if ! valgrind --error-exitcode=99 --leak-check=full --show-leak-kinds=all \
        --errors-for-leak-kinds=all \
        --suppressions="$suppressions" "$jianli" < "$session" > screens 2> memcheck.log; then
