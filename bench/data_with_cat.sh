@@ -6,7 +6,8 @@
 #
 # RUNS pairs per subcommand (default 41); each line gives the median of the
 # pairs' ratios and the median times of both programs. cat reads the data
-# file, or for import the input it imports.
+# file, or for import the input it imports. The workbook's lines load its
+# libraries, as every run that writes or reads a workbook does.
 #
 # Import syncs the target to disk twice by design. The files lie in memory
 # (/dev/shm) where it is there, so that a sync has no disk to wait for and
@@ -30,6 +31,7 @@ awk -F, 'NR == 1 { print; next } { rows[n++] = $0 }
 "$data" import --into 简历txt register.csv 2> /dev/null
 "$data" export > export.csv
 "$data" export --format json > export.json
+"$data" export --format xlsx -o export.xlsx
 if [[ $("$data" check 简历txt | head -n 1) != "简历txt: 没有发现问题" || $(grep -c . export.csv) != 201 ]]; then
   echo "data_with_cat.sh: the generated register is not 200 clean resumes" >&2
   exit 1
@@ -51,5 +53,7 @@ measure 'export json' 简历txt "$data" export --format json 简历txt
 measure show 简历txt "$data" show 简历txt
 measure 'show --table' 简历txt "$data" show --table 简历txt
 measure report 简历txt "$data" report 简历txt
+measure 'export xlsx' 简历txt "$data" export --format xlsx -o workbook.xlsx 简历txt
 measure 'import csv' export.csv "$data" import --replace --into target export.csv
 measure 'import json' export.json "$data" import --replace --into target export.json
+measure 'import xlsx' export.xlsx "$data" import --replace --into target export.xlsx

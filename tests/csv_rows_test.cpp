@@ -85,6 +85,37 @@ TEST(csv_rows_test, the_record_limit_falls_at_the_same_byte_on_either_reading) {
     }
 }
 
+TEST(csv_rows_test, the_header_is_the_first_record_with_an_id_cell_among_the_first_ten) {
+    std::string nine_notes;
+    for (int n = 1; n <= 9; ++n)
+        nine_notes += "说明" + std::to_string(n) + "\n";
+    struct header_case {
+        std::string text;
+        std::vector<std::string> log;
+    };
+    const std::vector<header_case> cases{
+        {"2024年简历汇总,\n,\n\"制表\n人事部\"\n编号,姓名\n1,x\n",
+         {"skipped above 5: 1 3", "header 5: [编号] [姓名]", "row 6 in order: [编号|0|1|-] [姓名|0|x|-]",
+          "finished"}},
+        {nine_notes + "姓名,编号\n张三,7\n",
+         {"skipped above 10: 1 2 3 4 5 6 7 8 9", "header 10: [姓名] [编号]",
+          "row 11 in order: [姓名|0|张三|-] [编号|0|7|-]", "finished"}},
+        {nine_notes + "说明10\n编号\n7\n",  // none among the first ten: the first is the header
+         {"header 1: [说明1]", "row 2 in order: [说明1|0|说明2|-]", "row 3 in order: [说明1|0|说明3|-]",
+          "row 4 in order: [说明1|0|说明4|-]", "row 5 in order: [说明1|0|说明5|-]",
+          "row 6 in order: [说明1|0|说明6|-]", "row 7 in order: [说明1|0|说明7|-]",
+          "row 8 in order: [说明1|0|说明8|-]", "row 9 in order: [说明1|0|说明9|-]",
+          "row 10 in order: [说明1|0|说明10|-]", "row 11 in order: [说明1|0|编号|-]",
+          "row 12 in order: [说明1|0|7|-]", "finished"}},
+        {"姓名,备注\n张三\n",
+         {"header 1: [姓名] [备注]", "row 2: problem : 有 1 个字段，表头有 2 个", "finished"}},
+    };
+    for (const header_case& one : cases) {
+        expect_same_however_read(one.text);
+        EXPECT_EQ(read_in_pieces(one.text, SIZE_MAX), one.log) << one.text;
+    }
+}
+
 TEST(csv_rows_test, a_simple_rows_cells_are_in_the_headers_order) {
     EXPECT_EQ(
         read_in_pieces("编号,姓名\r\n1,张三\r\n\r\n3,\r\n", SIZE_MAX),

@@ -79,6 +79,8 @@ TEST(import_checks_test, ids_the_target_holds_are_found_whatever_their_slots) {
     outcome out = import_csv("编号\n11\n30\n", &base);
     EXPECT_EQ(out.messages,
               "in.csv:3: 编号: 编号 30 已在目标文件的位置 101\n"
+              "in.csv: 有 1 处编号或位置是目标文件里已有的；输入若是这个数据文件导出后改过的，"
+              "用 --replace：它把输入当作整个登记表\n"
               "输入有 1 处问题，什么都没有写入\n");
     out = import_csv("编号\n11\n21\n", &base);
     EXPECT_TRUE(out.accepted) << out.messages;
@@ -115,7 +117,7 @@ TEST(import_checks_test, each_call_returns_its_own_messages_up_to_the_problem_li
     for (int n = 1; n < 1000; ++n) {
         const jd::import_messages& said = checks.row(row);
         ASSERT_EQ(said.size(), 1U) << n;
-        EXPECT_EQ(said[0].text, "in.csv:2: 编号: 不是整数");
+        EXPECT_EQ(said[0].text, "in.csv:2: 编号 \"x\": 不是整数");
         ASSERT_TRUE(checks.wants_more()) << n;
     }
     const jd::import_messages& last = checks.row(row);

@@ -180,7 +180,7 @@ TEST(json_rows_test, cells_keep_their_keys_texts_and_numbers) {
     EXPECT_EQ(read.end, jd::read_end::finished);
     EXPECT_EQ(read.lines, (std::vector<std::string>{
                               "row 0: [id|1||7] [name|0|张三|-] [slot|2||-] [remark|3||-]",
-                              "row 1: note : 不是对象",
+                              "row 1: problem : 不是对象",
                               "row 2: [id|1||-]",
                           }));
 }

@@ -18,6 +18,7 @@
 #include "companion/workbook/xlsx_reader.h"
 #include "companion/workbook/xlsx_values.h"
 #include "companion/workbook/xlsx_writer.h"
+#include "row_recorder.h"
 #include "zip_of.h"
 
 namespace {
@@ -83,39 +84,6 @@ constexpr const char* header_row =
     R"(<row r="1"><c r="A1" t="inlineStr"><is><t>编号</t></is></c><c r="B1" t="inlineStr"><is><t>姓名</t></is></c>)"
     R"(<c r="C1" t="inlineStr"><is><t>备注</t></is></c></row>)";
 
-struct seen_row {
-    std::size_t number;
-    std::map<std::string, std::string> cells;
-    std::vector<std::string> notes;  // "problem 列: text" or "warning 列: text"
-};
-
-class recording_sink : public jd::row_sink {
-public:
-    bool header(std::size_t number, const std::vector<std::string>& names) override {
-        header_number = number;
-        columns = names;
-        return true;
-    }
-    bool row(const jd::raw_row& row) override {
-        seen_row seen{row.number, {}, {}};
-        for (const jd::raw_cell& cell : row.cells)
-            seen.cells[std::string(cell.column)] = std::string(cell.text);
-        for (const jd::raw_note& note : row.notes)
-            seen.notes.push_back((note.warning ? "warning " : "problem ") + note.column + ": " + note.text);
-        rows.push_back(std::move(seen));
-        return rows.size() < rows_wanted;
-    }
-    void input_problem(std::size_t number, const std::string& text) override {
-        problems.push_back(std::to_string(number) + ": " + text);
-    }
-
-    std::size_t header_number = 0;
-    std::vector<std::string> columns;
-    std::vector<seen_row> rows;
-    std::vector<std::string> problems;
-    std::size_t rows_wanted = SIZE_MAX;
-};
-
 std::string repeated(const std::string& text, int times) {
     std::string out;
     for (int k = 0; k < times; ++k)
@@ -123,8 +91,8 @@ std::string repeated(const std::string& text, int times) {
     return out;
 }
 
-recording_sink read(const std::string& bytes, jd::read_end expected = jd::read_end::finished) {
-    recording_sink sink;
+row_recorder read(const std::string& bytes, jd::read_end expected = jd::read_end::finished) {
+    row_recorder sink;
     EXPECT_EQ(jd::read_xlsx_bytes(bytes, sink), expected);
     return sink;
 }
@@ -208,7 +176,7 @@ TEST(xlsx_reader_test, inline_and_rich_shared_strings_and_cells_without_referenc
                        "<c r=\"C2\" t=\"s\"><v>1</v></c></row>"
                        "<row r=\"4\"><c><v>102</v></c><c t=\"inlineStr\"><is><t>李四</t></is></c></row>"
                        "<row><c r=\"C5\" t=\"inlineStr\"><is><r><t>a</t></r><r><t>b</t></r></is></c></row>";
-    recording_sink sink = read(workbook(rows, strings));
+    row_recorder sink = read(workbook(rows, strings));
     EXPECT_EQ(sink.header_number, 1U);
     EXPECT_EQ(sink.columns, (std::vector<std::string>{"编号", "姓名", "备注"}));
     ASSERT_EQ(sink.rows.size(), 3U);
@@ -283,7 +251,7 @@ TEST(xlsx_reader_test, each_kind_of_cell_as_text) {
     for (const auto& [xml, text, notes] : cells) {
         std::string rows =
             std::string(header_row) + "<row r=\"2\"><c r=\"A2\"><v>1</v></c><c r=\"C2\"" + xml + "</row>";
-        recording_sink sink = read(workbook(rows, "<si><t>x</t></si>", styles));
+        row_recorder sink = read(workbook(rows, "<si><t>x</t></si>", styles));
         ASSERT_EQ(sink.rows.size(), 1U) << xml;
         auto found = sink.rows[0].cells.find("备注");
         EXPECT_EQ(found == sink.rows[0].cells.end() ? "" : found->second, text) << xml;
@@ -297,7 +265,7 @@ TEST(xlsx_reader_test, many_styles_share_a_long_format) {
     std::string styles = "<numFmts><numFmt numFmtId=\"164\" formatCode=\"" + std::string(1U << 20U, '0') +
                          "\"/></numFmts><cellXfs>" + repeated("<xf numFmtId=\"164\"/>", 65536) + "</cellXfs>";
     std::string rows = std::string(header_row) + "<row r=\"2\"><c r=\"A2\" s=\"65535\"><v>5</v></c></row>";
-    recording_sink sink = read(workbook(rows, "", styles));
+    row_recorder sink = read(workbook(rows, "", styles));
     ASSERT_EQ(sink.rows.size(), 1U);
     EXPECT_EQ(sink.rows[0].cells["编号"], "5");
     EXPECT_EQ(sink.rows[0].notes,
@@ -309,7 +277,7 @@ TEST(xlsx_reader_test, many_styles_share_a_long_format) {
 TEST(xlsx_reader_test, the_1904_date_system) {
     std::string styles = "<cellXfs><xf numFmtId=\"0\"/><xf numFmtId=\"14\"/></cellXfs>";
     std::string rows = std::string(header_row) + "<row r=\"2\"><c r=\"C2\" s=\"1\"><v>31412</v></c></row>";
-    recording_sink sink = read(zip_of(workbook_parts(rows, "", styles, "<workbookPr date1904=\"1\"/>")));
+    row_recorder sink = read(zip_of(workbook_parts(rows, "", styles, "<workbookPr date1904=\"1\"/>")));
     ASSERT_EQ(sink.rows.size(), 1U);
     EXPECT_EQ(sink.rows[0].cells["备注"], "1990.01.01");
 }
@@ -325,7 +293,7 @@ TEST(xlsx_reader_test, rows_and_the_header) {
         "<row r=\"3\"/>"
         "<row r=\"4\"><c r=\"A4\" s=\"1\"/><c r=\"B4\" t=\"inlineStr\"><is><t></t></is></c></row>"
         "<row r=\"7\"><c r=\"B7\"><v>7</v></c><c r=\"C7\"><v>8</v></c><c r=\"E7\" t=\"b\"><v>1</v></c></row>";
-    recording_sink sink = read(workbook(rows));
+    row_recorder sink = read(workbook(rows));
     EXPECT_EQ(sink.header_number, 2U);
     EXPECT_EQ(sink.columns, (std::vector<std::string>{"编号", "姓名"}));
     ASSERT_EQ(sink.rows.size(), 1U);
@@ -341,7 +309,7 @@ TEST(xlsx_reader_test, rows_and_the_header) {
 TEST(xlsx_reader_test, stops_when_the_sink_says_so) {
     std::string rows = std::string(header_row) + "<row r=\"2\"><c r=\"A2\"><v>1</v></c></row>" +
                        "<row r=\"3\"><c r=\"A3\"><v>2</v></c></row>";
-    recording_sink sink;
+    row_recorder sink;
     sink.rows_wanted = 1;
     EXPECT_EQ(jd::read_xlsx_bytes(workbook(rows), sink), jd::read_end::finished);
     EXPECT_EQ(sink.rows.size(), 1U);
@@ -362,7 +330,7 @@ TEST(xlsx_reader_test, the_first_worksheet_in_workbook_order_through_relationshi
         {"book/sheets/sheet1.xml", sheet(rows_a)},
         {"data/second.xml", sheet(rows_b)},
     };
-    recording_sink sink = read(zip_of(members));
+    row_recorder sink = read(zip_of(members));
     ASSERT_EQ(sink.rows.size(), 1U);
     EXPECT_EQ(sink.rows[0].cells["编号"], "2");
 }
@@ -426,7 +394,7 @@ TEST(xlsx_reader_test, refuses_what_is_no_workbook) {
          "2: 第 2 行的文字超过 64 KB：不像一份简历表"},
     };
     for (const auto& [bytes, problem] : cases) {
-        recording_sink sink = read(bytes, jd::read_end::refused);
+        row_recorder sink = read(bytes, jd::read_end::refused);
         EXPECT_EQ(sink.problems, std::vector<std::string>{problem}) << problem;
     }
 }
@@ -464,7 +432,7 @@ TEST(xlsx_reader_test, refuses_a_part_that_does_not_inflate_to_what_the_zip_says
         {"the method (bzip2)", 8, 10, 2, 12},
     };
     for (const header_field& field : fields) {
-        recording_sink sink = read(with_workbook_field(field), jd::read_end::refused);
+        row_recorder sink = read(with_workbook_field(field), jd::read_end::refused);
         EXPECT_EQ(sink.problems,
                   std::vector<std::string>{"0: 工作簿里的 xl/workbook.xml "
                                            "无法解压（文件已损坏、加了密码或用了不支持的压缩方法）"})
@@ -479,7 +447,7 @@ TEST(xlsx_reader_test, finds_parts_by_their_names_in_any_case) {
     for (auto& [name, contents] : members)
         for (char& letter : name)
             letter = static_cast<char>(std::toupper(static_cast<unsigned char>(letter)));
-    recording_sink sink = read(zip_of(members));
+    row_recorder sink = read(zip_of(members));
     ASSERT_EQ(sink.rows.size(), 1U);
     EXPECT_EQ(sink.rows[0].cells["编号"], "1");
 }
@@ -496,7 +464,7 @@ TEST(xlsx_reader_test, a_file_and_a_stream) {
     ASSERT_TRUE(file.open(path, nullptr));
     jd::input_source stream(bytes);
     for (jd::input_source* in : {&file, &stream}) {
-        recording_sink sink;
+        row_recorder sink;
         EXPECT_EQ(jd::read_xlsx_rows(*in, sink), jd::read_end::finished);
         ASSERT_EQ(sink.rows.size(), 1U);
         EXPECT_EQ(sink.rows[0].cells["编号"], "7");
@@ -519,7 +487,7 @@ TEST(xlsx_export_test, reads_back_as_it_was_written) {
     std::strcpy(slots[7].school, "\xe5\x8c\x97\xe4\xba");  // 北 and two bytes of 京
     std::optional<std::string> bytes = jd::xlsx_workbook(slots);
     ASSERT_TRUE(bytes);
-    recording_sink sink = read(*bytes);
+    row_recorder sink = read(*bytes);
     EXPECT_EQ(sink.columns.size(), 17U);
     EXPECT_EQ(sink.columns[0], "位置");
     ASSERT_EQ(sink.rows.size(), 2U);

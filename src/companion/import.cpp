@@ -156,6 +156,8 @@ void add_import(CLI::App& app, int& status) {
     sub->add_option("--into", options->into, "目标数据文件（默认为当前目录下的 简历txt）")->type_name("文件");
     sub->add_option("输入", options->input, "输入文件；- 表示标准输入")->required()->type_name("");
     sub->footer(
+        "CSV 和工作簿的表头是前 10 行里第一个有一格是“编号”的行，上面的标题行略去；列名与 export "
+        "的表头相同。\n"
         "退出状态：0 已写入；1 输入被拒绝（或一份简历也没有，而目标里有）；2 "
         "用法错误、输入无法读取或中途读取失败、目标无法读取或写入、"
         "目标不是数据文件、jianli 正在运行。1 和 2 都什么都没写。");

@@ -23,11 +23,20 @@ constexpr std::size_t shown_characters = 40;
 // How many of the names left out under --skip-unknown the warning lists.
 constexpr std::size_t listed_names = 40;
 
+// How many of the ids and slots that the target holds already are listed;
+// the rest are counted.
+constexpr std::size_t listed_clashes = 20;
+
 constexpr std::size_t unknown_column = SIZE_MAX;
+// A header's column without a name (a spreadsheet's CSV often ends each
+// line in empty ones): no column, as long as its cells are empty.
+constexpr std::size_t nameless_column = SIZE_MAX - 1;
 
 // The register's column a header or a key names, as export writes them.
 std::size_t column_of(std::string_view name, check_settings::shape rows) {
     bool keys = rows == check_settings::shape::objects;
+    if (name.empty() && !keys)
+        return nameless_column;
     for (std::size_t c = 0; c < column_count; ++c)
         if (name == (keys ? resume_columns[c].key : resume_columns[c].label))
             return c;
@@ -36,9 +45,10 @@ std::size_t column_of(std::string_view name, check_settings::shape rows) {
 
 std::string quoted(std::string_view name) { return "“" + std::string(name) + "”"; }
 
-// Digits with an optional sign, and nothing else; too large for 64 bits is
-// an integer without a value.
+// Digits with an optional sign, blanks around them, and nothing else; too
+// large for 64 bits is an integer without a value.
 std::optional<long long> text_integer(std::string_view text, bool& integer) {
+    text = trimmed(text);
     std::string_view digits = text;
     if (!digits.empty() && (digits[0] == '+' || digits[0] == '-'))
         digits.remove_prefix(1);
@@ -52,6 +62,28 @@ std::optional<long long> text_integer(std::string_view text, bool& integer) {
     if (error != std::errc() || end != text.data() + text.size())
         return std::nullopt;
     return value;
+}
+
+// The number a text of full-width digits (０-９, with a full-width or plain
+// sign) would be in plain digits; none for any other text.
+std::optional<std::string> from_full_width(std::string_view text) {
+    constexpr std::string_view lead = "\xef\xbc";  // U+FF00-FF3F: full-width ASCII
+    text = trimmed(text);
+    std::string plain;
+    while (!text.empty()) {
+        if (text.substr(0, 2) != lead || text.size() < 3)
+            break;
+        auto last = static_cast<unsigned char>(text[2]);
+        bool digit = last >= 0x90 && last <= 0x99;
+        bool sign = (last == 0x8b || last == 0x8d) && plain.empty();  // ＋ －
+        if (!digit && !sign)
+            break;
+        plain += digit ? static_cast<char>('0' + (last - 0x90)) : last == 0x8b ? '+' : '-';
+        text.remove_prefix(3);
+    }
+    if (!text.empty() || plain.empty() || plain.back() == '+' || plain.back() == '-')
+        return std::nullopt;
+    return plain;
 }
 
 std::size_t characters(std::string_view utf8) {
@@ -187,7 +219,20 @@ import_checks::import_checks(check_settings settings)
 }
 
 std::string import_checks::line(std::size_t number) const {
-    return number == 0 ? settings_.source : settings_.source + ":" + std::to_string(number);
+    return number == 0 ? names_.source : names_.source + ":" + std::to_string(number);
+}
+
+void import_checks::reading(std::string_view part) { names_.source = settings_.source + std::string(part); }
+
+const import_messages& import_checks::skipped(std::size_t header_number,
+                                              const std::vector<std::size_t>& numbers) {
+    said_.clear();
+    std::string list;
+    for (std::size_t number : numbers)
+        list += (list.empty() ? "" : "、") + std::to_string(number);
+    warning(line(header_number), "",
+            "表头是第一个有“" + std::string(id_label) + "”这一格的行：略去了它上面的第 " + list + " 行");
+    return said_;
 }
 
 void import_checks::problem(std::string_view at, std::string_view column, std::string_view text) {
@@ -237,6 +282,8 @@ const import_messages& import_checks::header(std::size_t number, const std::vect
         header_columns_.push_back(column);
         bool repeated = std::find(seen.begin(), seen.end(), name) != seen.end();
         seen.push_back(name);
+        if (column == nameless_column)
+            continue;  // no column, unless a row has something in it
         if (column == unknown_column && settings_.skip_unknown) {
             left_out(name);  // a column left out may be there twice, as empty ones often are
         } else if (repeated) {
@@ -251,7 +298,10 @@ const import_messages& import_checks::header(std::size_t number, const std::vect
             return said_;
     }
     if (!has_id)
-        problem(at, "", "缺少" + quoted(id_label) + "列");
+        problem(at, "",
+                "缺少" + quoted(id_label) + "列：前 " + std::to_string(header_search_rows) +
+                    " 行里没有一格是" + quoted(id_label) + "，所以第 " + std::to_string(number) +
+                    " 行被当作表头");
     if (!unknown_.empty())
         warning(at, "", "略去了不是登记程序的列：" + left_out_list());
     header_refused_ = problems_ != before;
@@ -321,6 +371,16 @@ bool import_checks::check_cells(const raw_row& row, checked_row& out) {
     for (std::size_t c = 0; c < row.cells.size(); ++c) {
         const raw_cell& cell = row.cells[c];
         std::size_t column = by_place ? header_columns_[c] : column_at(c, cell.column);
+        if (column == nameless_column) {
+            if (!cell.text.empty() && settings_.skip_unknown)
+                nameless_left_out_ = true;
+            else if (!cell.text.empty())
+                problem(where(row), "",
+                        "第 " + std::to_string(c + 1) + " 列有内容 " + shown_value(cell.text) +
+                            "，但表头里这一列没有列名（在表头里给它起名、删掉这些内容，或用 --skip-unknown "
+                            "略去）");
+            continue;
+        }
         if (column == unknown_column) {
             if (objects && settings_.skip_unknown)
                 left_out(cell.column);
@@ -364,6 +424,25 @@ std::optional<long long> integer_of(const raw_cell& cell, bool typed, bool& inte
     return integer ? cell.integer : std::nullopt;
 }
 
+// A cell's column with its value, as a message names what it refuses:
+// 编号 "x", id 12; the column alone for a value it cannot show (a JSON
+// number with a fraction, true, null).
+std::string valued(const raw_cell& cell) {
+    if (cell.type == raw_cell::kind::text)
+        return std::string(cell.column) + " " + shown_value(cell.text);
+    if (cell.type == raw_cell::kind::integer && cell.integer)
+        return std::string(cell.column) + " " + std::to_string(*cell.integer);
+    return std::string(cell.column);
+}
+
+// Why a number is refused when it is no integer: full-width digits are
+// named as such.
+std::string not_an_integer(const raw_cell& cell) {
+    std::optional<std::string> plain =
+        cell.type == raw_cell::kind::text ? from_full_width(cell.text) : std::nullopt;
+    return plain ? "是全角数字，要写成半角数字 " + *plain : std::string("不是整数");
+}
+
 }  // namespace
 
 void import_checks::check_id(const raw_row& row, const raw_cell* cell, checked_row& out) {
@@ -372,32 +451,32 @@ void import_checks::check_id(const raw_row& row, const raw_cell* cell, checked_r
         problem(where(row), "", "缺少 id");
         return;
     }
-    if (!cell || (!typed && cell->text.empty())) {
+    if (!cell || (!typed && trimmed(cell->text).empty())) {
         problem(where(row), id_label, "缺少编号");
         return;
     }
     bool integer = false;
     std::optional<long long> value = integer_of(*cell, typed, integer);
     if (!integer)
-        problem(where(row), cell->column, "不是整数");
+        problem(where(row), valued(*cell), not_an_integer(*cell));
     else if (!value || *value < INT32_MIN || *value > INT32_MAX)
-        problem(where(row), cell->column, "超出 32 位有符号整数的范围");
+        problem(where(row), valued(*cell), "超出 32 位有符号整数的范围");
     else if (*value == 0)
-        problem(where(row), cell->column, "不能为 0（0 表示空位）");
+        problem(where(row), valued(*cell), "不能为 0（0 表示空位）");
     else
         out.id = static_cast<std::int32_t>(*value);
 }
 
 void import_checks::check_slot(const raw_row& row, const raw_cell& cell, checked_row& out) {
     bool typed = settings_.rows == check_settings::shape::objects;
-    if (!typed && cell.text.empty())
+    if (!typed && trimmed(cell.text).empty())
         return;
     bool integer = false;
     std::optional<long long> value = integer_of(cell, typed, integer);
     if (!integer)
-        problem(where(row), cell.column, "不是整数");
+        problem(where(row), valued(cell), not_an_integer(cell));
     else if (!value || *value < 1 || *value > slot_count)
-        problem(where(row), cell.column, "超出 1-" + std::to_string(slot_count) + " 的范围");
+        problem(where(row), valued(cell), "超出 1-" + std::to_string(slot_count) + " 的范围");
     else
         out.slot = static_cast<int>(*value - 1);
 }
@@ -464,7 +543,7 @@ void import_checks::check_places(const raw_row& row, const checked_row& one) {
             problem(where(row), id_name,
                     "编号 " + std::to_string(*one.id) + " 已在 " + seen_[*first] + " 出现");
         else if (held >= 0)
-            problem(where(row), id_name, id_in_target(*one.id, held));
+            clash(row, id_name, id_in_target(*one.id, held));
         else if (!ids_.full())
             ids_.add(*one.id, seen_at(row));
     }
@@ -474,13 +553,22 @@ void import_checks::check_places(const raw_row& row, const checked_row& one) {
             problem(where(row), slot_name,
                     "位置 " + std::to_string(*one.slot + 1) + " 已在 " + seen_[*first] + " 指定");
         else if (!is_empty(base_[*one.slot]))
-            problem(where(row), slot_name, slot_taken_in_target(*one.slot));
+            clash(row, slot_name, slot_taken_in_target(*one.slot));
         else
             first = seen_at(row);
         named_free_ += is_empty(base_[*one.slot]) ? 1U : 0U;
     } else {
         ++unplaced_;
     }
+}
+
+// An id or a slot that the target holds already: a problem, listed while
+// there are few, then only counted.
+void import_checks::clash(const raw_row& row, std::string_view column, std::string_view text) {
+    if (++clashes_ <= listed_clashes)
+        problem(where(row), column, text);
+    else
+        ++problems_;
 }
 
 int import_checks::base_slot_of(std::int32_t id) const {
@@ -501,8 +589,16 @@ const import_messages& import_checks::finish() {
     for (const struct person& slot : base_)
         free += is_empty(slot) ? 1U : 0U;
     free -= std::min(free, named_free_);
+    if (nameless_left_out_)
+        warning(settings_.source, "", "略去了表头里没有列名的列里的内容");
     if (unplaced_ > free)
         problem(settings_.source, "", too_few_free_slots(unplaced_, free));
+    if (clashes_ > 0)
+        warning(settings_.source, "",
+                "有 " + std::to_string(clashes_) + " 处编号或位置是目标文件里已有的" +
+                    (clashes_ > listed_clashes ? "（上面列出前 " + std::to_string(listed_clashes) + " 处）"
+                                               : "") +
+                    "；输入若是这个数据文件导出后改过的，用 --replace：它把输入当作整个登记表");
     if (problems_ > 0)
         said_.push_back(refusal(problems_));
     return said_;

@@ -51,7 +51,13 @@ class import_checks {
 public:
     explicit import_checks(check_settings settings);
 
+    // The part of the input that is read (a workbook's sheet): later
+    // messages name it after the input's name.
+    void reading(std::string_view part);
+
     // What each call found; the messages stay valid until the next call.
+    // The rows above the header, at the given numbers, that were left out.
+    const import_messages& skipped(std::size_t header_number, const std::vector<std::size_t>& numbers);
     // The header row at the given number (CSV, workbook).
     const import_messages& header(std::size_t number, const std::vector<std::string>& names);
     const import_messages& row(const raw_row& row);
@@ -72,7 +78,7 @@ private:
     struct checked_row;
 
     std::size_t column_at(std::size_t place, std::string_view name);
-    std::string where(const raw_row& row) const { return settings_.source + row.location; }
+    std::string where(const raw_row& row) const { return names_.source + row.location; }
     std::string line(std::size_t number) const;
     void problem(std::string_view at, std::string_view column, std::string_view text);
     void warning(std::string_view at, std::string_view column, std::string_view text);
@@ -85,6 +91,7 @@ private:
     void check_slot(const raw_row& row, const raw_cell& cell, checked_row& out);
     void check_text(const raw_row& row, const raw_cell& cell, std::size_t field, checked_row& out);
     void check_places(const raw_row& row, const checked_row& one);
+    void clash(const raw_row& row, std::string_view column, std::string_view text);
     int base_slot_of(std::int32_t id) const;
     std::size_t seen_at(const raw_row& row);
 
@@ -94,6 +101,8 @@ private:
     import_messages said_;  // what the latest call found
     id_places base_ids_;    // the lowest slot index of each id in the base
     std::size_t problems_ = 0;
+    std::size_t clashes_ = 0;           // ids and slots that the target holds already
+    bool nameless_left_out_ = false;    // a cell of a column without a name, left out under --skip-unknown
     bool stopped_ = false;              // the input was given up on, with one line saying so
     bool header_refused_ = false;       // the header had a problem: no row can be named
     bool finished_ = false;             // finish() was called
@@ -117,6 +126,10 @@ public:
     using teller = std::function<void(const import_message&)>;
     checking_sink(import_checks& checks, teller tell) : checks_(checks), tell_(std::move(tell)) {}
 
+    void reading(std::string_view part) override { checks_.reading(part); }
+    void skipped(std::size_t header_number, const std::vector<std::size_t>& numbers) override {
+        tell(checks_.skipped(header_number, numbers));
+    }
     bool header(std::size_t number, const std::vector<std::string>& names) override;
     bool row(const raw_row& row) override;
     void input_problem(std::size_t number, const std::string& text) override;

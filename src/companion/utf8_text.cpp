@@ -3,6 +3,7 @@
 #include <utf8proc.h>
 #include <algorithm>
 #include <cstddef>
+#include <optional>
 
 #include "record/shown_text.h"
 
@@ -128,31 +129,64 @@ std::string shown(std::string_view bytes) {
     return safe;
 }
 
-void append_shown(std::string& out, std::string_view bytes) {
+namespace {
+
+std::size_t width_of(utf8proc_int32_t cp) {
+    return cp < 0 ? 1 : static_cast<std::size_t>(std::max(0, utf8proc_charwidth(cp)));
+}
+
+// The columns of the text, in the same walk that finds it UTF-8; nullopt
+// when it is not.
+std::optional<std::size_t> columns_of_utf8(std::string_view bytes) {
+    std::size_t width = 0;
+    for (std::size_t i = 0; i < bytes.size();) {
+        character c = character_at(bytes, i);
+        if (c.code < 0)
+            return std::nullopt;
+        width += width_of(c.code);
+        i += c.length;
+    }
+    return width;
+}
+
+// The bytes onto out with each byte of a control as '?', as the record
+// library shows them, and NUL too (a name or a value read for import may
+// hold one); yields where they begin in out.
+std::size_t append_safe(std::string& out, std::string_view bytes) {
     std::size_t start = out.size();
     out.resize(start + bytes.size());
     copy_shown(bytes, out.data() + start);
-    if (bytes.find('\0') != std::string_view::npos)  // a name or a value read for import may hold one
+    if (bytes.find('\0') != std::string_view::npos)
         std::replace(out.begin() + static_cast<std::ptrdiff_t>(start), out.end(), '\0', '?');
-    std::string_view safe = std::string_view(out).substr(start);
-    if (is_utf8(safe))
-        return;
-    std::string replaced = as_utf8(safe);
+    return start;
+}
+
+// Makes what out holds from start on UTF-8.
+void replace_ill_formed(std::string& out, std::size_t start) {
+    std::string replaced = as_utf8(std::string_view(out).substr(start));
     out.resize(start);
     out += replaced;
 }
 
+}  // namespace
+
+void append_shown(std::string& out, std::string_view bytes) {
+    std::size_t start = append_safe(out, bytes);
+    if (!is_utf8(std::string_view(out).substr(start)))
+        replace_ill_formed(out, start);
+}
+
 std::size_t append_shown_measured(std::string& out, std::string_view bytes) {
-    std::size_t start = out.size();
-    append_shown(out, bytes);
+    std::size_t start = append_safe(out, bytes);
+    if (std::optional<std::size_t> width = columns_of_utf8(std::string_view(out).substr(start)))
+        return *width;
+    replace_ill_formed(out, start);
     return columns(std::string_view(out).substr(start));
 }
 
 std::size_t columns(std::string_view utf8) {
     std::size_t width = 0;
-    for_each_character(utf8, [&](utf8proc_int32_t cp, std::string_view) {
-        width += cp < 0 ? 1 : static_cast<std::size_t>(std::max(0, utf8proc_charwidth(cp)));
-    });
+    for_each_character(utf8, [&](utf8proc_int32_t cp, std::string_view) { width += width_of(cp); });
     return width;
 }
 

@@ -102,12 +102,13 @@ class TerminalTest(AdversarialTest):
 class SkipUnknownTest(AdversarialTest):
     def test_columns_left_out_may_stand_twice(self):
         # Empty header cells at the end of a spreadsheet's row are common.
-        for header, warned in (("编号,姓名,,", "“”"), ("编号,照片,姓名,照片", "“照片”")):
+        for header, warned in (("编号,姓名,,", "in.csv: 略去了表头里没有列名的列里的内容"),
+                               ("编号,照片,姓名,照片", "in.csv:1: 略去了不是登记程序的列：“照片”")):
             with self.subTest(header):
                 data = (header + "\n" + ",".join("1" if n == "编号" else "x" for n in header.split(",")) + "\n")
                 status, err = self.run_import("in.csv", data.encode(), "--replace", "--skip-unknown")
                 self.assertEqual(status, 0, err)
-                self.assertIn("in.csv:1: 略去了不是登记程序的列：" + warned + "\n", err)
+                self.assertIn(warned + "\n", err)
                 self.assertEqual(self.read(), image({0: record(1, name="x")}))
         status, err = self.run_import("in.csv", "编号,照片,照片\n1,a,b\n".encode(), "--replace")
         self.assertEqual(status, 1, err)

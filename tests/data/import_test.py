@@ -66,6 +66,21 @@ class ReadingTest(ImportTest):
                 data = self.imported("--replace", "in.json")
                 self.assertEqual(data, image({0: record(7, name="王五", remark="a\tb"), 4: record(8, skills="C++")}))
 
+    def test_ids_and_slots_with_blanks_around_read_as_their_numbers(self):
+        self.write(csv_text([[" 3 ", "\t2003 ", "张三"], ["", " ", "x"], ["  ", "+7", ""]], ["位置", "编号", "姓名"]).encode(),
+                   "in.csv")
+        err = self.refused("in.csv")
+        self.assertIn("in.csv:3: 编号: 缺少编号", err)
+        self.write(csv_text([[" 3 ", "\t2003 ", "张三"], ["  ", "+7", ""]], ["位置", "编号", "姓名"]).encode(), "in.csv")
+        self.assertEqual(self.imported("in.csv"), image({0: record(7), 2: record(2003, name="张三")}))
+
+    def test_a_spreadsheets_csv_with_empty_columns_at_the_ends_of_its_lines(self):
+        self.write("编号,姓名,,\r\n1,张三,,\r\n2,李四,,\r\n".encode(), "in.csv")
+        self.assertEqual(self.imported("in.csv"), image({0: record(1, name="张三"), 1: record(2, name="李四")}))
+        self.write("编号,,姓名,\r\n1,,张三,\r\n2,x,李四,\r\n".encode(), "in.csv")
+        self.assertEqual(self.refused("--replace", "in.csv").splitlines()[0],
+                         'jianli-data: in.csv:3: 第 2 列有内容 "x"，但表头里这一列没有列名（在表头里给它起名、删掉这些内容，或用 --skip-unknown 略去）')
+
     def test_rows_naming_a_slot_go_there_and_the_others_fill_the_rest_in_order(self):
         self.write(csv_text([["", "1"], ["1", "2"], ["", "3"], ["3", "4"]], ["位置", "编号"]).encode(), "in.csv")
         data = self.imported("in.csv")
@@ -126,11 +141,15 @@ class RefusalTest(ImportTest):
         long_name = "七个汉字的名字"
         cases = [
             ("id missing", csv_text([["", "x"]], ["编号", "姓名"]), "in.csv:2: 编号"),
-            ("id not an integer", csv_text([["1.5"]], ["编号"]), "in.csv:2: 编号: 不是整数"),
-            ("id beyond 32 bits", csv_text([["2147483648"]], ["编号"]), "in.csv:2: 编号: 超出 32 位"),
-            ("id 0", csv_text([["0"]], ["编号"]), "in.csv:2: 编号: 不能为 0"),
+            ("id not an integer", csv_text([["1.5"]], ["编号"]), 'in.csv:2: 编号 "1.5": 不是整数'),
+            ("id in full-width digits", csv_text([["２００２"]], ["编号"]), 'in.csv:2: 编号 "２００２": 是全角数字，要写成半角数字 2002'),
+            ("id with a full-width sign", csv_text([["－７"]], ["编号"]), 'in.csv:2: 编号 "－７": 是全角数字，要写成半角数字 -7'),
+            ("id beyond 32 bits", csv_text([["2147483648"]], ["编号"]), 'in.csv:2: 编号 "2147483648": 超出 32 位'),
+            ("id 0", csv_text([[" 0 "]], ["编号"]), 'in.csv:2: 编号 " 0 ": 不能为 0'),
             ("id twice", csv_text([["4"], ["4"]], ["编号"]), "in.csv:3: 编号: 编号 4 已在 in.csv:2 出现"),
-            ("slot beyond 200", csv_text([["201", "1"]], ["位置", "编号"]), "in.csv:2: 位置: 超出 1-200"),
+            ("slot beyond 200", csv_text([["201", "1"]], ["位置", "编号"]), 'in.csv:2: 位置 "201": 超出 1-200'),
+            ("slot 0", csv_text([["0", "1"]], ["位置", "编号"]), 'in.csv:2: 位置 "0": 超出 1-200'),
+            ("a slot of words", csv_text([["第一", "1"]], ["位置", "编号"]), 'in.csv:2: 位置 "第一": 不是整数'),
             ("slot twice", csv_text([["7", "1"], ["7", "2"]], ["位置", "编号"]), "in.csv:3: 位置: 位置 7 已在"),
             ("too long", csv_text([["1", long_name]], ["编号", "姓名"]), 'in.csv:2: 姓名 "七个汉字的名字": 7 个字（21 字节），最多 19 字节（约 6 个汉字）；--cut'),
             ("line feed", csv_text([["1", "a\nb"]], ["编号", "备注"]), 'in.csv:2: 备注 "a?b": 含有换行符，登记程序存不下（--join-lines'),
@@ -152,10 +171,10 @@ class RefusalTest(ImportTest):
     def test_json_problems_name_the_array_index_and_the_key(self):
         cases = [
             ([{"name": "x"}], "in.json[0]: 缺少 id"),
-            ([{"id": 1}, {"id": "2"}], "in.json[1]: id: 不是整数"),
+            ([{"id": 1}, {"id": "2"}], 'in.json[1]: id "2": 不是整数'),
             ([{"id": 1.0}], "in.json[0]: id: 不是整数"),
-            ([{"id": -2147483649}], "in.json[0]: id: 超出 32 位"),
-            ([{"id": 1, "slot": 0}], "in.json[0]: slot: 超出 1-200"),
+            ([{"id": -2147483649}], "in.json[0]: id -2147483649: 超出 32 位"),
+            ([{"id": 1, "slot": 0}], "in.json[0]: slot 0: 超出 1-200"),
             ([{"id": 1, "age": 3}], "in.json[0]: 未知的键“age”"),
             ([{"id": 1, "name": 5}], "in.json[0]: name: 不是字符串"),
             ([{"id": 1, "name": None}], "in.json[0]: name: 不是字符串"),
@@ -187,6 +206,33 @@ class RefusalTest(ImportTest):
 
 
 class SpreadsheetHabitTest(ImportTest):
+    def test_rows_above_the_header_are_left_out_with_one_warning(self):
+        title = "2024年简历汇总,,\r\n"
+        cases = [
+            ("a title", title + "编号,姓名,\r\n7,张三,\r\n", "in.csv:2: 表头是第一个有“编号”这一格的行：略去了它上面的第 1 行"),
+            ("a title and an empty line", title + ",,\r\n制表：人事部\r\n编号,姓名\r\n7,张三\r\n",
+             "in.csv:4: 表头是第一个有“编号”这一格的行：略去了它上面的第 1、3 行"),
+            ("the tenth row", "说明\r\n" * 9 + "姓名,编号\r\n张三,7\r\n",
+             "in.csv:10: 表头是第一个有“编号”这一格的行：略去了它上面的第 1、2、3、4、5、6、7、8、9 行"),
+        ]
+        for what, text, warning in cases:
+            with self.subTest(what):
+                self.write(text.encode(), "in.csv")
+                status, out, err = self.data("import", "--replace", "in.csv")
+                self.assertEqual((status, out), (0, b""), err)
+                self.assertEqual(err.splitlines()[0], "jianli-data: " + warning)
+                self.assertEqual(self.read(), image({0: record(7, name="张三")}))
+
+    def test_without_an_id_cell_in_the_first_ten_rows_the_first_is_the_header_and_said_so(self):
+        self.write(("说明\r\n" * 10 + "编号\r\n7\r\n").encode(), "in.csv")
+        self.assertEqual(self.refused("in.csv").splitlines(), [
+            "jianli-data: in.csv:1: 未知的列名“说明”（列名见 jianli-data export 的表头；不要的列可用 --skip-unknown 略去）",
+            "jianli-data: in.csv:1: 缺少“编号”列：前 10 行里没有一格是“编号”，所以第 1 行被当作表头",
+            "jianli-data: 输入有 2 处问题，什么都没有写入"])
+        self.write("姓名\r\n张三\r\n".encode(), "short.csv")
+        self.assertIn("short.csv:1: 缺少“编号”列：前 10 行里没有一格是“编号”，所以第 1 行被当作表头",
+                      self.refused("short.csv"))
+
     def test_records_ended_by_a_lone_cr_read_as_python_reads_them(self):
         text = csv_text([["1", "张三", 'a "q"\nb'], ["2", "李四", ""]], ["编号", "姓名", "备注"], "\r")
         self.assertEqual([row[1] for row in csv.reader(io.StringIO(text, newline=""))], ["姓名", "张三", "李四"])
@@ -435,6 +481,20 @@ class TargetTest(ImportTest):
         self.write(full)
         self.write(csv_text([["80"], ["81"]], ["编号"]).encode(), "two.csv")
         self.assertIn("2 份简历要放进空位，但只有 1 个空位", self.refused("--merge", "two.csv"))
+
+    def test_merging_the_registers_own_export_lists_twenty_clashes_counts_them_and_names_replace(self):
+        self.write(image({k: record(100 + k, name="人%d" % k) for k in range(60)}))
+        status, exported, _ = self.data("export")
+        self.write(exported, "edited.csv")
+        lines = self.refused("--merge", "edited.csv").splitlines()
+        self.assertEqual(len(lines), 22)
+        self.assertEqual(lines[:2], ["jianli-data: edited.csv:2: 编号: 编号 100 已在目标文件的位置 1",
+                                     "jianli-data: edited.csv:2: 位置: 目标文件的位置 1 已有简历"])
+        self.assertEqual(lines[-2:], [
+            "jianli-data: edited.csv: 有 120 处编号或位置是目标文件里已有的（上面列出前 20 处）；"
+            "输入若是这个数据文件导出后改过的，用 --replace：它把输入当作整个登记表",
+            "jianli-data: 输入有 120 处问题，什么都没有写入"])
+        self.assertRegex(self.data("import", "--replace", "edited.csv")[2], "原有 60 份被换掉")
 
     def test_merge_needs_a_whole_data_file_and_a_directory_is_no_target(self):
         self.write(self.OLD[:59999])

@@ -282,7 +282,8 @@ class WorkbookImportTest(import_test.ImportTest):
         book.save(self.path("in.xlsx"))
         status, out, err = self.data("import", "in.xlsx")
         self.assertEqual(status, 0, err)
-        self.assertIn("in.xlsx:2: 出生年月日: 单元格 D2 是电子表格的日期，按登记程序的写法读作 1990.05.01", err)
+        # Of two sheets the first is read, and the messages name it.
+        self.assertIn("in.xlsx（工作表“Sheet”）:2: 出生年月日: 单元格 D2 是电子表格的日期，按登记程序的写法读作 1990.05.01", err)
         self.assertEqual(self.read(), image({
             0: record(101, name="王五", phone="13800000000", birth_date="1990.05.01", work_years="5",
                       remark="TRUE", skills="2.5"),
@@ -307,7 +308,7 @@ class WorkbookImportTest(import_test.ImportTest):
         self.write(hand_made(rows), "in.xlsx")
         err = self.refused("in.xlsx")
         self.assertEqual(err.splitlines(), [
-            "jianli-data: in.xlsx:2: 编号: 不能为 0（0 表示空位）",
+            "jianli-data: in.xlsx:2: 编号 \"0\": 不能为 0（0 表示空位）",
             "jianli-data: in.xlsx:5: 单元格 E5 有内容，但 E 列在表头里没有列名（在表头里给它起名，或删掉这些内容）",
             "jianli-data: in.xlsx:5: 姓名: 单元格 B5 是错误值 #N/A：在电子表格里改正后再导入",
             "jianli-data: in.xlsx:6: 姓名: 单元格 B6 的公式没有保存计算结果：在电子表格程序里打开并保存一次，或把它换成文字",
@@ -347,6 +348,31 @@ class WorkbookImportTest(import_test.ImportTest):
                         self.assertEqual(self.files(), before)
                     os.remove(self.path("from.csv"))
 
+    def test_a_title_above_the_header_as_offices_print_their_sheets(self):
+        book = openpyxl.Workbook()
+        sheet = book.active
+        sheet.title = "汇总"
+        sheet.append(["2024年简历汇总"])
+        sheet.merge_cells("A1:C1")
+        sheet.append([])
+        sheet.append(["编号", "姓名", "备注"])
+        sheet.append([7, "张三", "=1+1"])
+        sheet["C4"].data_type = "s"
+        sheet.append([0, "李四"])
+        book.create_sheet("说明").append(["这一张不读"])
+        book.save(self.path("in.xlsx"))
+        self.assertEqual(self.refused("in.xlsx").splitlines(), [
+            "jianli-data: in.xlsx（工作表“汇总”）:3: 表头是第一个有“编号”这一格的行：略去了它上面的第 1 行",
+            "jianli-data: in.xlsx（工作表“汇总”）:5: 编号 \"0\": 不能为 0（0 表示空位）",
+            "jianli-data: 输入有 1 处问题，什么都没有写入"])
+        sheet.delete_rows(5)
+        del book["说明"]
+        book.save(self.path("in.xlsx"))
+        status, _, err = self.data("import", "--replace", "in.xlsx")
+        self.assertEqual(status, 0, err)
+        self.assertEqual(err.splitlines()[0], "jianli-data: in.xlsx:3: 表头是第一个有“编号”这一格的行：略去了它上面的第 1 行")
+        self.assertEqual(self.read(), image({0: record(7, name="张三", remark="=1+1")}))
+
     def test_a_template_is_read_as_a_workbook(self):
         book = openpyxl.Workbook()
         book.active.append(["编号", "姓名"])
@@ -374,6 +400,18 @@ class WorkbookImportTest(import_test.ImportTest):
         saved = convert(self.path("简历.xlsx"), "xlsm:Calc MS Excel 2007 VBA XML", self.path("saved"))
         self.assertIn("macroEnabled", zipfile.ZipFile(saved).read("[Content_Types].xml").decode())
         self.assertEqual(self.imported(saved), self.read("source"))
+
+    @unittest.skipUnless(SOFFICE, "LibreOffice is not installed (Debian: libreoffice-calc-nogui)")
+    def test_a_csv_libreoffice_writes_with_empty_columns_at_the_ends_of_its_lines(self):
+        book = openpyxl.Workbook()
+        sheet = book.active
+        for row in (["编号", "姓名"], [1, "张三"], [2, "李四"]):
+            sheet.append(row)
+        sheet["D3"] = '=""'  # an empty text: the sheet's used columns reach D
+        book.save(self.path("表.xlsx"))
+        saved = convert(self.path("表.xlsx"), "csv:Text - txt - csv (StarCalc):44,34,76", self.dir)
+        self.assertEqual(self.read(saved).decode().splitlines(), ["编号,姓名,,", "1,张三,,", "2,李四,,"])
+        self.assertEqual(self.imported(saved), image({0: record(1, name="张三"), 1: record(2, name="李四")}))
 
     def test_standard_input_with_its_format(self):
         self.write(hand_made(HEADER_ROW + '<row r="2"><c><v>5</v></c></row>'), "in.xlsx")

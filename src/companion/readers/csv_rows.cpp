@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "record/text_fields.h"
+
 namespace jd {
 namespace {
 
@@ -60,6 +62,8 @@ public:
         }
         if (in_record_ && !end_record())
             return false;
+        if (!header_seen_ && !above_.empty())
+            return header_from_above();
         if (!header_seen_) {
             sink_.input_problem(0, "没有表头：第一行应当是列名");
             refused_ = true;
@@ -243,13 +247,44 @@ private:
     }
 
     // The record in cells_: the header, or a row named by it.
-    bool deliver() {
-        if (!header_seen_) {
-            header_seen_ = true;
-            header_.assign(cells_.begin(), cells_.end());
-            return sink_.header(start_line_, header_);
+    bool deliver() { return header_seen_ ? deliver_row(start_line_) : look_for_header(); }
+
+    // The first record with a cell 编号 among the first ones is the header,
+    // and those above it are left out. Until one is found they are held.
+    bool look_for_header() {
+        bool has_id = std::find(cells_.begin(), cells_.end(), id_label) != cells_.end();
+        if (!has_id) {
+            above_.push_back({start_line_, std::vector<std::string>(cells_.begin(), cells_.end())});
+            return above_.size() < header_search_rows || header_from_above();
         }
-        row_.number = start_line_;
+        std::vector<std::size_t> skipped;
+        for (const held_record& held : above_)
+            skipped.push_back(held.line);
+        above_.clear();
+        if (!skipped.empty())
+            sink_.skipped(start_line_, skipped);
+        return take_header(start_line_);
+    }
+
+    // None of the first records has a cell 编号: the first is the header
+    // all the same, and the others are rows.
+    bool header_from_above() {
+        std::vector<held_record> held = std::move(above_);
+        above_.clear();
+        return std::all_of(held.begin(), held.end(), [&](const held_record& one) {
+            cells_.assign(one.fields.begin(), one.fields.end());
+            return header_seen_ ? deliver_row(one.line) : take_header(one.line);
+        });
+    }
+
+    bool take_header(std::size_t line) {
+        header_seen_ = true;
+        header_.assign(cells_.begin(), cells_.end());
+        return sink_.header(line, header_);
+    }
+
+    bool deliver_row(std::size_t line) {
+        row_.number = line;
         set_line_location(row_);
         row_.notes.clear();
         row_.in_header_order = cells_.size() == header_.size();
@@ -280,6 +315,11 @@ private:
     std::size_t count_ = 0;
     std::vector<std::string_view> cells_;  // the record's fields, as handed on
     bool header_seen_ = false;
+    struct held_record {
+        std::size_t line;
+        std::vector<std::string> fields;
+    };
+    std::vector<held_record> above_;  // the records read while the header is looked for
     std::vector<std::string> header_;
     raw_row row_;
     bool refused_ = false;

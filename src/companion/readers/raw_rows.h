@@ -56,10 +56,20 @@ struct raw_row {
 // The location of a line or a workbook row: ":" and the number.
 inline void set_line_location(raw_row& row) { row.location.assign(":").append(std::to_string(row.number)); }
 
+// Of a table (CSV, workbook), the header is the first row with a cell
+// "编号" among the first ones, so that a title above it is no trouble;
+// when none of them has one, it is the first row.
+constexpr std::size_t header_search_rows = 10;
+
 // Where a reader hands its rows, in the input's order, as it reads them.
 class row_sink {
 public:
     virtual ~row_sink() = default;
+    // The part of the input that is read, when it has several (a workbook's
+    // sheet), as messages name it after the input's name. Before any row.
+    virtual void reading(std::string_view /*part*/) {}
+    // The rows above the header, at the given numbers, that were left out.
+    virtual void skipped(std::size_t /*header_number*/, const std::vector<std::size_t>& /*numbers*/) {}
     // The column names of the header row at the given number (CSV and
     // workbook; JSON has none). False: stop reading.
     virtual bool header(std::size_t number, const std::vector<std::string>& names) = 0;

@@ -1,6 +1,7 @@
 #include "companion/workbook/xlsx_reader.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <fstream>
@@ -13,6 +14,7 @@
 #include "companion/workbook/number_format.h"
 #include "companion/workbook/xlsx_parts.h"
 #include "companion/workbook/xlsx_values.h"
+#include "record/text_fields.h"
 
 namespace jd {
 namespace {
@@ -463,9 +465,56 @@ private:
         if (has_header_)
             hand_on_row();
         else
-            hand_on_header();
+            look_for_header();
     }
 
+    // The first row with a cell 编号 among the first ones is the header,
+    // and those above it are left out. Until one is found they are held.
+    void look_for_header() {
+        bool has_id = std::any_of(cells_.begin(), cells_.end(), [](const std::pair<int, std::string>& one) {
+            return one.second == id_label;
+        });
+        if (!has_id) {
+            above_.push_back({row_, std::move(cells_), std::move(notes_)});
+            cells_.clear();
+            notes_.clear();
+            if (above_.size() == header_search_rows)
+                header_from_above();
+            return;
+        }
+        std::vector<std::size_t> skipped;
+        for (const held_row& held : above_)
+            skipped.push_back(held.number);
+        above_.clear();
+        if (!skipped.empty())
+            sink_.skipped(row_, skipped);
+        hand_on_header();
+    }
+
+public:
+    // None of the first rows has a cell 编号: the first is the header all
+    // the same, and the others are rows. At the end of the sheet too.
+    void header_from_above() {
+        std::vector<held_row> held = std::move(above_);
+        above_.clear();
+        std::size_t current = row_;
+        for (held_row& one : held) {
+            if (given_up_ || refused())
+                break;
+            row_ = one.number;
+            cells_ = std::move(one.cells);
+            notes_ = std::move(one.notes);
+            if (has_header_)
+                hand_on_row();
+            else
+                hand_on_header();
+        }
+        row_ = current;
+        cells_.clear();
+        notes_.clear();
+    }
+
+private:
     void hand_on_header() {
         for (const pending_note& note : notes_)
             if (!note.warning)
@@ -478,7 +527,7 @@ private:
             names.push_back(text);
         }
         if (!sink_.header(row_, names))
-            halt();
+            give_up();
     }
 
     std::string_view name_of(int column) const {
@@ -503,7 +552,13 @@ private:
         for (pending_note& note : notes_)
             row.notes.push_back({note.warning, std::string(name_of(note.column)), std::move(note.text)});
         if (!sink_.row(row))
-            halt();
+            give_up();
+    }
+
+    // The sink asked to stop.
+    void give_up() {
+        given_up_ = true;
+        halt();
     }
 
     row_sink& sink_;
@@ -520,6 +575,14 @@ private:
     string_item inline_;
     std::vector<std::pair<int, std::string>> cells_;  // the row's cells that are not empty
     std::vector<pending_note> notes_;
+    struct held_row {
+        std::size_t number;
+        std::vector<std::pair<int, std::string>> cells;
+        std::vector<pending_note> notes;
+    };
+    std::vector<held_row> above_;  // the rows read while the header is looked for
+    bool given_up_ = false;        // the sink asked to stop
+
     std::vector<std::string> header_;  // by column, from A
 };
 
@@ -556,7 +619,12 @@ refusal no_workbook(const zip_container& zip) {
 read_end read_sheet(const zip_container& zip, const worksheet& sheet, const cell_context& context,
                     row_sink& sink) {
     sheet_handler rows(sink, context);
-    if (std::optional<refusal> why = zip.parse(sheet.part, rows))
+    std::optional<refusal> why = zip.parse(sheet.part, rows);
+    if (!why) {
+        rows.header_from_above();
+        why = rows.refused();
+    }
+    if (why)
         return refused(sink, *why);
     if (!rows.has_header())
         return refused(sink, {0, "第一张工作表“" + sheet.name + "”是空的：第一行应当是列名"});
@@ -583,6 +651,8 @@ read_end read_workbook(const zip_container& zip, row_sink& sink) {
     auto sheet = first_worksheet(workbook, links, book);
     if (!sheet)
         return refused(sink, {0, "工作簿里没有工作表"});
+    if (workbook.sheets().size() > 1)
+        sink.reading("（工作表“" + sheet->name + "”）");
     cell_context context;
     context.from_1904 = workbook.from_1904();
     if (const relationship* styles = links.of_type("styles")) {
@@ -607,7 +677,7 @@ read_end read_file(const std::string& path, row_sink& sink) {
     in.read(head.data(), static_cast<std::streamsize>(head.size()));
     head.resize(static_cast<std::size_t>(in.gcount()));
     if (!in.is_open() || in.bad()) {
-        say(shown(path) + ": 读取失败；什么都没有写入");
+        say(shown(path) + ": 读取失败（" + system_reason(errno) + "）；什么都没有写入");
         return read_end::failed;
     }
     zip_container zip;
