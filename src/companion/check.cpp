@@ -122,12 +122,14 @@ std::string hidden_bytes_problem(int k, const tallies& counted) {
 std::string quoted(std::string_view text) { return "“" + shown(text) + "”"; }
 
 // The bytes of the part of a character that the register's cut left at the
-// text's end, or 0.
+// end of a text that is UTF-8 but for that part, or 0.
 std::size_t cut_part(std::string_view text) {
-    for (std::size_t n = 1; n < 4 && n <= text.size(); ++n)
-        if (is_utf8_cut_at_end(text.substr(text.size() - n)))
-            return n;
-    return 0;
+    if (!is_utf8_cut_at_end(text))
+        return 0;
+    std::size_t n = 1;  // the lead byte, after its continuation bytes
+    while ((static_cast<unsigned char>(text[text.size() - n]) & 0xc0) == 0x80)
+        ++n;
+    return n;
 }
 
 // The bytes that may begin a control that the shown text replaces: the C0

@@ -96,6 +96,8 @@ class CheckTest(ProgramTest):
             ("not UTF-8 inside", image({2: counted(4, name=b"ab\xffcd")}), 3, "位置 3, 编号 4, 姓名: 不是有效的 UTF-8"),
             ("a broken character, not the last", image({2: counted(4, name=b"\xe5\xbc" + "张".encode())}), 3,
              "位置 3, 编号 4, 姓名: 不是有效的 UTF-8"),
+            ("not UTF-8 inside, and the last character cut", image({2: counted(4, name=b"\xffab\xe5\xbc")}), 3,
+             "位置 3, 编号 4, 姓名: 不是有效的 UTF-8"),
         ]
         for what, data, slot, expected in cases:
             with self.subTest(what):
@@ -589,7 +591,8 @@ class RegisterFileTest(ProgramTest):
         self.assertEqual(rows, [dict(slot=1, id=7, **{key: t for (key, _, _), t in zip(FIELDS, texts)})])
 
     def test_what_the_register_cuts_is_a_note_not_a_problem(self):
-        texts = ["欧阳明明明明明", "男", "1988.08.08", "139", "ww@example.org", " 硕士", "北京大学", "物理", "10",
+        # Cut so as to leave one, two and three bytes of the last character.
+        texts = ["欧阳明明明明明", "男女男女男", "1988.08.08", "139", "ww@example.org", " 硕士", "😀😀😀😀😀", "物理", "10",
                  "网络安全工程师", "沟通", "某厂", "2010", "产品", "备注"]
         self.register("1\n1\n7\n" + "\n".join(texts) + "\n2\n\n7\n1\n\n9\n")
         status, out, err = self.data("check")
@@ -597,9 +600,11 @@ class RegisterFileTest(ProgramTest):
         self.assertEqual((status, err, lines[0]), (0, "", "简历txt: 没有发现问题"))
         for expected in ["位置 1, 编号 7, 姓名: “欧阳明明明明\ufffd”: 登记程序按字节截去了最后一个字的一部分",
                          "位置 1, 编号 7, 求职意向: “网络安全工程\ufffd”是截短了的“网络安全工程师”",
-                         "位置 1, 编号 7, 最高学历: “ 硕士”前面有空格"]:
+                         "位置 1, 编号 7, 最高学历: “ 硕士”前面有空格",
+                         "位置 1, 编号 7, 性别: “男女男女\ufffd”: 登记程序按字节截去了最后一个字的一部分",
+                         "位置 1, 编号 7, 毕业院校: “😀😀😀😀\ufffd”: 登记程序按字节截去了最后一个字的一部分"]:
             self.assertEqual(len([line for line in lines if expected in line]), 1, (expected, lines))
-        self.assertEqual(len(lines), 6)  # the two statistics' notes and the three above
+        self.assertEqual(len(lines), 8)  # the two statistics' notes and the five above
 
 
 if __name__ == "__main__":
