@@ -12,8 +12,8 @@
 set -euo pipefail
 
 build=(cmake ninja-build g++ libcli11-dev rapidjson-dev libutf8proc-dev pkg-config libxlsxwriter-dev
-       libminizip-dev zlib1g-dev libexpat1-dev)
-test=("${build[@]}" nlohmann-json3-dev libzip-dev libgtest-dev libgmock-dev libbenchmark-dev valgrind clang-format
+       libzip-dev zlib1g-dev libexpat1-dev)
+test=("${build[@]}" nlohmann-json3-dev libgtest-dev libgmock-dev libbenchmark-dev valgrind clang-format
       clang-tidy binutils dpkg-dev file lintian man-db groff-base gzip python3 python3-html5lib
       chromium poppler-utils fonts-noto-cjk python3-openpyxl libreoffice-calc-nogui)
 fuzz=("${test[@]}" clang libclang-rt-14-dev)

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "companion/workbook/number_format.h"
+#include "companion/workbook/opened_library.h"
 #include "companion/workbook/xlsx_reader.h"
 #include "companion/workbook/xlsx_values.h"
 #include "companion/workbook/xlsx_writer.h"
@@ -262,7 +263,8 @@ TEST(xlsx_reader_test, each_kind_of_cell_as_text) {
 // However many styles share a format, it is read once: a sheet's reading
 // stays linear in its bytes.
 TEST(xlsx_reader_test, many_styles_share_a_long_format) {
-    std::string styles = "<numFmts><numFmt numFmtId=\"164\" formatCode=\"" + std::string(1U << 20U, '0') +
+    // Half a megabyte: with the 65,536 styles, the part stays within the 2 MB a part may hold.
+    std::string styles = "<numFmts><numFmt numFmtId=\"164\" formatCode=\"" + std::string(1U << 19U, '0') +
                          "\"/></numFmts><cellXfs>" + repeated("<xf numFmtId=\"164\"/>", 65536) + "</cellXfs>";
     std::string rows = std::string(header_row) + "<row r=\"2\"><c r=\"A2\" s=\"65535\"><v>5</v></c></row>";
     row_recorder sink = read(workbook(rows, "", styles));
@@ -270,7 +272,7 @@ TEST(xlsx_reader_test, many_styles_share_a_long_format) {
     EXPECT_EQ(sink.rows[0].cells["编号"], "5");
     EXPECT_EQ(sink.rows[0].notes,
               std::vector<std::string>{
-                  "warning 编号: 单元格 A2 的数字格式“（1048576 个字，超过 255 个字）”"
+                  "warning 编号: 单元格 A2 的数字格式“（524288 个字，超过 255 个字）”"
                   "读不出电子表格显示的样子，读作 5（要原样保留，在电子表格里把这一列设成文本格式）"});
 }
 
@@ -351,9 +353,109 @@ std::string broken_directory() {
     return bytes;
 }
 
+// A workbook whose workbook part's local header says another checksum
+// than the central directory.
+std::string with_workbook_local_checksum() {
+    std::string bytes = workbook(header_row);
+    std::size_t at = bytes.find("PK\x03\x04");
+    while (bytes.compare(at + 30, 15, "xl/workbook.xml") != 0)
+        at = bytes.find("PK\x03\x04", at + 4);
+    bytes[at + 14] = static_cast<char>(bytes[at + 14] ^ 1);
+    return bytes;
+}
+
+// A workbook whose zip holds one name twice: a second workbook part,
+// renamed in its headers.
+std::string name_twice() {
+    parts members = workbook_parts(header_row);
+    members.emplace_back("xl/workbook.xmm", "<workbook/>");
+    std::string bytes = zip_of(members);
+    for (std::size_t at = bytes.find("xl/workbook.xmm"); at != std::string::npos;
+         at = bytes.find("xl/workbook.xmm", at))
+        bytes[at + 14] = 'l';
+    return bytes;
+}
+
+// The row numbers a sheet may hold where a number should be.
+TEST(xlsx_reader_test, row_numbers_that_are_none) {
+    const std::vector<std::pair<std::string, std::string>> cases{
+        {"u", "3: 第 3 行的行号“u”不是有效的行号：工作表已损坏"},
+        {" ", "3: 第 3 行的行号“ ”不是有效的行号：工作表已损坏"},
+        {"-1", "3: 第 3 行的行号“-1”不是有效的行号：工作表已损坏"},
+        {"0", "3: 第 3 行的行号“0”不是有效的行号：工作表已损坏"},
+        {"3x", "3: 第 3 行的行号“3x”不是有效的行号：工作表已损坏"},
+        {"99999999999999999999", "3: 第 3 行的行号“99999999999999999999”不是有效的行号：工作表已损坏"},
+        {std::string(40, 'x'), "3: 第 3 行的行号“" + std::string(32, 'x') + "…”不是有效的行号：工作表已损坏"},
+        {"2", "2: 第 2 行排在第 2 行之后：工作表的行不按顺序"},
+    };
+    for (const auto& [number, problem] : cases) {
+        std::string rows = std::string(header_row) + "<row r=\"2\"><c><v>1</v></c></row><row r=\"" + number +
+                           "\"><c><v>2</v></c></row>";
+        row_recorder sink = read(workbook(rows), jd::read_end::refused);
+        EXPECT_EQ(sink.problems, std::vector<std::string>{problem}) << number;
+    }
+    // A row without a number is the one after the row before.
+    row_recorder sink = read(workbook(std::string(header_row) + "<row><c><v>1</v></c></row>"));
+    ASSERT_EQ(sink.rows.size(), 1U);
+    EXPECT_EQ(sink.rows[0].number, 2U);
+}
+
+// The fuzzer's finding: the end of the empty element that stopped the
+// parse reached the handler, which handed on the cells before it again.
+TEST(xlsx_reader_test, nothing_is_handed_on_after_the_parse_stops) {
+    row_recorder sink =
+        read(with_part(header_row, "xl/worksheets/sheet1.xml", "<sheetData><c><v>1</v></c><row r=\"u\"/>"),
+             jd::read_end::refused);
+    EXPECT_EQ(sink.problems, std::vector<std::string>{"1: 第 1 行的行号“u”不是有效的行号：工作表已损坏"});
+    EXPECT_TRUE(sink.columns.empty());
+    EXPECT_TRUE(sink.rows.empty());
+}
+
+// Nesting and attributes are bounded in every part; a workbook's own stay
+// far below.
+TEST(xlsx_reader_test, nesting_and_attributes_up_to_their_bounds) {
+    auto nested = [](int depth) {  // the sheet's cell's text inside elements to this depth
+        std::string open = repeated("<r>", depth - 6);
+        std::string close = repeated("</r>", depth - 6);
+        return std::string(header_row) + "<row r=\"2\"><c><v>1</v></c><c t=\"inlineStr\"><is>" + open +
+               "<t>x</t>" + close + "</is></c></row>";
+    };
+    auto attributes = [](int count) {
+        std::string list;
+        for (int k = 0; k < count - 1; ++k)
+            list += " a" + std::to_string(k) + "=\"\"";
+        return std::string(header_row) + "<row r=\"2\"" + list + "><c><v>1</v></c></row>";
+    };
+    EXPECT_EQ(read(workbook(nested(64))).rows.size(), 1U);
+    EXPECT_EQ(read(workbook(attributes(256))).rows.size(), 1U);
+    EXPECT_EQ(
+        read(workbook(nested(65)), jd::read_end::refused).problems,
+        std::vector<std::string>{"0: 工作簿里的 xl/worksheets/sheet1.xml 嵌套超过 64 层：不像一份简历表"});
+    EXPECT_EQ(read(workbook(attributes(257)), jd::read_end::refused).problems,
+              std::vector<std::string>{
+                  "0: 工作簿里的 xl/worksheets/sheet1.xml 有一个元素的属性超过 256 个：不像一份简历表"});
+    EXPECT_EQ(
+        read(workbook(header_row, "<si>" + repeated("<x>", 1000) + "</si>"), jd::read_end::refused).problems,
+        std::vector<std::string>{"0: 工作簿里的 xl/sharedStrings.xml 嵌套超过 64 层：不像一份简历表"});
+}
+
+// zip's count of entries in the directory is 16 bits wide; 65,535 is its
+// largest, and what a zip that needs no zip64 may hold.
+TEST(xlsx_reader_test, a_zip_of_65535_entries) {
+    parts members = workbook_parts(std::string(header_row) + "<row r=\"2\"><c><v>7</v></c></row>");
+    for (std::size_t k = members.size(); k < 65535; ++k)
+        members.emplace_back("xl/media/" + std::to_string(k), "");
+    std::string bytes = zip_of(members, ZIP_CM_STORE);
+    ASSERT_EQ(bytes.compare(bytes.size() - 22, 4, "PK\x05\x06"), 0);
+    ASSERT_EQ(bytes.substr(bytes.size() - 12, 2), "\xff\xff");
+    row_recorder sink = read(bytes);
+    ASSERT_EQ(sink.rows.size(), 1U);
+    EXPECT_EQ(sink.rows[0].cells["编号"], "7");
+}
+
 TEST(xlsx_reader_test, refuses_what_is_no_workbook) {
     std::string header = std::string(header_row);
-    std::string bomb(17U << 20U, ' ');
+    std::string bomb(3U << 20U, ' ');
     const std::vector<std::pair<std::string, std::string>> cases{
         {"编号,姓名\n1,王五\n", "0: 不是 .xlsx 工作簿（不是 zip 文件）"},
         {"", "0: 不是 .xlsx 工作簿（不是 zip 文件）"},
@@ -362,11 +464,22 @@ TEST(xlsx_reader_test, refuses_what_is_no_workbook) {
          "（不加密码）再导入"},
         {"PK\x03\x04 broken", "0: 不是可以读取的 .xlsx 工作簿（zip 文件已损坏或不完整）"},
         {broken_directory(), "0: 不是可以读取的 .xlsx 工作簿（zip 文件已损坏或不完整）"},
+        {with_workbook_local_checksum(), "0: 不是可以读取的 .xlsx 工作簿（zip 文件已损坏或不完整）"},
+        {name_twice(),
+         "0: 工作簿的 zip 里有两个同名的部分“xl/workbook.xml”和“xl/workbook.xml”（只差大小写也算同名）："
+         "不知道电子表格读的是哪一个"},
+        {zip_of([] {
+             parts members = workbook_parts(header_row);
+             members.emplace_back("XL/Workbook.xml", "<workbook/>");
+             return members;
+         }()),
+         "0: 工作簿的 zip 里有两个同名的部分“xl/workbook.xml”和“XL/Workbook.xml”（只差大小写也算同名）："
+         "不知道电子表格读的是哪一个"},
         {zip_of({{"mimetype", "application/vnd.oasis.opendocument.spreadsheet"}, {"content.xml", "<x/>"}}),
          "0: 是 OpenDocument 文件（如 .ods），不是 .xlsx：在电子表格程序里另存为 .xlsx 再导入"},
         {zip_of({{"word/document.xml", "<x/>"}}), "0: 不是 .xlsx 工作簿：zip 里没有 _rels/.rels"},
         {with_part(header, "xl/worksheets/sheet1.xml", sheet(header) + bomb),
-         "0: 工作簿里的 xl/worksheets/sheet1.xml 解压后超过 16 MB，不像一份简历表（可能是 zip "
+         "0: 工作簿里的 xl/worksheets/sheet1.xml 解压后超过 2 MB，不像一份简历表（可能是 zip "
          "炸弹），没有读取"},
         {with_part(header, "xl/worksheets/sheet1.xml",
                    "<?xml version=\"1.0\"?><!DOCTYPE lol [<!ENTITY lol \"lol\"><!ENTITY lol2 "
@@ -381,7 +494,7 @@ TEST(xlsx_reader_test, refuses_what_is_no_workbook) {
         {with_part(header, "xl/workbook.xml", "<workbook><sheets/></workbook>"), "0: 工作簿里没有工作表"},
         {workbook("<row r=\"1\"/>"), "0: 第一张工作表“简历”是空的：第一行应当是列名"},
         {workbook(header + "<row r=\"1\"><c><v>1</v></c></row>"),
-         "1: 第 1 行排在第 1 行之后：工作表的行不按顺序，或行号无效"},
+         "1: 第 1 行排在第 1 行之后：工作表的行不按顺序"},
         {workbook(header + "<row r=\"2\"><c r=\"B2\"><v>1</v></c><c r=\"A2\"><v>1</v></c></row>"),
          "2: 第 2 行的单元格“A2”不按列的顺序，或超出了 XFD 列"},
         {workbook("<row r=\"1\"><c r=\"A1\" t=\"e\"><v>#REF!</v></c></row>"),
@@ -399,18 +512,19 @@ TEST(xlsx_reader_test, refuses_what_is_no_workbook) {
     }
 }
 
-// The workbook part's entry with one field of its headers, the local one
-// and the one in the central directory alike, set to the value
-// (little-endian). The workbook part, as it is read to its end: the
-// sheet's reading stops after its rows.
+// The workbook part's entry, stored or deflated, with one field of its
+// headers, the local one and the one in the central directory alike, set
+// to the value (little-endian). The sheet is read after the workbook part,
+// and every part to its end before any of it is parsed.
 struct header_field {
     const char* what;
     std::size_t local_at, central_at, width;
     std::uint32_t value;
+    const char* problem;
 };
 
-std::string with_workbook_field(const header_field& field) {
-    std::string bytes = workbook(header_row);
+std::string with_workbook_field(const header_field& field, zip_int32_t method) {
+    std::string bytes = zip_of(workbook_parts(header_row), method);
     const std::string name = "xl/workbook.xml";
     const std::vector<std::tuple<std::string, std::size_t, std::size_t>> headers{
         {"PK\x03\x04", 30, field.local_at}, {"PK\x01\x02", 46, field.central_at}};
@@ -424,20 +538,25 @@ std::string with_workbook_field(const header_field& field) {
 }
 
 TEST(xlsx_reader_test, refuses_a_part_that_does_not_inflate_to_what_the_zip_says) {
+    const char* unreadable =
+        "0: 工作簿里的 xl/workbook.xml 无法解压（文件已损坏、加了密码或用了不支持的压缩方法）";
+    const char* wrong_size = "0: 工作簿已损坏：xl/workbook.xml 解压后的大小与 zip 目录里记的不符";
+    const char* wrong_checksum = "0: 工作簿已损坏：xl/workbook.xml 的校验和不符";
     const std::vector<header_field> fields{
-        {"the checksum", 14, 16, 4, 0},
-        {"the inflated size", 22, 24, 4, 10},
-        {"the compressed size, cutting the data short", 18, 20, 4, 10},
-        {"the flag of an encrypted entry", 6, 8, 2, 1},
-        {"the method (bzip2)", 8, 10, 2, 12},
+        {"the checksum", 14, 16, 4, 0, wrong_checksum},
+        {"the checksum, one bit", 14, 16, 1, 1, wrong_checksum},
+        {"the inflated size, smaller", 22, 24, 4, 10, wrong_size},
+        {"the inflated size, larger", 22, 24, 4, 1000, wrong_size},
+        {"the compressed size, cutting the data short", 18, 20, 4, 10, wrong_checksum},
+        {"the flag of an encrypted entry", 6, 8, 2, 1, unreadable},
+        {"the method (bzip2)", 8, 10, 2, 12, unreadable},
     };
-    for (const header_field& field : fields) {
-        row_recorder sink = read(with_workbook_field(field), jd::read_end::refused);
-        EXPECT_EQ(sink.problems,
-                  std::vector<std::string>{"0: 工作簿里的 xl/workbook.xml "
-                                           "无法解压（文件已损坏、加了密码或用了不支持的压缩方法）"})
-            << field.what;
-    }
+    for (zip_int32_t method : {ZIP_CM_STORE, ZIP_CM_DEFLATE})
+        for (const header_field& field : fields) {
+            row_recorder sink = read(with_workbook_field(field, method), jd::read_end::refused);
+            EXPECT_EQ(sink.problems, std::vector<std::string>{field.problem})
+                << field.what << (method == ZIP_CM_STORE ? ", stored" : ", deflated");
+        }
 }
 
 // Spreadsheet programs differ in the case of the names they store; the
@@ -503,6 +622,34 @@ TEST(xlsx_export_test, reads_back_as_it_was_written) {
                                                                       {"毕业院校", "北"},
                                                                       {"备注", "\xef\xbf\xbf"}}));
     EXPECT_TRUE(sink.rows[0].notes.empty());
+}
+
+// What a run that needs a library says when it is not installed, or is
+// one without a function: the loader told to open one that no system has.
+TEST(opened_library_test, a_missing_library_or_function_is_named_with_its_package) {
+    const jd::library_name missing{"libjianli-missing.so.7", "libjianli-missing7", "1.2",
+                                   "读工作簿要用它；请安装 Debian 软件包 libjianli-missing7"};
+    jd::library_loader loader;
+    loader.open(missing);
+    void (*function)() = nullptr;
+    loader.take("zip_open", function);
+    EXPECT_EQ(loader.problem(),
+              "无法载入 libjianli-missing.so.7（libjianli-missing.so.7: cannot open shared object file: No "
+              "such file "
+              "or directory）：读工作簿要用它；请安装 Debian 软件包 libjianli-missing7");
+    EXPECT_EQ(function, nullptr);
+
+    const jd::library_name libc{"libc.so.6", "libc6", "2.99", "用不到"};
+    jd::library_loader other;
+    other.open(libc);
+    other.take("zip_open", function);
+    // dlerror names the file where the system has it.
+    const std::string& problem = other.problem();
+    EXPECT_EQ(problem.rfind("libc.so.6 里没有 zip_open（", 0), 0U) << problem;
+    EXPECT_NE(problem.find(
+                  "libc.so.6: undefined symbol: zip_open）：请安装 Debian 软件包 libc6 的 2.99 或更新的版本"),
+              std::string::npos)
+        << problem;
 }
 
 }  // namespace

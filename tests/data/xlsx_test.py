@@ -16,6 +16,7 @@ import subprocess
 import sys
 import tempfile
 import unittest
+import warnings
 import zipfile
 
 import import_test
@@ -63,6 +64,14 @@ def broken_libraries(soname, a_function):
     other = "libexpat.so.1" if soname == "libz.so.1" else "libz.so.1"
     return {"cannot be loaded": (b"", "file too short"),
             "lacks the functions": (real_library(other), "undefined symbol: " + a_function)}
+
+
+def opened_library(program, stem):
+    """The soname of the library the program opens itself, as its build wrote
+    it into the program, and the Debian package that installs it."""
+    with open(program, "rb") as f:
+        soname = re.search(rb"\0(%s\.so\.(\d+))\0" % stem.encode(), f.read())
+    return soname[1].decode(), stem + soname[2].decode()
 
 
 def with_fake_library(soname, library):
@@ -215,11 +224,12 @@ class ExportTest(ProgramTest):
         self.assertUsageError("export", "--format", "xlsx", "--bom")
 
     def test_libxlsxwriter_is_opened_only_to_write_a_workbook(self):
-        # A broken libxlsxwriter.so.4 first on the library path: a program
+        # A broken libxlsxwriter first on the library path: a program
         # linked with it would not even start.
         self.write(image({0: record(id=1, name="王五")}))
-        for case, (library, reason) in broken_libraries("libxlsxwriter.so.4", "workbook_new").items():
-            lib_dir, fake = with_fake_library("libxlsxwriter.so.4", library)
+        soname, package = opened_library(self.jianli_data, "libxlsxwriter")
+        for case, (library, reason) in broken_libraries(soname, "workbook_new").items():
+            lib_dir, fake = with_fake_library(soname, library)
             with self.subTest(case), lib_dir:
                 env = {**os.environ, "LD_LIBRARY_PATH": lib_dir.name}
                 self.assertEqual(self.data("check", env=env)[0], 0)
@@ -229,14 +239,14 @@ class ExportTest(ProgramTest):
                 self.assertTrue(err.startswith("jianli-data: "), err)
                 self.assertIn(fake, err)
                 self.assertIn(reason, err)
-                self.assertIn("libxlsxwriter4", err)
+                self.assertIn(package, err)
                 self.assertEqual(list(self.files()), [DATA_FILE])
 
 
-def hand_made(sheet_rows, shared_strings=None, prolog=""):
+def hand_made(sheet_rows, shared_strings=None, prolog="", zip64=False):
     """A minimal workbook, part by part as the format has it: the package
     and workbook relationships, the workbook, one sheet (after the prolog),
-    shared strings."""
+    shared strings; each part with zip64's sizes when asked."""
     rels = "http://schemas.openxmlformats.org/officeDocument/2006/relationships"
     main_ns = "http://schemas.openxmlformats.org/spreadsheetml/2006/main"
     links = '<Relationship Id="rId1" Type="%s/worksheet" Target="worksheets/sheet1.xml"/>' % rels
@@ -258,7 +268,8 @@ def hand_made(sheet_rows, shared_strings=None, prolog=""):
     out = io.BytesIO()
     with zipfile.ZipFile(out, "w", zipfile.ZIP_DEFLATED) as book:
         for name, text in parts.items():
-            book.writestr(name, text)
+            with book.open(name, "w", force_zip64=zip64) as part:
+                part.write(text.encode())
     return out.getvalue()
 
 
@@ -323,14 +334,14 @@ class WorkbookImportTest(import_test.ImportTest):
         self.assertEqual(status, 0, err)
         self.assertEqual(text_at(self.read()[:300], "name").decode(), "欧阳娜娜娜娜")
 
-    def test_zlib_minizip_and_expat_are_opened_only_to_read_a_workbook(self):
+    def test_libzip_and_expat_are_opened_only_to_read_a_workbook(self):
         # Each broken in turn, first on the library path: a program linked
         # with it would not even start.
-        libraries = {"libz.so.1": ("zlib1g", "inflateInit2_"), "libminizip.so.1": ("libminizip1", "unzOpen64"),
-                     "libexpat.so.1": ("libexpat1", "XML_ParserCreateNS")}
+        libraries = [(*opened_library(self.jianli_data, "libzip"), "zip_error_init"),
+                     (*opened_library(self.jianli_data, "libexpat"), "XML_ParserCreateNS")]
         self.write(hand_made(HEADER_ROW + '<row r="2"><c><v>5</v></c></row>'), "in.xlsx")
         self.write("编号\n5\n".encode(), "in.csv")
-        for soname, (package, first_function) in libraries.items():
+        for soname, package, first_function in libraries:
             for case, (library, reason) in broken_libraries(soname, first_function).items():
                 lib_dir, fake = with_fake_library(soname, library)
                 with self.subTest(soname=soname, case=case), lib_dir:
@@ -347,6 +358,56 @@ class WorkbookImportTest(import_test.ImportTest):
                         self.assertIn(package, err)
                         self.assertEqual(self.files(), before)
                     os.remove(self.path("from.csv"))
+
+    def test_zip64_as_python_writes_it(self):
+        # Every part's local header gives its sizes in zip64's extra field.
+        workbook = hand_made(HEADER_ROW + '<row r="2"><c><v>5</v></c>%s</row>' % inline("王五"), zip64=True)
+        self.assertEqual(workbook.count(b"\x01\x00\x10\x00"), 4)  # zip64's extra field, 16 bytes long
+        self.write(workbook, "in.xlsx")
+        self.assertEqual(self.imported("in.xlsx"), image({0: record(5, name="王五")}))
+
+    SHIM = r"""
+#define _GNU_SOURCE
+#include <dlfcn.h>
+#include <errno.h>
+#include <stdlib.h>
+#include <unistd.h>
+/* pread() fails with EIO once FAIL_AFTER bytes are read with it. */
+ssize_t pread(int fd, void *buf, size_t len, off_t at) {
+    static ssize_t (*real)(int, void *, size_t, off_t);
+    static long left = -1;
+    if (!real) real = (ssize_t (*)(int, void *, size_t, off_t))dlsym(RTLD_NEXT, "pread");
+    if (left < 0) left = atol(getenv("FAIL_AFTER"));
+    if (left == 0) { errno = EIO; return -1; }
+    ssize_t n = real(fd, buf, len < (size_t)left ? len : (size_t)left, at);
+    if (n > 0) left -= n;
+    return n;
+}
+"""
+
+    def test_a_read_that_fails_is_an_error_with_the_reason_and_writes_nothing(self):
+        # Wherever it falls: the first bytes, the directory, the local
+        # headers, a part as it is checked or as it is parsed.
+        with tempfile.TemporaryDirectory() as build:
+            with open(os.path.join(build, "shim.c"), "w") as f:
+                f.write(self.SHIM)
+            shim = os.path.join(build, "shim.so")
+            subprocess.run(["cc", "-shared", "-fPIC", "-o", shim, os.path.join(build, "shim.c"), "-ldl"], check=True)
+            self.write(hand_made(HEADER_ROW + '<row r="2"><c><v>5</v></c></row>'), "in.xlsx")
+            self.write(image({0: record(9)}))
+            failed = 0
+            for fail_after in range(0, 1 << 16, 61):
+                env = {**os.environ, "LD_PRELOAD": shim, "FAIL_AFTER": str(fail_after)}
+                status, out, err = self.data("import", "--replace", "in.xlsx", env=env)
+                if status == 0:
+                    break
+                with self.subTest(fail_after=fail_after):
+                    self.assertEqual((status, out), (2, b""), err)
+                    self.assertEqual(err, "jianli-data: in.xlsx: 读取失败：Input/output error；什么都没有写入\n")
+                    self.assertEqual(self.read(), image({0: record(9)}))
+                failed += 1
+        self.assertEqual(self.read(), image({0: record(5)}))
+        self.assertGreater(failed, 20)
 
     def test_a_title_above_the_header_as_offices_print_their_sheets(self):
         book = openpyxl.Workbook()
@@ -614,7 +675,34 @@ class HostileTest(import_test.ImportTest):
         for workbook in (told, understated(told, b"xl/worksheets/sheet1.xml")):
             with self.subTest(told=workbook is told):
                 messages = self.refuse_within_bounds(workbook)
-                self.assertIn("xl/worksheets/sheet1.xml 解压后超过 16 MB", messages[0])
+                self.assertIn("xl/worksheets/sheet1.xml 解压后超过 2 MB", messages[0])
+
+    def test_a_part_nested_deep_or_with_endless_attributes(self):
+        # Each within the bound on a part: expat would hold some 140 bytes
+        # for each open element, and the name of each attribute.
+        attributes = "".join(' p:a%x=""' % k for k in range(150000))
+        cases = [
+            ("<a>" * 600000, "xl/worksheets/sheet1.xml 嵌套超过 64 层"),
+            ('<row r="2" xmlns:p="u"%s/>' % attributes, "xl/worksheets/sheet1.xml 有一个元素的属性超过 256 个"),
+        ]
+        for rows, message in cases:
+            with self.subTest(message):
+                self.assertIn(message, self.refuse_within_bounds(hand_made(rows))[0])
+
+    def test_a_part_named_twice(self):
+        # A spreadsheet may show either copy; zipfile writes both.
+        for name in ("xl/worksheets/sheet1.xml", "XL/Worksheets/Sheet1.xml"):
+            with self.subTest(name):
+                out = io.BytesIO()
+                with zipfile.ZipFile(io.BytesIO(hand_made(HEADER_ROW))) as source, \
+                        zipfile.ZipFile(out, "w", zipfile.ZIP_DEFLATED) as book:
+                    for member in source.namelist():
+                        book.writestr(member, source.read(member))
+                    with warnings.catch_warnings():
+                        warnings.simplefilter("ignore")  # zipfile warns of the name it already has
+                        book.writestr(name, source.read("xl/worksheets/sheet1.xml").replace(b"</row>", b"1</row>"))
+                messages = self.refuse_within_bounds(out.getvalue())
+                self.assertIn("工作簿的 zip 里有两个同名的部分“xl/worksheets/sheet1.xml”和“%s”" % name, messages[0])
 
     def test_an_entity_bomb_and_an_external_entity(self):
         laughs = '<!ENTITY a0 "lol">' + "".join(

@@ -88,7 +88,7 @@ std::string workbook_with(int member, const std::string& bytes) {
              "\"><sheets><sheet name=\"简历\" sheetId=\"1\" r:id=\"rId1\"/></sheets></workbook>"},
     };
     members[static_cast<std::size_t>(member + 1)].second = bytes;
-    return zip_of(members);
+    return zip_of(members, ZIP_CM_STORE);  // deflating each would take most of the run
 }
 
 }  // namespace

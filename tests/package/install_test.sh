@@ -75,10 +75,10 @@ done
 [[ $(dpkg-deb -f "$deb" Package) == jianli ]]
 [[ $(dpkg-deb -f "$deb" Version) == "$version" ]] || { echo "$deb: not version $version" >&2; exit 1; }
 [[ $(dpkg-deb -f "$deb" Architecture) == "$(dpkg --print-architecture)" ]]
-# shlibdeps cannot see the libraries that the workbooks open: named by hand.
+# shlibdeps cannot see the libraries that the workbooks open: the build
+# names them, at the versions their symbols files give for the functions called.
 depends=$(dpkg-deb -f "$deb" Depends)
-for wanted in 'libxlsxwriter4 \(>= 1\.1\.4\)' 'libexpat1 \(>= 2\.0\.1\)' 'libminizip1 \(>= 1\.1\)' \
-  'zlib1g \(>= 1:1\.2\.11\.dfsg\)'; do
+for wanted in 'libxlsxwriter4 \(>= 1\.1\.4\)' 'libexpat1 \(>= 2\.0\.1\)' 'libzip4 \(>= 1\.0\)'; do
   grep -Eq "(^|, )$wanted(,|\$)" <<<"$depends" || { echo "$deb: Depends lacks $wanted: $depends" >&2; exit 1; }
 done
 grep -Eq '(^|, )libc6 ' <<<"$depends" || { echo "$deb: Depends lacks what shlibdeps found: $depends" >&2; exit 1; }

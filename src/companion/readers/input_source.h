@@ -62,6 +62,7 @@ public:
 
     const std::string& name() const { return name_; }  // how messages name the input
     const std::string& path() const { return path_; }
+    int descriptor() const { return fd_; }  // of a file or standard input; -1 in memory
 
 private:
     std::string_view read_raw();

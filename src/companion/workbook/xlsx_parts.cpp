@@ -1,78 +1,41 @@
 #include "companion/workbook/xlsx_parts.h"
 
-#include <expat.h>
-#include <minizip/unzip.h>
-#include <zlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <vector>
 
 #include "companion/messages.h"
 #include "companion/workbook/opened_library.h"
+#include "companion/workbook/xlsx_calls.h"
 
 namespace jd {
 namespace {
 
 // The libraries are opened when the first workbook is read, not at every
-// start: each one loaded costs a run that reads no workbook its time.
-constexpr library_name zlib_library{
-    "libz.so.1", "zlib1g", "1:1.2.11.dfsg",
-    "读工作簿要用它；请安装 Debian 软件包 zlib1g，或把工作簿另存为 CSV 再导入"};
-constexpr library_name minizip_library{
-    "libminizip.so.1", "libminizip1", "1.1",
-    "读工作簿要用它；请安装 Debian 软件包 libminizip1，或把工作簿另存为 CSV 再导入"};
-constexpr library_name expat_library{
-    "libexpat.so.1", "libexpat1", "2.0.1",
-    "读工作簿要用它；请安装 Debian 软件包 libexpat1，或把工作簿另存为 CSV 再导入"};
-
-// The functions the reader calls, library by library.
-#define JIANLI_ZLIB_CALLS(X) \
-    X(inflateInit2_)         \
-    X(inflate)               \
-    X(inflateEnd)            \
-    X(crc32_z)
-#define JIANLI_MINIZIP_CALLS(X) \
-    X(unzOpen64)                \
-    X(unzOpen2_64)              \
-    X(unzClose)                 \
-    X(unzGoToFirstFile)         \
-    X(unzGoToNextFile)          \
-    X(unzLocateFile)            \
-    X(unzGetCurrentFileInfo64)  \
-    X(unzOpenCurrentFile2)      \
-    X(unzReadCurrentFile)       \
-    X(unzCloseCurrentFile)
-#define JIANLI_EXPAT_CALLS(X)         \
-    X(XML_ParserCreateNS)             \
-    X(XML_ParserFree)                 \
-    X(XML_SetUserData)                \
-    X(XML_SetElementHandler)          \
-    X(XML_SetCharacterDataHandler)    \
-    X(XML_SetStartDoctypeDeclHandler) \
-    X(XML_SetEntityDeclHandler)       \
-    X(XML_SetParamEntityParsing)      \
-    X(XML_Parse)                      \
-    X(XML_StopParser)                 \
-    X(XML_GetCurrentLineNumber)       \
-    X(XML_GetCurrentColumnNumber)
+// start: each one loaded costs a run that reads no workbook its time. Their
+// sonames and packages are the build's (see CMakeLists.txt).
+constexpr library_name libzip_library{JIANLI_LIBZIP_SONAME, JIANLI_LIBZIP_PACKAGE, JIANLI_LIBZIP_VERSION,
+                                      "读工作簿要用它；请安装 Debian 软件包 " JIANLI_LIBZIP_PACKAGE
+                                      "，或把工作簿另存为 CSV 再导入"};
+constexpr library_name expat_library{JIANLI_EXPAT_SONAME, JIANLI_EXPAT_PACKAGE, JIANLI_EXPAT_VERSION,
+                                     "读工作簿要用它；请安装 Debian 软件包 " JIANLI_EXPAT_PACKAGE
+                                     "，或把工作簿另存为 CSV 再导入"};
 
 struct reader_calls {
-    JIANLI_ZLIB_CALLS(JIANLI_CALL_MEMBER)
-    JIANLI_MINIZIP_CALLS(JIANLI_CALL_MEMBER)
+    JIANLI_LIBZIP_CALLS(JIANLI_CALL_MEMBER)
     JIANLI_EXPAT_CALLS(JIANLI_CALL_MEMBER)
     std::string problem;  // why they could not be loaded; empty once they are
 };
 
-// zlib first: minizip needs it, and a zlib that cannot be loaded is then
-// named as such.
 reader_calls load_reader_calls() {
     reader_calls calls;
     library_loader loader;
-    loader.open(zlib_library);
-    JIANLI_ZLIB_CALLS(JIANLI_TAKE_CALL)
-    loader.open(minizip_library);
-    JIANLI_MINIZIP_CALLS(JIANLI_TAKE_CALL)
+    loader.open(libzip_library);
+    JIANLI_LIBZIP_CALLS(JIANLI_TAKE_CALL)
     loader.open(expat_library);
     JIANLI_EXPAT_CALLS(JIANLI_TAKE_CALL)
     calls.problem = loader.problem();
@@ -85,10 +48,24 @@ const reader_calls& lib() {
     return calls;
 }
 
-// A resume sheet and its parts are some kilobytes; no part of a workbook
-// worth reading comes near this once inflated.
-constexpr std::uint64_t max_part_bytes = 16U << 20U;
-constexpr const char* max_part_text = "16 MB";
+// A resume sheet and its parts are some kilobytes (a sheet of 200 full
+// resumes, 150 KB); no part of a workbook worth reading comes near this
+// once inflated. It bounds what expat can be made to hold for a part: the
+// attributes of one element, or many element names, cost it up to 17 times
+// their bytes (35 MB here at the most).
+constexpr std::uint64_t max_part_bytes = 2U << 20U;
+constexpr const char* max_part_text = "2 MB";
+// A workbook's parts nest some ten elements deep, and an element has a
+// dozen attributes; expat keeps about 140 bytes for each open element.
+constexpr int max_depth = 64;
+constexpr std::size_t max_attributes = 256;
+// The parts of a workbook are some dozens. libzip keeps some 300 bytes for
+// each entry of the directory while the zip is open: what it reads to open
+// the zip, the directory and each entry's local header, at least 78 bytes
+// an entry, is bounded. A zip of 65,535 entries with names of 20 letters
+// needs 7.6 MB.
+constexpr std::uint64_t max_directory_bytes = 8U << 20U;
+constexpr const char* max_directory_text = "8 MB";
 
 constexpr char namespace_separator = '|';
 
@@ -102,41 +79,72 @@ bool starts_with(std::string_view text, std::string_view start) {
     return text.substr(0, start.size()) == start;
 }
 
-// What one parse of a part has seen, for expat's callbacks.
+// What one parse of a part has seen, for expat's callbacks. Once the parse
+// is stopped nothing more is handed to the handler: expat still reports the
+// end of an empty element whose start stopped it.
 struct parse_state {
     XML_Parser parser;
     xml_handler& handler;
+    const std::string& part;
+    bool stopped = false;
     bool declares = false;  // a DOCTYPE or an entity declaration
+    int depth = 0;
 };
 
 parse_state& state_of(void* data) { return *static_cast<parse_state*>(data); }
 
+void stop(parse_state& state) {
+    state.stopped = true;
+    lib().XML_StopParser(state.parser, XML_FALSE);
+}
+
 void stop_when_halted(parse_state& state) {
     if (state.handler.halted())
-        lib().XML_StopParser(state.parser, XML_FALSE);
+        stop(state);
+}
+
+std::size_t attribute_count(const XML_Char** attributes) {
+    std::size_t count = 0;
+    while (attributes[2 * count] && count <= max_attributes)
+        ++count;
+    return count;
 }
 
 void on_start(void* data, const XML_Char* name, const XML_Char** attributes) {
     parse_state& state = state_of(data);
-    state.handler.start(local_name(name), attributes);
+    if (state.stopped)
+        return;
+    if (++state.depth > max_depth)
+        state.handler.refuse({0, "工作簿里的 " + state.part + " 嵌套超过 " + std::to_string(max_depth) +
+                                     " 层：不像一份简历表"});
+    else if (attribute_count(attributes) > max_attributes)
+        state.handler.refuse({0, "工作簿里的 " + state.part + " 有一个元素的属性超过 " +
+                                     std::to_string(max_attributes) + " 个：不像一份简历表"});
+    else
+        state.handler.start(local_name(name), attributes);
     stop_when_halted(state);
 }
 
 void on_end(void* data, const XML_Char* name) {
     parse_state& state = state_of(data);
+    if (state.stopped)
+        return;
+    --state.depth;
     state.handler.end(local_name(name));
     stop_when_halted(state);
 }
 
 void on_text(void* data, const XML_Char* text, int length) {
     parse_state& state = state_of(data);
+    if (state.stopped)
+        return;
     state.handler.text({text, static_cast<std::size_t>(length)});
     stop_when_halted(state);
 }
 
 void on_declaration(parse_state& state) {
     state.declares = true;
-    lib().XML_StopParser(state.parser, XML_FALSE);
+    stop(state);
 }
 
 void on_doctype(void* data, const XML_Char* /*name*/, const XML_Char* /*system_id*/,
@@ -178,6 +186,12 @@ refusal unreadable(const std::string& part) {
     return {0, "工作簿里的 " + part + " 无法解压（文件已损坏、加了密码或用了不支持的压缩方法）"};
 }
 
+refusal wrong_size(const std::string& part) {
+    return {0, "工作簿已损坏：" + part + " 解压后的大小与 zip 目录里记的不符"};
+}
+
+refusal damaged() { return {0, "不是可以读取的 .xlsx 工作簿（zip 文件已损坏或不完整）"}; }
+
 // Why expat stopped, once the handler and the declarations are ruled out.
 refusal not_xml(const std::string& part, XML_Parser parser) {
     return {0, "工作簿里的 " + part + " 不是有效的 XML（第 " +
@@ -185,146 +199,110 @@ refusal not_xml(const std::string& part, XML_Parser parser) {
                    std::to_string(lib().XML_GetCurrentColumnNumber(parser) + 1) + " 列）"};
 }
 
-// minizip's file functions over a zip in memory. Seeks beyond the end fail,
-// so a directory that points outside the zip is found damaged.
-zip_in_memory& memory_of(voidpf stream) { return *static_cast<zip_in_memory*>(stream); }
+// The bytes of the zip for libzip, as a source of its own: a file is read
+// with pread where it lies, so that a failed read is told with the
+// system's reason; seeks beyond the end fail, so that a directory that
+// points outside the zip is found damaged.
+zip_bytes& bytes_of(void* data) { return *static_cast<zip_bytes*>(data); }
 
-voidpf ZCALLBACK memory_open(voidpf opaque, const void* /*name*/, int /*mode*/) { return opaque; }
-
-uLong ZCALLBACK memory_read(voidpf /*opaque*/, voidpf stream, void* out, uLong size) {
-    zip_in_memory& memory = memory_of(stream);
-    std::size_t got = std::min<std::size_t>(size, memory.bytes.size() - memory.at);
-    std::copy_n(memory.bytes.data() + memory.at, got, static_cast<char*>(out));
-    memory.at += got;
-    return got;
+zip_int64_t failure(zip_bytes& bytes, int error) {
+    bytes.error = error;
+    return -1;
 }
 
-uLong ZCALLBACK memory_write(voidpf /*opaque*/, voidpf /*stream*/, const void* /*in*/, uLong /*size*/) {
+zip_int64_t read_bytes(zip_bytes& bytes, void* out, zip_uint64_t room) {
+    std::uint64_t wanted = std::min<std::uint64_t>(room, bytes.size - bytes.at);
+    if (wanted > bytes.budget) {
+        bytes.over_budget = true;
+        return failure(bytes, ZIP_ER_READ);
+    }
+    bytes.budget -= std::min(bytes.budget, wanted);
+    if (bytes.fd < 0) {
+        std::memcpy(out, bytes.memory.data() + bytes.at, wanted);
+        bytes.at += wanted;
+        return static_cast<zip_int64_t>(wanted);
+    }
+    std::uint64_t got = 0;
+    while (got < wanted) {
+        ssize_t n =
+            pread(bytes.fd, static_cast<char*>(out) + got, wanted - got, static_cast<off_t>(bytes.at + got));
+        if (n == 0)
+            break;  // the file is shorter than it was: what follows is damaged
+        if (n < 0 && errno != EINTR) {
+            bytes.failed_read = errno;
+            return failure(bytes, ZIP_ER_READ);
+        }
+        got += n > 0 ? static_cast<std::uint64_t>(n) : 0;
+    }
+    bytes.at += got;
+    return static_cast<zip_int64_t>(got);
+}
+
+zip_int64_t seek_bytes(zip_bytes& bytes, const void* data, zip_uint64_t length) {
+    zip_source_args_seek_t seek{};
+    if (length < sizeof seek)
+        return failure(bytes, ZIP_ER_INVAL);
+    std::memcpy(&seek, data, sizeof seek);
+    if (seek.whence != SEEK_SET && seek.whence != SEEK_CUR && seek.whence != SEEK_END)
+        return failure(bytes, ZIP_ER_INVAL);
+    std::uint64_t from = seek.whence == SEEK_SET ? 0 : seek.whence == SEEK_CUR ? bytes.at : bytes.size;
+    std::uint64_t distance = seek.offset < 0 ? 0 - static_cast<std::uint64_t>(seek.offset)
+                                             : static_cast<std::uint64_t>(seek.offset);
+    bool back = seek.offset < 0;
+    if ((back && distance > from) || (!back && distance > bytes.size - std::min(from, bytes.size)))
+        return failure(bytes, ZIP_ER_INVAL);
+    bytes.at = back ? from - distance : from + distance;
     return 0;
 }
 
-ZPOS64_T ZCALLBACK memory_tell(voidpf /*opaque*/, voidpf stream) { return memory_of(stream).at; }
-
-long ZCALLBACK memory_seek(voidpf /*opaque*/, voidpf stream, ZPOS64_T offset, int origin) {
-    zip_in_memory& memory = memory_of(stream);
-    std::uint64_t size = memory.bytes.size();
-    std::uint64_t from = origin == ZLIB_FILEFUNC_SEEK_SET   ? 0
-                         : origin == ZLIB_FILEFUNC_SEEK_CUR ? memory.at
-                         : origin == ZLIB_FILEFUNC_SEEK_END ? size
-                                                            : size + 1;
-    if (from > size || offset > size - from)
-        return -1;
-    memory.at = from + offset;
-    return 0;
+zip_int64_t on_source(void* user, void* data, zip_uint64_t length, zip_source_cmd_t command) {
+    zip_bytes& bytes = bytes_of(user);
+    switch (command) {
+    case ZIP_SOURCE_OPEN: bytes.at = 0; return 0;
+    case ZIP_SOURCE_READ: return read_bytes(bytes, data, length);
+    case ZIP_SOURCE_CLOSE: return 0;
+    case ZIP_SOURCE_STAT: {
+        zip_stat_t stat{};
+        if (length < sizeof stat)
+            return failure(bytes, ZIP_ER_INVAL);
+        stat.valid = ZIP_STAT_SIZE;
+        stat.size = bytes.size;
+        std::memcpy(data, &stat, sizeof stat);
+        return sizeof stat;
+    }
+    case ZIP_SOURCE_ERROR: {
+        int codes[2] = {bytes.error, bytes.failed_read};  // as the source interface has them
+        if (length < sizeof codes)
+            return -1;
+        std::memcpy(data, codes, sizeof codes);
+        return sizeof codes;
+    }
+    case ZIP_SOURCE_SEEK: return seek_bytes(bytes, data, length);
+    case ZIP_SOURCE_TELL: return static_cast<zip_int64_t>(bytes.at);
+    case ZIP_SOURCE_SUPPORTS: return ZIP_SOURCE_SUPPORTS_SEEKABLE;
+    case ZIP_SOURCE_FREE: return 0;
+    default: return failure(bytes, ZIP_ER_OPNOTSUPP);
+    }
 }
 
-int ZCALLBACK memory_close(voidpf /*opaque*/, voidpf /*stream*/) { return 0; }
-
-int ZCALLBACK memory_error(voidpf /*opaque*/, voidpf /*stream*/) { return 0; }
-
-// Whether every entry of the central directory can be read: a damaged
-// directory is found when the zip is opened, not when a part is wanted.
-bool directory_readable(unzFile zip) {
-    int status = lib().unzGoToFirstFile(zip);
-    while (status == UNZ_OK)
-        status = lib().unzGoToNextFile(zip);
-    return status == UNZ_END_OF_LIST_OF_FILE;
-}
-
-// Makes the part, by its name in any case, the zip's current entry, and
-// tells what the directory says of it.
-std::optional<unz_file_info64> locate(unzFile zip, const std::string& part) {
-    constexpr int any_case = 2;
-    unz_file_info64 info{};
-    if (lib().unzLocateFile(zip, part.c_str(), any_case) != UNZ_OK ||
-        lib().unzGetCurrentFileInfo64(zip, &info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK ||
-        info.size_filename != part.size())  // minizip compares no more of a name than 255 bytes
-        return std::nullopt;
-    return info;
-}
-
-// The bytes of the zip's current entry as they inflate. minizip hands over
-// the stored bytes and zlib inflates them here, so that what comes out is
-// counted, however small the directory says the entry is; at the end the
-// size and the checksum must be what the directory says.
-class member_reader {
+// One entry of the zip as it inflates, closed when it goes.
+class entry_file {
 public:
-    member_reader(unzFile zip, const unz_file_info64& info)
-        : zip_(zip), size_(info.uncompressed_size), crc_wanted_(info.crc) {
-        int method = 0;
-        int level = 0;
-        constexpr int raw = 1;
-        bool encrypted = (info.flag & 1U) != 0;
-        open_ = !encrypted && lib().unzOpenCurrentFile2(zip, &method, &level, raw) == UNZ_OK;
-        deflated_ = method == Z_DEFLATED;
-        if (open_ && deflated_)
-            open_ = inflating_ = lib().inflateInit2_(&stream_, -MAX_WBITS, ZLIB_VERSION,
-                                                     static_cast<int>(sizeof(z_stream))) == Z_OK;
-        else if (method != 0)
-            open_ = false;
-    }
-    member_reader(const member_reader&) = delete;
-    member_reader& operator=(const member_reader&) = delete;
-    ~member_reader() {
-        if (inflating_)
-            lib().inflateEnd(&stream_);
-        lib().unzCloseCurrentFile(zip_);
+    entry_file(zip_t* zip, std::uint64_t index) : file_(lib().zip_fopen_index(zip, index, 0)) {}
+    entry_file(const entry_file&) = delete;
+    entry_file& operator=(const entry_file&) = delete;
+    ~entry_file() {
+        if (file_)
+            lib().zip_fclose(file_);
     }
 
-    bool open() const { return open_; }
-    std::uint64_t inflated() const { return inflated_; }
-
-    // The next bytes into out: 0 at the end, nothing when the entry is
-    // damaged.
-    std::optional<std::size_t> read(std::vector<char>& out) {
-        std::optional<std::size_t> got = deflated_ ? inflate_into(out) : stored(out.data(), out.size());
-        if (!got)
-            return std::nullopt;
-        crc_ = lib().crc32_z(crc_, reinterpret_cast<const Bytef*>(out.data()), *got);
-        inflated_ += *got;
-        if (*got == 0 && (inflated_ != size_ || crc_ != crc_wanted_))
-            return std::nullopt;
-        return got;
-    }
+    bool open() const { return file_ != nullptr; }
+    // The next bytes into out: 0 at the end, -1 when they cannot be had.
+    zip_int64_t read(std::vector<char>& out) { return lib().zip_fread(file_, out.data(), out.size()); }
+    int error() { return lib().zip_error_code_zip(lib().zip_file_get_error(file_)); }
 
 private:
-    std::optional<std::size_t> stored(char* out, std::size_t room) {
-        int got = lib().unzReadCurrentFile(zip_, out, static_cast<unsigned>(room));
-        if (got < 0)
-            return std::nullopt;
-        return static_cast<std::size_t>(got);
-    }
-
-    std::optional<std::size_t> inflate_into(std::vector<char>& out) {
-        stream_.next_out = reinterpret_cast<Bytef*>(out.data());
-        stream_.avail_out = static_cast<uInt>(out.size());
-        while (stream_.avail_out == out.size() && !ended_) {
-            if (stream_.avail_in == 0) {
-                std::optional<std::size_t> got = stored(input_.data(), input_.size());
-                if (!got || *got == 0)
-                    return std::nullopt;  // damaged, or cut short
-                stream_.next_in = reinterpret_cast<Bytef*>(input_.data());
-                stream_.avail_in = static_cast<uInt>(*got);
-            }
-            int status = lib().inflate(&stream_, Z_NO_FLUSH);
-            ended_ = status == Z_STREAM_END;
-            if (status != Z_OK && !ended_)
-                return std::nullopt;
-        }
-        return out.size() - stream_.avail_out;
-    }
-
-    unzFile zip_;
-    std::uint64_t size_;  // as the directory says
-    uLong crc_wanted_;
-    bool open_ = false;
-    bool deflated_ = false;
-    bool inflating_ = false;
-    bool ended_ = false;
-    z_stream stream_{};
-    std::vector<char> input_ = std::vector<char>(16U << 10U);
-    uLong crc_ = lib().crc32_z(0, nullptr, 0);
-    std::uint64_t inflated_ = 0;
+    zip_file_t* file_;
 };
 
 std::optional<refusal> not_a_zip(std::string_view head) {
@@ -335,6 +313,34 @@ std::optional<refusal> not_a_zip(std::string_view head) {
     if (!starts_with(head, "PK"))
         return refusal{0, "不是 .xlsx 工作簿（不是 zip 文件）"};
     return std::nullopt;
+}
+
+// The zip over the bytes, opened read-only with the flags; nothing, with
+// libzip's code for why, when it cannot be.
+zip_t* open_zip(zip_bytes& bytes, int flags, int& code) {
+    zip_error_t error;
+    lib().zip_error_init(&error);
+    zip_source_t* source = lib().zip_source_function_create(on_source, &bytes, &error);
+    zip_t* zip = source ? lib().zip_open_from_source(source, ZIP_RDONLY | flags, &error) : nullptr;
+    code = lib().zip_error_code_zip(&error);
+    lib().zip_error_fini(&error);
+    if (!zip && source)
+        lib().zip_source_free(source);
+    return zip;
+}
+
+char lower_case(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+// The order of names with ASCII letters in either case alike: <0, 0, >0.
+int compare_names(const char* one, const char* other) {
+    for (; *one && lower_case(*one) == lower_case(*other); ++one, ++other) {
+    }
+    return static_cast<unsigned char>(lower_case(*one)) - static_cast<unsigned char>(lower_case(*other));
+}
+
+bool name_before(const std::pair<const char*, std::uint64_t>& one,
+                 const std::pair<const char*, std::uint64_t>& other) {
+    return compare_names(one.first, other.first) < 0;
 }
 
 }  // namespace
@@ -360,54 +366,132 @@ std::string_view relationship_id(const char** attributes) {
     return {};
 }
 
-void zip_container::closer::operator()(void* zip) const { lib().unzClose(zip); }
+void zip_container::closer::operator()(void* zip) const { lib().zip_discard(static_cast<zip_t*>(zip)); }
 
-std::optional<refusal> zip_container::open_file(const std::string& path, std::string_view head) {
-    if (std::optional<refusal> why = not_a_zip(head))
+std::optional<refusal> zip_container::open_file(int fd) {
+    struct stat st {};
+    if (fstat(fd, &st) != 0) {
+        bytes_.failed_read = errno;
+        return damaged();
+    }
+    bytes_.fd = fd;
+    bytes_.size = static_cast<std::uint64_t>(st.st_size);
+    char head[8] = {};
+    zip_int64_t got = read_bytes(bytes_, head, sizeof head);
+    if (got < 0)
+        return damaged();
+    if (std::optional<refusal> why = not_a_zip({head, static_cast<std::size_t>(got)}))
         return why;
-    zip_.reset(lib().unzOpen64(path.c_str()));
     return opened();
 }
 
 std::optional<refusal> zip_container::open_bytes(std::string_view bytes) {
     if (std::optional<refusal> why = not_a_zip(bytes.substr(0, 8)))
         return why;
-    memory_ = {bytes, 0};
-    zlib_filefunc64_def in_memory{memory_open, memory_read,  memory_write, memory_tell,
-                                  memory_seek, memory_close, memory_error, &memory_};
-    zip_.reset(lib().unzOpen2_64("", &in_memory));
+    bytes_.memory = bytes;
+    bytes_.size = bytes.size();
     return opened();
 }
 
+// libzip checks, as it opens the zip, that the directory is whole and that
+// each entry's local header says what the directory says of it. A name
+// that stands twice, also in another case, is refused: which copy a
+// spreadsheet shows is not known. (libzip's check refuses a name that stands
+// twice as it is; the zip is opened again without it, to say which.)
 std::optional<refusal> zip_container::opened() {
-    if (zip_ && directory_readable(zip_.get()))
+    int code = ZIP_ER_OK;
+    bytes_.budget = max_directory_bytes;
+    zip_t* zip = open_zip(bytes_, ZIP_CHECKCONS, code);
+    if (!zip && code == ZIP_ER_EXISTS) {
+        bytes_.budget = max_directory_bytes;
+        zip = open_zip(bytes_, 0, code);
+    }
+    bytes_.budget = UINT64_MAX;
+    if (!zip && bytes_.over_budget)
+        return refusal{
+            0, std::string("工作簿的 zip 目录超过 ") + max_directory_text + "（文件太多）：不像一份简历表"};
+    if (!zip)
+        return damaged();
+    zip_.reset(zip);
+    zip_int64_t entries = std::max<zip_int64_t>(lib().zip_get_num_entries(zip, 0), 0);
+    for (zip_uint64_t index = 0; index < static_cast<std::uint64_t>(entries); ++index) {
+        const char* name = lib().zip_get_name(zip, index, ZIP_FL_ENC_RAW);
+        if (!name)
+            return damaged();
+        names_.emplace_back(name, index);
+    }
+    std::stable_sort(names_.begin(), names_.end(), name_before);
+    auto same = [](const auto& one, const auto& next) { return compare_names(one.first, next.first) == 0; };
+    auto twice = std::adjacent_find(names_.begin(), names_.end(), same);
+    if (twice == names_.end())
         return std::nullopt;
-    zip_.reset();
-    return refusal{0, "不是可以读取的 .xlsx 工作簿（zip 文件已损坏或不完整）"};
+    return refusal{0, "工作簿的 zip 里有两个同名的部分“" + std::string(twice[0].first) + "”和“" +
+                          std::string(twice[1].first) +
+                          "”（只差大小写也算同名）：不知道电子表格读的是哪一个"};
 }
 
-bool zip_container::has(const std::string& part) const { return locate(zip_.get(), part).has_value(); }
+std::optional<std::uint64_t> zip_container::index_of(const std::string& part) const {
+    auto found = std::lower_bound(names_.begin(), names_.end(),
+                                  std::make_pair(part.c_str(), std::uint64_t{0}), name_before);
+    if (found == names_.end() || compare_names(found->first, part.c_str()) != 0)
+        return std::nullopt;
+    return found->second;
+}
+
+bool zip_container::has(const std::string& part) const { return index_of(part).has_value(); }
+
+// Reads the entry to its end, as no more than a part may hold: libzip then
+// compares its size and checksum with the directory's.
+std::optional<refusal> zip_container::verified(std::uint64_t index, const std::string& part) const {
+    zip_stat_t stat{};
+    if (lib().zip_stat_index(static_cast<zip_t*>(zip_.get()), index, 0, &stat) != 0)
+        return unreadable(part);
+    if ((stat.valid & ZIP_STAT_SIZE) && stat.size > max_part_bytes)
+        return too_large(part);
+    bool known_method = (stat.valid & ZIP_STAT_COMP_METHOD) &&
+                        (stat.comp_method == ZIP_CM_STORE || stat.comp_method == ZIP_CM_DEFLATE);
+    bool encrypted = (stat.valid & ZIP_STAT_ENCRYPTION_METHOD) && stat.encryption_method != ZIP_EM_NONE;
+    if (!known_method || encrypted)
+        return unreadable(part);
+    entry_file file(static_cast<zip_t*>(zip_.get()), index);
+    if (!file.open())
+        return unreadable(part);
+    std::vector<char> chunk(64U << 10U);
+    std::uint64_t inflated = 0;
+    for (zip_int64_t got = file.read(chunk); got != 0; got = file.read(chunk)) {
+        if (got < 0 && file.error() == ZIP_ER_CRC)
+            return refusal{0, "工作簿已损坏：" + part + " 的校验和不符"};
+        if (got < 0 && file.error() == ZIP_ER_INCONS)
+            return wrong_size(part);
+        if (got < 0)
+            return unreadable(part);
+        inflated += static_cast<std::uint64_t>(got);
+        if (inflated > max_part_bytes)
+            return too_large(part);
+    }
+    if ((stat.valid & ZIP_STAT_SIZE) && inflated != stat.size)
+        return wrong_size(part);
+    return std::nullopt;
+}
 
 std::optional<refusal> zip_container::parse(const std::string& part, xml_handler& handler) const {
-    std::optional<unz_file_info64> info = locate(zip_.get(), part);
-    if (!info)
+    std::optional<std::uint64_t> index = index_of(part);
+    if (!index)
         return refusal{0, "不是 .xlsx 工作簿：缺少 " + part};
-    if (info->uncompressed_size > max_part_bytes)
-        return too_large(part);
-    member_reader file(zip_.get(), *info);
-    parse_state state{nullptr, handler};
+    if (std::optional<refusal> why = verified(*index, part))
+        return why;
+    entry_file file(static_cast<zip_t*>(zip_.get()), *index);
+    parse_state state{nullptr, handler, part};
     auto parser = new_parser(state);
     if (!file.open() || !parser)
         return unreadable(part);
     std::vector<char> chunk(64U << 10U);
     for (bool last = false; !last;) {
-        std::optional<std::size_t> got = file.read(chunk);
-        if (file.inflated() > max_part_bytes)
-            return too_large(part);
-        if (!got)
-            return unreadable(part);
-        last = *got == 0;
-        if (lib().XML_Parse(parser.get(), chunk.data(), static_cast<int>(*got), last) == XML_STATUS_OK)
+        zip_int64_t got = file.read(chunk);
+        if (got < 0)
+            return unreadable(part);  // it read to its end a moment ago: the file changed
+        last = got == 0;
+        if (lib().XML_Parse(parser.get(), chunk.data(), static_cast<int>(got), last) == XML_STATUS_OK)
             continue;
         if (state.declares)
             return refusal{

@@ -1,10 +1,11 @@
 #include "companion/workbook/xlsx_reader.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
-#include <cerrno>
 #include <charconv>
 #include <cmath>
-#include <fstream>
+#include <cstring>
 #include <map>
 #include <tuple>
 #include <vector>
@@ -25,6 +26,12 @@ constexpr std::size_t max_shared_strings = 200000;   // a full register has 3,40
 constexpr std::size_t max_listed = 4096;             // relationships and sheets, looked up one by one
 constexpr std::size_t max_styles = 65536;            // number formats and cell styles
 constexpr int max_column = 16384;                    // XFD
+
+// What a message quotes of a value that may be of any length.
+std::string cut_short(std::string_view value) {
+    constexpr std::size_t quoted = 32;
+    return value.size() <= quoted ? std::string(value) : std::string(value.substr(0, quoted)) + "…";
+}
 
 bool ends_with(std::string_view text, std::string_view end) {
     return text.size() >= end.size() && text.substr(text.size() - end.size()) == end;
@@ -363,7 +370,7 @@ public:
             in_data_ = true;
         else if (in_data_ && name == "row")
             begin_row(attribute(attributes, "r"));
-        else if (in_data_ && name == "c")
+        else if (in_row_ && name == "c")
             begin_cell(attributes);
         else if (in_cell_)
             start_in_cell(name);
@@ -372,7 +379,8 @@ public:
     void end(std::string_view name) override {
         if (name == "sheetData") {
             halt();  // what follows the rows is of no use here
-        } else if (name == "row" && in_data_) {
+        } else if (name == "row" && in_row_) {
+            in_row_ = false;
             end_row();
         } else if (name == "c" && in_cell_) {
             end_cell();
@@ -402,12 +410,19 @@ public:
 private:
     std::string reference() const { return column_letters(cell_.column) + std::to_string(row_); }
 
+    // A row without a number follows the one before, as a spreadsheet
+    // shows it; that is where a number that is none is placed too.
     void begin_row(std::string_view number) {
         std::size_t previous = row_;
-        row_ = number.empty() ? row_ + 1 : number_in<std::size_t>(number).value_or(0);
+        std::optional<std::size_t> given = number_in<std::size_t>(number);
+        if (!number.empty() && (!given || *given == 0))
+            return refuse({previous + 1, "第 " + std::to_string(previous + 1) + " 行的行号“" +
+                                             cut_short(number) + "”不是有效的行号：工作表已损坏"});
+        row_ = given.value_or(previous + 1);
         if (row_ <= previous)
-            return refuse({previous, "第 " + std::string(number) + " 行排在第 " + std::to_string(previous) +
-                                         " 行之后：工作表的行不按顺序，或行号无效"});
+            return refuse({previous, "第 " + std::to_string(row_) + " 行排在第 " + std::to_string(previous) +
+                                         " 行之后：工作表的行不按顺序"});
+        in_row_ = true;
         cells_.clear();
         notes_.clear();
         column_ = 0;
@@ -564,6 +579,7 @@ private:
     row_sink& sink_;
     const cell_context& context_;
     bool in_data_ = false;
+    bool in_row_ = false;
     bool in_cell_ = false;
     bool in_value_ = false;
     bool in_inline_ = false;
@@ -616,8 +632,8 @@ refusal no_workbook(const zip_container& zip) {
     return {0, "不是 .xlsx 工作簿：zip 里没有 _rels/.rels"};
 }
 
-read_end read_sheet(const zip_container& zip, const worksheet& sheet, const cell_context& context,
-                    row_sink& sink) {
+std::optional<refusal> read_sheet(const zip_container& zip, const worksheet& sheet,
+                                  const cell_context& context, row_sink& sink) {
     sheet_handler rows(sink, context);
     std::optional<refusal> why = zip.parse(sheet.part, rows);
     if (!why) {
@@ -625,21 +641,21 @@ read_end read_sheet(const zip_container& zip, const worksheet& sheet, const cell
         why = rows.refused();
     }
     if (why)
-        return refused(sink, *why);
+        return why;
     if (!rows.has_header())
-        return refused(sink, {0, "第一张工作表“" + sheet.name + "”是空的：第一行应当是列名"});
-    return read_end::finished;
+        return refusal{0, "第一张工作表“" + sheet.name + "”是空的：第一行应当是列名"};
+    return std::nullopt;
 }
 
-read_end read_workbook(const zip_container& zip, row_sink& sink) {
+std::optional<refusal> read_workbook(const zip_container& zip, row_sink& sink) {
     if (!zip.has("_rels/.rels"))
-        return refused(sink, no_workbook(zip));
+        return no_workbook(zip);
     relationships_handler package;
     if (std::optional<refusal> why = zip.parse("_rels/.rels", package))
-        return refused(sink, *why);
+        return why;
     const relationship* office = package.of_type("officeDocument");
     if (!office)
-        return refused(sink, {0, "不是 .xlsx 工作簿：_rels/.rels 没有指向工作簿"});
+        return refusal{0, "不是 .xlsx 工作簿：_rels/.rels 没有指向工作簿"};
     std::string book = target_part("", office->target);
     workbook_handler workbook;
     relationships_handler links;
@@ -647,10 +663,10 @@ read_end read_workbook(const zip_container& zip, row_sink& sink) {
     if (!why)
         why = zip.parse(relationships_part(book), links);
     if (why)
-        return refused(sink, *why);
+        return why;
     auto sheet = first_worksheet(workbook, links, book);
     if (!sheet)
-        return refused(sink, {0, "工作簿里没有工作表"});
+        return refusal{0, "工作簿里没有工作表"};
     if (workbook.sheets().size() > 1)
         sink.reading("（工作表“" + sheet->name + "”）");
     cell_context context;
@@ -658,32 +674,42 @@ read_end read_workbook(const zip_container& zip, row_sink& sink) {
     if (const relationship* styles = links.of_type("styles")) {
         styles_handler handler;
         if ((why = zip.parse(target_part(book, styles->target), handler)))
-            return refused(sink, *why);
+            return why;
         std::tie(context.formats, context.styles) = handler.take_styles();
     }
     if (const relationship* strings = links.of_type("sharedStrings")) {
         shared_strings_handler handler;
         if ((why = zip.parse(target_part(book, strings->target), handler)))
-            return refused(sink, *why);
+            return why;
         context.strings = handler.take_strings();
     }
     return read_sheet(zip, *sheet, context, sink);
 }
 
-// A workbook file, read by minizip where it lies: its size is no matter.
-read_end read_file(const std::string& path, row_sink& sink) {
-    std::ifstream in(path, std::ios::binary);
-    std::string head(8, '\0');
-    in.read(head.data(), static_cast<std::streamsize>(head.size()));
-    head.resize(static_cast<std::size_t>(in.gcount()));
-    if (!in.is_open() || in.bad()) {
-        say(shown(path) + ": 读取失败（" + system_reason(errno) + "）；什么都没有写入");
+// How reading the zip ended: a refusal of the workbook, unless it came of
+// a read of the file that failed.
+read_end ended(const zip_container& zip, const std::optional<refusal>& why, const std::string& name,
+               row_sink& sink) {
+    if (!why)
+        return read_end::finished;
+    if (zip.failed_read() != 0) {
+        say(name + ": 读取失败：" + std::strerror(zip.failed_read()) + "；什么都没有写入");
         return read_end::failed;
     }
-    zip_container zip;
-    if (std::optional<refusal> why = zip.open_file(path, head))
-        return refused(sink, *why);
-    return read_workbook(zip, sink);
+    return refused(sink, *why);
+}
+
+read_end read_zip(zip_container& zip, std::optional<refusal> why, const std::string& name, row_sink& sink) {
+    if (!why)
+        why = read_workbook(zip, sink);
+    return ended(zip, why, name, sink);
+}
+
+// A regular file given by its path is read by libzip where it lies: its
+// size is no matter.
+bool is_regular_file(const input_source& in) {
+    struct stat st {};
+    return !in.path().empty() && in.path() != "-" && fstat(in.descriptor(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
 }  // namespace
@@ -692,16 +718,16 @@ read_end read_xlsx_bytes(std::string_view workbook, row_sink& sink) {
     if (!workbook_libraries_loaded())
         return read_end::failed;
     zip_container zip;
-    if (std::optional<refusal> why = zip.open_bytes(workbook))
-        return refused(sink, *why);
-    return read_workbook(zip, sink);
+    return read_zip(zip, zip.open_bytes(workbook), "输入", sink);
 }
 
 read_end read_xlsx_rows(input_source& in, row_sink& sink) {
     if (!workbook_libraries_loaded())
         return read_end::failed;
-    if (!in.path().empty() && in.path() != "-")
-        return read_file(in.path(), sink);
+    if (is_regular_file(in)) {
+        zip_container zip;
+        return read_zip(zip, zip.open_file(in.descriptor()), in.name(), sink);
+    }
     std::string workbook;
     for (std::string_view piece = in.next(); !piece.empty(); piece = in.next()) {
         workbook.append(piece);

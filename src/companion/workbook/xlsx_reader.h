@@ -1,5 +1,5 @@
 // The reader of .xlsx workbooks: the first worksheet as raw rows. The zip
-// container is read with minizip and zlib and the XML with expat, in bounded memory
+// container is read with libzip and the XML with expat, in bounded memory
 // and time: a workbook that is not one, or one built to exhaust the reader
 // (a zip bomb, an entity bomb), is refused as a whole.
 #pragma once

@@ -24,9 +24,10 @@ namespace {
 
 // libxlsxwriter is loaded when a workbook is written, not at every start:
 // it pulls in libcrypto, whose loading alone costs more than a whole check.
+// Its soname and package are the build's (see CMakeLists.txt).
 constexpr library_name xlsxwriter_library{
-    "libxlsxwriter.so.4", "libxlsxwriter4", "1.1.4",
-    "写工作簿要用它；请安装 Debian 软件包 libxlsxwriter4，或改用 --format csv"};
+    JIANLI_XLSXWRITER_SONAME, JIANLI_XLSXWRITER_PACKAGE, JIANLI_XLSXWRITER_VERSION,
+    "写工作簿要用它；请安装 Debian 软件包 " JIANLI_XLSXWRITER_PACKAGE "，或改用 --format csv"};
 
 // The library's functions that the workbook needs.
 #define JIANLI_XLSXWRITER_CALLS(X) \
