@@ -88,6 +88,11 @@ TEST(counted_as_test, a_text_is_counted_byte_for_byte_or_said_why_not) {
         {posts, std::string("网络安全工程师").substr(0, 19), jd::counting::cut, "网络安全工程师", ""},
         {posts, "网络安全工程", jd::counting::cut, "网络安全工程师", ""},
         {posts, "网络安全工", jd::counting::other, "", ""},
+        // What the register keeps of the name typed after blanks.
+        {posts, " 网络安全工程", jd::counting::cut, "网络安全工程师", ""},
+        {posts, (ideographic_space + "网络安全工程师").substr(0, 19), jd::counting::cut, "网络安全工程师",
+         ""},
+        {posts, "  网络安全", jd::counting::other, "", ""},
         {posts, "网络安全工程师", jd::counting::counted, "网络安全工程师",
          ""},  // only from elsewhere: 21 bytes
     };

@@ -6,10 +6,15 @@
 namespace jd {
 namespace {
 
-// The text is what the field keeps of a name that does not fit: its first
-// bytes, or those but for the part of a character the cut leaves at the end.
+// The text is what the field keeps of a name that does not fit, typed
+// after the blanks the text begins with: the name's first bytes, or those
+// but for the part of a character the cut leaves at the end.
 bool cut_from(const text_field& field, std::string_view name, std::string_view text) {
-    std::string_view kept = name.substr(0, field.width - 1);
+    std::size_t before = blanks_before(text);
+    if (before >= field.width - 1)
+        return false;
+    text.remove_prefix(before);
+    std::string_view kept = name.substr(0, field.width - 1 - before);
     if (text == kept)
         return true;
     // A character is at most four bytes: whole characters end less than four before the cut.

@@ -124,6 +124,7 @@ class CheckTest(ProgramTest):
             ("cut by the register", counted(7, job_intention=cut_post),
              "求职意向: “网络安全工程\ufffd”是截短了的“网络安全工程师”：网络安全工程师有 21 字节，求职意向只放得下 19 字节"),
             ("cut by whole characters", counted(7, job_intention="网络安全工程"), "“网络安全工程”是截短了的“网络安全工程师”"),
+            ("cut after a blank typed first", counted(7, job_intention=" 网络安全工程"), "“ 网络安全工程”是截短了的“网络安全工程师”"),
             ("the last character cut", counted(7, name=cut_name),
              "位置 3, 编号 7, 姓名: “七个汉字的名\ufffd”: 登记程序按字节截去了最后一个字的一部分"),
             ("leftovers", counted(7, raw={4: b"ab\0secret"}),
