@@ -32,7 +32,7 @@ struct check_options {
 };
 
 // Enough to judge a file by; a file that is no data file at all has thousands.
-// Problems and notes are each listed up to so many.
+// Problems are listed up to so many, and so are the notes of each kind.
 constexpr std::size_t findings_shown = 20;
 
 // Begins each line of a note, so that a reader or a script tells it from a problem.
@@ -353,7 +353,16 @@ int check(const check_options& options) {
     list(name, "", found.problems, "处问题", options.all);
     if (found.problems.empty())
         std::cout << name << ": 没有发现问题\n";
-    list(name, note_mark, found.notes, "条提示", options.all);
+    // The notes by kind, each kind a group listed to findings_shown of its own,
+    // so that many notes of one kind never hide the few of another.
+    std::vector<finding> notes = found.notes;
+    std::stable_sort(notes.begin(), notes.end(),
+                     [](const finding& a, const finding& b) { return a.what < b.what; });
+    for (auto from = notes.begin(); from != notes.end();) {
+        auto to = std::find_if(from, notes.end(), [&](const finding& one) { return one.what != from->what; });
+        list(name, note_mark, std::vector<finding>(from, to), "条提示", options.all);
+        from = to;
+    }
     return finish(found.problems.empty() ? done : problems_found);
 }
 
@@ -383,7 +392,8 @@ void add_check(CLI::App& app, int& status) {
                                        "检查数据文件：问题（大小、重复的编号、隐藏的字节、残缺的文字），以及"
                                        "提示（统计为什么不计入一些简历等）");
     sub->add_flag("--all", options->all,
-                  "列出全部问题和提示（不给时问题和提示各只列前 " + std::to_string(findings_shown) +
+                  "列出全部问题和提示（不给时问题只列前 " + std::to_string(findings_shown) +
+                      " 条，每种提示也只列前 " + std::to_string(findings_shown) +
                       " 条，再用一行说明还有多少）");
     add_file_argument(*sub, options->file);
     sub->footer(

@@ -196,6 +196,17 @@ class CheckTest(ProgramTest):
         status, problems, notes, lines = self.check(image(slots))
         self.assertEqual((status, problems, len(notes)), (0, ["没有发现问题"], 21))
 
+    def test_each_kind_of_note_is_listed_to_twenty_so_a_few_of_another_kind_still_show(self):
+        slots = {k: counted(100 + k, remark=b"\x07") for k in range(30)}  # 30 control notes
+        slots[150] = counted(900, phone="13800000000")
+        slots[151] = counted(901, phone="13800000000")  # one person twice
+        status, problems, notes, _ = self.check(image(slots))
+        self.assertEqual((status, problems), (0, ["没有发现问题"]))
+        controls = [n for n in notes if "控制字符" in n]
+        self.assertEqual(len(controls), 20)
+        self.assertIn("另有 10 条提示没有列出；--all 列出全部", notes)
+        self.assertEqual(len([n for n in notes if "可能是同一个人录入了两次" in n]), 1)
+
     def test_a_foreign_file_names_its_size_first_and_twenty_findings_then_counts_the_rest(self):
         self.write(bytes((k * 7919) % 251 for k in range(68000)))
         status, out, _ = self.data("check")
