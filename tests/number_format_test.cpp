@@ -235,6 +235,22 @@ TEST(number_format_test, shows_what_the_spreadsheet_shows) {
         {0.5, "am/pm h", "PM 12"},
         {0.3, "A/P", "a"},
         {0.3, "h a/p", "7 a"},
+        // Rounded on the shortest digits that read back, cut to 16: not
+        // on the binary value, nor on 15 digits.
+        {0.49999999999999994, "0", "0"},
+        {666956614152.4999, "0", "666956614152"},
+        {9.735, "0.00", "9.74"},
+        {-7648950660.184999, "0.00", "-7648950660.18"},
+        // 15 significant digits shown, or a whole number below 2^53.
+        {123456789012345.67, "0.00", "123456789012346.00"},
+        {4503599627370497, "0", "4503599627370497"},
+        {9876543210987654, "0", "9876543210987650"},
+        {9007199254740992, "#,##0", "9,007,199,254,740,990"},
+        {-5, "0.00;@", "-5.00"},
+        {0.3958333333333333, "[$-F400]h:mm:ss AM/PM", "09:30:00 AM"},
+        {0.3958333333333333, "[$-f400]h:mm", "09:30:00 AM"},
+        {49710.26, "[h]:mm", "1193046:14"},
+        {49710.26, "[ss]", "4294966464"},
     };
     for (const auto& [value, code, text] : cases) {
         shown_number shown = number_format::of_code(code).show(value, false);
@@ -285,6 +301,8 @@ TEST(number_format_test, the_built_in_formats_by_their_ids) {
         {48, 1234.5678, "1.2E+3"},
         {48, 0.3958333, "395.8E-3"},
         {49, 1234.5678, "1234.5678"},
+        {23, 0.5, "0.5"},
+        {26, -2.5, "-2.5"},
     };
     for (const auto& [id, value, text] : cases) {
         shown_number shown = number_format::built_in(id).show(value, false);
@@ -304,7 +322,14 @@ TEST(number_format_test, dates_on_the_registers_template) {
         {33364.75, "dddd", false, "1991.05.06"},
         {33364.395833333336, "yyyy-mm-dd h:mm", false, "1991.05.06 09:30"},
         {33364.395833333336, "m/d/yy h:mm AM/PM", false, "1991.05.06 09:30"},
-        {33364.99999999, "yyyy-mm-dd hh:mm:ss", false, "1991.05.06 23:59"},
+        {33364.99999999, "yyyy-mm-dd hh:mm:ss", false, "1991.05.07 00:00"},
+        {33364.99999421, "yyyy-mm-dd hh:mm", false, "1991.05.06 23:59"},
+        {33364.999994213, "yyyy-mm-dd hh:mm", false, "1991.05.07 00:00"},
+        {33364.00068865856, "yyyy-mm-dd hh:mm", false, "1991.05.06 00:00"},
+        {33364.99999999, "yyyy-mm-dd", false, "1991.05.06"},
+        {61, "yyyy-mm-dd", false, "1900.03.01"},
+        {43890, "yyyy-mm-dd", false, "2020.02.29"},
+        {36585, "yyyy-mm-dd", false, "2000.02.29"},
         {31902, "yyyy-mm-dd", true, "1991.05.06"},
         {60, "yyyy-mm-dd", false, "1900.02.29"},
         {2958465, "yyyy-mm-dd", false, "9999.12.31"},
@@ -341,6 +366,8 @@ TEST(number_format_test, what_it_does_not_lay_out_reads_as_the_shortest_decimal)
         {-5, "yyyy-mm-dd", "-5"},
         {2958466, "yyyy-mm-dd", "2958466"},
         {0.1, "General@", "0.1"},
+        {49710.28, "[h]:mm", "49710.28"},  // 2^32 seconds and more: the spreadsheet shows an error
+        {49710.28, "[ss]", "49710.28"},
     };
     for (const auto& [value, code, text] : cases) {
         shown_number shown = number_format::of_code(code).show(value, false);

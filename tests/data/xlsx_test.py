@@ -243,10 +243,10 @@ class ExportTest(ProgramTest):
                 self.assertEqual(list(self.files()), [DATA_FILE])
 
 
-def hand_made(sheet_rows, shared_strings=None, prolog="", zip64=False):
+def hand_made(sheet_rows, shared_strings=None, prolog="", zip64=False, styles=None):
     """A minimal workbook, part by part as the format has it: the package
     and workbook relationships, the workbook, one sheet (after the prolog),
-    shared strings; each part with zip64's sizes when asked."""
+    shared strings, styles; each part with zip64's sizes when asked."""
     rels = "http://schemas.openxmlformats.org/officeDocument/2006/relationships"
     main_ns = "http://schemas.openxmlformats.org/spreadsheetml/2006/main"
     links = '<Relationship Id="rId1" Type="%s/worksheet" Target="worksheets/sheet1.xml"/>' % rels
@@ -262,6 +262,9 @@ def hand_made(sheet_rows, shared_strings=None, prolog="", zip64=False):
     if shared_strings is not None:
         links += '<Relationship Id="rId2" Type="%s/sharedStrings" Target="sharedStrings.xml"/>' % rels
         parts["xl/sharedStrings.xml"] = '<sst xmlns="%s">%s</sst>' % (main_ns, shared_strings)
+    if styles is not None:
+        links += '<Relationship Id="rId3" Type="%s/styles" Target="styles.xml"/>' % rels
+        parts["xl/styles.xml"] = '<styleSheet xmlns="%s">%s</styleSheet>' % (main_ns, styles)
     parts["xl/_rels/workbook.xml.rels"] = (
         '<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">%s</Relationships>'
         % links)
@@ -558,6 +561,9 @@ SHOWN = [
     (0.39583912, "h:mm:ss.00", "9:30:00.50"), (0.8, "h:mm AM/PM", "7:12 PM"), (0.99999999, "h:mm:ss", "23:59:59"),
     (1.5, "[h]:mm", "36:00"), (1234.5678, "[h]:mm:ss", "29629:37:38"), (1.5, "[mm]:ss", "2160:00"),
     (0.3958333, "mm:ss.0", "29:59.9"), (5, "General", "5"), (2.5, "General", "2.5"),
+    (0.49999999999999994, "0", "0"), (9.735, "0.00", "9.74"), (123456789012345.67, "0.00", "123456789012346.00"),
+    (4503599627370497, "0", "4503599627370497"), (-5, "0.00;@", "-5.00"), (49710.26, "[h]:mm", "1193046:14"),
+    (0.3958333333333333, "[$-F400]h:mm:ss AM/PM", "09:30:00 AM"),
 ]
 
 # Dates whatever their format, on the register's template.
@@ -565,6 +571,8 @@ DATES = [
     (33364, "yyyy-mm-dd", "1991.05.06"), (33364, 'yyyy"年"m"月"d"日"', "1991.05.06"),
     (33364, "mm-dd-yy", "1991.05.06"), (33364, "d-mmm-yy", "1991.05.06"),
     (33364.395833333336, "yyyy-mm-dd h:mm", "1991.05.06 09:30"), (33364.75, "m/d/yy h:mm", "1991.05.06 18:00"),
+    (33364.999994213, "yyyy-mm-dd h:mm", "1991.05.07 00:00"), (61, "yyyy-mm-dd", "1900.03.01"),
+    (36585, "yyyy-mm-dd", "2000.02.29"),
 ]
 
 
@@ -612,7 +620,8 @@ class NumberFormatTest(import_test.ImportTest):
             for row, (_, _, text) in enumerate(DATES, start=2)])
 
     def test_a_format_it_does_not_lay_out_reads_as_the_shortest_decimal_with_a_warning(self):
-        cases = [(0.25, "# ?/?", "0.25"), (5, "[DBNum1]0", "5"), (0.5, "[h]:mm AM/PM", "0.5")]
+        cases = [(0.25, "# ?/?", "0.25"), (5, "[DBNum1]0", "5"), (0.5, "[h]:mm AM/PM", "0.5"),
+                 (49710.28, "[h]:mm", "49710.28")]
         self.book(cases)
         status, _, err = self.data("import", "formats.xlsx")
         self.assertEqual(status, 0, err)
@@ -713,6 +722,21 @@ class HostileTest(import_test.ImportTest):
                 sheet = HEADER_ROW + '<row r="2"><c><v>1</v></c>%s</row>' % inline("&a9;&x;")
                 messages = self.refuse_within_bounds(hand_made(sheet, prolog='<?xml version="1.0"?>' + doctype))
                 self.assertIn("声明了 DOCTYPE 或实体", messages[0])
+
+    def test_number_formats_by_the_thousand(self):
+        """A read format takes many times its code's bytes: 6,500 long
+        codes in a styles part under 2 MB stay within bounds, the codes
+        past the bound read as unknown, with the warning saying why."""
+        codes = ["0.00"] + ["0" * 250] * 6500 + ["0.00"]
+        styles = "<numFmts>%s</numFmts><cellXfs>%s</cellXfs>" % (
+            "".join('<numFmt numFmtId="%d" formatCode="%s"/>' % (164 + k, code) for k, code in enumerate(codes)),
+            '<xf numFmtId="0"/><xf numFmtId="164"/><xf numFmtId="%d"/>' % (164 + len(codes) - 1))
+        rows = HEADER_ROW + "".join('<row r="%d"><c><v>%d</v></c>%s<c s="%d"><v>5</v></c></row>' % (
+            row, min(row - 1, 2), inline("王五"), min(row - 1, 2)) for row in (2, 3, 4))
+        messages = self.refuse_within_bounds(hand_made(rows, styles=styles))
+        self.assertIn("jianli-data: in.xlsx:3: 备注: 单元格 C3 的数字格式“（数字格式的代码共超过 256 KB，其余的没有读）”"
+                      "读不出电子表格显示的样子，读作 5"
+                      "（要原样保留，在电子表格里把这一列设成文本格式）", messages)
 
     def test_what_is_no_workbook(self):
         empty = io.BytesIO()

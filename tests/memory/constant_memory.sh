@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Runs jianli under valgrind memcheck on a long session, one ten times as
-# long, and one whose answers include a remark and a menu choice of 10 MB.
-# Fails on any memory error or leak, and when the three sessions do not
-# make exactly the same number of heap allocations: the program allocates
-# nothing per screen and nothing per line.
+# long, one whose answers include a remark and a menu choice of 10 MB, and
+# the long one with its input ending on the entry screen. Fails on any
+# memory error or leak, and when the sessions do not make exactly the same
+# number of heap allocations: the program allocates nothing per screen,
+# nothing per line, and nothing when its input ends.
 #
 #   constant_memory.sh JIANLI MAKE_SESSION
 set -euo pipefail
@@ -17,9 +18,10 @@ cd "$work"
 "$make_session" 60 > long
 "$make_session" 600 > ten-times-longer
 "$make_session" 60 10000000 > answers-of-10MB
+{ sed '$d' long; printf '1\n'; } > input-ends-early
 
 counts=()
-for session in long ten-times-longer answers-of-10MB; do
+for session in long ten-times-longer answers-of-10MB input-ends-early; do
   if ! valgrind --error-exitcode=99 --leak-check=full --show-leak-kinds=all \
        --errors-for-leak-kinds=all \
        --suppressions="$suppressions" "$jianli" < "$session" > screens 2> memcheck.log; then
@@ -37,7 +39,7 @@ for session in long ten-times-longer answers-of-10MB; do
   counts+=("$allocs")
 done
 
-if [[ ${counts[0]} != "${counts[1]}" || ${counts[0]} != "${counts[2]}" ]]; then
+if [[ $(printf '%s\n' "${counts[@]}" | sort -u | wc -l) != 1 ]]; then
   echo "the heap allocation counts differ: ${counts[*]}" >&2
   exit 1
 fi

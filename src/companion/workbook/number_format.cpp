@@ -18,8 +18,9 @@ using kind = section::kind;
 using type = token::type;
 
 // The built-in formats a workbook names by id alone: the fixed ones, and
-// the East Asian ones as a Chinese spreadsheet defines them.
-constexpr std::array<std::pair<int, const char*>, 54> built_in_codes{{
+// the East Asian ones as a Chinese spreadsheet defines them. 23 to 26 are
+// reserved: a spreadsheet shows them as General.
+constexpr std::array<std::pair<int, const char*>, 58> built_in_codes{{
     {0, "General"},
     {1, "0"},
     {2, "0.00"},
@@ -43,6 +44,10 @@ constexpr std::array<std::pair<int, const char*>, 54> built_in_codes{{
     {20, "h:mm"},
     {21, "h:mm:ss"},
     {22, "m/d/yy h:mm"},
+    {23, "General"},
+    {24, "General"},
+    {25, "General"},
+    {26, "General"},
     {27, "yyyy\"年\"m\"月\""},
     {28, "m\"月\"d\"日\""},
     {29, "m\"月\"d\"日\""},
@@ -77,9 +82,10 @@ constexpr std::array<std::pair<int, const char*>, 54> built_in_codes{{
 }};
 
 constexpr double seconds_per_day = 86400;
+constexpr double max_elapsed_seconds = 4294967296;  // 2^32: [h]:mm shows an error from there
 
-// ---- Decimals: a value as its 15 significant digits, rounded as a
-// spreadsheet rounds them, half away from zero.
+// ---- Decimals: a value as the digits a spreadsheet lays out, rounded
+// as it rounds them, half away from zero.
 
 // The value is 0.DIGITS times ten to the power point; no digits is zero.
 struct decimal {
@@ -94,16 +100,23 @@ void trim_zeros(decimal& number) {
         number.point = 0;
 }
 
-decimal fifteen_digits(double magnitude) {
+// The shortest decimal that reads back as the value, cut to 16 significant
+// digits when it needs 17: what LibreOffice Calc lays out, so that 2.675
+// (2.67499999999999982 in binary) shows 2.68 with 0.00, and
+// 0.49999999999999994 shows 0 with 0.
+decimal value_digits(double magnitude) {
     decimal out;
     if (magnitude == 0)
         return out;
-    std::array<char, 32> text{};  // as long as 1.23456789012345e-308
-    auto written =
-        std::to_chars(text.data(), text.data() + text.size(), magnitude, std::chars_format::scientific, 14);
+    std::array<char, 32> text{};  // as long as 1.2345678901234567e-308
+    char* last = text.data() + text.size();
+    auto written = std::to_chars(text.data(), last, magnitude, std::chars_format::scientific);
+    if (std::find(text.data(), written.ptr, 'e') - text.data() > 17)  // 17 digits and the point
+        written = std::to_chars(text.data(), last, magnitude, std::chars_format::scientific, 15);
     const char* e = std::find(text.data(), written.ptr, 'e');
     out.digits.assign(1, text[0]);
-    out.digits.append(text.data() + 2, static_cast<std::size_t>(e - text.data() - 2));
+    if (e - text.data() > 2)
+        out.digits.append(text.data() + 2, static_cast<std::size_t>(e - text.data() - 2));
     const char* exponent = e + 1 + (e[1] == '+' ? 1 : 0);
     int power = 0;
     std::from_chars(exponent, written.ptr, power);
@@ -156,14 +169,14 @@ double value_of(const decimal& number) {
     return value;
 }
 
-// The value as its 15 significant digits say it, as a spreadsheet compares.
+// The value as its laid-out digits say it, as a spreadsheet compares.
 double approximated(double value) {
-    double out = value_of(fifteen_digits(std::fabs(value)));
+    double out = value_of(value_digits(std::fabs(value)));
     return value < 0 ? -out : out;
 }
 
 double rounded_value(double value, int places) {
-    return value_of(rounded_to_places(fifteen_digits(value), places));
+    return value_of(rounded_to_places(value_digits(value), places));
 }
 
 // ---- Reading a format code.
@@ -613,6 +626,14 @@ std::pair<decimal, int> scientific_parts(const section& format, decimal number) 
     }
 }
 
+// A spreadsheet shows 15 significant digits, or every digit of a whole
+// number below 2^53: 123456789012345.67 shows 123456789012346.00 with
+// 0.00, 4503599627370497 shows as itself.
+decimal at_most_fifteen_digits(const decimal& number) {
+    bool whole = number.point >= static_cast<int>(number.digits.size());
+    return whole && value_of(number) < 9007199254740992.0 ? number : rounded(number, 15);
+}
+
 std::string exponent_text(const token& one, int power) {
     std::string digits = std::to_string(power < 0 ? -power : power);
     if (static_cast<int>(digits.size()) < one.count)
@@ -621,14 +642,14 @@ std::string exponent_text(const token& one, int power) {
 }
 
 std::string number_text(const section& format, double magnitude, bool minus) {
-    decimal number = fifteen_digits(magnitude);
+    decimal number = value_digits(magnitude);
     if (!number.digits.empty())
         number.point += (format.percent ? 2 : 0) - 3 * format.divisor_commas;
     int power = 0;
     if (format.scientific)
         std::tie(number, power) = scientific_parts(format, number);
     else
-        number = rounded_to_places(number, format.fraction_digits);
+        number = at_most_fifteen_digits(rounded_to_places(number, format.fraction_digits));
     std::vector<std::string> integer = integer_places(format, integer_digits(number));
     std::vector<std::string> fraction =
         fraction_places(format, fraction_digits(number, format.fraction_digits));
@@ -725,8 +746,8 @@ std::optional<std::string> time_text(const section& format, double value) {
         twelve_hours = twelve_hours || one.what == type::am_pm;
         decimals = one.what == type::fraction ? one.count : decimals;
     }
-    if (elapsed && value * seconds_per_day > 1e15)
-        return std::nullopt;
+    if (elapsed && value * seconds_per_day >= max_elapsed_seconds)
+        return std::nullopt;  // the spreadsheet shows an error
     clock_reading clock = clock_of(value, elapsed, decimals);
     long long hours = clock.seconds / 3600;
     std::string out;
@@ -776,6 +797,12 @@ std::optional<std::string> date_and_time(const section& format, double value, bo
     std::optional<std::string> date = date_text(day, from_1904);
     if (!date || !format.with_time)
         return date;
+    // The time is cut to its minute, but a time that rounds to a whole day
+    // (23:59:59.5) is the next day's 00:00, as LibreOffice shows it.
+    if (rounded_value((value - day) * seconds_per_day, 0) >= seconds_per_day) {
+        std::optional<std::string> next = date_text(day + 1, from_1904);
+        return next ? *next + " 00:00" : next;
+    }
     long long seconds = clock_of(value, false, 0).seconds;
     return *date + " " + padded(seconds / 3600, 2) + ":" + padded(seconds / 60 % 60, 2);
 }
@@ -820,15 +847,26 @@ number_format number_format::built_in(int id) {
     return out;
 }
 
-number_format number_format::of_code(std::string_view code) {
+number_format number_format::unread(std::string_view code) {
     number_format out;
-    if (characters_in(code) > max_format_characters) {
-        out.name_ = "（" + std::to_string(characters_in(code)) + " 个字，超过 " +
-                    std::to_string(max_format_characters) + " 个字）";
-        out.unknown_ = true;
-        return out;
-    }
+    std::size_t characters = characters_in(code);
     out.name_ = std::string(code);
+    if (characters > max_format_characters)
+        out.name_ = "（" + std::to_string(characters) + " 个字，超过 " +
+                    std::to_string(max_format_characters) + " 个字）";
+    out.unknown_ = true;
+    return out;
+}
+
+number_format number_format::of_code(std::string_view code) {
+    if (characters_in(code) > max_format_characters)
+        return unread(code);
+    number_format out;
+    out.name_ = std::string(code);
+    // The system's long time, whatever the code after it says: LibreOffice
+    // shows its own (en-US) one.
+    if (starts_with_any_case(code, "[$-f400]"))
+        code = "hh:mm:ss AM/PM";
     std::optional<std::vector<std::string_view>> sections = split_sections(code);
     if (!sections || sections->size() > 4) {
         out.unknown_ = true;
@@ -846,6 +884,8 @@ shown_number number_format::show(double value, bool from_1904) const {
         return not_shown;
     // The sections for numbers: a fourth is for text.
     std::size_t count = std::min<std::size_t>(sections_.size(), 3);
+    if (count == 2 && sections_[1].what == kind::text)
+        count = 1;  // 0.00;@: the second section is for text, negatives take the first
     bool conditional = std::any_of(sections_.begin(), sections_.begin() + static_cast<long>(count),
                                    [](const section& s) { return s.when.has_value(); });
     // A later section shows the magnitude, with the signs it writes itself;

@@ -35,6 +35,9 @@ public:
     static number_format built_in(int id);
     // A workbook's own format code.
     static number_format of_code(std::string_view code);
+    // A code left unread, which shows the shortest decimal: one longer
+    // than a spreadsheet writes, or one past what a reader reads.
+    static number_format unread(std::string_view code);
 
     shown_number show(double value, bool from_1904) const;
 

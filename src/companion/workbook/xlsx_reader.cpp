@@ -26,6 +26,8 @@ constexpr std::size_t max_shared_strings = 200000;   // a full register has 3,40
 constexpr std::size_t max_listed = 4096;             // relationships and sheets, looked up one by one
 constexpr std::size_t max_styles = 65536;            // number formats and cell styles
 constexpr int max_column = 16384;                    // XFD
+// The number format codes read, all told: a workbook has a few KB of them.
+constexpr std::size_t max_format_bytes = 256U << 10U;
 
 // What a message quotes of a value that may be of any length.
 std::string cut_short(std::string_view value) {
@@ -142,8 +144,23 @@ public:
     void start(std::string_view name, const char** attributes) override {
         int format = number_in<int>(attribute(attributes, "numFmtId")).value_or(0);
         if (name == "numFmt" && formats_.size() < max_styles) {
-            own_[format] = formats_.size();
-            formats_.push_back(number_format::of_code(attribute(attributes, "formatCode")));
+            // A read format takes some fifty times its code's bytes: past
+            // the bound, codes are left unread and unkept, so that memory
+            // stays small.
+            std::string_view code = attribute(attributes, "formatCode");
+            bool too_long = code.size() > 4 * max_format_characters;  // left unread, and named by its length
+            format_bytes_ += too_long ? 0 : code.size();
+            if (format_bytes_ > max_format_bytes) {
+                if (!past_bound_) {
+                    past_bound_ = formats_.size();
+                    formats_.push_back(
+                        number_format::unread("（数字格式的代码共超过 256 KB，其余的没有读）"));
+                }
+                own_[format] = *past_bound_;
+            } else {
+                own_[format] = formats_.size();
+                formats_.push_back(number_format::of_code(code));
+            }
         } else if (name == "cellXfs") {
             in_cell_styles_ = true;
         } else if (name == "xf" && in_cell_styles_ && style_ids_.size() < max_styles) {
@@ -177,6 +194,8 @@ private:
     std::vector<number_format> formats_;
     std::map<int, std::size_t> own_;  // by id, the workbook's own formats
     std::vector<int> style_ids_;
+    std::size_t format_bytes_ = 0;
+    std::optional<std::size_t> past_bound_;  // the one format that stands for the codes past the bound
     bool in_cell_styles_ = false;
 };
 

@@ -39,8 +39,11 @@ int next_byte() {
 // Every read takes a whole line; a read that finds nothing ends the session.
 int first_byte_of_line() {
     int c = next_byte();
-    if (c == end_of_input)
+    if (c == end_of_input) {
+        flush_output();
+        con.port->end_session();
         throw input_ended{};
+    }
     return c;
 }
 

@@ -10,7 +10,8 @@
 
 #include "register/console/port.h"
 
-// Thrown by any read that finds the input ended; the session ends there.
+// Thrown by any read that finds the input ended, where the port's
+// end_session returns; the session ends there.
 struct input_ended {};
 
 // Routes all console traffic through port and forgets any buffered bytes.

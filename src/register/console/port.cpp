@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 #include <cerrno>
+#include <cstdlib>
 #include <ctime>
 
 std::size_t terminal_port::read(char* buf, std::size_t cap) {
@@ -33,3 +34,5 @@ void terminal_port::wait_one_second() {
     while (nanosleep(&left, &left) != 0 && errno == EINTR) {
     }
 }
+
+void terminal_port::end_session() { std::exit(0); }

@@ -12,6 +12,9 @@ struct console_port {
     virtual std::size_t read(char* buf, std::size_t cap) = 0;
     virtual void write(const char* data, std::size_t len) = 0;
     virtual void wait_one_second() = 0;
+    // The input has ended and everything shown is written: the session is
+    // over. A port that returns lets the session unwind to its caller.
+    virtual void end_session() {}
 };
 
 // Standard input, standard output and a real one-second sleep.
@@ -19,4 +22,7 @@ struct terminal_port final : console_port {
     std::size_t read(char* buf, std::size_t cap) override;
     void write(const char* data, std::size_t len) override;
     void wait_one_second() override;
+    // Ends the program with status 0, as choice 9 does: unwinding would
+    // allocate the exception that carries it.
+    [[noreturn]] void end_session() override;
 };
