@@ -5,9 +5,9 @@
 #include <string>
 #include <string_view>
 
-#include "companion/blanks.h"
-#include "companion/counted_as.h"
-#include "companion/utf8_text.h"
+#include "companion/text/blanks.h"
+#include "companion/text/counted_as.h"
+#include "companion/text/utf8_text.h"
 
 namespace {
 

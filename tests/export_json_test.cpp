@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "companion/commands/export.h"
 #include "companion/data_table.h"
-#include "companion/export.h"
 #include "companion/formats.h"
-#include "companion/utf8_text.h"
+#include "companion/text/utf8_text.h"
 #include "hostile_texts.h"
 
 namespace {

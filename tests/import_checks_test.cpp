@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "companion/import_checks.h"
-#include "companion/placement.h"
+#include "companion/import/import_checks.h"
+#include "companion/import/placement.h"
 #include "companion/readers/csv_rows.h"
 #include "companion/readers/input_source.h"
 

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <fstream>
 
-#include "companion/import.h"
+#include "companion/commands/import.h"
 #include "record/datafile.h"
 #include "session_fixture.h"
 #include "transcript.h"

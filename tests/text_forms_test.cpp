@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "companion/utf8_text.h"
+#include "companion/text/utf8_text.h"
 
 namespace {
 

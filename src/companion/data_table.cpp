@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "companion/messages.h"
-#include "companion/utf8_text.h"
+#include "companion/text/utf8_text.h"
 #include "record/datafile.h"
 
 namespace jd {

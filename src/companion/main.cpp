@@ -5,12 +5,12 @@
 #include <iostream>
 #include <memory>
 
-#include "companion/command_line.h"
+#include "companion/cli/command_line.h"
+#include "companion/cli/subcommands.h"
 #include "companion/exit_status.h"
 #include "companion/messages.h"
 #include "companion/standard_streams.h"
-#include "companion/subcommands.h"
-#include "companion/utf8_text.h"
+#include "companion/text/utf8_text.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "companion/formats.h"
 #include "companion/messages.h"
 #include "companion/stale_temporaries.h"
-#include "companion/utf8_text.h"
+#include "companion/text/utf8_text.h"
 #include "record/datafile.h"
 
 namespace jd {

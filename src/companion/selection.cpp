@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
+#include "companion/cli/subcommands.h"
 #include "companion/data_table.h"
 #include "companion/messages.h"
-#include "companion/subcommands.h"
-#include "companion/utf8_text.h"
+#include "companion/text/utf8_text.h"
 
 namespace jd {
 

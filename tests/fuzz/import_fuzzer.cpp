@@ -23,15 +23,15 @@
 #include <string_view>
 #include <vector>
 
-#include "companion/blanks.h"
-#include "companion/check.h"
+#include "companion/commands/check.h"
 #include "companion/data_table.h"
 #include "companion/exit_status.h"
-#include "companion/import_checks.h"
-#include "companion/placement.h"
+#include "companion/import/import_checks.h"
+#include "companion/import/placement.h"
 #include "companion/readers/csv_rows.h"
 #include "companion/readers/input_source.h"
 #include "companion/readers/json_rows.h"
+#include "companion/text/blanks.h"
 #include "row_recorder.h"
 
 namespace {

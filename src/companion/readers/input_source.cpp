@@ -8,7 +8,7 @@
 
 #include "companion/messages.h"
 #include "companion/standard_streams.h"
-#include "companion/utf8_text.h"
+#include "companion/text/utf8_text.h"
 
 namespace jd {
 namespace {

@@ -1,6 +1,6 @@
 #include "companion/readers/json_rows.h"
 
-#include "companion/utf8_text.h"
+#include "companion/text/utf8_text.h"
 
 // Not RAPIDJSON_SSE2: its scan of strings sixteen bytes at a time takes the
 // control bytes 0x1a to 0x1f for text.

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "companion/messages.h"
-#include "companion/utf8_text.h"
+#include "companion/text/utf8_text.h"
 #include "companion/workbook/number_format.h"
 #include "companion/workbook/xlsx_parts.h"
 #include "companion/workbook/xlsx_values.h"

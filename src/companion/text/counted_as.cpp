@@ -1,7 +1,7 @@
-#include "companion/counted_as.h"
+#include "companion/text/counted_as.h"
 
-#include "companion/blanks.h"
-#include "companion/utf8_text.h"
+#include "companion/text/blanks.h"
+#include "companion/text/utf8_text.h"
 
 namespace jd {
 namespace {

@@ -1,7 +1,7 @@
 // export: every resume of a data file as an .xlsx workbook for
 // spreadsheets, or as CSV or JSON for scripts, on standard output or into a
 // file.
-#include "companion/export.h"
+#include "companion/commands/export.h"
 
 #include <algorithm>
 #include <array>
@@ -10,15 +10,15 @@
 #include <string>
 #include <string_view>
 
-#include "companion/byte_table.h"
+#include "companion/cli/subcommands.h"
 #include "companion/data_table.h"
 #include "companion/exit_status.h"
 #include "companion/formats.h"
 #include "companion/messages.h"
 #include "companion/output_file.h"
 #include "companion/stale_temporaries.h"
-#include "companion/subcommands.h"
-#include "companion/utf8_text.h"
+#include "companion/text/byte_table.h"
+#include "companion/text/utf8_text.h"
 #include "companion/workbook/xlsx_writer.h"
 #include "record/datafile.h"
 

@@ -8,14 +8,14 @@
 #include <string_view>
 #include <vector>
 
-#include "companion/blanks.h"
+#include "companion/cli/subcommands.h"
 #include "companion/data_table.h"
 #include "companion/exit_status.h"
 #include "companion/formats.h"
 #include "companion/messages.h"
 #include "companion/selection.h"
-#include "companion/subcommands.h"
-#include "companion/utf8_text.h"
+#include "companion/text/blanks.h"
+#include "companion/text/utf8_text.h"
 #include "record/datafile.h"
 
 namespace jd {

@@ -1,4 +1,4 @@
-#include "companion/utf8_text.h"
+#include "companion/text/utf8_text.h"
 
 #include <utf8proc.h>
 #include <algorithm>

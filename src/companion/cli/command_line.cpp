@@ -1,4 +1,4 @@
-#include "companion/command_line.h"
+#include "companion/cli/command_line.h"
 
 #include <algorithm>
 #include <charconv>
@@ -9,9 +9,9 @@
 #include <utility>
 #include <vector>
 
+#include "companion/cli/subcommands.h"
 #include "companion/exit_status.h"
-#include "companion/subcommands.h"
-#include "companion/utf8_text.h"
+#include "companion/text/utf8_text.h"
 
 namespace jd {
 

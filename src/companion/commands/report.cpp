@@ -10,16 +10,16 @@
 #include <string_view>
 #include <vector>
 
-#include "companion/blanks.h"
-#include "companion/byte_table.h"
-#include "companion/counted_as.h"
+#include "companion/cli/subcommands.h"
 #include "companion/data_table.h"
 #include "companion/exit_status.h"
 #include "companion/messages.h"
 #include "companion/output_file.h"
 #include "companion/selection.h"
-#include "companion/subcommands.h"
-#include "companion/utf8_text.h"
+#include "companion/text/blanks.h"
+#include "companion/text/byte_table.h"
+#include "companion/text/counted_as.h"
+#include "companion/text/utf8_text.h"
 #include "record/categories.h"
 #include "record/datafile.h"
 

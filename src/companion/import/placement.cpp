@@ -1,11 +1,11 @@
-#include "companion/placement.h"
+#include "companion/import/placement.h"
 
 #include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstring>
 
-#include "companion/utf8_text.h"
+#include "companion/text/utf8_text.h"
 
 namespace jd {
 namespace {

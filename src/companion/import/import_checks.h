@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "companion/data_table.h"
-#include "companion/placement.h"
+#include "companion/import/placement.h"
 #include "companion/readers/raw_rows.h"
 
 namespace jd {

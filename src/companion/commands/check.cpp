@@ -3,7 +3,7 @@
 // broken text), and what it loads as it is but a clerk would want to know
 // (notes: what the statistics leave out and why, cut characters, an older
 // text's bytes, a person entered twice, control characters).
-#include "companion/check.h"
+#include "companion/commands/check.h"
 
 #include <algorithm>
 #include <array>
@@ -13,14 +13,14 @@
 #include <utility>
 #include <vector>
 
-#include "companion/blanks.h"
-#include "companion/byte_table.h"
-#include "companion/counted_as.h"
+#include "companion/cli/subcommands.h"
 #include "companion/data_table.h"
 #include "companion/exit_status.h"
 #include "companion/messages.h"
-#include "companion/subcommands.h"
-#include "companion/utf8_text.h"
+#include "companion/text/blanks.h"
+#include "companion/text/byte_table.h"
+#include "companion/text/counted_as.h"
+#include "companion/text/utf8_text.h"
 #include "record/datafile.h"
 
 namespace jd {

@@ -1,4 +1,4 @@
-#include "companion/target.h"
+#include "companion/import/target.h"
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -12,7 +12,7 @@
 #include "companion/exit_status.h"
 #include "companion/messages.h"
 #include "companion/stale_temporaries.h"
-#include "companion/utf8_text.h"
+#include "companion/text/utf8_text.h"
 #include "record/datafile.h"
 
 namespace jd {

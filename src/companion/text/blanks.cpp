@@ -1,6 +1,6 @@
-#include "companion/blanks.h"
+#include "companion/text/blanks.h"
 
-#include "companion/utf8_text.h"
+#include "companion/text/utf8_text.h"
 
 namespace jd {
 namespace {

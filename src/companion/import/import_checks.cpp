@@ -1,16 +1,16 @@
-#include "companion/import_checks.h"
+#include "companion/import/import_checks.h"
 
 #include <algorithm>
 #include <charconv>
 #include <cstring>
 #include <utility>
 
-#include "companion/blanks.h"
 #include "companion/data_table.h"
 #include "companion/exit_status.h"
 #include "companion/formats.h"
 #include "companion/messages.h"
-#include "companion/utf8_text.h"
+#include "companion/text/blanks.h"
+#include "companion/text/utf8_text.h"
 #include "record/categories.h"
 
 namespace jd {

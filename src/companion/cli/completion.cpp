@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "companion/command_line.h"
-#include "companion/subcommands.h"
+#include "companion/cli/command_line.h"
+#include "companion/cli/subcommands.h"
 
 namespace {
 

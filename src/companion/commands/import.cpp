@@ -3,22 +3,22 @@
 // register's rules as it comes, without a lock: a slow input keeps no register
 // waiting. Only the write takes the lock, and the target is read again under
 // it; the target is written all or nothing.
-#include "companion/import.h"
+#include "companion/commands/import.h"
 
 #include <algorithm>
 #include <array>
 
+#include "companion/cli/subcommands.h"
 #include "companion/data_table.h"
 #include "companion/exit_status.h"
 #include "companion/formats.h"
-#include "companion/import_checks.h"
+#include "companion/import/import_checks.h"
+#include "companion/import/target.h"
 #include "companion/messages.h"
 #include "companion/readers/csv_rows.h"
 #include "companion/readers/input_source.h"
 #include "companion/readers/json_rows.h"
-#include "companion/subcommands.h"
-#include "companion/target.h"
-#include "companion/utf8_text.h"
+#include "companion/text/utf8_text.h"
 #include "companion/workbook/xlsx_reader.h"
 #include "record/datafile.h"
 
