@@ -16,6 +16,7 @@
 #include "companion/import/target.h"
 #include "companion/messages.h"
 #include "companion/readers/csv_rows.h"
+#include "companion/readers/field_stage.h"
 #include "companion/readers/input_source.h"
 #include "companion/readers/json_rows.h"
 #include "companion/text/utf8_text.h"
@@ -30,15 +31,27 @@ struct input_kind {
     std::string_view name;                       // as --format names it
     std::array<std::string_view, 3> extensions;  // of an input in this format, in lower case
     check_settings::shape rows;                  // what its rows look like to the checks
-    read_end (*read)(input_source& in, row_sink& sink);
+    read_end (*read)(input_source& in, field_stage& stage);
     bool has_encodings;  // whether --encoding applies
 };
 // A workbook with macros (.xlsm) or a template (.xltx) holds its sheets as
 // a workbook does; nothing in it is run.
 const input_kind input_kinds[] = {
-    {"csv", {".csv"}, check_settings::shape::table, read_csv_rows, true},
-    {"json", {".json"}, check_settings::shape::objects, read_json_rows, false},
-    {"xlsx", {".xlsx", ".xlsm", ".xltx"}, check_settings::shape::table, read_xlsx_rows, false},
+    {"csv",
+     {".csv"},
+     check_settings::shape::table,
+     [](input_source& in, field_stage& stage) { return read_csv_rows(in, stage); },
+     true},
+    {"json",
+     {".json"},
+     check_settings::shape::objects,
+     [](input_source& in, field_stage& stage) { return read_json_rows(in, stage); },
+     false},
+    {"xlsx",
+     {".xlsx", ".xlsm", ".xltx"},
+     check_settings::shape::table,
+     [](input_source& in, field_stage& stage) { return read_xlsx_rows(in, stage); },
+     false},
 };
 
 const input_kind* kind_of(const import_options& options) {
@@ -114,12 +127,15 @@ int import_file(const import_options& options) {
     input_source input;
     if (!input.open(options.input, &converter))
         return trouble;
-    import_checks checks({kind->rows, input.name(), target.merged_into(), options.cut, options.join_lines,
-                          options.skip_unknown, options.trim});
+    import_checks checks(
+        {kind->rows, input.name(), target.merged_into(), options.cut, options.join_lines, options.trim});
     checking_sink sink(checks, [](const import_message& message) { say(message.text); });
-    if (kind->read(input, sink) == read_end::failed)
+    bool keys = kind->rows == check_settings::shape::objects;
+    field_stage stage(keys ? field_stage::naming::keys : field_stage::naming::labels, options.skip_unknown,
+                      sink);
+    if (kind->read(input, stage) == read_end::failed)
         return trouble;
-    if (!sink.finish())
+    if (!sink.finish(stage.what_was_left_out()))
         return input_refused;
     if (target.refuse_empty_input(static_cast<int>(checks.kept().size())))
         return input_refused;

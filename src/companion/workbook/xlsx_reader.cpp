@@ -15,7 +15,6 @@
 #include "companion/workbook/number_format.h"
 #include "companion/workbook/xlsx_parts.h"
 #include "companion/workbook/xlsx_values.h"
-#include "record/text_fields.h"
 
 namespace jd {
 namespace {
@@ -371,18 +370,14 @@ cell_text text_of_cell(const cell& one, const cell_context& context, const std::
     return problem(at, "的值“" + one.value + "”（类型 " + type + "）读不懂");
 }
 
-// A cell's note until its row is handed on, when its column's name is known.
-struct pending_note {
-    int column;
-    bool warning;
-    std::string text;
-};
+// The refusal of a workbook that the stage has told the sink already.
+const refusal told_already{0, ""};
 
-// The worksheet: rows as they come, the first that is not empty the
-// header, each later one handed to the sink.
+// The worksheet: each row that is not empty handed to the stage as it
+// comes, its cells by column.
 class sheet_handler : public xml_handler {
 public:
-    sheet_handler(row_sink& sink, const cell_context& context) : sink_(sink), context_(context) {}
+    sheet_handler(table_sink& sink, const cell_context& context) : sink_(sink), context_(context) {}
 
     void start(std::string_view name, const char** attributes) override {
         if (name == "sheetData")
@@ -424,8 +419,6 @@ public:
         }
     }
 
-    bool has_header() const { return has_header_; }
-
 private:
     std::string reference() const { return column_letters(cell_.column) + std::to_string(row_); }
 
@@ -442,7 +435,8 @@ private:
             return refuse({previous, "第 " + std::to_string(row_) + " 行排在第 " + std::to_string(previous) +
                                          " 行之后：工作表的行不按顺序"});
         in_row_ = true;
-        cells_.clear();
+        texts_.clear();
+        record_.cells.clear();
         notes_.clear();
         column_ = 0;
         row_bytes_ = 0;
@@ -480,145 +474,63 @@ private:
         in_cell_ = false;
         cell_text text = text_of_cell(cell_, context_, "单元格 " + reference());
         if (cell_.formula && !text.text.empty() && (text.note.empty() || text.warning))
-            notes_.push_back({cell_.column, true,
+            notes_.push_back({true, column_index(),
                               "单元格 " + reference() +
                                   " 是公式，读作它保存的结果（要原样保留公式本身，在电子表格里把这一列设成文"
                                   "本格式再输入）"});
         if (!text.note.empty())
-            notes_.push_back({cell_.column, text.warning, std::move(text.note)});
+            notes_.push_back({text.warning, column_index(), std::move(text.note)});
         row_bytes_ += text.text.size();
         if (row_bytes_ > row_byte_limit)
             return refuse({row_, "第 " + std::to_string(row_) + " 行的文字超过 64 KB：不像一份简历表"});
-        if (!text.text.empty())
-            cells_.emplace_back(cell_.column, std::move(text.text));
+        if (!text.text.empty()) {
+            texts_.push_back(std::move(text.text));
+            record_.cells.push_back({column_index(), {}});
+        }
     }
+
+    std::size_t column_index() const { return static_cast<std::size_t>(cell_.column - 1); }
 
     void end_row() {
-        if (cells_.empty() && notes_.empty())
+        if (record_.cells.empty() && notes_.empty())
             return;  // a row whose cells are all empty is no resume
-        if (has_header_)
-            hand_on_row();
-        else
-            look_for_header();
-    }
-
-    // The first row with a cell 编号 among the first ones is the header,
-    // and those above it are left out. Until one is found they are held.
-    void look_for_header() {
-        bool has_id = std::any_of(cells_.begin(), cells_.end(), [](const std::pair<int, std::string>& one) {
-            return one.second == id_label;
-        });
-        if (!has_id) {
-            above_.push_back({row_, std::move(cells_), std::move(notes_)});
-            cells_.clear();
-            notes_.clear();
-            if (above_.size() == header_search_rows)
-                header_from_above();
-            return;
-        }
-        std::vector<std::size_t> skipped;
-        for (const held_row& held : above_)
-            skipped.push_back(held.number);
-        above_.clear();
-        if (!skipped.empty())
-            sink_.skipped(row_, skipped);
-        hand_on_header();
+        record_.number = row_;
+        record_.notes = std::move(notes_);
+        for (std::size_t c = 0; c < record_.cells.size(); ++c)
+            record_.cells[c].text = texts_[c];
+        next_step step = sink_.record(record_);
+        if (step == next_step::refused)
+            refuse(told_already);
+        else if (step == next_step::stop)
+            stop();
     }
 
 public:
-    // None of the first rows has a cell 编号: the first is the header all
-    // the same, and the others are rows. At the end of the sheet too.
-    void header_from_above() {
-        std::vector<held_row> held = std::move(above_);
-        above_.clear();
-        std::size_t current = row_;
-        for (held_row& one : held) {
-            if (given_up_ || refused())
-                break;
-            row_ = one.number;
-            cells_ = std::move(one.cells);
-            notes_ = std::move(one.notes);
-            if (has_header_)
-                hand_on_row();
-            else
-                hand_on_header();
-        }
-        row_ = current;
-        cells_.clear();
-        notes_.clear();
-    }
+    bool stopped() const { return stopped_; }
 
 private:
-    void hand_on_header() {
-        for (const pending_note& note : notes_)
-            if (!note.warning)
-                return refuse({row_, "表头的" + note.text});
-        has_header_ = true;
-        std::vector<std::string> names;
-        for (auto& [column, text] : cells_) {
-            header_.resize(static_cast<std::size_t>(column));
-            header_.back() = text;
-            names.push_back(text);
-        }
-        if (!sink_.header(row_, names))
-            give_up();
-    }
-
-    std::string_view name_of(int column) const {
-        auto index = static_cast<std::size_t>(column - 1);
-        return index < header_.size() ? std::string_view(header_[index]) : std::string_view();
-    }
-
-    void hand_on_row() {
-        raw_row row;
-        row.number = row_;
-        set_line_location(row);
-        for (const auto& [column, text] : cells_) {
-            std::string_view name = name_of(column);
-            if (name.empty())
-                row.notes.push_back({false, "",
-                                     "单元格 " + column_letters(column) + std::to_string(row_) +
-                                         " 有内容，但 " + column_letters(column) +
-                                         " 列在表头里没有列名（在表头里给它起名，或删掉这些内容）"});
-            else
-                row.cells.push_back({name, raw_cell::kind::text, text, std::nullopt});
-        }
-        for (pending_note& note : notes_)
-            row.notes.push_back({note.warning, std::string(name_of(note.column)), std::move(note.text)});
-        if (!sink_.row(row))
-            give_up();
-    }
-
     // The sink asked to stop.
-    void give_up() {
-        given_up_ = true;
+    void stop() {
+        stopped_ = true;
         halt();
     }
 
-    row_sink& sink_;
+    table_sink& sink_;
     const cell_context& context_;
     bool in_data_ = false;
     bool in_row_ = false;
     bool in_cell_ = false;
     bool in_value_ = false;
     bool in_inline_ = false;
-    bool has_header_ = false;
     std::size_t row_ = 0;
     int column_ = 0;             // of the row's latest cell
     std::size_t row_bytes_ = 0;  // the texts of the row's cells so far
     cell cell_;
     string_item inline_;
-    std::vector<std::pair<int, std::string>> cells_;  // the row's cells that are not empty
-    std::vector<pending_note> notes_;
-    struct held_row {
-        std::size_t number;
-        std::vector<std::pair<int, std::string>> cells;
-        std::vector<pending_note> notes;
-    };
-    std::vector<held_row> above_;  // the rows read while the header is looked for
-    bool given_up_ = false;        // the sink asked to stop
-
-    std::vector<std::string> header_;  // by column, from A
+    bool stopped_ = false;            // the sink asked to stop
+    std::vector<std::string> texts_;  // the row's cells that are not empty
+    std::vector<table_note> notes_;
+    table_record record_{table_record::layout::cells, 0, {}, {}};  // the row, its cells' texts in texts_
 };
 
 struct worksheet {
@@ -637,7 +549,7 @@ std::optional<worksheet> first_worksheet(const workbook_handler& workbook, const
     return std::nullopt;
 }
 
-read_end refused(row_sink& sink, const refusal& why) {
+read_end refused(table_sink& sink, const refusal& why) {
     sink.input_problem(why.row, why.text);
     return read_end::refused;
 }
@@ -652,21 +564,21 @@ refusal no_workbook(const zip_container& zip) {
 }
 
 std::optional<refusal> read_sheet(const zip_container& zip, const worksheet& sheet,
-                                  const cell_context& context, row_sink& sink) {
+                                  const cell_context& context, table_sink& sink) {
     sheet_handler rows(sink, context);
     std::optional<refusal> why = zip.parse(sheet.part, rows);
-    if (!why) {
-        rows.header_from_above();
-        why = rows.refused();
-    }
     if (why)
         return why;
-    if (!rows.has_header())
+    if (rows.stopped())
+        return std::nullopt;
+    if (sink.end_of_table() == next_step::refused)
+        return told_already;
+    if (!sink.has_header())
         return refusal{0, "第一张工作表“" + sheet.name + "”是空的：第一行应当是列名"};
     return std::nullopt;
 }
 
-std::optional<refusal> read_workbook(const zip_container& zip, row_sink& sink) {
+std::optional<refusal> read_workbook(const zip_container& zip, table_sink& sink) {
     if (!zip.has("_rels/.rels"))
         return no_workbook(zip);
     relationships_handler package;
@@ -708,9 +620,11 @@ std::optional<refusal> read_workbook(const zip_container& zip, row_sink& sink) {
 // How reading the zip ended: a refusal of the workbook, unless it came of
 // a read of the file that failed.
 read_end ended(const zip_container& zip, const std::optional<refusal>& why, const std::string& name,
-               row_sink& sink) {
+               table_sink& sink) {
     if (!why)
         return read_end::finished;
+    if (why->text.empty())
+        return read_end::refused;
     if (zip.failed_read() != 0) {
         say(name + ": 读取失败：" + std::strerror(zip.failed_read()) + "；什么都没有写入");
         return read_end::failed;
@@ -718,7 +632,7 @@ read_end ended(const zip_container& zip, const std::optional<refusal>& why, cons
     return refused(sink, *why);
 }
 
-read_end read_zip(zip_container& zip, std::optional<refusal> why, const std::string& name, row_sink& sink) {
+read_end read_zip(zip_container& zip, std::optional<refusal> why, const std::string& name, table_sink& sink) {
     if (!why)
         why = read_workbook(zip, sink);
     return ended(zip, why, name, sink);
@@ -733,14 +647,14 @@ bool is_regular_file(const input_source& in) {
 
 }  // namespace
 
-read_end read_xlsx_bytes(std::string_view workbook, row_sink& sink) {
+read_end read_xlsx_bytes(std::string_view workbook, table_sink& sink) {
     if (!workbook_libraries_loaded())
         return read_end::failed;
     zip_container zip;
     return read_zip(zip, zip.open_bytes(workbook), "输入", sink);
 }
 
-read_end read_xlsx_rows(input_source& in, row_sink& sink) {
+read_end read_xlsx_rows(input_source& in, table_sink& sink) {
     if (!workbook_libraries_loaded())
         return read_end::failed;
     if (is_regular_file(in)) {
