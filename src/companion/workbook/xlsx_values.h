@@ -2,11 +2,24 @@
 // becomes the text a spreadsheet shows for it.
 #pragma once
 
+#include <charconv>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <system_error>
 
 namespace jd {
+
+// The whole text as a number of the type (an index, a row number), or
+// nothing.
+template <typename Number>
+std::optional<Number> number_in(std::string_view text) {
+    Number value{};
+    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (text.empty() || error != std::errc() || end != text.data() + text.size())
+        return std::nullopt;
+    return value;
+}
 
 // The text with the workbook format's escapes _xHHHH_ (a UTF-16 code unit,
 // how a workbook holds control characters) turned back into characters;
