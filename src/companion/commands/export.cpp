@@ -325,28 +325,42 @@ int export_file(const export_options& options) {
     return bytes ? options.output.write(*bytes) : trouble;
 }
 
-}  // namespace
-
-void add_export(CLI::App& app, int& status) {
-    auto options = std::make_shared<export_options>();
-    CLI::App* sub = app.add_subcommand("export", "把全部简历按位置顺序输出为 .xlsx 工作簿、CSV 或 JSON");
+subcommand_table export_table(export_options& options) {
     std::vector<std::string> names;
     for (const output_kind& kind : output_kinds)
         names.emplace_back(kind.name);
-    add_choice(
-        *sub, "--format", options->format,
-        "输出格式（默认看 -o 文件的扩展名 .csv、.json 或 .xlsx，不分大小写；其余为 csv）；电子表格用 xlsx",
-        names);
-    sub->add_flag("--bom", options->bom, "CSV 前加 UTF-8 字节顺序标记，便于电子表格识别编码");
-    options->output.add_to(*sub);
-    add_file_argument(*sub, options->file);
-    sub->footer(
+    return {
+        "把全部简历按位置顺序输出为 .xlsx 工作簿、CSV 或 JSON",
+        {
+            choice_row("--format", names,
+                       "输出格式（默认看 -o 文件的扩展名 .csv、.json 或 .xlsx，不分大小写；其余为 "
+                       "csv）；电子表格用 xlsx",
+                       options.format,
+                       R"(输出格式（见下面的“格式”）。
+不给时，格式看
+.B \-o
+文件的扩展名：.csv、.json 或 .xlsx（不分大小写）；
+别的扩展名、没有扩展名或不给
+.B \-o
+时是 CSV。
+扩展名和
+.B \-\-format
+不一致，或扩展名是 export 不写的格式
+（.ods、.xls、.xlsb、.numbers、.et、
+\&.xlsm、.xltx、.pdf、.html、.htm），
+都是用法错误（退出状态 2，什么都不写），消息说明该用什么文件名。)"),
+            switch_row("--bom", "CSV 前加 UTF-8 字节顺序标记，便于电子表格识别编码", options.bom,
+                       "在 CSV 前加 UTF\\-8 字节顺序标记，电子表格程序据此识别编码。"),
+            options.output.row(),
+            data_file_row(options.file),
+        },
         "写到终端时，控制字符显示为 ?，不是 UTF-8 的字节显示为 �；写到文件或管道时每个字节原样输出。\n"
         "工作簿（xlsx）不写到终端。-o 的扩展名和 --format 不一致，或是 export 不写的格式（.ods、.xls、.pdf "
-        "等），是用法错误。\n"
-        "退出状态：0 完成，2 用法错误、文件无法读取或写入、或不足 " +
-        image_size() + " 字节。");
-    sub->callback([options, &status] { status = export_file(*options); });
+        "等），是用法错误。"};
 }
+
+}  // namespace
+
+bound_subcommand export_command() { return bound(export_table, export_file); }
 
 }  // namespace jd
