@@ -15,7 +15,7 @@ constexpr int input_refused = 1;    // import: nothing was written
 constexpr int trouble = 2;          // a usage error, or a file that cannot be read or written
 
 // What a status means for a subcommand; the texts take limits by name
-// (with_limits). A status of -1 is a note said after the statuses.
+// (with_facts). A status of -1 is a note said after the statuses.
 struct exit_meaning {
     std::string_view subcommand;
     int status;

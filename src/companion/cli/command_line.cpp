@@ -12,7 +12,7 @@
 
 #include "companion/cli/subcommands.h"
 #include "companion/exit_status.h"
-#include "companion/limits.h"
+#include "companion/messages.h"
 #include "companion/text/utf8_text.h"
 
 namespace jd {
@@ -108,7 +108,7 @@ CLI::Option* add_target(CLI::App& sub, const option_row& row, std::optional<std:
 
 CLI::Option* add_row(CLI::App& sub, const option_row& row) {
     option_row filled = row;
-    filled.help = with_limits(row.help);
+    filled.help = with_facts(row.help);
     CLI::Option* option = std::visit([&](auto* into) { return add_target(sub, filled, into); }, row.into);
     option->type_name(is_argument(row) ? "" : value_shown(row));
     if (row.required)
@@ -125,13 +125,13 @@ std::string exit_footer(std::string_view name) {
             note = each.meaning;
         else if (each.subcommand == name)
             statuses.push_back(std::to_string(each.status) + " " + std::string(each.meaning));
-    return with_limits("退出状态：" + joined(statuses, "，") + "。" + note);
+    return with_facts("退出状态：" + joined(statuses, "，") + "。" + note);
 }
 
 // The subcommand, its options made from its table, its run leaving the exit status.
 void add_subcommand(CLI::App& app, const subcommand& named, int& status) {
     bound_subcommand made = named.make();
-    CLI::App* sub = app.add_subcommand(std::string(named.name), with_limits(made.table.summary));
+    CLI::App* sub = app.add_subcommand(std::string(named.name), with_facts(made.table.summary));
     std::vector<CLI::Option*> options;
     for (const option_row& row : made.table.options)
         options.push_back(add_row(*sub, row));
@@ -142,7 +142,7 @@ void add_subcommand(CLI::App& app, const subcommand& named, int& status) {
         if (!made.table.options[n].needs.empty())
             options[n]->needs(sub->get_option(made.table.options[n].needs));
     }
-    std::string notes = with_limits(made.table.notes);
+    std::string notes = with_facts(made.table.notes);
     sub->footer((notes.empty() ? "" : notes + "\n") + exit_footer(named.name));
     sub->callback([run = std::move(made.run), &status] { status = run(); });
     sub->group("子命令");
@@ -235,8 +235,8 @@ std::string unconvertible(const CLI::App& given) {
 
 std::unique_ptr<CLI::App> command_line(int argc, const char* const* argv, int& status) {
     auto app = std::make_unique<CLI::App>(
-        with_limits("jianli-data：在命令行上检查（check）、导出（export）、导入（import）、显示（show）"
-                    "简历管理系统的数据文件 {data_file}，或写出可以打印的报告（report）"),
+        with_facts("jianli-data：在命令行上检查（check）、导出（export）、导入（import）、显示（show）"
+                   "简历管理系统的数据文件 {data_file}，或写出可以打印的报告（report）"),
         "jianli-data");
     app->formatter(chinese_formatter());
     app->option_defaults()->group("选项");

@@ -10,6 +10,7 @@
 
 #include "companion/cli/command_line.h"
 #include "companion/cli/subcommands.h"
+#include "companion/messages.h"
 
 namespace {
 

@@ -1,11 +1,11 @@
-// Writes the manual page of jianli-data with its synopsis, each
-// subcommand's options and the exit statuses made from the program's own
-// command line; the prose between them is the page's own. Reads the page
-// named by its argument and writes it to standard output with every part
-// between a line ".\" generated: WHAT" and ".\" generated: end" written
-// anew. The build's test "manual.generated" fails when the committed page
-// differs from what this writes; `cmake --build build --target update-manual`
-// rewrites it.
+// Writes the manual page of jianli-data from its template,
+// man/jianli-data.1.in: each line ".\" generated: WHAT" becomes the synopsis,
+// a subcommand's options or the exit statuses, made from the program's own
+// command line, and each {name} of a fact in the prose its value (the
+// prose is the template's own). The page goes to standard output. The
+// committed man/jianli-data.1 is what this writes, so that `man -l` reads it
+// without a build: the test "manual.generated" fails when it is not, and
+// `cmake --build build --target update-manual` rewrites it.
 #include <fstream>
 #include <iostream>
 #include <sstream>
@@ -16,7 +16,7 @@
 #include "companion/cli/option_table.h"
 #include "companion/cli/subcommands.h"
 #include "companion/exit_status.h"
-#include "companion/limits.h"
+#include "companion/messages.h"
 
 namespace {
 
@@ -131,7 +131,7 @@ std::string options_of(std::string_view name) {
         for (const jd::option_row& row : sub.make().table.options)
             if (!is_argument(row))
                 out += ".TP\n" + tag_of(row) + "\n" +
-                       broken(jd::with_limits(row.manual.empty() ? roff(row.help) : row.manual)) + "\n";
+                       broken(jd::with_facts(row.manual.empty() ? roff(row.help) : row.manual)) + "\n";
         return out + ".RE\n";
     }
     std::cerr << "jianli-data-manual: no subcommand " << name << "\n";
@@ -146,7 +146,7 @@ std::string exit_statuses() {
         for (const jd::exit_meaning& each : jd::exit_meanings)
             if (each.status == status)
                 meanings.push_back(std::string(each.subcommand) + "：" + std::string(each.meaning));
-        out += broken(jd::with_limits(jd::joined(meanings, "；\n"))) + "。\n";
+        out += broken(jd::with_facts(jd::joined(meanings, "；\n"))) + "。\n";
     }
     out += ".PP\n";
     for (const jd::exit_meaning& each : jd::exit_meanings)
@@ -170,21 +170,13 @@ std::string generated(std::string_view what) {
 
 int main(int argc, char** argv) {
     if (argc != 2) {
-        std::cerr << "usage: jianli-data-manual man/jianli-data.1\n";
+        std::cerr << "usage: jianli-data-manual man/jianli-data.1.in\n";
         return 2;
     }
     std::ifstream page(argv[1]);
     std::string line;
-    bool skipping = false;
-    while (std::getline(page, line)) {
-        bool marked = line.rfind(mark, 0) == 0;
-        std::string_view what = marked ? std::string_view(line).substr(mark.size()) : "";
-        if (skipping && !(marked && what == "end"))
-            continue;
-        std::cout << line << "\n";
-        if (marked && what != "end")
-            std::cout << generated(what);
-        skipping = marked && what != "end";
-    }
+    while (std::getline(page, line))
+        std::cout << (line.rfind(mark, 0) == 0 ? generated(std::string_view(line).substr(mark.size()))
+                                               : jd::with_facts(line) + "\n");
     return page.eof() && std::cout.flush() ? 0 : 1;
 }

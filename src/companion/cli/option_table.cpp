@@ -2,6 +2,7 @@
 
 #include "companion/cli/subcommands.h"
 #include "companion/limits.h"
+#include "companion/messages.h"
 
 namespace jd {
 
@@ -55,20 +56,6 @@ const std::vector<subcommand>& subcommands() {
         {"show", show_command},   {"report", report_command},
     };
     return all;
-}
-
-std::string either_of(const std::vector<std::string>& words) {
-    std::string listed;
-    for (std::size_t n = 0; n < words.size(); ++n)
-        listed += (n == 0 ? "" : n + 1 == words.size() ? " 或 " : "、") + words[n];
-    return listed;
-}
-
-std::string joined(const std::vector<std::string>& words, std::string_view joint) {
-    std::string out;
-    for (const std::string& word : words)
-        out += (out.empty() ? "" : std::string(joint)) + word;
-    return out;
 }
 
 }  // namespace jd

@@ -98,10 +98,4 @@ struct subcommand {
 // Every subcommand, in the order the help lists them.
 const std::vector<subcommand>& subcommands();
 
-// The words as a choice is said: "csv 或 json", "csv、json 或 xlsx".
-std::string either_of(const std::vector<std::string>& words);
-
-// The words with the joint between each two: joined({"a", "b"}, " ") is "a b".
-std::string joined(const std::vector<std::string>& words, std::string_view joint);
-
 }  // namespace jd

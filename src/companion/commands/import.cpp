@@ -25,52 +25,50 @@
 namespace jd {
 namespace {
 
-// The formats import reads, and how.
+// The formats import reads, and how; their extensions are the formats' table's.
 struct input_kind {
-    std::string_view name;                       // as --format names it
-    std::array<std::string_view, 3> extensions;  // of an input in this format, in lower case
-    check_settings::shape rows;                  // what its rows look like to the checks
+    std::string_view name;       // as --format names it
+    check_settings::shape rows;  // what its rows look like to the checks
     read_end (*read)(input_source& in, row_sink& sink);
     bool has_encodings;  // whether --encoding applies
 };
-// A workbook with macros (.xlsm) or a template (.xltx) holds its sheets as
-// a workbook does; nothing in it is run.
 const input_kind input_kinds[] = {
-    {"csv", {".csv"}, check_settings::shape::table, read_csv_rows, true},
-    {"json", {".json"}, check_settings::shape::objects, read_json_rows, false},
-    {"xlsx", {".xlsx", ".xlsm", ".xltx"}, check_settings::shape::table, read_xlsx_rows, false},
+    {"csv", check_settings::shape::table, read_csv_rows, true},
+    {"json", check_settings::shape::objects, read_json_rows, false},
+    {"xlsx", check_settings::shape::table, read_xlsx_rows, false},
 };
 
-const input_kind* kind_of(const import_options& options) {
-    std::string extension = extension_of(options.input);
+// The --format names, in the table's order.
+std::vector<std::string> kind_names() {
+    std::vector<std::string> names;
     for (const input_kind& kind : input_kinds)
-        if (options.format == kind.name ||
-            (options.format.empty() && !extension.empty() &&
-             std::find(kind.extensions.begin(), kind.extensions.end(), extension) != kind.extensions.end()))
-            return &kind;
-    return nullptr;
+        names.emplace_back(kind.name);
+    return names;
 }
 
-// "csv、json 或 xlsx": the formats, as the help and the messages list them.
-std::string kind_names() {
-    std::string list;
-    std::size_t n = std::size(input_kinds);
-    for (std::size_t k = 0; k < n; ++k)
-        list.append(k == 0 ? "" : k + 1 == n ? " 或 " : "、").append(input_kinds[k].name);
-    return list;
+// The format --format names, or else the one the input's extension tells.
+const input_kind* kind_of(const import_options& options) {
+    const file_format* format = format_of_extension(extension_of(options.input));
+    std::string_view name = !options.format.empty() ? std::string_view(options.format)
+                            : format                ? format->read_as
+                                                    : "";
+    for (const input_kind& kind : input_kinds)
+        if (!name.empty() && kind.name == name)
+            return &kind;
+    return nullptr;
 }
 
 // Why an input of no format import reads is refused: a spreadsheet of
 // another format, by its extension, is to be saved as a workbook.
 std::string unknown_format(const import_options& options) {
     if (options.input == "-")
-        return "从标准输入导入时要用 --format 指明 " + kind_names();
+        return "从标准输入导入时要用 --format 指明 " + either_of(kind_names());
     std::string extension = extension_of(options.input);
-    for (const foreign_format& format : foreign_formats)
-        if (format.extension == extension)
-            return shown(options.input) + ": " + std::string(format.what) + "（" + extension +
-                   "），import 读不了：在电子表格程序里另存为 .xlsx 再导入";
-    return shown(options.input) + ": 看不出格式：用 --format 指明 " + kind_names();
+    const file_format* format = format_of_extension(extension);
+    if (format && !format->page)
+        return shown(options.input) + ": " + std::string(format->what) + "（" + extension +
+               "），import 读不了：在电子表格程序里另存为 .xlsx 再导入";
+    return shown(options.input) + ": 看不出格式：用 --format 指明 " + either_of(kind_names());
 }
 
 // Under the lock, the target as it is now, with the rows placed in it: the
@@ -129,18 +127,15 @@ int import_file(const import_options& options) {
 namespace {
 
 subcommand_table import_table(import_options& options) {
-    std::vector<std::string> names;
-    for (const input_kind& kind : input_kinds)
-        names.emplace_back(kind.name);
     return {
         "从 CSV、JSON 或 .xlsx 工作簿导入简历到数据文件：先全部检查，要么全写，要么不写",
         {
-            choice_row("--format", names, "输入格式（默认看输入文件的扩展名）", options.format,
+            choice_row("--format", kind_names(), "输入格式（默认看输入文件的扩展名）", options.format,
                        R"(输入格式；不给时按
 .I 输入
-的扩展名（.csv、.json，工作簿 .xlsx、.xlsm 或 .xltx，不分大小写）判断，标准输入必须给出。
+的扩展名（{read_extensions}，不分大小写）判断，标准输入必须给出。
 带宏的工作簿（.xlsm）和模板（.xltx）和 .xlsx 一样读取，其中的宏不会运行。
-\&.ods、.xls、.xlsb、.numbers 和 .et 文件不读，消息说明要先在电子表格程序里另存为 .xlsx；
+而 {unread_spreadsheets} 文件不读，消息说明要先在电子表格程序里另存为 .xlsx；
 改了扩展名的 .ods 和 .xls 按内容认出来，也这样说明。)"),
             value_row("--encoding", "编码", "CSV 的编码，如 gbk、gb18030（默认 UTF-8）", options.encoding,
                       R"(CSV 的编码，例如 gbk、gb18030

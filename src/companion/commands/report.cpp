@@ -13,6 +13,7 @@
 #include "companion/cli/subcommands.h"
 #include "companion/data_table.h"
 #include "companion/exit_status.h"
+#include "companion/formats.h"
 #include "companion/messages.h"
 #include "companion/output_file.h"
 #include "companion/selection.h"
@@ -306,10 +307,12 @@ std::string today() {
 // report writes a page: an -o FILE named for anything else is refused.
 bool named_for_a_page(const output_file& output) {
     std::string extension = output.extension();
-    if (extension.empty() || extension == ".html" || extension == ".htm")
+    const file_format* format = format_of_extension(extension);
+    if (extension.empty() || (format && format->report_writes))
         return true;
+    // A page that report does not write (a PDF) is one the browser prints.
     say(output.name() + ": report 写的是网页，不是 " + extension + " 文件：用 -o " + output.renamed(".html") +
-        (extension == ".pdf" ? "，在浏览器里打开后打印或存为 PDF" : ""));
+        (format && format->page ? "，在浏览器里打开后打印或存为 PDF" : ""));
     return false;
 }
 
