@@ -5,6 +5,8 @@
 // text's bytes, a person entered twice, control characters).
 #include "companion/commands/check.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <array>
 #include <cstdint>
@@ -38,9 +40,10 @@ constexpr std::string_view note_mark = "提示：";
 void size_findings(const data_file& data, std::vector<finding>& out) {
     if (data.length == image_bytes)
         return;
-    std::string size = "大小为 " + std::to_string(data.length) + " 字节，不是 " + image_size() + " 字节：";
-    out.push_back({finding::size, size + (data.length < image_bytes ? "读取功能不会读取它"
-                                                                    : "只用前 " + image_size() + " 字节")});
+    out.push_back(
+        {finding::size, fmt::format("大小为 {} 字节，不是 {} 字节：{}", data.length, image_bytes,
+                                    data.length < image_bytes ? "读取功能不会读取它"
+                                                              : fmt::format("只用前 {} 字节", image_bytes))});
 }
 
 void shared_id_findings(const table& slots, std::vector<finding>& out) {
