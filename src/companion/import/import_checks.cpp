@@ -1,7 +1,6 @@
 #include "companion/import/import_checks.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cstring>
 #include <utility>
 
@@ -12,6 +11,7 @@
 #include "companion/messages.h"
 #include "companion/text/blanks.h"
 #include "companion/text/utf8_text.h"
+#include "companion/text/whole_number.h"
 #include "record/categories.h"
 
 namespace jd {
@@ -53,12 +53,7 @@ std::optional<long long> text_integer(std::string_view text, bool& integer) {
               std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; });
     if (!integer)
         return std::nullopt;
-    long long value = 0;
-    const char* start = text.data() + (text[0] == '+' ? 1 : 0);
-    auto [end, error] = std::from_chars(start, text.data() + text.size(), value);
-    if (error != std::errc() || end != text.data() + text.size())
-        return std::nullopt;
-    return value;
+    return whole_number<long long>(text.substr(text[0] == '+' ? 1 : 0));  // from_chars takes no plus
 }
 
 // The number a text of full-width digits (０-９, with a full-width or plain
