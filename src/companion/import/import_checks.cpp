@@ -1,16 +1,17 @@
 #include "companion/import/import_checks.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cstring>
 #include <utility>
 
 #include "companion/data_table.h"
 #include "companion/exit_status.h"
 #include "companion/formats.h"
+#include "companion/limits.h"
 #include "companion/messages.h"
 #include "companion/text/blanks.h"
 #include "companion/text/utf8_text.h"
+#include "companion/text/whole_number.h"
 #include "record/categories.h"
 
 namespace jd {
@@ -18,9 +19,6 @@ namespace {
 
 // An input that has this many problems is no file of resumes at all.
 constexpr std::size_t problem_limit = 1000;
-// How many of the ids and slots that the target holds already are listed;
-// the rest are counted.
-constexpr std::size_t listed_clashes = 20;
 
 // Digits with an optional sign, blanks around them, and nothing else; too
 // large for 64 bits is an integer without a value.
@@ -33,12 +31,7 @@ std::optional<long long> text_integer(std::string_view text, bool& integer) {
               std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; });
     if (!integer)
         return std::nullopt;
-    long long value = 0;
-    const char* start = text.data() + (text[0] == '+' ? 1 : 0);
-    auto [end, error] = std::from_chars(start, text.data() + text.size(), value);
-    if (error != std::errc() || end != text.data() + text.size())
-        return std::nullopt;
-    return value;
+    return whole_number<long long>(text.substr(text[0] == '+' ? 1 : 0));  // from_chars takes no plus
 }
 
 // The number a text of full-width digits (０-９, with a full-width or plain
@@ -440,7 +433,7 @@ void import_checks::check_places(const raw_row& row, const checked_row& one) {
 // An id or a slot that the target holds already: a problem, listed while
 // there are few, then only counted.
 void import_checks::clash(const raw_row& row, std::string_view column, std::string_view text) {
-    if (++clashes_ <= listed_clashes)
+    if (++clashes_ <= listed_at_most)
         problem(where(row), column, text);
     else
         ++problems_;
@@ -471,7 +464,7 @@ const import_messages& import_checks::finish(const field_stage::left_out& stage)
     if (clashes_ > 0)
         warning(settings_.source, "",
                 "有 " + std::to_string(clashes_) + " 处编号或位置是目标文件里已有的" +
-                    (clashes_ > listed_clashes ? "（上面列出前 " + std::to_string(listed_clashes) + " 处）"
+                    (clashes_ > listed_at_most ? "（上面列出前 " + std::to_string(listed_at_most) + " 处）"
                                                : "") +
                     "；输入若是这个数据文件导出后改过的，用 --replace：它把输入当作整个登记表");
     if (problems_ > 0)

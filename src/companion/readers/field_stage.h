@@ -19,9 +19,6 @@
 
 namespace jd {
 
-// How many rows of a table the header is looked for in.
-constexpr std::size_t header_search_rows = 10;
-
 // The header test: a record is a table's header when one of its cells
 // names the id column. Offered to the readers, which may choose by it.
 bool names_the_id(std::string_view cell_text);

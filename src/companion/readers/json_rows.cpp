@@ -1,14 +1,15 @@
 #include "companion/readers/json_rows.h"
 
+#include "companion/messages.h"
 #include "companion/readers/field_stage.h"
 #include "companion/text/utf8_text.h"
+#include "companion/text/whole_number.h"
 
 // Not RAPIDJSON_SSE2: its scan of strings sixteen bytes at a time takes the
 // control bytes 0x1a to 0x1f for text.
 #include <rapidjson/reader.h>
 
 #include <algorithm>
-#include <charconv>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -143,10 +144,7 @@ private:
 raw_cell::kind kind_of_number(std::string_view text, std::optional<long long>& integer) {
     if (text.find_first_of(".eE") != std::string_view::npos)
         return raw_cell::kind::number;
-    long long value = 0;
-    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error == std::errc() && end == text.data() + text.size())
-        integer = value;
+    integer = whole_number<long long>(text);
     return raw_cell::kind::integer;
 }
 
@@ -195,9 +193,11 @@ public:
             return;
         if (!not_utf8_ && place_.too_long()) {
             std::string from = "从第 " + std::to_string(place_.mark_line()) + " 行起";
-            sink_.input_problem(0, place_.blank()
-                                       ? from + "有超过 64 KB 的空白，这不像简历文件"
-                                       : from + "的一个值超过 64 KB，这不像简历文件（一项文字最多 29 字节）");
+            sink_.input_problem(
+                0, place_.blank()
+                       ? from + with_facts("有超过 {row_kb} KB 的空白，这不像简历文件")
+                       : from + with_facts("的一个值超过 {row_kb} KB，这不像简历文件（一项文字最多 "
+                                           "{longest_text} 字节）"));
             return;
         }
         std::string why = not_utf8_                                     ? "有不是 UTF-8 的文字，"

@@ -15,13 +15,9 @@
 #include <vector>
 
 #include "companion/formats.h"
+#include "companion/limits.h"
 
 namespace jd {
-
-// The most bytes a reader takes for one row (a CSV record, a JSON element)
-// before it gives the input up: no resume comes near it, since its longest
-// text holds 29 bytes.
-constexpr std::size_t row_byte_limit = std::size_t{64} * 1024;
 
 // A cell's value as the input holds it. The views stay valid until the
 // reader's next call to the stage.

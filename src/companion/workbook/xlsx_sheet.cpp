@@ -3,12 +3,13 @@
 #include <algorithm>
 #include <cmath>
 
+#include "companion/messages.h"
+#include "companion/text/whole_number.h"
 #include "companion/workbook/xlsx_values.h"
 
 namespace jd {
 namespace {
 
-constexpr std::size_t max_cell_bytes = 64U << 10U;  // a cell of a resume holds at most 29 bytes
 constexpr std::size_t max_shared_strings = 200000;  // a full register has 3,400 cells
 constexpr int max_column = 16384;                   // XFD
 
@@ -38,7 +39,7 @@ public:
     bool text(std::string_view data) {
         if (in_text_)
             stored_.append(data);
-        return stored_.size() <= max_cell_bytes;
+        return stored_.size() <= row_byte_limit;
     }
     std::string take() {
         std::string out = unescaped_text(stored_);
@@ -53,7 +54,7 @@ private:
 };
 
 refusal too_long(std::size_t row, const std::string& where) {
-    return {row, where + " 超过 64 KB：不像一份简历表"};
+    return {row, where + with_facts(" 超过 {row_kb} KB：不像一份简历表")};
 }
 
 class shared_strings_handler : public xml_handler {
@@ -117,7 +118,7 @@ cell_text date_cell(const std::string& at, const std::string& date) {
 }
 
 cell_text number_cell(const cell& one, const cell_context& context, const std::string& at) {
-    std::optional<double> value = number_value(one.value);
+    std::optional<double> value = whole_number<double>(one.value);
     if (!value || !std::isfinite(*value))
         return problem(at, "的数值“" + one.value + "”不是数字");
     const number_format& format = format_of(context, one.style);
@@ -160,7 +161,7 @@ cell_text text_of_cell(const cell& one, const cell_context& context, const std::
     if (!one.has_value)
         return {};
     if (type == "s") {
-        std::optional<std::size_t> index = number_in<std::size_t>(one.value);
+        std::optional<std::size_t> index = whole_number<std::size_t>(one.value);
         if (!index || *index >= context.strings.size())
             return problem(at, "指向不存在的共享字符串“" + one.value + "”");
         return {context.strings[*index], "", false};
@@ -224,7 +225,7 @@ public:
     void text(std::string_view data) override {
         if (in_value_) {
             cell_.value.append(data);
-            if (cell_.value.size() > max_cell_bytes)
+            if (cell_.value.size() > row_byte_limit)
                 refuse(too_long(row_, "单元格 " + reference()));
         } else if (in_inline_ && !inline_.text(data)) {
             refuse(too_long(row_, "单元格 " + reference()));
@@ -238,7 +239,7 @@ private:
     // shows it; that is where a number that is none is placed too.
     void begin_row(std::string_view number) {
         std::size_t previous = row_;
-        std::optional<std::size_t> given = number_in<std::size_t>(number);
+        std::optional<std::size_t> given = whole_number<std::size_t>(number);
         if (!number.empty() && (!given || *given == 0))
             return refuse({previous + 1, "第 " + std::to_string(previous + 1) + " 行的行号“" +
                                              cut_short(number) + "”不是有效的行号：工作表已损坏"});
@@ -265,7 +266,7 @@ private:
         cell_ = cell{};
         cell_.column = column;
         cell_.type = attribute(attributes, "t");
-        cell_.style = number_in<std::size_t>(attribute(attributes, "s")).value_or(0);
+        cell_.style = whole_number<std::size_t>(attribute(attributes, "s")).value_or(0);
         in_cell_ = true;
     }
 
@@ -294,7 +295,8 @@ private:
             notes_.push_back({text.warning, column_index(), std::move(text.note)});
         row_bytes_ += text.text.size();
         if (row_bytes_ > row_byte_limit)
-            return refuse({row_, "第 " + std::to_string(row_) + " 行的文字超过 64 KB：不像一份简历表"});
+            return refuse({row_, "第 " + std::to_string(row_) +
+                                     with_facts(" 行的文字超过 {row_kb} KB：不像一份简历表")});
         if (!text.text.empty()) {
             texts_.push_back(std::move(text.text));
             record_.cells.push_back({column_index(), {}});

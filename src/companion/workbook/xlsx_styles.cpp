@@ -3,6 +3,7 @@
 #include <map>
 #include <utility>
 
+#include "companion/text/whole_number.h"
 #include "companion/workbook/xlsx_values.h"
 
 namespace jd {
@@ -17,7 +18,7 @@ constexpr std::size_t max_format_bytes = 256U << 10U;
 class styles_handler : public xml_handler {
 public:
     void start(std::string_view name, const char** attributes) override {
-        int format = number_in<int>(attribute(attributes, "numFmtId")).value_or(0);
+        int format = whole_number<int>(attribute(attributes, "numFmtId")).value_or(0);
         if (name == "numFmt" && formats_.size() < max_styles) {
             // A read format takes some fifty times its code's bytes: past
             // the bound, codes are left unread and unkept, so that memory

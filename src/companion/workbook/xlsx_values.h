@@ -2,24 +2,11 @@
 // becomes the text a spreadsheet shows for it.
 #pragma once
 
-#include <charconv>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <system_error>
 
 namespace jd {
-
-// The whole text as a number of the type (an index, a row number), or
-// nothing.
-template <typename Number>
-std::optional<Number> number_in(std::string_view text) {
-    Number value{};
-    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (text.empty() || error != std::errc() || end != text.data() + text.size())
-        return std::nullopt;
-    return value;
-}
 
 // The text with the workbook format's escapes _xHHHH_ (a UTF-16 code unit,
 // how a workbook holds control characters) turned back into characters;
@@ -31,12 +18,6 @@ std::string unescaped_text(std::string_view stored);
 // escaped, so that it reads back as it was, and U+FFFE and U+FFFF, which
 // XML cannot hold, become escapes.
 std::string escaped_text(std::string_view text);
-
-// The whole text as a double, as std::from_chars reads one in its
-// general format: empty when it is not a number in that syntax, or when
-// its value is beyond a double's range. No blanks, no plus, no
-// hexadecimal; "inf", "infinity" and "nan" in either case.
-std::optional<double> number_value(std::string_view text);
 
 // A finite value as its shortest decimal that reads back as it, as
 // std::to_chars writes it: integers in fixed notation ("-0" for negative
