@@ -26,7 +26,7 @@ class ImportTest(ProgramTest):
         """Runs import and expects it to succeed; the new data file."""
         status, out, err = self.data("import", *args, stdin=stdin)
         self.assertEqual((status, out), (0, b""), err)
-        self.assertRegex(err, r"^jianli-data: 已把 \d+ 份简历写入 \S+?(（放进空位，原有的 \d+ 份不变）|（原有 \d+ 份被换掉）"
+        self.assertRegex(err, r"^jianli-data: 已把(工作表“[^”]+”的)? \d+ 份简历写入 \S+?(（放进空位，原有的 \d+ 份不变）|（原有 \d+ 份被换掉）"
                               r"|（原来的文件被整个换掉）)?\n$")
         return self.read(args[args.index("--into") + 1] if "--into" in args else DATA_FILE)
 

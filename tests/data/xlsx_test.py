@@ -296,7 +296,8 @@ class WorkbookImportTest(import_test.ImportTest):
         book.save(self.path("in.xlsx"))
         status, out, err = self.data("import", "in.xlsx")
         self.assertEqual(status, 0, err)
-        # Of two sheets the first is read, and the messages name it.
+        # Of two sheets with a header the first is read (the active tab),
+        # and the messages name it.
         self.assertIn("in.xlsx（工作表“Sheet”）:2: 出生年月日: 单元格 D2 是电子表格的日期，按登记程序的写法读作 1990.05.01", err)
         self.assertEqual(self.read(), image({
             0: record(101, name="王五", phone="13800000000", birth_date="1990.05.01", work_years="5",
@@ -480,6 +481,72 @@ ssize_t pread(int fd, void *buf, size_t len, off_t at) {
     def test_standard_input_with_its_format(self):
         self.write(hand_made(HEADER_ROW + '<row r="2"><c><v>5</v></c></row>'), "in.xlsx")
         self.assertEqual(self.imported("--format", "xlsx", "-", stdin=self.read("in.xlsx")), image({0: record(5)}))
+
+
+class SheetChoiceTest(import_test.ImportTest):
+    """Which sheet is read, as offices keep their workbooks: last period's
+    sheet hidden in front, a cover sheet of instructions, several tabs."""
+
+    def office_book(self, active=2):
+        book = openpyxl.Workbook()
+        old = book.active
+        old.title = "上期"
+        old.append(["编号", "姓名"])
+        old.append([1, "旧的"])
+        old.sheet_state = "hidden"
+        book.create_sheet("说明").append(["填表说明：每人一行，编号不要重复"])
+        for title, row in (("简历", [7, "王五"]), ("2024", [8, "赵六"])):
+            sheet = book.create_sheet(title)
+            sheet.append(["编号", "姓名"])
+            sheet.append(row)
+        book.active = active
+        book.save(self.path("in.xlsx"))
+        return self.path("in.xlsx")
+
+    def names_read(self, *args):
+        status, _, err = self.data("import", "--replace", *args, "in.xlsx")
+        self.assertEqual(status, 0, err)
+        return [text_at(self.read()[k * 300:(k + 1) * 300], "name").decode() for k in range(1)], err
+
+    def check_choices(self):
+        names, err = self.names_read()
+        self.assertEqual(names, ["王五"])  # the active tab, of the two visible sheets with a header
+        self.assertEqual(err.splitlines(), [
+            "jianli-data: in.xlsx: 工作表“上期”是隐藏的，没有读（要读它，用 --sheet 指明）",
+            "jianli-data: in.xlsx: 工作表“说明”的前 10 行里没有一格是“编号”，没有读（说明页之类）",
+            "jianli-data: in.xlsx: 工作表“2024”也有表头，没有读：读的是打开时显示的工作表“简历”（要读它，用 --sheet 指明）",
+            "jianli-data: 已把工作表“简历”的 1 份简历写入 简历txt",
+        ])
+        self.assertEqual(self.names_read("--sheet", "2024")[0], ["赵六"])  # by its name, not as the 2024th
+        self.assertEqual(self.names_read("--sheet", "3")[0], ["王五"])
+        names, err = self.names_read("--sheet", "1")
+        self.assertEqual(names, ["旧的"])
+        self.assertIn("in.xlsx: 工作表“上期”是隐藏的：按 --sheet 读了它", err)
+        self.assertIn("没有工作表“汇总”：工作簿里有 “上期”、“说明”、“简历”、“2024”（--sheet 给名字，或从 1 起的序号）",
+                      self.refused("--replace", "--sheet", "汇总", "in.xlsx"))
+
+    def test_hidden_and_cover_sheets_are_passed_over_with_a_word_and_the_active_tab_read(self):
+        self.office_book()
+        self.check_choices()
+
+    @unittest.skipUnless(SOFFICE, "LibreOffice is not installed (Debian: libreoffice-calc-nogui)")
+    def test_and_so_after_libreoffice_saved_it(self):
+        self.office_book()
+        os.mkdir(self.path("saved"))
+        os.replace(convert(self.path("in.xlsx"), "xlsx", self.path("saved")), self.path("in.xlsx"))
+        self.check_choices()
+
+    def test_without_the_active_tab_among_them_the_first_with_a_header(self):
+        self.office_book(active=1)  # the cover sheet is shown on opening
+        names, err = self.names_read()
+        self.assertEqual(names, ["王五"])
+        self.assertIn("工作表“2024”也有表头，没有读：读的是第一张有表头的工作表“简历”", err)
+
+    def test_sheet_is_for_workbooks(self):
+        self.write(b"\xe7\xbc\x96\xe5\x8f\xb7\n1\n", "in.csv")
+        status, _, err = self.data("import", "--sheet", "1", "in.csv")
+        self.assertEqual(status, 2)
+        self.assertIn("--sheet 只用于 .xlsx 工作簿", err)
 
 
 class RoundTripTest(import_test.ImportTest):

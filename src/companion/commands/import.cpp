@@ -30,16 +30,22 @@ namespace {
 struct input_kind {
     std::string_view name;       // as --format names it
     check_settings::shape rows;  // what its rows look like to the checks
-    read_end (*read)(input_source& in, field_stage& stage);
+    read_end (*read)(input_source& in, field_stage& stage, const import_options& options);
     bool has_encodings;  // whether --encoding applies
+    bool has_sheets;     // whether --sheet applies
 };
 const input_kind input_kinds[] = {
     {"csv", check_settings::shape::table,
-     [](input_source& in, field_stage& stage) { return read_csv_rows(in, stage); }, true},
+     [](input_source& in, field_stage& stage, const import_options&) { return read_csv_rows(in, stage); },
+     true, false},
     {"json", check_settings::shape::objects,
-     [](input_source& in, field_stage& stage) { return read_json_rows(in, stage); }, false},
+     [](input_source& in, field_stage& stage, const import_options&) { return read_json_rows(in, stage); },
+     false, false},
     {"xlsx", check_settings::shape::table,
-     [](input_source& in, field_stage& stage) { return read_xlsx_rows(in, stage); }, false},
+     [](input_source& in, field_stage& stage, const import_options& options) {
+         return read_xlsx_rows(in, stage, options.sheet);
+     },
+     false, true},
 };
 
 // The --format names, in the table's order.
@@ -90,7 +96,7 @@ int write_rows(import_target& target, const import_checks& checks) {
         say(refusal(problems.size()).text);
         return input_refused;
     }
-    return target.write(slots, static_cast<int>(checks.kept().size()));
+    return target.write(slots, static_cast<int>(checks.kept().size()), checks.sheet());
 }
 
 }  // namespace
@@ -103,6 +109,10 @@ int import_file(const import_options& options) {
     }
     if (!options.encoding.empty() && !kind->has_encodings) {
         say("--encoding 只用于 CSV：" + std::string(kind->name) + " 总是 UTF-8");
+        return trouble;
+    }
+    if (!options.sheet.empty() && !kind->has_sheets) {
+        say("--sheet 只用于 .xlsx 工作簿：" + std::string(kind->name) + " 没有工作表");
         return trouble;
     }
     utf8_converter converter;
@@ -122,7 +132,7 @@ int import_file(const import_options& options) {
     bool keys = kind->rows == check_settings::shape::objects;
     field_stage stage(keys ? field_stage::naming::keys : field_stage::naming::labels, options.skip_unknown,
                       sink);
-    if (kind->read(input, stage) == read_end::failed)
+    if (kind->read(input, stage, options) == read_end::failed)
         return trouble;
     if (!sink.finish(stage.what_was_left_out()))
         return input_refused;
@@ -202,6 +212,14 @@ subcommand_table import_table(import_options& options) {
 \-\-merge 读取它的前 {image_bytes} 字节）；
 输入里一份简历也没有（例如表格只剩表头），而目标里有简历
 （退出状态 1；\-\-replace \-\-force 把目标换成空表）。)"),
+            value_row("--sheet", "工作表", "读哪张工作表：名字，或从 1 起的序号（默认见下）", options.sheet,
+                      R"(每个工作簿读哪张工作表：名字，或从 1 起的序号
+（先按名字找，名为“2024”的工作表按名字取）；
+隐藏的工作表只有这样指明才读，并给出警告。
+不给时，读第一张可见、前 {header_rows} 行里有一格是“编号”的工作表
+（放在前面的说明页之类略过，并给出警告）；
+有几张这样的工作表时，读打开时显示的那张（若是其中之一）。
+工作簿不止一张工作表时，消息和最后一行都写明读的是哪一张。)"),
             value_row("--into", "文件", "目标数据文件（默认为当前目录下的 {data_file}）", options.into,
                       R"(目标数据文件，默认为当前目录下的
 .IR {data_file} 。

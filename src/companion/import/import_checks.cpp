@@ -173,7 +173,16 @@ std::string import_checks::line(std::size_t number) const {
     return number == 0 ? names_.source : names_.source + ":" + std::to_string(number);
 }
 
-void import_checks::reading(std::string_view part) { names_.source = settings_.source + std::string(part); }
+void import_checks::reading(std::string_view sheet) {
+    sheet_ = sheet;
+    names_.source = settings_.source + "（工作表“" + std::string(sheet) + "”）";
+}
+
+const import_messages& import_checks::input_warning(const std::string& text) {
+    said_.clear();
+    warning(settings_.source, "", text);
+    return said_;
+}
 
 const import_messages& import_checks::skipped(std::size_t header_number,
                                               const std::vector<std::size_t>& numbers) {

@@ -51,9 +51,10 @@ class import_checks {
 public:
     explicit import_checks(check_settings settings);
 
-    // The part of the input that is read (a workbook's sheet): later
-    // messages name it after the input's name.
-    void reading(std::string_view part);
+    // The sheet of a workbook of several that is read: later messages name
+    // it after the input's name, and so does the line saying what was written.
+    void reading(std::string_view sheet);
+    const std::string& sheet() const { return sheet_; }
 
     // What each call found; the messages stay valid until the next call.
     // The rows above the header, at the given numbers, that were left out.
@@ -62,6 +63,8 @@ public:
     // stage found of its names.
     const import_messages& header(std::size_t number, const std::vector<raw_note>& notes);
     const import_messages& row(const raw_row& row);
+    // Something about the input as a whole, taken all the same.
+    const import_messages& input_warning(const std::string& text);
     // The input as a whole, at the given line (0: none can be named).
     const import_messages& input_problem(std::size_t number, const std::string& text);
     // The checks that need the whole input, with what the stage left out,
@@ -98,6 +101,7 @@ private:
     check_settings settings_;
     const table& base_;
     row_names names_;
+    std::string sheet_;     // the sheet read, when the workbook has several
     import_messages said_;  // what the latest call found
     id_places base_ids_;    // the lowest slot index of each id in the base
     std::size_t problems_ = 0;
@@ -121,7 +125,8 @@ public:
     using teller = std::function<void(const import_message&)>;
     checking_sink(import_checks& checks, teller tell) : checks_(checks), tell_(std::move(tell)) {}
 
-    void reading(std::string_view part) override { checks_.reading(part); }
+    void reading(std::string_view sheet) override { checks_.reading(sheet); }
+    void input_warning(const std::string& text) override { tell(checks_.input_warning(text)); }
     void skipped(std::size_t header_number, const std::vector<std::size_t>& numbers) override {
         tell(checks_.skipped(header_number, numbers));
     }

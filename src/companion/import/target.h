@@ -37,7 +37,7 @@ public:
 
     // Writes the table over the target; the exit status, with what was done
     // said on standard error.
-    int write(const table& slots, int placed) const;
+    int write(const table& slots, int placed, std::string_view sheet = {}) const;
 
 private:
     bool open_folder();
@@ -46,7 +46,7 @@ private:
     bool check();
     static int resumes_in(const table& slots);
     int resumes_held() const;
-    void said_written(int placed) const;
+    void said_written(int placed, std::string_view sheet) const;
 
     const import_options& options_;
     char folder_name_[PATH_MAX] = ".";

@@ -41,7 +41,8 @@ public:
     enum class naming { labels, keys };
     field_stage(naming names, bool skip_unknown, row_sink& sink);
 
-    void reading(std::string_view part) override { sink_.reading(part); }
+    void reading(std::string_view sheet) override { sink_.reading(sheet); }
+    void input_warning(const std::string& text) override { sink_.input_warning(text); }
     next_step record(const table_record& record) override;
     next_step end_of_table() override;
     bool has_header() const override { return header_seen_; }

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "companion/messages.h"
+#include "companion/readers/field_stage.h"
 #include "companion/text/whole_number.h"
 #include "companion/workbook/xlsx_values.h"
 
@@ -359,6 +360,33 @@ std::optional<refusal> read_shared_strings(const zip_container& zip, const std::
 }
 
 bool told_already(const refusal& why) { return why.text.empty(); }
+
+namespace {
+
+// Takes a sheet's first rows until one is a header.
+class header_probe : public table_sink {
+public:
+    next_step record(const table_record& record) override {
+        found_ = std::any_of(record.cells.begin(), record.cells.end(),
+                             [](const table_cell& cell) { return names_the_id(cell.text); });
+        return found_ || ++rows_ == header_search_rows ? next_step::stop : next_step::read_on;
+    }
+    next_step end_of_table() override { return next_step::read_on; }
+    bool has_header() const override { return found_; }
+    void input_problem(std::size_t /*number*/, const std::string& /*text*/) override {}
+
+private:
+    bool found_ = false;
+    std::size_t rows_ = 0;
+};
+
+}  // namespace
+
+bool sheet_has_header(const zip_container& zip, const worksheet& sheet, const cell_context& context) {
+    header_probe probe;
+    sheet_handler rows(probe, context);
+    return !zip.parse(sheet.part, rows) && probe.has_header();
+}
 
 std::optional<refusal> read_sheet(const zip_container& zip, const worksheet& sheet,
                                   const cell_context& context, table_sink& sink) {
