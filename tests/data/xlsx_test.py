@@ -549,6 +549,48 @@ class SheetChoiceTest(import_test.ImportTest):
         self.assertIn("--sheet 只用于 .xlsx 工作簿", err)
 
 
+class OfficeCellsTest(import_test.ImportTest):
+    """Cells as an office types them: a 身份证号 typed as a number, a date
+    typed before its column was set to text, TRUE typed in LibreOffice."""
+
+    def office_book(self, number=420102199005011008, saved_by_libreoffice=False):
+        book = openpyxl.Workbook()
+        sheet = book.active
+        sheet.append(["编号", "姓名", "备注", "技能特长", "出生年月日", "工作年限"])
+        sheet.append([1, "王五", number, True, 32994, 123456789012345])  # 15 digits: each kept
+        sheet["E2"].number_format = "@"
+        book.save(self.path("in.xlsx"))
+        if saved_by_libreoffice:
+            # LibreOffice writes the number as 4.20102199005011E+017 and TRUE as the formula TRUE().
+            os.makedirs(self.path("saved"), exist_ok=True)
+            os.replace(convert(self.path("in.xlsx"), "xlsx", self.path("saved")), self.path("in.xlsx"))
+
+    def check_cells(self, saved_by_libreoffice=False):
+        self.office_book(saved_by_libreoffice=saved_by_libreoffice)
+        err = self.refused("in.xlsx")
+        self.assertEqual(err.splitlines(), [
+            "jianli-data: in.xlsx:2: 备注: 单元格 C2 的数字 4.20102199005011E+17 超出了电子表格的数字能存下的位数"
+            "（约 15 位），后面的数字已经丢了：把这一列设成文本格式，再重新输入（身份证号之类的号码要当作文字输入）",
+            "jianli-data: in.xlsx:2: 出生年月日: 单元格 E2 是文本格式里的数字，按显示的读作 32994"
+            "（设成文本格式之前输入的日期显示成这样的序号：日期要按登记程序的写法重新输入，如 1990.05.01）",
+            "jianli-data: 输入有 1 处问题，什么都没有写入",
+        ])
+        self.office_book("420102199005011008", saved_by_libreoffice)  # typed again as text
+        status, _, err = self.data("import", "in.xlsx")
+        self.assertEqual(status, 0, err)
+        row = self.read()[:300]
+        self.assertIn("单元格 E2 是文本格式里的数字", err)
+        self.assertEqual([text_at(row, key) for key in ("remark", "skills", "birth_date", "work_years")],
+                         [b"420102199005011008", b"TRUE", b"32994", b"123456789012345"])
+
+    def test_as_openpyxl_writes_them(self):
+        self.check_cells()
+
+    @unittest.skipUnless(SOFFICE, "LibreOffice is not installed (Debian: libreoffice-calc-nogui)")
+    def test_as_libreoffice_saves_them(self):
+        self.check_cells(saved_by_libreoffice=True)
+
+
 class RoundTripTest(import_test.ImportTest):
     def slots(self, controls=True):
         """Texts that are whole UTF-8, pad and hidden bytes zero: control
@@ -597,9 +639,14 @@ class RoundTripTest(import_test.ImportTest):
         self.assertEqual((shown[1][16], shown[2][5], shown[2][10]), ("=1+1", 13912345678, 5))
         status, _, err = self.data("import", "--replace", saved)
         self.assertEqual(status, 0, err)
+        # Numbers typed into the text columns: read as shown, with a word.
+        under_text = ("（设成文本格式之前输入的日期显示成这样的序号：日期要按登记程序的写法重新输入，"
+                      "如 1990.05.01）")
         self.assertEqual(err.splitlines(), [
+            "jianli-data: %s:3: 联系电话: 单元格 F3 是文本格式里的数字，按显示的读作 13912345678%s" % (saved, under_text),
             "jianli-data: %s:3: 工作年限: 单元格 K3 是公式，读作它保存的结果"
             "（要原样保留公式本身，在电子表格里把这一列设成文本格式再输入）" % saved,
+            "jianli-data: %s:3: 工作年限: 单元格 K3 是文本格式里的数字，按显示的读作 5%s" % (saved, under_text),
             "jianli-data: 已把 2 份简历写入 简历txt（原有 1 份被换掉）"])
         self.assertEqual(self.read(), image({
             0: record(1, name="王小五", remark="=1+1"),
@@ -624,7 +671,7 @@ SHOWN = [
     (0, '_(* #,##0.00_);_(* \\(#,##0.00\\);_(* "-"??_);_(@_)', " -   "),
     (150, '[>100]"big"0;[<=100]"small"0', "big150"), (-50, '[>100]"big"0;[<=100]"small"0', "small50"),
     (-50, '[<0]"neg"0;"other"0', "neg50"), (-50, "[<100]0;0", "-50"), (5, "[$¥-804]#,##0.00", "¥5.00"),
-    (5, "#,##0.00 [$€-407]", "5.00 €"), (5, "@", "5"), (0.3958333333333333, "h:mm", "9:30"),
+    (5, "#,##0.00 [$€-407]", "5.00 €"), (0.3958333333333333, "h:mm", "9:30"),
     (0.39583912, "h:mm:ss.00", "9:30:00.50"), (0.8, "h:mm AM/PM", "7:12 PM"), (0.99999999, "h:mm:ss", "23:59:59"),
     (1.5, "[h]:mm", "36:00"), (1234.5678, "[h]:mm:ss", "29629:37:38"), (1.5, "[mm]:ss", "2160:00"),
     (0.3958333, "mm:ss.0", "29:59.9"), (5, "General", "5"), (2.5, "General", "2.5"),
@@ -683,7 +730,8 @@ class NumberFormatTest(import_test.ImportTest):
         self.assertEqual(self.remarks(len(DATES)), [text for _, _, text in DATES])
         self.assertEqual(err.splitlines()[:-1], [
             "jianli-data: formats.xlsx:%d: 备注: 单元格 B%d 是电子表格的日期，按登记程序的写法读作 %s"
-            "（要原样保留，在电子表格里把这一列设成文本格式）" % (row, row, text)
+            "（要原样保留，在设成文本格式的列里按登记程序的写法重新输入，如 1990.05.01；或用 yyyy.mm.dd 这样的日期格式）"
+            % (row, row, text)
             for row, (_, _, text) in enumerate(DATES, start=2)])
 
     def test_a_format_it_does_not_lay_out_reads_as_the_shortest_decimal_with_a_warning(self):

@@ -1,7 +1,9 @@
 #include "companion/workbook/xlsx_sheet.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstdio>
 
 #include "companion/messages.h"
 #include "companion/readers/field_stage.h"
@@ -94,6 +96,7 @@ struct cell {
     std::string type;  // the t attribute: s, str, inlineStr, b, e, d, n or none
     std::size_t style = 0;
     bool formula = false;
+    std::string formula_start;  // the formula's first bytes
     bool has_value = false;
     std::string value;  // the <v>
     std::string inline_text;
@@ -110,12 +113,35 @@ cell_text problem(const std::string& at, const std::string& what) { return {"", 
 
 // A spreadsheet turns a typed date into one of its own: the register keeps
 // dates as text, so the cell is read as the date it shows, on the
-// register's template, with a warning.
+// register's template, with a warning. Setting the column to text
+// afterwards would show the date's serial: the advice is to type it again.
 cell_text date_cell(const std::string& at, const std::string& date) {
     return {date,
             at + " 是电子表格的日期，按登记程序的写法读作 " + date +
-                "（要原样保留，在电子表格里把这一列设成文本格式）",
+                "（要原样保留，在设成文本格式的列里按登记程序的写法重新输入，如 1990.05.01；"
+                "或用 yyyy.mm.dd 这样的日期格式）",
             true};
+}
+
+// The smallest whole number that a spreadsheet's number cannot hold with
+// every digit: 2^53. It keeps some 15 significant digits.
+constexpr double first_inexact = 9007199254740992.0;
+
+// A number as a spreadsheet shows it in General format when its digits do
+// not fit: 15 significant digits and an exponent, 4.20102199005011E+17.
+std::string scientific_shown(double value) {
+    std::array<char, 32> text{};
+    std::snprintf(text.data(), text.size(), "%.14E", value);
+    std::string shown = text.data();
+    std::size_t e = shown.find('E');
+    std::size_t last = shown.find_last_not_of('0', e - 1);
+    shown.erase(shown[last] == '.' ? last : last + 1, e - (shown[last] == '.' ? last : last + 1));
+    return shown;
+}
+// TRUE or FALSE typed into LibreOffice: a boolean cell that it keeps as
+// the formula TRUE() or FALSE(); read as the value, not as a formula.
+bool typed_truth(const cell& one) {
+    return one.type == "b" && (one.formula_start == "TRUE()" || one.formula_start == "FALSE()");
 }
 
 cell_text number_cell(const cell& one, const cell_context& context, const std::string& at) {
@@ -123,9 +149,22 @@ cell_text number_cell(const cell& one, const cell_context& context, const std::s
     if (!value || !std::isfinite(*value))
         return problem(at, "的数值“" + one.value + "”不是数字");
     const number_format& format = format_of(context, one.style);
+    if ((format.general() || format.text()) && std::fabs(*value) >= first_inexact &&
+        std::trunc(*value) == *value)
+        return problem(
+            at,
+            "的数字 " + scientific_shown(*value) +
+                " 超出了电子表格的数字能存下的位数（约 15 位），后面的数字已经丢了：把这一列设成文本格式，"
+                "再重新输入（身份证号之类的号码要当作文字输入）");
     shown_number shown = format.show(*value, context.from_1904);
     if (shown.how == shown_number::kind::date)
         return date_cell(at, shown.text);
+    if (format.text())
+        return {shown.text,
+                at + " 是文本格式里的数字，按显示的读作 " + shown.text +
+                    "（设成文本格式之前输入的日期显示成这样的序号：日期要按登记程序的写法重新输入，如 "
+                    "1990.05.01）",
+                true};
     if (shown.how == shown_number::kind::not_shown)
         return {shown.text,
                 at + " 的数字格式“" + format.name() + "”读不出电子表格显示的样子，读作 " + shown.text +
@@ -220,10 +259,14 @@ public:
             }
         } else if (name == "v") {
             in_value_ = false;
+        } else if (name == "f") {
+            in_formula_ = false;
         }
     }
 
     void text(std::string_view data) override {
+        if (in_formula_ && cell_.formula_start.size() < 8)
+            cell_.formula_start.append(data.substr(0, 8));
         if (in_value_) {
             cell_.value.append(data);
             if (cell_.value.size() > row_byte_limit)
@@ -279,6 +322,7 @@ private:
             cell_.has_value = true;
         } else if (name == "f") {
             cell_.formula = true;
+            in_formula_ = true;
         } else if (name == "is") {
             in_inline_ = true;
         }
@@ -287,7 +331,7 @@ private:
     void end_cell() {
         in_cell_ = false;
         cell_text text = text_of_cell(cell_, context_, "单元格 " + reference());
-        if (cell_.formula && !text.text.empty() && (text.note.empty() || text.warning))
+        if (cell_.formula && !typed_truth(cell_) && !text.text.empty() && (text.note.empty() || text.warning))
             notes_.push_back({true, column_index(),
                               "单元格 " + reference() +
                                   " 是公式，读作它保存的结果（要原样保留公式本身，在电子表格里把这一列设成文"
@@ -336,6 +380,7 @@ private:
     bool in_row_ = false;
     bool in_cell_ = false;
     bool in_value_ = false;
+    bool in_formula_ = false;
     bool in_inline_ = false;
     std::size_t row_ = 0;
     int column_ = 0;             // of the row's latest cell
