@@ -270,6 +270,21 @@ class SpreadsheetHabitTest(ImportTest):
         self.assertIn("in.json[0]: 键“name”出现了不止一次", self.refused("in.json"))
 
 
+class HeaderNameTest(ImportTest):
+    def test_blanks_at_the_ends_and_line_breaks_of_a_header_name_do_not_count_with_a_word(self):
+        self.write(csv_text([["1", "13800000001", "王五"]], ["编号 ", "\u3000联系电话", "姓\n名"]).encode(), "in.csv")
+        status, _, err = self.data("import", "in.csv")
+        self.assertEqual(status, 0, err)
+        self.assertEqual(err.splitlines()[0],
+                         'jianli-data: in.csv:1: 列名前后的空白或其中的换行不算：A 列的"编号 "、B 列的"\u3000联系电话"、'
+                         'C 列的"姓?名" 按去掉后的列名读')
+        self.assertEqual(self.read()[:300], record(1, phone="13800000001", name="王五"))
+
+    def test_a_header_given_twice_is_named_with_both_columns(self):
+        self.write("编号,姓名,备注,姓名 \r\n1,a,b,c\r\n".encode(), "in.csv")
+        self.assertIn("in.csv:1: 重复的列名“姓名”（B 列和 D 列）", self.refused("in.csv"))
+
+
 class BlankTest(ImportTest):
     """Blanks around a text: a warning where the statistics count by the
     field, and --trim to take them off."""

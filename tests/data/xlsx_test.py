@@ -306,6 +306,18 @@ class WorkbookImportTest(import_test.ImportTest):
                       remark="=1+1 不是公式"),
         }))
 
+    def test_header_names_wrapped_in_their_cells_or_with_blanks(self):
+        book = openpyxl.Workbook()
+        sheet = book.active
+        sheet.append(["编号 ", "联系\n电话", "\u3000姓名"])
+        sheet["B1"].alignment = openpyxl.styles.Alignment(wrap_text=True)
+        sheet.append([3, "13800000001", "王五"])
+        book.save(self.path("in.xlsx"))
+        status, _, err = self.data("import", "in.xlsx")
+        self.assertEqual(status, 0, err)
+        self.assertIn('in.xlsx:1: 列名前后的空白或其中的换行不算：A 列的"编号 "、B 列的"联系?电话"', err)
+        self.assertEqual(self.read()[:300], record(3, phone="13800000001", name="王五"))
+
     def test_made_by_hand_inline_rich_text_and_cells_without_references(self):
         strings = ('<si><t>王五</t></si><si><r><t>北京</t></r><r><rPr><b/></rPr><t>大学</t></r>'
                    '<rPh sb="0" eb="2"><t>ペキン</t></rPh></si>')
