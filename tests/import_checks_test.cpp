@@ -81,7 +81,7 @@ TEST(import_checks_test, ids_the_target_holds_are_found_whatever_their_slots) {
     EXPECT_EQ(out.messages,
               "in.csv:3: 编号: 编号 30 已在目标文件的位置 101\n"
               "in.csv: 有 1 处编号或位置是目标文件里已有的；输入若是这个数据文件导出后改过的，"
-              "用 --replace：它把输入当作整个登记表\n"
+              "用 --replace：它把输入当作整个登记表，目标里的 4 份都换掉\n"
               "输入有 1 处问题，什么都没有写入\n");
     out = import_csv("编号\n11\n21\n", &base);
     EXPECT_TRUE(out.accepted) << out.messages;

@@ -144,7 +144,7 @@ class RefusalTest(ImportTest):
             ("id not an integer", csv_text([["1.5"]], ["编号"]), 'in.csv:2: 编号 "1.5": 不是整数'),
             ("id in full-width digits", csv_text([["２００２"]], ["编号"]), 'in.csv:2: 编号 "２００２": 是全角数字，要写成半角数字 2002'),
             ("id with a full-width sign", csv_text([["－７"]], ["编号"]), 'in.csv:2: 编号 "－７": 是全角数字，要写成半角数字 -7'),
-            ("id beyond 32 bits", csv_text([["2147483648"]], ["编号"]), 'in.csv:2: 编号 "2147483648": 超出 32 位'),
+            ("id beyond 32 bits", csv_text([["2147483648"]], ["编号"]), 'in.csv:2: 编号 "2147483648": 超出范围：编号最小 -2147483648，最大 2147483647'),
             ("id 0", csv_text([[" 0 "]], ["编号"]), 'in.csv:2: 编号 " 0 ": 不能为 0'),
             ("id twice", csv_text([["4"], ["4"]], ["编号"]), "in.csv:3: 编号: 编号 4 已在 in.csv:2 出现"),
             ("slot beyond 200", csv_text([["201", "1"]], ["位置", "编号"]), 'in.csv:2: 位置 "201": 超出 1-200'),
@@ -173,7 +173,7 @@ class RefusalTest(ImportTest):
             ([{"name": "x"}], "in.json[0]: 缺少 id"),
             ([{"id": 1}, {"id": "2"}], 'in.json[1]: id "2": 不是整数'),
             ([{"id": 1.0}], "in.json[0]: id: 不是整数"),
-            ([{"id": -2147483649}], "in.json[0]: id -2147483649: 超出 32 位"),
+            ([{"id": -2147483649}], "in.json[0]: id -2147483649: 超出范围：编号最小 -2147483648"),
             ([{"id": 1, "slot": 0}], "in.json[0]: slot 0: 超出 1-200"),
             ([{"id": 1, "age": 3}], "in.json[0]: 未知的键“age”"),
             ([{"id": 1, "name": 5}], "in.json[0]: name: 不是字符串"),
@@ -268,6 +268,16 @@ class SpreadsheetHabitTest(ImportTest):
     def test_a_json_key_named_twice_is_refused_naming_it(self):
         self.write(b'[{"id": 1, "name": "a", "name": "b"}]', "in.json")
         self.assertIn("in.json[0]: 键“name”出现了不止一次", self.refused("in.json"))
+
+
+class WordsTest(ImportTest):
+    def test_a_phone_a_spreadsheet_turned_into_a_rounded_number_gets_a_word(self):
+        self.write("编号,联系电话\n1,1.38E+10\n2,13800000000\n".encode(), "in.csv")
+        status, _, err = self.data("import", "in.csv")
+        self.assertEqual(status, 0, err)
+        self.assertEqual(err.splitlines()[0], 'jianli-data: in.csv:2: 联系电话 "1.38E+10": 像是电子表格把号码变成了数字：'
+                                              "后面的位已经丢了（在电子表格里把这一列设成文本格式，再重新输入号码）")
+        self.assertEqual(len(err.splitlines()), 2)
 
 
 class HeaderNameTest(ImportTest):
@@ -507,9 +517,21 @@ class TargetTest(ImportTest):
                                      "jianli-data: edited.csv:2: 位置: 目标文件的位置 1 已有简历"])
         self.assertEqual(lines[-2:], [
             "jianli-data: edited.csv: 有 120 处编号或位置是目标文件里已有的（上面列出前 20 处）；"
-            "输入若是这个数据文件导出后改过的，用 --replace：它把输入当作整个登记表",
+            "要保留目标里的 60 份简历、把输入的放进空位，删掉输入的“位置”列再导入；"
+            "输入若是这个数据文件导出后改过的，用 --replace：它把输入当作整个登记表，目标里的 60 份都换掉",
             "jianli-data: 输入有 120 处问题，什么都没有写入"])
         self.assertRegex(self.data("import", "--replace", "edited.csv")[2], "原有 60 份被换掉")
+
+    def test_merging_another_offices_export_with_its_slots_names_both_ways_and_what_each_keeps(self):
+        self.write(image({k: record(100 + k) for k in range(13)}))
+        other = "位置,编号,姓名\r\n1,501,甲\r\n2,502,乙\r\n"
+        self.write(other.encode(), "other.csv")
+        lines = self.refused("--merge", "other.csv").splitlines()
+        self.assertEqual(lines[-2], "jianli-data: other.csv: 有 2 处编号或位置是目标文件里已有的；"
+                                    "要保留目标里的 13 份简历、把输入的放进空位，删掉输入的“位置”列再导入；"
+                                    "输入若是这个数据文件导出后改过的，用 --replace：它把输入当作整个登记表，目标里的 13 份都换掉")
+        self.write("编号,姓名\r\n501,甲\r\n502,乙\r\n".encode(), "other.csv")  # the way the hint names
+        self.assertRegex(self.data("import", "--merge", "other.csv")[2], "原有的 13 份不变")
 
     def test_merge_needs_a_whole_data_file_and_a_directory_is_no_target(self):
         self.write(self.OLD[:59999])

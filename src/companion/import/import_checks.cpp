@@ -1,6 +1,7 @@
 #include "companion/import/import_checks.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstring>
 #include <utility>
 
@@ -72,6 +73,26 @@ std::string_view whole_characters(std::string_view text, std::size_t n) {
     while (n > 0 && n < text.size() && (static_cast<unsigned char>(text[n]) & 0xc0) == 0x80)
         --n;
     return text.substr(0, n);
+}
+
+// A number as a spreadsheet writes it when its digits do not fit the
+// column: 1.38E+10, 1.38e+10.
+bool in_scientific_notation(std::string_view text) {
+    auto digits = [&](std::size_t at) {
+        std::size_t end = at;
+        while (end < text.size() && text[end] >= '0' && text[end] <= '9')
+            ++end;
+        return end - at;
+    };
+    std::size_t at = digits(0);
+    if (at == 0)
+        return false;
+    if (at < text.size() && text[at] == '.')
+        at += 1 + digits(at + 1);
+    if (at + 1 >= text.size() || (text[at] != 'E' && text[at] != 'e') || text[at + 1] != '+')
+        return false;
+    std::size_t power = digits(at + 2);
+    return power > 0 && at + 2 + power == text.size();
 }
 
 // Each CR LF, LF or CR as one space.
@@ -276,8 +297,13 @@ void import_checks::check_cells(const raw_row& row, checked_row& out) {
     if (const raw_cell* slot = row.fields[slot_column])
         check_slot(row, *slot, out);
     check_id(row, row.fields[id_column], out);
+    const text_field& phone = text_field_at<offsetof(struct person, number)>();
     for (std::size_t f = 0; f < text_count; ++f) {
         const raw_cell* cell = row.fields[first_text_column + f];
+        if (cell && &text_fields[f] == &phone && in_scientific_notation(cell->text))
+            warning(where(row), std::string(name_of(first_text_column + f)) + " " + shown_value(cell->text),
+                    "像是电子表格把号码变成了数字：后面的位已经丢了（在电子表格里把这一列设成文本格式，再重新"
+                    "输入号码）");
         if (cell && plain_text(*cell, text_fields[f].width, settings_.join_lines))
             std::memcpy(bytes_of(out.record, text_fields[f]), cell->text.data(), cell->text.size());
         else if (cell)
@@ -337,7 +363,8 @@ void import_checks::check_id(const raw_row& row, const raw_cell* cell, checked_r
     if (!integer)
         problem(where(row), valued(names_.id, *cell), not_an_integer(*cell));
     else if (!value || *value < INT32_MIN || *value > INT32_MAX)
-        problem(where(row), valued(names_.id, *cell), "超出 32 位有符号整数的范围");
+        problem(where(row), valued(names_.id, *cell),
+                "超出范围：编号最小 " + std::to_string(INT32_MIN) + "，最大 " + std::to_string(INT32_MAX));
     else if (*value == 0)
         problem(where(row), valued(names_.id, *cell), "不能为 0（0 表示空位）");
     else
@@ -439,9 +466,25 @@ void import_checks::check_places(const raw_row& row, const checked_row& one) {
     }
 }
 
+// The ids and slots the target holds already, and the two ways on: the
+// slots left out to merge, which keeps the target's resumes, or --replace,
+// which keeps none of them.
+std::string import_checks::clashes_said(std::size_t held) const {
+    std::string said = "有 " + std::to_string(clashes_) + " 处编号或位置是目标文件里已有的";
+    if (clashes_ > listed_at_most)
+        said += "（上面列出前 " + std::to_string(listed_at_most) + " 处）";
+    std::string kept = std::to_string(held);
+    if (slot_clashes_ > 0)
+        said += "；要保留目标里的 " + kept + " 份简历、把输入的放进空位，删掉输入的“" +
+                std::string(names_.slot) + "”列再导入";
+    return said + "；输入若是这个数据文件导出后改过的，用 --replace：它把输入当作整个登记表，目标里的 " +
+           kept + " 份都换掉";
+}
+
 // An id or a slot that the target holds already: a problem, listed while
 // there are few, then only counted.
 void import_checks::clash(const raw_row& row, std::string_view column, std::string_view text) {
+    slot_clashes_ += column == names_.slot ? 1U : 0U;
     if (++clashes_ <= listed_at_most)
         problem(where(row), column, text);
     else
@@ -465,17 +508,14 @@ const import_messages& import_checks::finish(const field_stage::left_out& stage)
     std::size_t free = 0;
     for (const struct person& slot : base_)
         free += is_empty(slot) ? 1U : 0U;
+    std::size_t held = slot_count - free;
     free -= std::min(free, named_free_);
     if (stage.nameless)
         warning(settings_.source, "", "略去了表头里没有列名的列里的内容");
     if (unplaced_ > free)
         problem(settings_.source, "", too_few_free_slots(unplaced_, free));
     if (clashes_ > 0)
-        warning(settings_.source, "",
-                "有 " + std::to_string(clashes_) + " 处编号或位置是目标文件里已有的" +
-                    (clashes_ > listed_at_most ? "（上面列出前 " + std::to_string(listed_at_most) + " 处）"
-                                               : "") +
-                    "；输入若是这个数据文件导出后改过的，用 --replace：它把输入当作整个登记表");
+        warning(settings_.source, "", clashes_said(held));
     if (problems_ > 0)
         said_.push_back(refusal(problems_));
     return said_;

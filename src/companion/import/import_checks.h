@@ -95,6 +95,7 @@ private:
     void check_text(const raw_row& row, const raw_cell& cell, std::size_t field, checked_row& out);
     void check_places(const raw_row& row, const checked_row& one);
     void clash(const raw_row& row, std::string_view column, std::string_view text);
+    std::string clashes_said(std::size_t held) const;
     int base_slot_of(std::int32_t id) const;
     std::size_t seen_at(const raw_row& row);
 
@@ -106,6 +107,7 @@ private:
     id_places base_ids_;    // the lowest slot index of each id in the base
     std::size_t problems_ = 0;
     std::size_t clashes_ = 0;        // ids and slots that the target holds already
+    std::size_t slot_clashes_ = 0;   // of them, slots
     bool stopped_ = false;           // the input was given up on, with one line saying so
     bool header_refused_ = false;    // the header had a problem: no row can be named
     bool finished_ = false;          // finish() was called
