@@ -271,6 +271,23 @@ class SpreadsheetHabitTest(ImportTest):
 
 
 class WordsTest(ImportTest):
+    def test_chinese_dates_as_text_are_rewritten_only_with_dates(self):
+        dates = ["1990年5月1日", "1990 年 5 月 1 日", "1990-5-1", "1990/05/01", "1990.5.1", "1990年1月", "90-5-1"]
+        self.write(csv_text([[str(k + 1), date] for k, date in enumerate(dates)], ["编号", "出生年月日"]).encode(),
+                   "in.csv")
+        err = self.refused("in.csv")
+        self.assertIn('in.csv:2: 出生年月日 "1990年5月1日": 9 个字（15 字节），最多 14 字节（约 4 个汉字）；'
+                      "登记程序的日期写法是 1990.05.01 这样（这一个是 1990.05.01），--dates 把出生年月日改写成这样", err)
+        status, _, err = self.data("import", "--dates", "in.csv")
+        self.assertEqual(status, 0, err)
+        self.assertEqual(err.splitlines()[0],
+                         "jianli-data: in.csv: --dates 把 6 个出生年月日改写成了登记程序的写法（如 1990.05.01）")
+        born = [text_at(self.read()[k * 300:(k + 1) * 300], "birth_date").decode() for k in range(len(dates))]
+        self.assertEqual(born, ["1990.05.01"] * 5 + ["1990.01", "90-5-1"])
+        # Without --dates nothing is rewritten.
+        self.write(csv_text([["1", "1990-5-1"]], ["编号", "出生年月日"]).encode(), "short.csv")
+        self.assertEqual(self.imported("--replace", "short.csv")[:300], record(1, birth_date="1990-5-1"))
+
     def test_a_phone_a_spreadsheet_turned_into_a_rounded_number_gets_a_word(self):
         self.write("编号,联系电话\n1,1.38E+10\n2,13800000000\n".encode(), "in.csv")
         status, _, err = self.data("import", "in.csv")

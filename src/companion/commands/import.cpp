@@ -126,8 +126,8 @@ int import_file(const import_options& options) {
     input_source input;
     if (!input.open(options.input, &converter))
         return trouble;
-    import_checks checks(
-        {kind->rows, input.name(), target.merged_into(), options.cut, options.join_lines, options.trim});
+    import_checks checks({kind->rows, input.name(), target.merged_into(), options.cut, options.join_lines,
+                          options.trim, options.dates});
     checking_sink sink(checks, [](const import_message& message) { say(message.text); });
     bool keys = kind->rows == check_settings::shape::objects;
     field_stage stage(keys ? field_stage::naming::keys : field_stage::naming::labels, options.skip_unknown,
@@ -186,6 +186,16 @@ subcommand_table import_table(import_options& options) {
 给出一条警告（“统计不会计入：
 …前面有空格”），内容照原样导入。
 要保留的前后空白（很少有）不要用它。)"),
+            switch_row(
+                "--dates",
+                "出生年月日里 1990年5月1日、1990-5-1、1990/05/01、1990.5.1 这样的日期改写成 1990.05.01",
+                options.dates,
+                R"(出生年月日里按别的写法输入的日期改写成登记程序的写法：
+1990年5月1日、1990 年 5 月 1 日、1990\-5\-1、1990/05/01、1990.5.1 都成为 1990.05.01，
+只有年月的（1990年1月、1990.01、1990\-1）成为 1990.01；
+年份要有四位，月和日要是真有的日子，读不准的照原样留下。
+最后用一条警告说明改了多少个。
+不给时什么都不改写（导出再导入仍得到相同的字节）。)"),
             switch_row("--join-lines",
                        "文字里的换行（CR LF、LF 或 CR）换成一个空格；不给时，含 LF 的文字被拒绝",
                        options.join_lines,

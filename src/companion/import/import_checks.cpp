@@ -11,6 +11,7 @@
 #include "companion/limits.h"
 #include "companion/messages.h"
 #include "companion/text/blanks.h"
+#include "companion/text/dates.h"
 #include "companion/text/utf8_text.h"
 #include "companion/text/whole_number.h"
 #include "record/categories.h"
@@ -293,6 +294,20 @@ const import_messages& import_checks::row(const raw_row& row) {
     return said_;
 }
 
+const text_field& birth_date_field() { return text_field_at<offsetof(struct person, born)>(); }
+
+// The cell's date on the register's template (--dates), in a cell that
+// says it is UTF-8; the cell's kind other when it is no date to rewrite.
+raw_cell import_checks::as_date(const raw_cell& cell) {
+    std::optional<std::string> date =
+        cell.type == raw_cell::kind::text ? register_date(cell.text) : std::optional<std::string>();
+    if (!date || *date == cell.text)
+        return {raw_cell::kind::other, {}, std::nullopt, false};
+    ++dates_;
+    date_ = std::move(*date);
+    return {raw_cell::kind::text, date_, std::nullopt, true};
+}
+
 void import_checks::check_cells(const raw_row& row, checked_row& out) {
     if (const raw_cell* slot = row.fields[slot_column])
         check_slot(row, *slot, out);
@@ -300,6 +315,10 @@ void import_checks::check_cells(const raw_row& row, checked_row& out) {
     const text_field& phone = text_field_at<offsetof(struct person, number)>();
     for (std::size_t f = 0; f < text_count; ++f) {
         const raw_cell* cell = row.fields[first_text_column + f];
+        raw_cell rewritten;
+        if (cell && settings_.dates && &text_fields[f] == &birth_date_field() &&
+            (rewritten = as_date(*cell)).utf8)
+            cell = &rewritten;
         if (cell && &text_fields[f] == &phone && in_scientific_notation(cell->text))
             warning(where(row), std::string(name_of(first_text_column + f)) + " " + shown_value(cell->text),
                     "像是电子表格把号码变成了数字：后面的位已经丢了（在电子表格里把这一列设成文本格式，再重新"
@@ -417,9 +436,13 @@ void import_checks::check_text(const raw_row& row, const raw_cell& cell, std::si
     if (!is_utf8(text) && !is_utf8_cut_at_end(text))
         problem(where(row), named(), "不是有效的 UTF-8（文件若是 GBK 等编码，用 --encoding 指明）");
     if (text.size() > fits && !settings_.cut) {
+        std::optional<std::string> date = &into == &birth_date_field() ? register_date(text) : std::nullopt;
         problem(where(row), named(),
                 std::to_string(characters(text)) + " 个字（" + std::to_string(text.size()) + " 字节），" +
-                    capacity_of(into) + "；--cut 可按整字截短");
+                    capacity_of(into) +
+                    (date ? "；登记程序的日期写法是 1990.05.01 这样（这一个是 " + *date +
+                                "），--dates 把出生年月日改写成这样"
+                          : "；--cut 可按整字截短"));
         return;
     }
     if (text.size() <= fits) {
@@ -505,6 +528,10 @@ const import_messages& import_checks::finish(const field_stage::left_out& stage)
         warning(settings_.source, "", "略去了不是登记程序的键：" + stage.unknown_keys);
     if (trimmed_ > 0)
         warning(settings_.source, "", "--trim 去掉了 " + std::to_string(trimmed_) + " 项文字前后的空白");
+    if (dates_ > 0)
+        warning(settings_.source, "",
+                "--dates 把 " + std::to_string(dates_) + " 个" + std::string(birth_date_field().label) +
+                    "改写成了登记程序的写法（如 1990.05.01）");
     std::size_t free = 0;
     for (const struct person& slot : base_)
         free += is_empty(slot) ? 1U : 0U;

@@ -30,6 +30,7 @@ struct check_settings {
     bool cut = false;         // cut texts that are too long instead of refusing them
     bool join_lines = false;  // turn line breaks inside a text into spaces
     bool trim = false;        // take the blanks off both ends of every text
+    bool dates = false;       // rewrite typed birth dates on the register's template
 };
 
 // Ids, each with the place it was first seen at: at most a table's worth,
@@ -96,6 +97,7 @@ private:
     void check_places(const raw_row& row, const checked_row& one);
     void clash(const raw_row& row, std::string_view column, std::string_view text);
     std::string clashes_said(std::size_t held) const;
+    raw_cell as_date(const raw_cell& cell);
     int base_slot_of(std::int32_t id) const;
     std::size_t seen_at(const raw_row& row);
 
@@ -114,6 +116,8 @@ private:
     std::size_t unplaced_ = 0;       // rows that name no slot
     std::size_t named_free_ = 0;     // rows naming a slot that is empty in the base
     std::size_t trimmed_ = 0;        // texts that --trim changed
+    std::size_t dates_ = 0;          // birth dates that --dates rewrote
+    std::string date_;               // the latest of them
     std::vector<std::string> seen_;  // where each row is that ids_ or slot_rows_ names
     id_places ids_;                  // the id of each of the first rows, and its place in seen_
     std::array<std::optional<std::size_t>, slot_count> slot_rows_{};  // the row naming each slot, in seen_
