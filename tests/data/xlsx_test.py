@@ -306,6 +306,20 @@ class WorkbookImportTest(import_test.ImportTest):
                       remark="=1+1 不是公式"),
         }))
 
+    def test_an_office_template_of_fifty_rows_with_three_filled_in(self):
+        book = openpyxl.Workbook()
+        sheet = book.active
+        sheet.append(["序号", "编号", "姓名", "联系电话"])
+        for n in range(1, 51):  # 序号 filled down the whole template
+            sheet.append([n] + ([100 + n, "人%d" % n, "1380000000%d" % n] if n <= 3 else []))
+        book.save(self.path("in.xlsx"))
+        status, _, err = self.data("import", "--skip-unknown", "in.xlsx")
+        self.assertEqual(status, 0, err)
+        self.assertEqual(err.splitlines(), [
+            "jianli-data: in.xlsx:1: 略去了不是登记程序的列：“序号”",
+            "jianli-data: in.xlsx: 略过了 47 行：登记程序的列都是空的（表格模板里没填的行）",
+            "jianli-data: 已把 3 份简历写入 简历txt"])
+
     def test_header_names_wrapped_in_their_cells_or_with_blanks(self):
         book = openpyxl.Workbook()
         sheet = book.active

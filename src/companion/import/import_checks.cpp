@@ -263,8 +263,22 @@ const import_messages& import_checks::header(std::size_t number, const std::vect
     return said_;
 }
 
+// A table's row whose register's columns are all empty: a template's row
+// not filled in (序号 filled down, say), passed over.
+namespace {
+bool empty_row(const raw_row& row) {
+    return row.notes.empty() && std::all_of(row.fields.begin(), row.fields.end(), [](const raw_cell* cell) {
+               return !cell || trimmed(cell->text).empty();
+           });
+}
+}  // namespace
+
 const import_messages& import_checks::row(const raw_row& row) {
     said_.clear();
+    if (settings_.rows == check_settings::shape::table && empty_row(row)) {
+        ++empty_rows_;
+        return said_;
+    }
     bool whole = true;
     for (const raw_note& note : row.notes) {
         if (is_warning(note))
@@ -528,6 +542,9 @@ const import_messages& import_checks::finish(const field_stage::left_out& stage)
         warning(settings_.source, "", "略去了不是登记程序的键：" + stage.unknown_keys);
     if (trimmed_ > 0)
         warning(settings_.source, "", "--trim 去掉了 " + std::to_string(trimmed_) + " 项文字前后的空白");
+    if (empty_rows_ > 0)
+        warning(settings_.source, "",
+                "略过了 " + std::to_string(empty_rows_) + " 行：登记程序的列都是空的（表格模板里没填的行）");
     if (dates_ > 0)
         warning(settings_.source, "",
                 "--dates 把 " + std::to_string(dates_) + " 个" + std::string(birth_date_field().label) +

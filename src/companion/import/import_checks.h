@@ -118,6 +118,7 @@ private:
     std::size_t trimmed_ = 0;        // texts that --trim changed
     std::size_t dates_ = 0;          // birth dates that --dates rewrote
     std::string date_;               // the latest of them
+    std::size_t empty_rows_ = 0;     // rows whose register's columns are all empty
     std::vector<std::string> seen_;  // where each row is that ids_ or slot_rows_ names
     id_places ids_;                  // the id of each of the first rows, and its place in seen_
     std::array<std::optional<std::size_t>, slot_count> slot_rows_{};  // the row naming each slot, in seen_
