@@ -320,6 +320,23 @@ class WorkbookImportTest(import_test.ImportTest):
             "jianli-data: in.xlsx: 略过了 47 行：登记程序的列都是空的（表格模板里没填的行）",
             "jianli-data: 已把 3 份简历写入 简历txt"])
 
+    def test_two_hundred_rows_of_dates_say_twenty_warnings_and_count_the_rest(self):
+        book = openpyxl.Workbook()
+        sheet = book.active
+        sheet.append(["编号", "出生年月日", "前公司任职时间"])
+        for n in range(1, 201):
+            sheet.append([n, datetime.date(1990, 1, 1) + datetime.timedelta(days=n), datetime.date(2015, 7, 1)])
+        book.save(self.path("in.xlsx"))
+        status, _, err = self.data("import", "in.xlsx")
+        self.assertEqual(status, 0, err)
+        lines = err.splitlines()
+        self.assertEqual(len(lines), 22)
+        self.assertIn("单元格 C11 是电子表格的日期", lines[19])
+        self.assertEqual(lines[20], "jianli-data: in.xlsx: “电子表格的日期”的警告还有 380 条没有列出"
+                                    "（上面列出前 20 条；--all 列出全部）")
+        status, _, err = self.data("import", "--replace", "--all", "in.xlsx")
+        self.assertEqual((status, len(err.splitlines())), (0, 401), err[-300:])
+
     def test_header_names_wrapped_in_their_cells_or_with_blanks(self):
         book = openpyxl.Workbook()
         sheet = book.active

@@ -80,7 +80,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     jd::input_source input(text, (data[0] & 32) != 0 ? 7 : SIZE_MAX);
     jd::import_checks checks({json ? jd::check_settings::shape::objects : jd::check_settings::shape::table,
                               "fuzz", merging ? &merge_base() : nullptr, (data[0] & 2) != 0,
-                              (data[0] & 8) != 0, trim, (data[0] & 128) != 0});
+                              (data[0] & 8) != 0, trim, (data[0] & 128) != 0, false});
     std::size_t problems = 0;
     jd::checking_sink sink(checks, [&](const jd::import_message& message) {
         require(!message.text.empty());

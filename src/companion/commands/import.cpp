@@ -127,7 +127,7 @@ int import_file(const import_options& options) {
     if (!input.open(options.input, &converter))
         return trouble;
     import_checks checks({kind->rows, input.name(), target.merged_into(), options.cut, options.join_lines,
-                          options.trim, options.dates});
+                          options.trim, options.dates, options.all});
     checking_sink sink(checks, [](const import_message& message) { say(message.text); });
     bool keys = kind->rows == check_settings::shape::objects;
     field_stage stage(keys ? field_stage::naming::keys : field_stage::naming::labels, options.skip_unknown,
@@ -222,6 +222,10 @@ subcommand_table import_table(import_options& options) {
 \-\-merge 读取它的前 {image_bytes} 字节）；
 输入里一份简历也没有（例如表格只剩表头），而目标里有简历
 （退出状态 1；\-\-replace \-\-force 把目标换成空表）。)"),
+            switch_row("--all", "列出全部警告（默认每一类只列出前 {listed} 条，其余只说条数）", options.all,
+                       R"(列出全部警告。不给时，同一类的警告
+（如“电子表格的日期”“截短”）只列出前 {listed} 条，
+其余的用一条警告说明还有多少条。)"),
             value_row("--sheet", "工作表", "读哪张工作表：名字，或从 1 起的序号（默认见下）", options.sheet,
                       R"(每个工作簿读哪张工作表：名字，或从 1 起的序号
 （先按名字找，名为“2024”的工作表按名字取）；

@@ -222,7 +222,16 @@ void import_checks::problem(std::string_view at, std::string_view column, std::s
     said_.push_back(message_at(kind::problem, at, column, text));
 }
 
-void import_checks::warning(std::string_view at, std::string_view column, std::string_view text) {
+void import_checks::warning(std::string_view at, std::string_view column, std::string_view text,
+                            std::string_view kind) {
+    if (!kind.empty() && !settings_.all) {
+        auto counted =
+            std::find_if(warned_.begin(), warned_.end(), [&](const auto& one) { return one.first == kind; });
+        if (counted == warned_.end())
+            counted = warned_.insert(warned_.end(), {kind, 0});
+        if (++counted->second > listed_at_most)
+            return;
+    }
     said_.push_back(message_at(kind::warning, at, column, text));
 }
 
@@ -282,7 +291,7 @@ const import_messages& import_checks::row(const raw_row& row) {
     bool whole = true;
     for (const raw_note& note : row.notes) {
         if (is_warning(note))
-            warning(where(row), note.column, note.text);
+            warning(where(row), note.column, note.text, note.kind);
         else
             problem(where(row), note.column, note.text);
         whole = whole && (is_warning(note) || note.what == raw_note::weight::cell);
@@ -336,7 +345,8 @@ void import_checks::check_cells(const raw_row& row, checked_row& out) {
         if (cell && &text_fields[f] == &phone && in_scientific_notation(cell->text))
             warning(where(row), std::string(name_of(first_text_column + f)) + " " + shown_value(cell->text),
                     "像是电子表格把号码变成了数字：后面的位已经丢了（在电子表格里把这一列设成文本格式，再重新"
-                    "输入号码）");
+                    "输入号码）",
+                    "像是数字的号码");
         if (cell && plain_text(*cell, text_fields[f].width, settings_.join_lines))
             std::memcpy(bytes_of(out.record, text_fields[f]), cell->text.data(), cell->text.size());
         else if (cell)
@@ -440,7 +450,8 @@ void import_checks::check_text(const raw_row& row, const raw_cell& cell, std::si
         warning(where(row), named(),
                 "统计不会计入：" + blanks_around(text) + "（" +
                     (name ? "去掉就是“" + std::string(*name) + "”；" : std::string()) +
-                    "--trim 去掉每项文字前后的空白）");
+                    "--trim 去掉每项文字前后的空白）",
+                "统计不会计入");
     }
     std::size_t fits = into.width - 1;
     if (text.find('\0') != std::string_view::npos)
@@ -470,7 +481,7 @@ void import_checks::check_text(const raw_row& row, const raw_cell& cell, std::si
         text = trimmed(text);
     }
     std::memcpy(bytes_of(out.record, into), text.data(), text.size());
-    warning(where(row), before, "已截为 " + shown_value(text) + "（" + size_of(text) + "）");
+    warning(where(row), before, "已截为 " + shown_value(text) + "（" + size_of(text) + "）", "截短");
 }
 
 // Ids and slots, each at most once, and not where the target has them.
@@ -538,6 +549,12 @@ const import_messages& import_checks::finish(const field_stage::left_out& stage)
     finished_ = true;
     if (stopped_)
         return said_;
+    for (const auto& [kind, count] : warned_)
+        if (count > listed_at_most)
+            warning(settings_.source, "",
+                    "“" + std::string(kind) + "”的警告还有 " + std::to_string(count - listed_at_most) +
+                        " 条没有列出（上面列出前 " + std::to_string(listed_at_most) +
+                        " 条；--all 列出全部）");
     if (!stage.unknown_keys.empty())
         warning(settings_.source, "", "略去了不是登记程序的键：" + stage.unknown_keys);
     if (trimmed_ > 0)

@@ -31,6 +31,7 @@ struct check_settings {
     bool join_lines = false;  // turn line breaks inside a text into spaces
     bool trim = false;        // take the blanks off both ends of every text
     bool dates = false;       // rewrite typed birth dates on the register's template
+    bool all = false;         // every warning, not only the first of each kind
 };
 
 // Ids, each with the place it was first seen at: at most a table's worth,
@@ -87,7 +88,9 @@ private:
     std::string where(const raw_row& row) const { return names_.source + row.location; }
     std::string line(std::size_t number) const;
     void problem(std::string_view at, std::string_view column, std::string_view text);
-    void warning(std::string_view at, std::string_view column, std::string_view text);
+    // A warning; of a kind, only the first few are said, the rest counted.
+    void warning(std::string_view at, std::string_view column, std::string_view text,
+                 std::string_view kind = {});
     bool enough_problems();
 
     void check_cells(const raw_row& row, checked_row& out);
@@ -108,17 +111,18 @@ private:
     import_messages said_;  // what the latest call found
     id_places base_ids_;    // the lowest slot index of each id in the base
     std::size_t problems_ = 0;
-    std::size_t clashes_ = 0;        // ids and slots that the target holds already
-    std::size_t slot_clashes_ = 0;   // of them, slots
-    bool stopped_ = false;           // the input was given up on, with one line saying so
-    bool header_refused_ = false;    // the header had a problem: no row can be named
-    bool finished_ = false;          // finish() was called
-    std::size_t unplaced_ = 0;       // rows that name no slot
-    std::size_t named_free_ = 0;     // rows naming a slot that is empty in the base
-    std::size_t trimmed_ = 0;        // texts that --trim changed
-    std::size_t dates_ = 0;          // birth dates that --dates rewrote
-    std::string date_;               // the latest of them
-    std::size_t empty_rows_ = 0;     // rows whose register's columns are all empty
+    std::size_t clashes_ = 0;       // ids and slots that the target holds already
+    std::size_t slot_clashes_ = 0;  // of them, slots
+    bool stopped_ = false;          // the input was given up on, with one line saying so
+    bool header_refused_ = false;   // the header had a problem: no row can be named
+    bool finished_ = false;         // finish() was called
+    std::size_t unplaced_ = 0;      // rows that name no slot
+    std::size_t named_free_ = 0;    // rows naming a slot that is empty in the base
+    std::size_t trimmed_ = 0;       // texts that --trim changed
+    std::size_t dates_ = 0;         // birth dates that --dates rewrote
+    std::string date_;              // the latest of them
+    std::size_t empty_rows_ = 0;    // rows whose register's columns are all empty
+    std::vector<std::pair<std::string_view, std::size_t>> warned_;  // warnings of each kind
     std::vector<std::string> seen_;  // where each row is that ids_ or slot_rows_ names
     id_places ids_;                  // the id of each of the first rows, and its place in seen_
     std::array<std::optional<std::size_t>, slot_count> slot_rows_{};  // the row naming each slot, in seen_

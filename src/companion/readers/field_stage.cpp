@@ -209,7 +209,7 @@ next_step field_stage::hand_on(const table_record& record) {
     for (const table_note& note : record.notes) {
         std::string_view name = note.column ? header_name(*note.column) : std::string_view();
         weight what = note.warning ? weight::warning : name.empty() ? weight::row : weight::cell;
-        row_.notes.push_back({what, std::string(name), note.text});
+        row_.notes.push_back({what, std::string(name), note.text, note.kind});
     }
     return sink_.row(row_) ? next_step::read_on : next_step::stop;
 }

@@ -46,6 +46,7 @@ struct raw_note {
     weight what = weight::row;
     std::string column;  // the cell's column or key as the input names it; empty for the row as a whole
     std::string text;
+    std::string_view kind = {};  // what the warnings of one kind share, to count them by; empty for none
 };
 
 inline bool is_warning(const raw_note& note) { return note.what == raw_note::weight::warning; }
@@ -112,6 +113,7 @@ struct table_note {
     bool warning = false;
     std::optional<std::size_t> column;
     std::string text;
+    std::string_view kind = {};  // as raw_note's
 };
 
 // One record of a table: a CSV record or a sheet's row.

@@ -107,6 +107,7 @@ struct cell_text {
     std::string text;
     std::string note;  // empty when there is nothing to tell
     bool warning = false;
+    std::string_view kind = {};  // of a warning, to count them by
 };
 
 cell_text problem(const std::string& at, const std::string& what) { return {"", at + " " + what, false}; }
@@ -120,7 +121,7 @@ cell_text date_cell(const std::string& at, const std::string& date) {
             at + " 是电子表格的日期，按登记程序的写法读作 " + date +
                 "（要原样保留，在设成文本格式的列里按登记程序的写法重新输入，如 1990.05.01；"
                 "或用 yyyy.mm.dd 这样的日期格式）",
-            true};
+            true, "电子表格的日期"};
 }
 
 // The smallest whole number that a spreadsheet's number cannot hold with
@@ -164,12 +165,12 @@ cell_text number_cell(const cell& one, const cell_context& context, const std::s
                 at + " 是文本格式里的数字，按显示的读作 " + shown.text +
                     "（设成文本格式之前输入的日期显示成这样的序号：日期要按登记程序的写法重新输入，如 "
                     "1990.05.01）",
-                true};
+                true, "文本格式里的数字"};
     if (shown.how == shown_number::kind::not_shown)
         return {shown.text,
                 at + " 的数字格式“" + format.name() + "”读不出电子表格显示的样子，读作 " + shown.text +
                     "（要原样保留，在电子表格里把这一列设成文本格式）",
-                true};
+                true, "读不出显示样子的数字格式"};
     return {shown.text, "", false};
 }
 
@@ -335,9 +336,10 @@ private:
             notes_.push_back({true, column_index(),
                               "单元格 " + reference() +
                                   " 是公式，读作它保存的结果（要原样保留公式本身，在电子表格里把这一列设成文"
-                                  "本格式再输入）"});
+                                  "本格式再输入）",
+                              "公式"});
         if (!text.note.empty())
-            notes_.push_back({text.warning, column_index(), std::move(text.note)});
+            notes_.push_back({text.warning, column_index(), std::move(text.note), text.kind});
         row_bytes_ += text.text.size();
         if (row_bytes_ > row_byte_limit)
             return refuse({row_, "第 " + std::to_string(row_) +
