@@ -107,7 +107,7 @@ class ReadingTest(ImportTest):
         for name in ("in", ".csv", "in.csv.txt"):
             with self.subTest(name):
                 self.write(text, name)
-                self.assertIn("看不出格式：用 --format 指明 csv、json 或 xlsx", self.refused(name, status=2))
+                self.assertIn("看不出格式：用 --format 指明 csv、tsv、json 或 xlsx", self.refused(name, status=2))
 
     def test_spreadsheets_of_other_formats_are_named_with_what_to_do(self):
         cases = [("表.ods", "OpenDocument 表格（.ods）"), ("表.XLS", "旧的二进制 Excel 工作簿（.xls）"),
@@ -226,12 +226,28 @@ class SpreadsheetHabitTest(ImportTest):
     def test_without_an_id_cell_in_the_first_ten_rows_the_first_is_the_header_and_said_so(self):
         self.write(("说明\r\n" * 10 + "编号\r\n7\r\n").encode(), "in.csv")
         self.assertEqual(self.refused("in.csv").splitlines(), [
+            "jianli-data: in.csv: 前 10 行里用逗号、分号或制表符分开，都没有一格是“编号”：按逗号读",
             "jianli-data: in.csv:1: 未知的列名“说明”（列名见 jianli-data export 的表头；不要的列可用 --skip-unknown 略去）",
             "jianli-data: in.csv:1: 缺少“编号”列：前 10 行里没有一格是“编号”，所以第 1 行被当作表头",
             "jianli-data: 输入有 2 处问题，什么都没有写入"])
         self.write("姓名\r\n张三\r\n".encode(), "short.csv")
         self.assertIn("short.csv:1: 缺少“编号”列：前 10 行里没有一格是“编号”，所以第 1 行被当作表头",
                       self.refused("short.csv"))
+
+    def test_semicolon_and_tab_separated_files_as_libreoffice_and_excel_write_them(self):
+        rows = [["1", "张三", "a,b"], ["2", "李四", "x;y"]]
+        for name, delimiter, args in (("semi.csv", ";", ()), ("tab.csv", "\t", ()), ("in.tsv", "\t", ()),
+                                      ("given.csv", ";", ("--separator", ";"))):
+            with self.subTest(name):
+                out = io.StringIO()
+                csv.writer(out, delimiter=delimiter).writerows([["编号", "姓名", "备注"]] + rows)
+                self.write(out.getvalue().encode(), name)
+                data = self.imported("--replace", *args, name)
+                self.assertEqual(data[:600], record(1, name="张三", remark="a,b") + record(2, name="李四", remark="x;y"))
+        self.write("编号;姓名\r\n1;x\r\n".encode(), "semi.csv")
+        self.assertIn("--separator 只用于 CSV：tsv 总是用制表符", self.refused("--separator", ";", "in.tsv", status=2))
+        self.assertEqual(self.imported("--replace", "--format", "tsv", "tab.csv")[:300],
+                         record(1, name="张三", remark="a,b"))
 
     def test_records_ended_by_a_lone_cr_read_as_python_reads_them(self):
         text = csv_text([["1", "张三", 'a "q"\nb'], ["2", "李四", ""]], ["编号", "姓名", "备注"], "\r")

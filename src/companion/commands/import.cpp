@@ -26,26 +26,44 @@
 namespace jd {
 namespace {
 
+// The separators --separator names, and the character each is.
+constexpr std::pair<std::string_view, char> separators[] = {{",", ','}, {";", ';'}, {"tab", '\t'}};
+
+// The separator --separator names; 0 when it names none, for the reader to find it.
+char separator_named(std::string_view name) {
+    for (const auto& [word, separator] : separators)
+        if (word == name)
+            return separator;
+    return 0;
+}
+
 // The formats import reads, and how; their extensions are the formats' table's.
 struct input_kind {
-    std::string_view name;       // as --format names it
-    check_settings::shape rows;  // what its rows look like to the checks
+    std::string_view name;  // as --format names it
     read_end (*read)(input_source& in, field_stage& stage, const import_options& options);
-    bool has_encodings;  // whether --encoding applies
-    bool has_sheets;     // whether --sheet applies
+    check_settings::shape rows;  // what its rows look like to the checks
+    bool has_encodings;          // whether --encoding applies
+    bool has_sheets;             // whether --sheet applies
 };
 const input_kind input_kinds[] = {
-    {"csv", check_settings::shape::table,
-     [](input_source& in, field_stage& stage, const import_options&) { return read_csv_rows(in, stage); },
-     true, false},
-    {"json", check_settings::shape::objects,
+    {"csv",
+     [](input_source& in, field_stage& stage, const import_options& options) {
+         return read_csv_rows(in, stage, separator_named(options.separator));
+     },
+     check_settings::shape::table, true, false},
+    {"tsv",
+     [](input_source& in, field_stage& stage, const import_options&) {
+         return read_csv_rows(in, stage, '\t');
+     },
+     check_settings::shape::table, true, false},
+    {"json",
      [](input_source& in, field_stage& stage, const import_options&) { return read_json_rows(in, stage); },
-     false, false},
-    {"xlsx", check_settings::shape::table,
+     check_settings::shape::objects, false, false},
+    {"xlsx",
      [](input_source& in, field_stage& stage, const import_options& options) {
          return read_xlsx_rows(in, stage, options.sheet);
      },
-     false, true},
+     check_settings::shape::table, false, true},
 };
 
 // The --format names, in the table's order.
@@ -109,6 +127,11 @@ int import_file(const import_options& options) {
     }
     if (!options.encoding.empty() && !kind->has_encodings) {
         say("--encoding 只用于 CSV：" + std::string(kind->name) + " 总是 UTF-8");
+        return trouble;
+    }
+    if (!options.separator.empty() && kind->name != "csv") {
+        say("--separator 只用于 CSV：" + std::string(kind->name) +
+            (kind->name == "tsv" ? " 总是用制表符" : " 没有分隔符"));
         return trouble;
     }
     if (!options.sheet.empty() && !kind->has_sheets) {
@@ -222,6 +245,12 @@ subcommand_table import_table(import_options& options) {
 \-\-merge 读取它的前 {image_bytes} 字节）；
 输入里一份简历也没有（例如表格只剩表头），而目标里有简历
 （退出状态 1；\-\-replace \-\-force 把目标换成空表）。)"),
+            choice_row("--separator", {",", ";", "tab"},
+                       "CSV 的分隔符（默认从表头那一行看出逗号、分号或制表符）", options.separator,
+                       R"(CSV 的分隔符：逗号、分号或 tab（制表符）。
+不给时，从前 {header_rows} 行里有“编号”的那一行看出是逗号、分号还是制表符
+（LibreOffice 和一些地区的 Excel 存的 CSV 用分号）；都看不出时按逗号读，并给出警告。
+扩展名是 .tsv 的文件和 \-\-format tsv 总是用制表符。)"),
             switch_row("--all", "列出全部警告（默认每一类只列出前 {listed} 条，其余只说条数）", options.all,
                        R"(列出全部警告。不给时，同一类的警告
 （如“电子表格的日期”“截短”）只列出前 {listed} 条，
