@@ -34,9 +34,11 @@ std::string capacity_of(const text_field& field) {
     return "最多 " + std::to_string(bytes) + " 字节（约 " + std::to_string(bytes / 3) + " 个汉字）";
 }
 
-bool read_data_file(const std::string& path, data_file& out, bool any_length) {
-    static unsigned char image[image_bytes];
-    image_read read = read_image(path.c_str(), image);
+namespace {
+
+unsigned char image[image_bytes];  // the file's first bytes, on their way into a table
+
+bool take_image(const std::string& path, const image_read& read, data_file& out, bool any_length) {
     out.length = read.length;
     bool readable = read.outcome == load_outcome::loaded || read.outcome == load_outcome::too_short;
     if (!readable) {
@@ -55,6 +57,16 @@ bool read_data_file(const std::string& path, data_file& out, bool any_length) {
             " 字节：和读取功能一样只用前 " + image_size() + " 字节；用 jianli-data check 看看它是什么文件");
     decode_table(image, out.slots);
     return true;
+}
+
+}  // namespace
+
+bool read_data_file(const std::string& path, data_file& out, bool any_length) {
+    return take_image(path, read_image(path.c_str(), image), out, any_length);
+}
+
+bool read_data_file(int fd, const std::string& path, data_file& out, bool any_length) {
+    return take_image(path, read_image_from(fd, image), out, any_length);
 }
 
 }  // namespace jd

@@ -314,15 +314,19 @@ class StrayTemporaryTest(SafeWriteTest):
         made(".jianli-Folder.tmp", os.mkdir)
         made(".jianli-Linked.tmp", lambda path: os.symlink("in.csv", path))
         open(os.path.join(folder, ".jianli-Fresh1.tmp"), "wb").close()
-        return {".jianli-Ab3xY9", ".jianli-Ab3xY.tmp", ".jianli-Ab3xY9.tmpx", ".jianli-Ab_xY9.tmp", "x.tmp",
-                "jianli-data-Ab3xY9.xlsx", ".jianli-Folder.tmp", ".jianli-Linked.tmp", ".jianli-Fresh1.tmp"}
+        staying = {".jianli-Ab3xY9", ".jianli-Ab3xY.tmp", ".jianli-Ab3xY9.tmpx", ".jianli-Ab_xY9.tmp", "x.tmp",
+                   "jianli-data-Ab3xY9.xlsx", ".jianli-Folder.tmp", ".jianli-Linked.tmp", ".jianli-Fresh1.tmp"}
+        if ROOT:  # another user's, in a shared folder such as /tmp: never ours to remove
+            made(".jianli-Other1.tmp", lambda path: (open(path, "wb").close(), os.chown(path, NOBODY, NOBODY)))
+            staying.add(".jianli-Other1.tmp")
+        return staying
 
-    def test_writes_remove_old_temporaries_where_they_write_and_in_tmpdir(self):
+    def test_writes_remove_their_own_old_temporaries_where_they_write_and_tmpdir_only_for_scratch(self):
         os.mkdir(self.path("out"))
-        for args, swept in ((["import", "--replace", "--into", "out/" + DATA_FILE, "in.csv"], ["out", "tmp"]),
-                            (["export", "-o", "out/out.csv"], ["out", "tmp"]),
-                            (["report", "-o", "out/out.html"], ["out", "tmp"]),
-                            (["export", "--format", "xlsx", "-o", "out/out.xlsx"], ["out", "tmp"]),
+        for args, swept in ((["import", "--replace", "--into", "out/" + DATA_FILE, "in.csv"], ["out"]),
+                            (["export", "-o", "out/out.csv"], ["out"]),
+                            (["report", "-o", "out/out.html"], ["out"]),
+                            (["export", "--format", "xlsx", "-o", "out/out.xlsx"], ["out"]),
                             (["export", "--format", "xlsx"], ["tmp"]),
                             (["check"], [])):
             with self.subTest(args=args):
