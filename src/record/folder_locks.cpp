@@ -51,7 +51,8 @@ public:
         } while (rest > 0);
         return *this << std::string_view(digits + at, sizeof digits - at);
     }
-    // A folder's name, its control bytes shown as '?'.
+    // A folder's name, its control bytes shown as '?', as the companion
+    // says it: "当前目录", or "目录 NAME " with a space after the name.
     message& folder(const char* name) {
         if (std::strcmp(name, ".") == 0)
             return *this << "当前目录";
@@ -61,7 +62,7 @@ public:
         std::size_t n = length < room ? length : room;
         copy_shown(std::string_view(name, n), text_ + size_);
         size_ += n;
-        return *this;
+        return *this << " ";
     }
     void say() {
         *this << "\n";
