@@ -1,5 +1,7 @@
 #include "companion/import/target.h"
 
+#include <fmt/format.h>
+
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -83,7 +85,7 @@ bool import_target::prepare() {
     char folder[PATH_MAX];
     if (!place_of_file(options_.into.c_str(), folder, file_name_)) {
         if (errno == EISDIR)
-            say(name + ": 是一个目录，不是数据文件");
+            say(name + ": " + not_a_regular_file(true));
         else
             say(name + ": 找不到它所在的目录（" + system_reason(errno) + "），什么都没有写入");
         return false;
@@ -213,12 +215,8 @@ bool import_target::refuse_beside_register() const {
 
 bool import_target::check_kind(const struct stat& st) {
     std::string name = shown(options_.into);
-    if (S_ISDIR(st.st_mode)) {
-        say(name + ": 是一个目录，不是数据文件");
-        return false;
-    }
     if (!S_ISREG(st.st_mode)) {
-        say(name + ": 不是普通文件（是 FIFO、设备或套接字），不会写入它");
+        say(name + ": " + not_a_regular_file(S_ISDIR(st.st_mode)));
         return false;
     }
     if (!options_.replace && !options_.merge) {
@@ -227,10 +225,11 @@ bool import_target::check_kind(const struct stat& st) {
     }
     auto size = static_cast<std::size_t>(st.st_size);
     if (size != 0 && size != image_bytes && !options_.force) {
-        say(name + ": 有 " + std::to_string(size) + " 字节，数据文件是 " + image_size() +
-            " 字节，它不像数据文件，保持原样。确实要用它时加 --force：" +
-            (options_.merge ? "--merge 会读取它的前 " + image_size() + " 字节，其余的丢掉"
-                            : "--replace 会把它整个换掉"));
+        say(fmt::format(
+            "{}: 有 {} 字节，数据文件是 {} 字节，它不像数据文件，保持原样。确实要用它时加 --force：{}", name,
+            size, image_bytes,
+            options_.merge ? fmt::format("--merge 会读取它的前 {} 字节，其余的丢掉", image_bytes)
+                           : "--replace 会把它整个换掉"));
         return false;
     }
     return true;
@@ -353,14 +352,11 @@ int import_target::write(const table& slots, int placed) {
         return write_again;
     }
     remove_stale_temporaries_in(folder_);
-    switch (outcome) {
-    case save_outcome::saved: said_written(placed); return done;
-    case save_outcome::cannot_open:
-        say(name + ": 无法写入（" + why_not_saved(why) + "），什么都没有写入");
-        return trouble;
-    case save_outcome::failed: break;
+    if (outcome == save_outcome::saved) {
+        said_written(placed);
+        return done;
     }
-    say(name + ": 写入失败（" + why_not_saved(why) + "），" + (exists_ ? "文件保持原样" : "什么都没有写入"));
+    say(not_saved(name, outcome != save_outcome::cannot_open, why, exists_));
     return trouble;
 }
 
