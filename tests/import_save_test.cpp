@@ -151,4 +151,26 @@ TEST_F(import_save_test, a_register_is_seen_in_three_shared_tries_in_a_row) {
     }
 }
 
+// A target that seems to lie in another folder each time it is followed
+// again under a lock: the import gives up after a few folders, naming the
+// first and the last.
+TEST_F(import_save_test, a_target_whose_folder_keeps_changing_is_given_up) {
+    fs.stat = [](const char* path, struct stat* st) {
+        static ino_t moved = 0;
+        int result = ::stat(path, st);
+        st->st_ino += ++moved;
+        return result;
+    };
+    jd::import_options options;
+    options.input = "in.csv";
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(jd::import_file(options), 2);
+    std::string said = testing::internal::GetCapturedStderr();
+    fs = posix_file_system;
+    EXPECT_EQ(said,
+              "jianli-data: 简历txt: 导入时它所在的目录一再改变（先在 .，后在 .），什么都没有写入；"
+              "等链接和目录不再变动时再导入\n");
+    EXPECT_EQ(files_in("."), std::vector<std::string>{"in.csv"});
+}
+
 }  // namespace

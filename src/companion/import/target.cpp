@@ -137,7 +137,7 @@ void import_target::unlock() {
 // again, and when it now lies in another folder, that one is locked
 // instead and the target followed again.
 int import_target::lock() {
-    std::string first = folder_said(folder_name_);
+    std::string first = shown(folder_name_);
     for (int moves = 0; moves <= most_moves; ++moves) {
         if (!lock_folder())
             return trouble;
@@ -150,8 +150,8 @@ int import_target::lock() {
             return *status;
         unlock();  // a link put in the target's place since: followed again
     }
-    say(shown(options_.into) + ": 导入时它所在的目录一再改变（先在" + first + "，后在" +
-        folder_said(folder_name_) + "），什么都没有写入；等链接和目录不再变动时再导入");
+    say(shown(options_.into) + ": 导入时它所在的目录一再改变（先在 " + first + "，后在 " +
+        shown(folder_name_) + "），什么都没有写入；等链接和目录不再变动时再导入");
     return trouble;
 }
 
