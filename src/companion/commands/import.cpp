@@ -100,21 +100,28 @@ std::string unknown_format(const import_options& options) {
 }
 
 // Under the lock, the target as it is now, with the rows placed in it: the
-// target may have changed while the input was read.
+// target may have changed while the input was read. A target that another
+// made since the lock is locked and read in its turn.
 int write_rows(import_target& target, const import_checks& checks) {
-    if (!target.lock())
-        return trouble;
-    static table slots;
-    const table* base = target.merged_into();
-    static const table empty{};
-    import_messages problems = place_rows(base ? *base : empty, checks.kept(), checks.names(), slots);
-    if (!problems.empty()) {
-        for (const import_message& problem : problems)
-            say(problem.text);
-        say(refusal(problems.size()).text);
-        return input_refused;
+    auto placed = static_cast<int>(checks.kept().size());
+    for (;;) {
+        if (int status = target.lock(); status != done)
+            return status;
+        if (target.refuse_empty_input(placed))
+            return input_refused;
+        static table slots;
+        const table* base = target.merged_into();
+        static const table empty{};
+        import_messages problems = place_rows(base ? *base : empty, checks.kept(), checks.names(), slots);
+        if (!problems.empty()) {
+            for (const import_message& problem : problems)
+                say(problem.text);
+            say(refusal(problems.size()).text);
+            return input_refused;
+        }
+        if (int status = target.write(slots, placed, checks.sheet()); status != import_target::write_again)
+            return status;
     }
-    return target.write(slots, static_cast<int>(checks.kept().size()), checks.sheet());
 }
 
 }  // namespace
@@ -158,8 +165,6 @@ int import_file(const import_options& options) {
     if (kind->read(input, stage, options) == read_end::failed)
         return trouble;
     if (!sink.finish(stage.what_was_left_out()))
-        return input_refused;
-    if (target.refuse_empty_input(static_cast<int>(checks.kept().size())))
         return input_refused;
     return write_rows(target, checks);
 }

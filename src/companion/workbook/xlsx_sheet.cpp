@@ -15,6 +15,7 @@ namespace {
 
 constexpr std::size_t max_shared_strings = 200000;  // a full register has 3,400 cells
 constexpr int max_column = 16384;                   // XFD
+constexpr std::size_t max_row = 1048576;            // a sheet's last row
 
 // What a message quotes of a value that may be of any length.
 std::string cut_short(std::string_view value) {
@@ -289,6 +290,9 @@ private:
             return refuse({previous + 1, "第 " + std::to_string(previous + 1) + " 行的行号“" +
                                              cut_short(number) + "”不是有效的行号：工作表已损坏"});
         row_ = given.value_or(previous + 1);
+        if (row_ > max_row)
+            return refuse({previous + 1, "第 " + std::to_string(row_) + " 行超出了工作表的最后一行 " +
+                                             std::to_string(max_row) + "：工作表已损坏"});
         if (row_ <= previous)
             return refuse({previous, "第 " + std::to_string(row_) + " 行排在第 " + std::to_string(previous) +
                                          " 行之后：工作表的行不按顺序"});
