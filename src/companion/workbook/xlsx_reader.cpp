@@ -48,15 +48,16 @@ const worksheet* named_sheet(const std::vector<worksheet>& sheets, std::string_v
 // of all). The sheets passed over before it are said.
 const worksheet& chosen_sheet(const zip_container& zip, const std::vector<worksheet>& sheets,
                               const cell_context& context, table_sink& sink) {
+    std::vector<const worksheet*> visible;
+    for (const worksheet& sheet : sheets)
+        if (!sheet.hidden)
+            visible.push_back(&sheet);
+    // Of one visible sheet nothing is to be chosen: it is not read twice.
     std::vector<const worksheet*> with_header;
-    const worksheet* first_visible = nullptr;
-    for (const worksheet& sheet : sheets) {
-        if (sheet.hidden)
-            continue;
-        first_visible = first_visible ? first_visible : &sheet;
-        if (sheet_has_header(zip, sheet, context))
-            with_header.push_back(&sheet);
-    }
+    for (const worksheet* sheet : visible)
+        if (visible.size() == 1 || sheet_has_header(zip, *sheet, context))
+            with_header.push_back(sheet);
+    const worksheet* first_visible = visible.empty() ? nullptr : visible.front();
     const worksheet* chosen = !with_header.empty() ? with_header.front()
                               : first_visible      ? first_visible
                                                    : &sheets.front();
