@@ -560,7 +560,7 @@ TEST(xlsx_reader_test, refuses_what_is_no_workbook) {
         {with_part(header, "xl/worksheets/sheet1.xml", "<worksheet><sheetData><row></worksheet>"),
          "0: 工作簿里的 xl/worksheets/sheet1.xml 不是有效的 XML（第 1 行第 30 列）"},
         {with_part(header, "xl/workbook.xml", "<workbook><sheets/></workbook>"), "0: 工作簿里没有工作表"},
-        {workbook("<row r=\"1\"/>"), "0: 第一张工作表“简历”是空的：第一行应当是列名"},
+        {workbook("<row r=\"1\"/>"), "0: 工作表“简历”是空的：第一行应当是列名"},
         {workbook(header + "<row r=\"1\"><c><v>1</v></c></row>"),
          "1: 第 1 行排在第 1 行之后：工作表的行不按顺序"},
         {workbook(header + "<row r=\"2\"><c r=\"B2\"><v>1</v></c><c r=\"A2\"><v>1</v></c></row>"),

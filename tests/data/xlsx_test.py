@@ -635,6 +635,44 @@ class OfficeCellsTest(import_test.ImportTest):
         self.check_cells(saved_by_libreoffice=True)
 
 
+class HiddenRowsTest(import_test.ImportTest):
+    def office_book(self, saved_by_libreoffice):
+        book = openpyxl.Workbook()
+        sheet = book.active
+        sheet.append(["编号", "姓名", "备注"])
+        for n in range(1, 7):
+            sheet.append([n, "人%d" % n, "备注%d" % n])
+        sheet.auto_filter.ref = "A1:C7"
+        for row in (3, 5):  # filtered out, as a filter hides its rows
+            sheet.row_dimensions[row].hidden = True
+        sheet.column_dimensions["C"].hidden = True
+        book.save(self.path("in.xlsx"))
+        if saved_by_libreoffice:  # which writes hidden="true"
+            os.makedirs(self.path("saved"), exist_ok=True)
+            os.replace(convert(self.path("in.xlsx"), "xlsx", self.path("saved")), self.path("in.xlsx"))
+
+    def check_hidden(self, saved_by_libreoffice=False):
+        self.office_book(saved_by_libreoffice)
+        status, _, err = self.data("import", "in.xlsx")
+        self.assertEqual(status, 0, err)
+        self.assertEqual(err.splitlines()[:2], [
+            "jianli-data: in.xlsx: 工作表“Sheet”的第 3、5 行是隐藏的（或被筛选掉的），也读了（--skip-hidden 略去隐藏的行）",
+            "jianli-data: in.xlsx: 工作表“Sheet”的 C 列是隐藏的，也读了"])
+        self.assertEqual(len(self.read().rstrip(b"\0")) // 300 + 1, 6)
+        status, _, err = self.data("import", "--replace", "--skip-hidden", "in.xlsx")
+        self.assertEqual(status, 0, err)
+        self.assertIn("工作表“Sheet”的第 3、5 行是隐藏的（或被筛选掉的），按 --skip-hidden 略去了", err)
+        ids = [int.from_bytes(self.read()[k * 300:k * 300 + 4], "little") for k in range(4)]
+        self.assertEqual(ids, [1, 3, 5, 6])  # the rows of ids 2 and 4 were hidden
+
+    def test_hidden_and_filtered_rows_and_a_hidden_column_as_openpyxl_writes_them(self):
+        self.check_hidden()
+
+    @unittest.skipUnless(SOFFICE, "LibreOffice is not installed (Debian: libreoffice-calc-nogui)")
+    def test_and_as_libreoffice_writes_them(self):
+        self.check_hidden(saved_by_libreoffice=True)
+
+
 class RoundTripTest(import_test.ImportTest):
     def slots(self, controls=True):
         """Texts that are whole UTF-8, pad and hidden bytes zero: control
@@ -906,7 +944,7 @@ class HostileTest(import_test.ImportTest):
             ("编号,姓名\n1,王五\n".encode(), "不是 .xlsx 工作簿（不是 zip 文件）"),
             (b"\xd0\xcf\x11\xe0\xa1\xb1\x1a\xe1" + bytes(4088), "是旧的二进制 .xls 工作簿"),
             (empty.getvalue(), "是 OpenDocument 文件（如 .ods），不是 .xlsx"),
-            (hand_made(""), "第一张工作表“简历”是空的"),
+            (hand_made(""), "工作表“简历”是空的"),
         ]
         for workbook, message in cases:
             with self.subTest(message):

@@ -61,7 +61,7 @@ const input_kind input_kinds[] = {
      check_settings::shape::objects, false, false},
     {"xlsx",
      [](input_source& in, field_stage& stage, const import_options& options) {
-         return read_xlsx_rows(in, stage, options.sheet);
+         return read_xlsx_rows(in, stage, {options.sheet, options.skip_hidden});
      },
      check_settings::shape::table, false, true},
 };
@@ -139,6 +139,10 @@ int import_file(const import_options& options) {
     if (!options.separator.empty() && kind->name != "csv") {
         say("--separator 只用于 CSV：" + std::string(kind->name) +
             (kind->name == "tsv" ? " 总是用制表符" : " 没有分隔符"));
+        return trouble;
+    }
+    if (options.skip_hidden && !kind->has_sheets) {
+        say("--skip-hidden 只用于 .xlsx 工作簿：" + std::string(kind->name) + " 没有隐藏的行");
         return trouble;
     }
     if (!options.sheet.empty() && !kind->has_sheets) {
@@ -256,6 +260,10 @@ subcommand_table import_table(import_options& options) {
 不给时，从前 {header_rows} 行里有“编号”的那一行看出是逗号、分号还是制表符
 （LibreOffice 和一些地区的 Excel 存的 CSV 用分号）；都看不出时按逗号读，并给出警告。
 扩展名是 .tsv 的文件和 \-\-format tsv 总是用制表符。)"),
+            switch_row("--skip-hidden", "略去工作簿里隐藏的（或被筛选掉的）行，给出一条警告",
+                       options.skip_hidden,
+                       R"(略去工作簿里隐藏的行和被筛选掉的行，并用一条警告列出它们。
+不给时这些行也读，警告同样列出它们；隐藏的列里有内容的，也给出警告。)"),
             switch_row("--all", "列出全部警告（默认每一类只列出前 {listed} 条，其余只说条数）", options.all,
                        R"(列出全部警告。不给时，同一类的警告
 （如“电子表格的日期”“截短”）只列出前 {listed} 条，

@@ -20,6 +20,7 @@ struct import_options {
     bool all = false;           // every warning said, not only the first of each kind
     bool force = false;         // write beside a running register, or over a file that is no data file
     std::string separator;      // the CSV's separator: ",", ";" or "tab"; empty: found from the header
+    bool skip_hidden = false;   // a workbook's hidden rows are left out
     std::string sheet;          // the sheet of each workbook read, by name or place; empty: found
     std::string into = data_file_name;  // the target
     std::string input;                  // a path, or "-" for standard input

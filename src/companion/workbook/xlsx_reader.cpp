@@ -82,7 +82,9 @@ const worksheet& chosen_sheet(const zip_container& zip, const std::vector<worksh
     return *chosen;
 }
 
-std::optional<refusal> read_workbook(const zip_container& zip, table_sink& sink, std::string_view wanted) {
+std::optional<refusal> read_workbook(const zip_container& zip, table_sink& sink,
+                                     const workbook_choice& choice) {
+    std::string_view wanted = choice.sheet;
     workbook_package package;
     if (std::optional<refusal> why = read_package(zip, package))
         return why;
@@ -106,7 +108,7 @@ std::optional<refusal> read_workbook(const zip_container& zip, table_sink& sink,
         sink.reading(sheet->name);
     if (sheet->hidden && !wanted.empty())
         sink.input_warning("工作表“" + sheet->name + "”是隐藏的：按 --sheet 读了它");
-    return read_sheet(zip, *sheet, context, sink);
+    return read_sheet(zip, *sheet, context, sink, choice.skip_hidden);
 }
 
 // How reading the zip ended: a refusal of the workbook, unless it came of
@@ -125,9 +127,9 @@ read_end ended(const zip_container& zip, const std::optional<refusal>& why, cons
 }
 
 read_end read_zip(zip_container& zip, std::optional<refusal> why, const std::string& name, table_sink& sink,
-                  std::string_view sheet) {
+                  const workbook_choice& choice) {
     if (!why)
-        why = read_workbook(zip, sink, sheet);
+        why = read_workbook(zip, sink, choice);
     return ended(zip, why, name, sink);
 }
 
@@ -140,19 +142,19 @@ bool is_regular_file(const input_source& in) {
 
 }  // namespace
 
-read_end read_xlsx_bytes(std::string_view workbook, table_sink& sink, std::string_view sheet) {
+read_end read_xlsx_bytes(std::string_view workbook, table_sink& sink, const workbook_choice& choice) {
     if (!workbook_libraries_loaded())
         return read_end::failed;
     zip_container zip;
-    return read_zip(zip, zip.open_bytes(workbook), "输入", sink, sheet);
+    return read_zip(zip, zip.open_bytes(workbook), "输入", sink, choice);
 }
 
-read_end read_xlsx_rows(input_source& in, table_sink& sink, std::string_view sheet) {
+read_end read_xlsx_rows(input_source& in, table_sink& sink, const workbook_choice& choice) {
     if (!workbook_libraries_loaded())
         return read_end::failed;
     if (is_regular_file(in)) {
         zip_container zip;
-        return read_zip(zip, zip.open_file(in.descriptor()), in.name(), sink, sheet);
+        return read_zip(zip, zip.open_file(in.descriptor()), in.name(), sink, choice);
     }
     std::string workbook;
     for (std::string_view piece = in.next(); !piece.empty(); piece = in.next()) {
@@ -162,7 +164,7 @@ read_end read_xlsx_rows(input_source& in, table_sink& sink, std::string_view she
     }
     if (in.now() == input_source::state::failed)
         return read_end::failed;
-    return read_xlsx_bytes(workbook, sink, sheet);
+    return read_xlsx_bytes(workbook, sink, choice);
 }
 
 }  // namespace jd

@@ -17,9 +17,13 @@ namespace jd {
 // sheet with a header in its first rows (the active tab among several).
 // Each row that is not empty goes to the stage, numbered as the
 // spreadsheet numbers it, with its cells as texts by column.
-read_end read_xlsx_rows(input_source& in, table_sink& sink, std::string_view sheet = {});
+struct workbook_choice {
+    std::string_view sheet;    // empty: the sheet is found
+    bool skip_hidden = false;  // hidden rows are left out (and said)
+};
+read_end read_xlsx_rows(input_source& in, table_sink& sink, const workbook_choice& choice = {});
 
 // The same for a workbook in memory.
-read_end read_xlsx_bytes(std::string_view workbook, table_sink& sink, std::string_view sheet = {});
+read_end read_xlsx_bytes(std::string_view workbook, table_sink& sink, const workbook_choice& choice = {});
 
 }  // namespace jd

@@ -232,13 +232,16 @@ const refusal told{0, ""};
 // comes, its cells by column.
 class sheet_handler : public xml_handler {
 public:
-    sheet_handler(table_sink& sink, const cell_context& context) : sink_(sink), context_(context) {}
+    sheet_handler(table_sink& sink, const cell_context& context, bool skip_hidden = false)
+        : sink_(sink), context_(context), skip_hidden_(skip_hidden) {}
 
     void start(std::string_view name, const char** attributes) override {
         if (name == "sheetData")
             in_data_ = true;
+        else if (!in_data_ && name == "col" && is_true(attribute(attributes, "hidden")))
+            hide_columns(attribute(attributes, "min"), attribute(attributes, "max"));
         else if (in_data_ && name == "row")
-            begin_row(attribute(attributes, "r"));
+            begin_row(attribute(attributes, "r"), is_true(attribute(attributes, "hidden")));
         else if (in_row_ && name == "c")
             begin_cell(attributes);
         else if (in_cell_)
@@ -283,7 +286,19 @@ private:
 
     // A row without a number follows the one before, as a spreadsheet
     // shows it; that is where a number that is none is placed too.
-    void begin_row(std::string_view number) {
+    // hidden="1" as Excel writes it, "true" as LibreOffice does.
+    static bool is_true(std::string_view value) { return value == "1" || value == "true"; }
+
+    void hide_columns(std::string_view first, std::string_view last) {
+        std::optional<std::size_t> from = whole_number<std::size_t>(first);
+        std::optional<std::size_t> to = whole_number<std::size_t>(last);
+        if (from && to && *from >= 1 && *from <= *to && *to <= static_cast<std::size_t>(max_column))
+            for (std::size_t column = *from; column <= *to; ++column)
+                hidden_columns_[column - 1] = true;
+    }
+
+    void begin_row(std::string_view number, bool hidden) {
+        row_hidden_ = hidden;
         std::size_t previous = row_;
         std::optional<std::size_t> given = whole_number<std::size_t>(number);
         if (!number.empty() && (!given || *given == 0))
@@ -359,6 +374,14 @@ private:
     void end_row() {
         if (record_.cells.empty() && notes_.empty())
             return;  // a row whose cells are all empty is no resume
+        if (row_hidden_)
+            hidden_rows_.push_back(row_);
+        if (row_hidden_ && skip_hidden_)
+            return;
+        for (const table_cell& cell : record_.cells)
+            if (hidden_columns_[cell.column] &&
+                std::find(used_hidden_.begin(), used_hidden_.end(), cell.column) == used_hidden_.end())
+                used_hidden_.push_back(cell.column);
         record_.number = row_;
         record_.notes = std::move(notes_);
         for (std::size_t c = 0; c < record_.cells.size(); ++c)
@@ -372,6 +395,29 @@ private:
 
 public:
     bool stopped() const { return stopped_; }
+
+    // What was hidden in the sheet, said once the rows are read.
+    void say_hidden(const std::string& sheet) const {
+        constexpr std::size_t listed = 20;
+        if (!hidden_rows_.empty()) {
+            std::string rows;
+            for (std::size_t k = 0; k < hidden_rows_.size() && k < listed; ++k)
+                rows += (k == 0 ? "" : "、") + std::to_string(hidden_rows_[k]);
+            if (hidden_rows_.size() > listed)
+                rows += " 等 " + std::to_string(hidden_rows_.size()) + " 行";
+            sink_.input_warning(
+                sheet + "第 " + rows + " 行是隐藏的（或被筛选掉的）" +
+                (skip_hidden_ ? "，按 --skip-hidden 略去了" : "，也读了（--skip-hidden 略去隐藏的行）"));
+        }
+        if (!used_hidden_.empty()) {
+            std::vector<std::size_t> columns = used_hidden_;
+            std::sort(columns.begin(), columns.end());
+            std::string named;
+            for (std::size_t column : columns)
+                named += (named.empty() ? "" : "、") + column_letters(static_cast<int>(column) + 1);
+            sink_.input_warning(sheet + " " + named + " 列是隐藏的，也读了");
+        }
+    }
 
 private:
     // The sink asked to stop.
@@ -393,8 +439,14 @@ private:
     std::size_t row_bytes_ = 0;  // the texts of the row's cells so far
     cell cell_;
     string_item inline_;
-    bool stopped_ = false;            // the sink asked to stop
-    std::vector<std::string> texts_;  // the row's cells that are not empty
+    bool stopped_ = false;      // the sink asked to stop
+    bool skip_hidden_ = false;  // hidden rows are left out
+    bool row_hidden_ = false;
+    std::vector<std::size_t> hidden_rows_;  // the hidden rows that are not empty, by number
+    std::vector<bool> hidden_columns_ =
+        std::vector<bool>(max_column);      // by index from 0, as <cols> hides them
+    std::vector<std::size_t> used_hidden_;  // the hidden columns that hold something
+    std::vector<std::string> texts_;        // the row's cells that are not empty
     std::vector<table_note> notes_;
     table_record record_{table_record::layout::cells, 0, {}, {}};  // the row, its cells' texts in texts_
 };
@@ -440,17 +492,18 @@ bool sheet_has_header(const zip_container& zip, const worksheet& sheet, const ce
 }
 
 std::optional<refusal> read_sheet(const zip_container& zip, const worksheet& sheet,
-                                  const cell_context& context, table_sink& sink) {
-    sheet_handler rows(sink, context);
+                                  const cell_context& context, table_sink& sink, bool skip_hidden) {
+    sheet_handler rows(sink, context, skip_hidden);
     std::optional<refusal> why = zip.parse(sheet.part, rows);
     if (why)
         return why;
+    rows.say_hidden("工作表“" + sheet.name + "”的");
     if (rows.stopped())
         return std::nullopt;
     if (sink.end_of_table() == next_step::refused)
         return told;
     if (!sink.has_header())
-        return refusal{0, "第一张工作表“" + sheet.name + "”是空的：第一行应当是列名"};
+        return refusal{0, "工作表“" + sheet.name + "”是空的：第一行应当是列名"};
     return std::nullopt;
 }
 
