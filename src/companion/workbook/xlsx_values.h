@@ -19,7 +19,6 @@ std::string unescaped_text(std::string_view stored);
 // XML cannot hold, become escapes.
 std::string escaped_text(std::string_view text);
 
-
 // A finite value as its shortest decimal that reads back as it, as
 // std::to_chars writes it: integers in fixed notation ("-0" for negative
 // zero), the others in fixed or scientific, whichever is shorter.
