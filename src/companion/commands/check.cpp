@@ -25,6 +25,7 @@
 #include "companion/text/counted_as.h"
 #include "companion/text/utf8_text.h"
 #include "record/datafile.h"
+#include "record/slot_counts.h"
 
 namespace jd {
 namespace {
@@ -47,35 +48,29 @@ void size_findings(const data_file& data, std::vector<finding>& out) {
 }
 
 void shared_id_findings(const table& slots, std::vector<finding>& out) {
-    // The slots of the resumes, ordered by id and, within an id, by slot.
-    std::array<int, slot_count> by_id{};
-    std::size_t held = 0;
-    for (int k = 0; k < slot_count; ++k)
-        if (!is_empty(slots[k]))
-            by_id[held++] = k;
-    std::sort(by_id.begin(), by_id.begin() + static_cast<std::ptrdiff_t>(held),
-              [&](int a, int b) { return slots[a].id != slots[b].id ? slots[a].id < slots[b].id : a < b; });
+    const id_index ids(slots);
     // The runs of an id held by more than one slot, in the order of their first slot.
     struct run {
-        std::size_t from;
-        std::size_t to;
+        const id_index::entry* from;
+        const id_index::entry* to;
     };
     std::array<run, slot_count / 2> shared{};
     std::size_t runs = 0;
-    for (std::size_t from = 0, to = 0; from < held; from = to) {
-        for (to = from + 1; to < held && slots[by_id[to]].id == slots[by_id[from]].id;)
+    for (const id_index::entry* from = ids.begin(); from != ids.end();) {
+        const id_index::entry* to = from + 1;
+        while (to != ids.end() && to->id == from->id)
             ++to;
         if (to - from > 1)
             shared[runs++] = {from, to};
+        from = to;
     }
     std::sort(shared.begin(), shared.begin() + static_cast<std::ptrdiff_t>(runs),
-              [&](run a, run b) { return by_id[a.from] < by_id[b.from]; });
+              [](run a, run b) { return a.from->slot < b.from->slot; });
     for (std::size_t r = 0; r < runs; ++r) {
-        std::int32_t id = slots[by_id[shared[r].from]].id;
-        std::string line = "编号 " + std::to_string(id) + " 出现在 " +
-                           std::to_string(shared[r].to - shared[r].from) + " 个位置:";
-        for (std::size_t n = shared[r].from; n < shared[r].to; ++n)
-            line += (n > shared[r].from ? ", 位置 " : " 位置 ") + std::to_string(by_id[n] + 1);
+        std::string line =
+            fmt::format("编号 {} 出现在 {} 个位置:", shared[r].from->id, shared[r].to - shared[r].from);
+        for (const id_index::entry* at = shared[r].from; at != shared[r].to; ++at)
+            line += fmt::format("{}位置 {}", at == shared[r].from ? " " : ", ", at->slot + 1);
         out.push_back({finding::shared_id, line + "（查询、修改和删除只找到第一个）"});
     }
 }

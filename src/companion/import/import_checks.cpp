@@ -199,14 +199,13 @@ struct import_checks::checked_row {
 };
 
 import_checks::import_checks(check_settings settings)
-    : settings_(std::move(settings)), base_(settings_.base ? *settings_.base : empty_table()) {
+    : settings_(std::move(settings)),
+      base_(settings_.base ? *settings_.base : empty_table()),
+      base_ids_(base_) {
     bool keys = settings_.rows == check_settings::shape::objects;
     const column& id = resume_columns[id_column];
     const column& slot = resume_columns[slot_column];
     names_ = {settings_.source, keys ? id.key : id.label, keys ? slot.key : slot.label};
-    for (int k = 0; k < slot_count; ++k)
-        if (!is_empty(base_[k]))
-            base_ids_.add(base_[k].id, static_cast<std::size_t>(k));
     kept_.reserve(slot_count);  // never moved as it fills
 }
 
@@ -563,10 +562,7 @@ void import_checks::clash(const raw_row& row, std::string_view column, std::stri
         ++problems_;
 }
 
-int import_checks::base_slot_of(std::int32_t id) const {
-    const std::size_t* found = base_ids_.find(id);
-    return found ? static_cast<int>(*found) : -1;
-}
+int import_checks::base_slot_of(std::int32_t id) const { return base_ids_.slot_of(id); }
 
 const import_messages& import_checks::finish() {
     said_.clear();
@@ -577,9 +573,7 @@ const import_messages& import_checks::finish() {
         warning(settings_.source, "", "略去了不是登记程序的键：" + left_out_list());
     if (trimmed_ > 0)
         warning(settings_.source, "", "--trim 去掉了 " + std::to_string(trimmed_) + " 项文字前后的空白");
-    std::size_t free = 0;
-    for (const struct person& slot : base_)
-        free += is_empty(slot) ? 1U : 0U;
+    auto free = static_cast<std::size_t>(free_slots(base_));
     free -= std::min(free, named_free_);
     if (nameless_left_out_)
         warning(settings_.source, "", "略去了表头里没有列名的列里的内容");

@@ -16,6 +16,7 @@
 #include "companion/stale_temporaries.h"
 #include "companion/text/utf8_text.h"
 #include "record/datafile.h"
+#include "record/slot_counts.h"
 
 namespace jd {
 namespace {
@@ -138,12 +139,7 @@ bool import_target::check() {
     return true;
 }
 
-int import_target::resumes_in(const table& slots) {
-    int count = 0;
-    for (const struct person& slot : slots)
-        count += is_empty(slot) ? 0 : 1;
-    return count;
-}
+int import_target::resumes_in(const table& slots) { return count_resumes(slots); }
 
 // The resumes of a target that is to be replaced, to say how many go: the
 // id of each slot, read from the image; -1 when it cannot be read.
