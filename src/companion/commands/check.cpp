@@ -21,8 +21,7 @@
 #include "companion/limits.h"
 #include "companion/messages.h"
 #include "companion/text/blanks.h"
-#include "companion/text/byte_table.h"
-#include "companion/text/counted_as.h"
+#include "companion/text/statistic.h"
 #include "companion/text/utf8_text.h"
 #include "record/datafile.h"
 #include "record/slot_counts.h"
@@ -118,27 +117,7 @@ std::string quoted(std::string_view text) { return "“" + shown(text) + "”"; 
 
 // The bytes of the part of a character that the register's cut left at the
 // end of a text that is UTF-8 but for that part, or 0.
-std::size_t cut_part(std::string_view text) {
-    if (!is_utf8_cut_at_end(text))
-        return 0;
-    std::size_t n = 1;  // the lead byte, after its continuation bytes
-    while ((static_cast<unsigned char>(text[text.size() - n]) & 0xc0) == 0x80)
-        ++n;
-    return n;
-}
-
-// The bytes that may begin a control that the shown text replaces: the C0
-// controls, DEL, and every lead byte but those of U+3000 to U+9FFF, where
-// most text lies and no control is. A text without them is shown as it is.
-constexpr byte_table may_begin_control = table_of_bytes([](unsigned byte) {
-    return byte < 0x20 || byte == 0x7f || (byte >= 0xc0 && (byte < 0xe3 || byte > 0xe9));
-});
-
-// True when the UTF-8 text holds what a terminal would act on rather than
-// show: what the shown text replaces.
-bool holds_controls(std::string_view utf8) {
-    return find_byte(utf8, 0, may_begin_control) < utf8.size() && shown(utf8) != utf8;
-}
+std::size_t cut_part(std::string_view text) { return text.size() - without_cut_character(text).size(); }
 
 // The note on a text of the statistic's field that it counts under none
 // of its categories though it is meant as one; false when there is none.

@@ -78,33 +78,15 @@ std::optional<std::string> from_full_width(std::string_view text) {
     return plain;
 }
 
-std::size_t characters(std::string_view utf8) {
-    std::size_t n = 0;
-    for (char c : utf8)
-        n += (static_cast<unsigned char>(c) & 0xc0) != 0x80;
-    return n;
-}
-
 // The value as a message shows it: made safe, and cut when long.
 std::string shown_value(std::string_view text) {
     std::string safe = shown(text);
-    std::size_t n = 0;
-    for (std::size_t i = 0; i < safe.size(); ++i) {
-        if ((static_cast<unsigned char>(safe[i]) & 0xc0) != 0x80 && n++ == shown_characters)
-            return "\"" + safe.substr(0, i) + "…\"";
-    }
-    return "\"" + safe + "\"";
+    std::string_view start = first_characters(safe, shown_characters);
+    return "\"" + std::string(start) + (start.size() < safe.size() ? "…\"" : "\"");
 }
 
 std::string size_of(std::string_view text) {
     return std::to_string(characters(text)) + " 个字，" + std::to_string(text.size()) + " 字节";
-}
-
-// The longest start of the text, in whole UTF-8 characters, of at most n bytes.
-std::string_view whole_characters(std::string_view text, std::size_t n) {
-    while (n > 0 && n < text.size() && (static_cast<unsigned char>(text[n]) & 0xc0) == 0x80)
-        --n;
-    return text.substr(0, n);
 }
 
 // Each CR LF, LF or CR as one space.

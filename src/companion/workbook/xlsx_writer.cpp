@@ -9,11 +9,11 @@
 #include <cstdint>
 #include <string_view>
 
-#include "companion/commands/export.h"
 #include "companion/data_table.h"
 #include "companion/formats.h"
 #include "companion/messages.h"
 #include "companion/stale_temporaries.h"
+#include "companion/text/unicode_text.h"
 #include "companion/text/utf8_text.h"
 #include "companion/workbook/opened_library.h"
 #include "companion/workbook/xlsx_values.h"
