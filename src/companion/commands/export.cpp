@@ -250,8 +250,9 @@ const output_kind* kind_of(const export_options& options) {
     const output_kind* told = format ? kind_named(format->written_as) : nullptr;
     if (format && !told) {
         say(out.name() + ": " + std::string(format->what) + "（" + extension + "）不是 export 写的格式；" +
-            (format->page ? "网页和打印用 jianli-data report -o " + out.renamed(".html")
-                          : "电子表格用 -o " + out.renamed(".xlsx") + "，各种电子表格程序都能打开"));
+            (format->page ? "网页和打印用 jianli-data report -o " + out.renamed(page_extension())
+                          : "电子表格用 -o " + out.renamed(extension_written_as("xlsx")) +
+                                "，各种电子表格程序都能打开"));
         return nullptr;
     }
     if (named && told && named != told) {
@@ -271,7 +272,7 @@ int export_file(const export_options& options) {
         return trouble;
     }
     if (kind->binary && options.output.to_terminal()) {
-        say("工作簿是二进制文件，不写到终端：用 -o 简历.xlsx 或重定向 > 简历.xlsx");
+        say(with_facts("工作簿是二进制文件，不写到终端：用 -o 简历{workbook} 或重定向 > 简历{workbook}"));
         return trouble;
     }
     data_file data;
@@ -287,14 +288,13 @@ subcommand_table export_table(export_options& options) {
     std::vector<std::string> names;
     for (const output_kind& kind : output_kinds)
         names.emplace_back(kind.name);
-    return {
-        "把全部简历按位置顺序输出为 .xlsx 工作簿、CSV 或 JSON",
-        {
-            choice_row("--format", names,
-                       "输出格式（默认看 -o 文件的扩展名 {written_extensions}，不分大小写；其余为 "
-                       "csv）；电子表格用 xlsx",
-                       options.format,
-                       R"(输出格式（见下面的“格式”）。
+    return {"把全部简历按位置顺序输出为 {workbook} 工作簿、CSV 或 JSON",
+            {
+                choice_row("--format", names,
+                           "输出格式（默认看 -o 文件的扩展名 {written_extensions}，不分大小写；其余为 "
+                           "csv）；电子表格用 xlsx",
+                           options.format,
+                           R"(输出格式（见下面的“格式”）。
 不给时，格式看
 .B \-o
 文件的扩展名：{written_extensions}（不分大小写）；
@@ -306,14 +306,15 @@ subcommand_table export_table(export_options& options) {
 不一致，或扩展名是 export 不写的格式
 （{unwritten_extensions}），
 都是用法错误（退出状态 2，什么都不写），消息说明该用什么文件名。)"),
-            switch_row("--bom", "CSV 前加 UTF-8 字节顺序标记，便于电子表格识别编码", options.bom,
-                       "在 CSV 前加 UTF\\-8 字节顺序标记，电子表格程序据此识别编码。"),
-            options.output.row(),
-            data_file_row(options.file),
-        },
-        "写到终端时，控制字符显示为 ?，不是 UTF-8 的字节显示为 �；写到文件或管道时每个字节原样输出。\n"
-        "工作簿（xlsx）不写到终端。-o 的扩展名和 --format 不一致，或是 export 不写的格式（.ods、.xls、.pdf "
-        "等），是用法错误。"};
+                switch_row("--bom", "CSV 前加 UTF-8 字节顺序标记，便于电子表格识别编码", options.bom,
+                           "在 CSV 前加 UTF\\-8 字节顺序标记，电子表格程序据此识别编码。"),
+                options.output.row(),
+                data_file_row(options.file),
+            },
+            "写到终端时，控制字符显示为 ?，不是 UTF-8 的字节显示为 �；写到文件或管道时每个字节原样输出。\n"
+            "工作簿（xlsx）不写到终端。-o 的扩展名和 --format 不一致，或是 export "
+            "不写的格式（{unwritten_extensions}），"
+            "是用法错误。"};
 }
 
 }  // namespace
