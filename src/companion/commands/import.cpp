@@ -5,6 +5,8 @@
 // it; the target is written all or nothing.
 #include "companion/commands/import.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <array>
 
@@ -98,7 +100,7 @@ int import_file(const import_options& options) {
         return trouble;
     }
     if (!options.encoding.empty() && !kind->has_encodings) {
-        say("--encoding 只用于 CSV：" + std::string(kind->name) + " 总是 UTF-8");
+        say(fmt::format("--encoding 只用于 CSV：{} 总是 UTF-8", kind->name));
         return trouble;
     }
     utf8_converter converter;
