@@ -148,6 +148,12 @@ std::string_view first_characters(std::string_view utf8, std::size_t n) {
     return utf8;
 }
 
+std::size_t character_bytes(std::string_view text, std::size_t at) {
+    auto lead = static_cast<unsigned char>(text[at]);
+    std::size_t length = lead < 0x80 ? 1 : lead < 0xe0 ? 2 : lead < 0xf0 ? 3 : 4;
+    return std::min(length, text.size() - at);
+}
+
 std::string_view whole_characters(std::string_view utf8, std::size_t n) {
     while (n > 0 && n < utf8.size() && is_continuation(utf8[n]))
         --n;

@@ -29,6 +29,9 @@ std::string_view without_cut_character(std::string_view bytes);
 std::size_t characters(std::string_view utf8);
 // The start of UTF-8 text of at most n characters.
 std::string_view first_characters(std::string_view utf8, std::size_t n);
+// The bytes of the character that begins at text[at], by its lead byte
+// (one for a byte that begins none), no more than the text has from there.
+std::size_t character_bytes(std::string_view text, std::size_t at);
 // The longest start of the text of at most n bytes that ends where a
 // character does.
 std::string_view whole_characters(std::string_view utf8, std::size_t n);
