@@ -14,7 +14,8 @@ namespace jd {
 // The text with each {name} of a fact replaced by its value, for the prose
 // of the help, the manual and the messages: {data_file} (简历txt),
 // {image_bytes} (60000), {slots} (200), {listed} (20), {header_rows} (10),
-// {row_kb} (64), {longest_text} (29), and lists from the formats' table: {read_extensions},
+// {row_kb} (64), {longest_text} (29), {part_mb} (2), {zip_directory_mb} (8),
+// {format_characters} (255), and lists from the formats' table: {read_extensions},
 // {unread_spreadsheets}, {written_extensions}, {unwritten_extensions},
 // {report_extensions}, and the extensions a message suggests: {workbook}
 // (.xlsx), {page} (.html).

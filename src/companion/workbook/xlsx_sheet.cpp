@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "companion/limits.h"
 #include "companion/messages.h"
 #include "companion/text/whole_number.h"
 #include "companion/workbook/xlsx_values.h"
@@ -11,7 +12,6 @@ namespace jd {
 namespace {
 
 constexpr std::size_t max_shared_strings = 200000;  // a full register has 3,400 cells
-constexpr int max_column = 16384;                   // XFD
 constexpr std::size_t max_row = 1048576;            // a sheet's last row
 
 // What a message quotes of a value that may be of any length.
@@ -262,7 +262,7 @@ private:
     void begin_cell(const char** attributes) {
         std::string_view reference = attribute(attributes, "r");
         int column = reference.empty() ? column_ + 1 : column_of_reference(reference);
-        if (column <= column_ || column > max_column)
+        if (column <= column_ || column > last_column)
             return refuse({row_, "第 " + std::to_string(row_) + " 行的单元格" +
                                      (reference.empty() ? "" : "“" + std::string(reference) + "”") +
                                      "不按列的顺序，或超出了 XFD 列"});

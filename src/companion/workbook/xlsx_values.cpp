@@ -1,5 +1,6 @@
 #include "companion/workbook/xlsx_values.h"
 
+#include "companion/limits.h"
 #include "companion/text/utf8_text.h"
 #include "companion/text/whole_number.h"
 
@@ -10,8 +11,6 @@
 
 namespace jd {
 namespace {
-
-constexpr int max_column = 16384;  // XFD
 
 // The code unit of an escape _xHHHH_ at the start of text.
 std::optional<std::uint32_t> escape_at(std::string_view text) {
@@ -90,7 +89,7 @@ int column_of_reference(std::string_view reference) {
     std::size_t i = 0;
     for (; i < reference.size() && reference[i] >= 'A' && reference[i] <= 'Z'; ++i) {
         column = column * 26 + (reference[i] - 'A' + 1);
-        if (column > max_column)
+        if (column > last_column)
             return 0;
     }
     return i > 0 && i <= 3 ? column : 0;
