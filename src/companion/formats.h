@@ -31,6 +31,10 @@ inline constexpr std::array<column, column_count> resume_columns = [] {
     return made;
 }();
 
+// The column before the others that names the register a resume is in,
+// when several are exported: the path as given.
+inline constexpr column file_column = {"数据文件", "file"};
+
 // Spreadsheet files that the companion neither reads nor writes, by their
 // extension: import asks for them saved as .xlsx, export for a name in .xlsx.
 struct foreign_format {

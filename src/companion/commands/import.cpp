@@ -115,7 +115,7 @@ int import_file(const import_options& options) {
     if (!input.open(options.input, &converter))
         return trouble;
     import_checks checks({kind->rows, input.name(), target.merged_into(), options.cut, options.join_lines,
-                          options.skip_unknown, options.trim});
+                          options.skip_unknown, options.trim, options.into, options.force});
     checking_sink sink(checks, [](const import_message& message) { say(message.text); });
     if (kind->read(input, sink) == read_end::failed)
         return trouble;

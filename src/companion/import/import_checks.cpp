@@ -8,7 +8,9 @@
 #include "companion/data_table.h"
 #include "companion/exit_status.h"
 #include "companion/formats.h"
+#include "companion/masking.h"
 #include "companion/messages.h"
+#include "companion/registers.h"
 #include "companion/text/blanks.h"
 #include "companion/text/utf8_text.h"
 #include "record/categories.h"
@@ -31,12 +33,18 @@ constexpr std::size_t unknown_column = SIZE_MAX;
 // A header's column without a name (a spreadsheet's CSV often ends each
 // line in empty ones): no column, as long as its cells are empty.
 constexpr std::size_t nameless_column = SIZE_MAX - 1;
+// The column 数据文件 (the key "file") that names the register a row is of.
+constexpr std::size_t register_column = SIZE_MAX - 2;
+// How many of the other registers that a 数据文件 column names are listed.
+constexpr std::size_t listed_registers = 10;
 
 // The register's column a header or a key names, as export writes them.
 std::size_t column_of(std::string_view name, check_settings::shape rows) {
     bool keys = rows == check_settings::shape::objects;
     if (name.empty() && !keys)
         return nameless_column;
+    if (name == (keys ? file_column.key : file_column.label))
+        return register_column;
     for (std::size_t c = 0; c < column_count; ++c)
         if (name == (keys ? resume_columns[c].key : resume_columns[c].label))
             return c;
@@ -294,6 +302,7 @@ const import_messages& import_checks::header(std::size_t number, const std::vect
                         "（列名见 jianli-data export 的表头；不要的列可用 --skip-unknown 略去）");
         }
         has_id = has_id || column == id_column;
+        file_column_ = file_column_ || column == register_column;
         if (enough_problems())
             return said_;
     }
@@ -326,6 +335,9 @@ std::string import_checks::left_out_list() const {
 
 const import_messages& import_checks::row(const raw_row& row) {
     said_.clear();
+    if (!taken_here(row))
+        return said_;
+    ++taken_;
     bool whole = true;
     for (const raw_note& note : row.notes) {
         if (note.warning)
@@ -356,8 +368,10 @@ const import_messages& import_checks::row(const raw_row& row) {
 bool import_checks::check_cells(const raw_row& row, checked_row& out) {
     bool objects = settings_.rows == check_settings::shape::objects;
     std::size_t keys = 0;
-    for (std::size_t c = 0; objects && c < row.cells.size(); ++c)
-        keys += !settings_.skip_unknown || column_at(c, row.cells[c].column) != unknown_column;
+    for (std::size_t c = 0; objects && c < row.cells.size(); ++c) {
+        std::size_t column = column_at(c, row.cells[c].column);
+        keys += column != register_column && (!settings_.skip_unknown || column != unknown_column);
+    }
     if (keys > column_count) {
         problem(where(row), "",
                 "有 " + std::to_string(keys) + " 个键，一份简历最多 " + std::to_string(column_count) +
@@ -371,6 +385,8 @@ bool import_checks::check_cells(const raw_row& row, checked_row& out) {
     for (std::size_t c = 0; c < row.cells.size(); ++c) {
         const raw_cell& cell = row.cells[c];
         std::size_t column = by_place ? header_columns_[c] : column_at(c, cell.column);
+        if (column == register_column)
+            continue;  // taken_here read it
         if (column == nameless_column) {
             if (!cell.text.empty() && settings_.skip_unknown)
                 nameless_left_out_ = true;
@@ -398,6 +414,7 @@ bool import_checks::check_cells(const raw_row& row, checked_row& out) {
     if (cells[slot_column])
         check_slot(row, *cells[slot_column], out);
     check_id(row, cells[id_column], out);
+    check_masks(row, cells);
     for (std::size_t f = 0; f < text_count; ++f) {
         const raw_cell* cell = cells[first_text_column + f];
         if (cell && plain_text(*cell, text_fields[f].width, settings_.join_lines))
@@ -591,8 +608,16 @@ const import_messages& import_checks::finish() {
     free -= std::min(free, named_free_);
     if (nameless_left_out_)
         warning(settings_.source, "", "略去了表头里没有列名的列里的内容");
+    if (registers_.left() > 0)
+        warning(settings_.source, "", left_for_others());
     if (unplaced_ > free)
-        problem(settings_.source, "", too_few_free_slots(unplaced_, free));
+        problem(settings_.source, "",
+                too_few_free_slots(unplaced_, free) +
+                    (taken_ > slot_count && !file_column_
+                         ? "；一个数据文件最多放 " + std::to_string(slot_count) + " 份简历：输入里加一列“" +
+                               std::string(file_column.label) +
+                               "”写明每行的数据文件，再对每个数据文件各 import --into 一次"
+                         : ""));
     if (clashes_ > 0)
         warning(settings_.source, "",
                 "有 " + std::to_string(clashes_) + " 处编号或位置是目标文件里已有的" +
@@ -602,6 +627,96 @@ const import_messages& import_checks::finish() {
     if (problems_ > 0)
         said_.push_back(refusal(problems_));
     return said_;
+}
+
+register_filter::names register_filter::of(const std::string& target, std::string_view value) {
+    for (const auto& [text, verdict] : known_)
+        if (text == value)
+            return verdict;
+    std::string path(value);
+    names verdict = value.empty()                  ? names::nothing
+                    : same_data_file(path, target) ? names::target
+                    : is_existing_data_file(path)  ? names::other
+                                                   : names::nothing;
+    constexpr std::size_t remembered = 64;  // more registers than an office has
+    if (known_.size() < remembered)
+        known_.emplace_back(path, verdict);
+    return verdict;
+}
+
+void register_filter::leave(std::string_view value) {
+    ++left_;
+    auto named =
+        std::find_if(others_.begin(), others_.end(), [&](const auto& one) { return one.first == value; });
+    if (named != others_.end())
+        ++named->second;
+    else
+        others_.emplace_back(value, 1);
+}
+
+// Of an input with a 数据文件 column, whether the row names the target: a
+// row of another register is counted and left, unchecked; one that names
+// no register is a problem.
+bool import_checks::taken_here(const raw_row& row) {
+    bool objects = settings_.rows == check_settings::shape::objects;
+    const raw_cell* named = nullptr;
+    for (std::size_t c = 0; c < row.cells.size() && !named; ++c) {
+        bool by_place = row.in_header_order && c < header_columns_.size();
+        std::size_t column = by_place ? header_columns_[c] : column_at(c, row.cells[c].column);
+        named = column == register_column ? &row.cells[c] : nullptr;
+    }
+    if (!named && (objects || !file_column_))
+        return true;
+    std::string_view value = named && named->type == raw_cell::kind::text ? trimmed(named->text) : "";
+    std::string column = std::string(objects ? file_column.key : file_column.label);
+    switch (registers_.of(settings_.target, value)) {
+    case register_filter::names::target: return true;
+    case register_filter::names::other: registers_.leave(value); return false;
+    case register_filter::names::nothing: break;
+    }
+    if (value.empty())
+        problem(where(row), column,
+                "没有写明数据文件：填上这一行要导入的数据文件，例如 " + shown(settings_.target));
+    else
+        problem(where(row), column + " " + shown_value(value),
+                "不是已有的数据文件（相对的路径从运行 import 的文件夹算起，和 export 时一样：在 export "
+                "所在的文件夹里运行 import）");
+    enough_problems();
+    return false;
+}
+
+// Names, phones, e-mails and birth dates that hold a mask's marks are the
+// masked output of show, export or report: taken, they would overwrite the
+// real ones. One problem a row, naming its fields.
+void import_checks::check_masks(const raw_row& row, const std::array<const raw_cell*, column_count>& cells) {
+    std::string marked;
+    for (std::size_t f = 0; f < text_count; ++f) {
+        const raw_cell* cell = cells[first_text_column + f];
+        if (cell && cell->type == raw_cell::kind::text && is_maskable(text_fields[f]) &&
+            cell->text.find(mask_mark) != std::string_view::npos)
+            marked +=
+                (marked.empty() ? "" : "、") + std::string(cell->column) + " " + shown_value(cell->text);
+    }
+    if (marked.empty())
+        return;
+    if (settings_.masked_values)
+        warning(where(row), "", marked + " 含有遮盖的标记 *：--force 仍然导入");
+    else
+        problem(where(row), "",
+                marked +
+                    " 含有遮盖的标记 *，像是 --mask 的输出：导入会用它盖掉真实的内容。"
+                    "从没有遮盖的输出导回；确实要这样写入就加 --force");
+}
+
+std::string import_checks::left_for_others() const {
+    std::string list;
+    const auto& others = registers_.others();
+    for (std::size_t n = 0; n < others.size() && n < listed_registers; ++n)
+        list += (n > 0 ? "、" : "") + shown(others[n].first) + " " + std::to_string(others[n].second) + " 行";
+    if (others.size() > listed_registers)
+        list += " 等";
+    return "另有 " + std::to_string(registers_.left()) + " 行属于别的数据文件（" + list +
+           "），没有导入也没有检查：每个数据文件各用一次 import --into 导回";
 }
 
 bool checking_sink::header(std::size_t number, const std::vector<std::string>& names) {

@@ -14,8 +14,10 @@
 #include <vector>
 
 #include "companion/data_table.h"
+#include "companion/formats.h"
 #include "companion/import/placement.h"
 #include "companion/readers/raw_rows.h"
+#include "record/datafile.h"
 
 namespace jd {
 
@@ -30,6 +32,10 @@ struct check_settings {
     bool join_lines = false;    // turn line breaks inside a text into spaces
     bool skip_unknown = false;  // leave out columns and keys that are not the register's
     bool trim = false;          // take the blanks off both ends of every text
+    // The data file the import writes: of an input with a 数据文件 column, as
+    // export writes it of several registers, only the rows naming it are taken.
+    std::string target = data_file_name;
+    bool masked_values = false;  // take names, phones, e-mails and birth dates that hold a mask's marks
 };
 
 // Ids, each with the place it was first seen at: at most a table's worth,
@@ -45,6 +51,23 @@ public:
 
 private:
     std::vector<std::pair<std::int32_t, std::size_t>> entries_;
+};
+
+// What the 数据文件 of a row names: the target, another data file, or
+// none; the answer for the same text is kept, as a few registers fill a file.
+class register_filter {
+public:
+    enum class names { target, other, nothing };
+    names of(const std::string& target, std::string_view value);
+    // The other registers named, each with the rows left for it, in the order first named.
+    const std::vector<std::pair<std::string, std::size_t>>& others() const { return others_; }
+    std::size_t left() const { return left_; }  // the rows left for the other registers
+    void leave(std::string_view value);
+
+private:
+    std::vector<std::pair<std::string, names>> known_;
+    std::vector<std::pair<std::string, std::size_t>> others_;
+    std::size_t left_ = 0;
 };
 
 class import_checks {
@@ -94,6 +117,9 @@ private:
     void clash(const raw_row& row, std::string_view column, std::string_view text);
     int base_slot_of(std::int32_t id) const;
     std::size_t seen_at(const raw_row& row);
+    bool taken_here(const raw_row& row);
+    void check_masks(const raw_row& row, const std::array<const raw_cell*, column_count>& cells);
+    std::string left_for_others() const;
 
     check_settings settings_;
     const table& base_;
@@ -117,7 +143,10 @@ private:
     std::vector<std::pair<std::string, std::size_t>> recent_columns_;  // a cell's name and column, by place
     std::vector<std::size_t> header_columns_;  // the column of each of the header's names
     std::vector<kept_row> kept_;               // the rows to place, while there is no problem
-    struct person unkept_ {};                  // the texts of a row that is not kept
+    bool file_column_ = false;                 // the header has a 数据文件 column
+    register_filter registers_;                // what each 数据文件 names
+    std::size_t taken_ = 0;    // the rows whose 数据文件 is the target, or all without one
+    struct person unkept_ {};  // the texts of a row that is not kept
 };
 
 // Hands a reader's rows to the checks, and each message they return to tell.
