@@ -1,6 +1,5 @@
 #include "companion/masking.h"
 
-#include <CLI/CLI.hpp>
 #include <algorithm>
 #include <cstddef>
 
@@ -108,32 +107,43 @@ std::string masked(const text_field& field, std::string_view text) {
     return how->mask(as_utf8(text));
 }
 
-void masking::add_to(CLI::App& sub) {
-    for (const maskable& each : maskables)
-        hidden_[each.field] = each.by_default;
+void masking::add_rows(std::vector<option_row>& rows) {
     std::string defaults = listed([](const maskable& each) { return each.by_default; });
-    sub.add_flag("--mask", on_,
-                 "遮盖" + defaults + "（138****1234、z***@example.com、1990.**.**），以便把简历交给别人");
-    CLI::Option* fields = sub.add_option("--mask-fields", CLI::callback_t(),
-                                         "只遮盖这些项，用逗号分开，可用的有 " + maskable_fields() +
-                                             "（姓名留下第一个字：张*）；给出它就不必再给 --mask")
-                              ->type_name("项,…");
-    fields->each([this](const std::string& given) {
-        chosen_ = true;
-        hidden_ = {};
-        for (std::size_t from = 0; from <= given.size();) {
-            std::size_t comma = std::min(given.find(',', from), given.size());
-            std::string name = given.substr(from, comma - from);
-            const auto* named =
-                std::find_if(std::begin(maskables), std::end(maskables),
-                             [&](const maskable& each) { return text_fields[each.field].label == name; });
-            if (named == std::end(maskables))
-                throw usage_error("--mask-fields 的值无效：" + (name.empty() ? std::string("（空）") : name) +
-                                  "（可遮盖的项：" + maskable_fields() + "，用逗号分开）");
-            hidden_[named->field] = true;
-            from = comma + 1;
-        }
-    });
+    rows.insert(
+        rows.end(),
+        {
+            switch_row(
+                "--mask",
+                "遮盖" + defaults + "（138****1234、z***@example.com、1990.**.**），以便把简历交给别人", on_),
+            value_row("--mask-fields", "项,…",
+                      "只遮盖这些项，用逗号分开，可用的有 " + maskable_fields() +
+                          "（姓名留下第一个字：张*）；给出它就不必再给 --mask",
+                      fields_),
+        });
+}
+
+masking masking::settled() const {
+    masking out = *this;
+    for (const maskable& each : maskables)
+        out.hidden_[each.field] = each.by_default;
+    if (!fields_)
+        return out;
+    out.chosen_ = true;
+    out.hidden_ = {};
+    const std::string& given = *fields_;
+    for (std::size_t from = 0; from <= given.size();) {
+        std::size_t comma = std::min(given.find(',', from), given.size());
+        std::string name = given.substr(from, comma - from);
+        const auto* named =
+            std::find_if(std::begin(maskables), std::end(maskables),
+                         [&](const maskable& each) { return text_fields[each.field].label == name; });
+        if (named == std::end(maskables))
+            throw usage_error("--mask-fields 的值无效：" + (name.empty() ? std::string("（空）") : name) +
+                              "（可遮盖的项：" + maskable_fields() + "，用逗号分开）");
+        out.hidden_[named->field] = true;
+        from = comma + 1;
+    }
+    return out;
 }
 
 std::string_view masking::text(const struct person& record, std::size_t field, std::string& scratch) const {

@@ -5,14 +5,13 @@
 
 #include <array>
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "companion/cli/option_table.h"
 #include "companion/data_table.h"
-
-namespace CLI {
-class App;
-}  // namespace CLI
 
 namespace jd {
 
@@ -28,8 +27,11 @@ std::string maskable_fields();
 
 class masking {
 public:
-    // Adds --mask and --mask-fields to the subcommand.
-    void add_to(CLI::App& sub);
+    // Adds the rows of --mask and --mask-fields, their values going into this.
+    void add_rows(std::vector<option_row>& rows);
+    // The masking the values ask for; a usage error names a field that no
+    // mask hides. One never settled hides nothing.
+    masking settled() const;
 
     bool on() const { return on_ || chosen_; }
     bool hides(std::size_t field) const { return on() && hidden_[field]; }
@@ -43,8 +45,9 @@ public:
 
 private:
     bool on_ = false;                        // --mask
-    bool chosen_ = false;                    // --mask-fields, which implies it
-    std::array<bool, text_count> hidden_{};  // by --mask-fields, or the default set
+    std::optional<std::string> fields_;      // --mask-fields, which implies it
+    bool chosen_ = false;                    // settled with --mask-fields
+    std::array<bool, text_count> hidden_{};  // by --mask-fields or the default set, once settled
 };
 
 // The text of the field masked as the field is masked; a text of any

@@ -13,10 +13,12 @@
 
 namespace jd {
 
-void output_file::add_to(CLI::App& sub) {
-    sub.add_option("-o,--output", path_,
-                   "写到文件，而不是标准输出（- 表示标准输出）：先写同目录下的临时文件，再替换文件")
-        ->type_name("文件");
+option_row output_file::row() {
+    return value_row("-o,--output", "输出文件",
+                     "写到文件，而不是标准输出（- 表示标准输出）：先写同目录下的临时文件，再替换文件", path_,
+                     R"(写到
+.IR 输出文件 ，
+而不是标准输出（见下面的“输出文件”）。)");
 }
 
 bool output_file::to_terminal() const { return to_standard_output() && isatty(STDOUT_FILENO) == 1; }

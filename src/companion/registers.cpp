@@ -2,7 +2,6 @@
 
 #include <sys/stat.h>
 
-#include <CLI/CLI.hpp>
 #include <algorithm>
 #include <cstring>
 #include <optional>
@@ -49,12 +48,6 @@ registers one_register(const table& slots) {
     std::memcpy(file.data.slots, slots, sizeof file.data.slots);
     file.data.length = image_bytes;
     return out;
-}
-
-void add_files_argument(CLI::App& sub, std::vector<std::string>& paths) {
-    sub.add_option("文件", paths,
-                   "数据文件，可以给几个（默认为当前目录下的 简历txt）；给一个文件夹就是它里面的 简历txt")
-        ->type_name("");
 }
 
 std::string data_file_path(const std::string& given) {

@@ -10,10 +10,6 @@
 
 #include "companion/data_table.h"
 
-namespace CLI {
-class App;
-}  // namespace CLI
-
 namespace jd {
 
 struct register_file {
@@ -35,9 +31,6 @@ struct resume_at {
 
 // The table as the one register read.
 registers one_register(const table& slots);
-
-// Adds the data files argument, one or more; none is 简历txt.
-void add_files_argument(CLI::App& sub, std::vector<std::string>& paths);
 
 // The data file a path given stands for: a folder's 简历txt, or the path.
 std::string data_file_path(const std::string& given);

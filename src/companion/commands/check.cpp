@@ -17,6 +17,7 @@
 #include "companion/cli/subcommands.h"
 #include "companion/data_table.h"
 #include "companion/exit_status.h"
+#include "companion/limits.h"
 #include "companion/messages.h"
 #include "companion/registers.h"
 #include "companion/text/blanks.h"
@@ -32,10 +33,6 @@ struct check_options {
     std::vector<std::string> files;
     bool all = false;  // every finding, not only the first ones
 };
-
-// Enough to judge a file by; a file that is no data file at all has thousands.
-// Problems are listed up to so many, and so are the notes of each kind.
-constexpr std::size_t findings_shown = 20;
 
 // Begins each line of a note, so that a reader or a script tells it from a problem.
 constexpr std::string_view note_mark = "提示：";
@@ -342,11 +339,11 @@ void same_person_notes(const table& slots, std::vector<finding>& notes) {
     }
 }
 
-// The findings, each a line, up to findings_shown of them unless all;
+// The findings, each a line, up to listed_at_most of them unless all;
 // then a line counting the rest.
 void list(const std::string& name, std::string_view mark, const std::vector<finding>& found,
           std::string_view things, bool all) {
-    std::size_t listed = all ? found.size() : std::min(found.size(), findings_shown);
+    std::size_t listed = all ? found.size() : std::min(found.size(), listed_at_most);
     for (std::size_t n = 0; n < listed; ++n)
         std::cout << name << ": " << mark << found[n].text << '\n';
     if (listed < found.size())
@@ -450,7 +447,7 @@ int check_one(const register_file& file, bool all) {
     list(name, "", found.problems, "处问题", all);
     if (found.problems.empty())
         std::cout << name << ": 没有发现问题\n";
-    // The notes by kind, each kind a group listed to findings_shown of its own,
+    // The notes by kind, each kind a group listed to listed_at_most of its own,
     // so that many notes of one kind never hide the few of another.
     std::vector<finding> notes = found.notes;
     std::stable_sort(notes.begin(), notes.end(),
@@ -494,23 +491,28 @@ findings findings_of(const data_file& data) {
     return out;
 }
 
-void add_check(CLI::App& app, int& status) {
-    auto options = std::make_shared<check_options>();
-    CLI::App* sub = app.add_subcommand("check",
-                                       "检查数据文件：问题（大小、重复的编号、隐藏的字节、残缺的文字），以及"
-                                       "提示（统计为什么不计入一些简历等）");
-    sub->add_flag("--all", options->all,
-                  "列出全部问题和提示（不给时问题只列前 " + std::to_string(findings_shown) +
-                      " 条，每种提示也只列前 " + std::to_string(findings_shown) +
-                      " 条，再用一行说明还有多少）");
-    add_files_argument(*sub, options->files);
-    sub->footer(
+namespace {
+
+subcommand_table check_table(check_options& options) {
+    return {
+        "检查数据文件：问题（大小、重复的编号、隐藏的字节、残缺的文字），以及提示（统计为什么不计入一些简历等"
+        "）",
+        {
+            switch_row("--all",
+                       "列出全部问题和提示（不给时问题只列前 {listed} 条，每种提示也只列前 {listed} "
+                       "条，再用一行说明还有多少）",
+                       options.all,
+                       "列出全部问题和提示。不给时，问题最多列出 {listed} 条，"
+                       "每一种提示也最多列出 {listed} 条，各再用一行说明另有多少"
+                       "（不是数据文件的文件会有几千处问题）。"),
+            data_files_row(options.files),
+        },
         "几个数据文件时逐个检查，再提示在不同数据文件里电话号码的数字相同、或邮箱（不分大小写）相同的简历；"
-        "有一个文件无法读取时仍然检查其他的。\n"
-        "退出状态：0 没有发现问题，1 发现问题，2 "
-        "用法错误或有文件无法读取。提示不改变退出状态：只有提示时也是 "
-        "0。");
-    sub->callback([options, &status] { status = check(*options); });
+        "有一个文件无法读取时仍然检查其他的。"};
 }
+
+}  // namespace
+
+bound_subcommand check_command() { return bound(check_table, check); }
 
 }  // namespace jd

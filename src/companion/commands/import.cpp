@@ -25,52 +25,50 @@
 namespace jd {
 namespace {
 
-// The formats import reads, and how.
+// The formats import reads, and how; their extensions are the formats' table's.
 struct input_kind {
-    std::string_view name;                       // as --format names it
-    std::array<std::string_view, 3> extensions;  // of an input in this format, in lower case
-    check_settings::shape rows;                  // what its rows look like to the checks
+    std::string_view name;       // as --format names it
+    check_settings::shape rows;  // what its rows look like to the checks
     read_end (*read)(input_source& in, row_sink& sink);
     bool has_encodings;  // whether --encoding applies
 };
-// A workbook with macros (.xlsm) or a template (.xltx) holds its sheets as
-// a workbook does; nothing in it is run.
 const input_kind input_kinds[] = {
-    {"csv", {".csv"}, check_settings::shape::table, read_csv_rows, true},
-    {"json", {".json"}, check_settings::shape::objects, read_json_rows, false},
-    {"xlsx", {".xlsx", ".xlsm", ".xltx"}, check_settings::shape::table, read_xlsx_rows, false},
+    {"csv", check_settings::shape::table, read_csv_rows, true},
+    {"json", check_settings::shape::objects, read_json_rows, false},
+    {"xlsx", check_settings::shape::table, read_xlsx_rows, false},
 };
 
-const input_kind* kind_of(const import_options& options) {
-    std::string extension = extension_of(options.input);
+// The --format names, in the table's order.
+std::vector<std::string> kind_names() {
+    std::vector<std::string> names;
     for (const input_kind& kind : input_kinds)
-        if (options.format == kind.name ||
-            (options.format.empty() && !extension.empty() &&
-             std::find(kind.extensions.begin(), kind.extensions.end(), extension) != kind.extensions.end()))
-            return &kind;
-    return nullptr;
+        names.emplace_back(kind.name);
+    return names;
 }
 
-// "csv、json 或 xlsx": the formats, as the help and the messages list them.
-std::string kind_names() {
-    std::string list;
-    std::size_t n = std::size(input_kinds);
-    for (std::size_t k = 0; k < n; ++k)
-        list.append(k == 0 ? "" : k + 1 == n ? " 或 " : "、").append(input_kinds[k].name);
-    return list;
+// The format --format names, or else the one the input's extension tells.
+const input_kind* kind_of(const import_options& options) {
+    const file_format* format = format_of_extension(extension_of(options.input));
+    std::string_view name = !options.format.empty() ? std::string_view(options.format)
+                            : format                ? format->read_as
+                                                    : "";
+    for (const input_kind& kind : input_kinds)
+        if (!name.empty() && kind.name == name)
+            return &kind;
+    return nullptr;
 }
 
 // Why an input of no format import reads is refused: a spreadsheet of
 // another format, by its extension, is to be saved as a workbook.
 std::string unknown_format(const import_options& options) {
     if (options.input == "-")
-        return "从标准输入导入时要用 --format 指明 " + kind_names();
+        return "从标准输入导入时要用 --format 指明 " + either_of(kind_names());
     std::string extension = extension_of(options.input);
-    for (const foreign_format& format : foreign_formats)
-        if (format.extension == extension)
-            return shown(options.input) + ": " + std::string(format.what) + "（" + extension +
-                   "），import 读不了：在电子表格程序里另存为 .xlsx 再导入";
-    return shown(options.input) + ": 看不出格式：用 --format 指明 " + kind_names();
+    const file_format* format = format_of_extension(extension);
+    if (format && !format->page)
+        return shown(options.input) + ": " + std::string(format->what) + "（" + extension +
+               "），import 读不了：在电子表格程序里另存为 .xlsx 再导入";
+    return shown(options.input) + ": 看不出格式：用 --format 指明 " + either_of(kind_names());
 }
 
 // Under the lock, the target as it is now, with the rows placed in it: the
@@ -126,42 +124,97 @@ int import_file(const import_options& options) {
     return write_rows(target, checks);
 }
 
-void add_import(CLI::App& app, int& status) {
-    auto options = std::make_shared<import_options>();
-    CLI::App* sub = app.add_subcommand(
-        "import", "从 CSV、JSON 或 .xlsx 工作簿导入简历到数据文件：先全部检查，要么全写，要么不写");
-    std::vector<std::string> names;
-    for (const input_kind& kind : input_kinds)
-        names.emplace_back(kind.name);
-    add_choice(*sub, "--format", options->format, "输入格式（默认看输入文件的扩展名）", names);
-    sub->add_option("--encoding", options->encoding, "CSV 的编码，如 gbk、gb18030（默认 UTF-8）")
-        ->type_name("编码");
-    CLI::Option* replace =
-        sub->add_flag("--replace", options->replace, "目标文件已存在时，换成只有导入的简历");
-    CLI::Option* merge =
-        sub->add_flag("--merge", options->merge, "目标文件已存在时，保留它的简历，导入的放进空位");
-    replace->excludes(merge);
-    sub->add_flag("--cut", options->cut, "太长的文字按整字截短（给出警告），而不是拒绝");
-    sub->add_flag("--trim", options->trim,
-                  "去掉每项文字前后的空白（空格、制表符、全角空格），在检查长度和 --cut 之前；"
-                  "给出一条警告，说明改了多少项");
-    sub->add_flag("--join-lines", options->join_lines,
-                  "文字里的换行（CR LF、LF 或 CR）换成一个空格；不给时，含 LF 的文字被拒绝");
-    sub->add_flag("--skip-unknown", options->skip_unknown,
-                  "略去不是登记程序的列（CSV）或键（JSON），给出一条警告");
-    sub->add_flag(
-        "--force", options->force,
-        "不管下面这些拒绝，仍然写入：jianli 正在运行（之后在 jianli 里先读取再保存）；目标不是 0 或 " +
-            image_size() + " 字节；输入里一份简历也没有，而目标里有");
-    sub->add_option("--into", options->into, "目标数据文件（默认为当前目录下的 简历txt）")->type_name("文件");
-    sub->add_option("输入", options->input, "输入文件；- 表示标准输入")->required()->type_name("");
-    sub->footer(
-        "CSV 和工作簿的表头是前 10 行里第一个有一格是“编号”的行，上面的标题行略去；列名与 export "
-        "的表头相同。\n"
-        "退出状态：0 已写入；1 输入被拒绝（或一份简历也没有，而目标里有）；2 "
-        "用法错误、输入无法读取或中途读取失败、目标无法读取或写入、"
-        "目标不是数据文件、jianli 正在运行。1 和 2 都什么都没写。");
-    sub->callback([options, &status] { status = import_file(*options); });
+namespace {
+
+subcommand_table import_table(import_options& options) {
+    return {
+        "从 CSV、JSON 或 .xlsx 工作簿导入简历到数据文件：先全部检查，要么全写，要么不写",
+        {
+            choice_row("--format", kind_names(), "输入格式（默认看输入文件的扩展名）", options.format,
+                       R"(输入格式；不给时按
+.I 输入
+的扩展名（{read_extensions}，不分大小写）判断，标准输入必须给出。
+带宏的工作簿（.xlsm）和模板（.xltx）和 .xlsx 一样读取，其中的宏不会运行。
+而 {unread_spreadsheets} 文件不读，消息说明要先在电子表格程序里另存为 .xlsx；
+改了扩展名的 .ods 和 .xls 按内容认出来，也这样说明。)"),
+            value_row("--encoding", "编码", "CSV 的编码，如 gbk、gb18030（默认 UTF-8）", options.encoding,
+                      R"(CSV 的编码，例如 gbk、gb18030
+（C 库 iconv 认识的任何名字），
+先转换成 UTF\-8 再读取。)"),
+            excluding(switch_row("--replace", "目标文件已存在时，换成只有导入的简历", options.replace,
+                                 "目标换成只含导入的简历。"),
+                      "--merge"),
+            switch_row("--merge", "目标文件已存在时，保留它的简历，导入的放进空位", options.merge,
+                       R"(目标中的简历原样保留，导入的简历放进它的空位；
+目标必须至少有 {image_bytes} 字节。)"),
+            switch_row("--cut", "太长的文字按整字截短（给出警告），而不是拒绝", options.cut,
+                       R"(太长的文字按整个汉字截短，
+并给出警告写明截成了什么，而不是拒绝。)"),
+            switch_row("--trim",
+                       "去掉每项文字前后的空白（空格、制表符、全角空格），在检查长度和 --cut 之前；"
+                       "给出一条警告，说明改了多少项",
+                       options.trim,
+                       R"(去掉每项文字前后的空白（ASCII 空格、
+制表符和全角空格 U+3000），
+在检查长度和
+.B \-\-cut
+之前（截短后结尾若是空白，也去掉）；
+文字中间的空白不变。
+最后用一条警告说明改了多少项。
+电子表格和复制粘贴常在内容前后留下看不见的空格，
+而统计和
+.B jianli
+的查询都要求完全一致：“ 硕士”不算“硕士”。
+不给时，最高学历或求职意向前后有空白的，
+给出一条警告（“统计不会计入：
+…前面有空格”），内容照原样导入。
+要保留的前后空白（很少有）不要用它。)"),
+            switch_row("--join-lines",
+                       "文字里的换行（CR LF、LF 或 CR）换成一个空格；不给时，含 LF 的文字被拒绝",
+                       options.join_lines,
+                       R"(文字里的每个换行（CR LF、LF 或 CR）换成一个空格；
+电子表格里在单元格内换行的内容就能导入。
+不给时，含 LF 的文字被拒绝；单独的 CR 照旧存下
+（登记程序自己也会存下它，导出再导入仍得到相同的字节）。)"),
+            switch_row("--skip-unknown", "略去不是登记程序的列（CSV）或键（JSON），给出一条警告",
+                       options.skip_unknown,
+                       R"(略去不是登记程序的列（CSV）或键（JSON），例如“照片”，
+并用一条警告列出它们，而不是拒绝。)"),
+            switch_row(
+                "--force",
+                "不管下面这些拒绝，仍然写入：jianli 正在运行（之后在 jianli 里先读取再保存）；目标不是 0 或 "
+                "{image_bytes} 字节；输入里一份简历也没有，而目标里有；输入里有遮盖过的值（*）",
+                options.force,
+                R"(在下面几种会被拒绝的情况下仍然写入：
+.B jianli
+正在目标所在的目录里运行
+（写入后消息提醒：要在那次运行里先读取（菜单 8）、再保存）；
+已有的目标既不是 0 字节也不是 {image_bytes} 字节，
+不像数据文件
+（\-\-replace 把它整个换掉，
+\-\-merge 读取它的前 {image_bytes} 字节）；
+输入里一份简历也没有（例如表格只剩表头），而目标里有简历
+（退出状态 1；\-\-replace \-\-force 把目标换成空表）；
+输入的姓名、联系电话、
+个人电子邮箱或出生年月日
+含有遮盖的标记 *
+（见下面的“遮盖”）。)"),
+            value_row("--into", "文件", "目标数据文件（默认为当前目录下的 {data_file}）", options.into,
+                      R"(目标数据文件，默认为当前目录下的
+.IR {data_file} 。
+不存在时新建，只含导入的简历。
+已存在时必须给出
+.B \-\-replace
+或
+.BR \-\-merge 。)"),
+            argument_row("输入", "输入文件；- 表示标准输入", options.input, true),
+        },
+        "CSV 和工作簿的表头是前 {header_rows} 行里第一个有一格是“编号”的行，上面的标题行略去；列名与 export "
+        "的表头相同。"};
 }
+
+}  // namespace
+
+bound_subcommand import_command() { return bound(import_table, import_file); }
 
 }  // namespace jd

@@ -171,6 +171,7 @@ void append_grid(std::string& out, const registers& from, const std::vector<resu
 // As grep: the registers that can be read are shown even when one cannot,
 // and the status is then 2.
 int show(const show_options& options) {
+    masking mask = options.mask.settled();
     registers from = read_registers(options.files, false);
     int failed = from.all_read ? done : trouble;
     std::vector<resume_at> chosen;
@@ -180,38 +181,37 @@ int show(const show_options& options) {
         return failed == done ? nothing_matched : failed;
     std::string screen = output_buffer();
     if (options.grid) {
-        append_grid(screen, from, chosen, options.mask);
+        append_grid(screen, from, chosen, mask);
     } else {
         for (std::size_t n = 0; n < chosen.size(); ++n) {
             const register_file& file = from.files[chosen[n].file];
             if (n)
                 screen += '\n';
             append_card(screen, from.several ? &file.name : nullptr, chosen[n].slot,
-                        file.data.slots[chosen[n].slot], options.mask);
+                        file.data.slots[chosen[n].slot], mask);
         }
     }
     std::cout << screen;
     return finish(failed);
 }
 
+subcommand_table show_table(show_options& options) {
+    std::vector<option_row> rows = options.select.rows();
+    rows.push_back(switch_row(
+        "--table", "显示为一张表格，各列按终端显示宽度对齐；给了几个数据文件时第一列是数据文件", options.grid,
+        "显示为一张表格，每列按终端显示宽度对齐（汉字占两列）；"
+        "几个数据文件时第一列是“数据文件”。"));
+    options.mask.add_rows(rows);
+    rows.push_back(data_files_row(options.files));
+    return {"在终端上清楚地显示简历：每份一张卡片，或一张对齐的表格", rows,
+            "文字开头和结尾的空格显示为 ␣，全角空格显示为 ＿；控制字符（制表符、换行等）和登记程序一样显示为 "
+            "?。\n"
+            "几个数据文件时，每张卡片写明它在哪个数据文件里，--grep、-i 和 --id 在全部数据文件里选；"
+            "一个文件无法读取时仍然显示其他的。"};
+}
+
 }  // namespace
 
-void add_show(CLI::App& app, int& status) {
-    auto options = std::make_shared<show_options>();
-    CLI::App* sub = app.add_subcommand("show", "在终端上清楚地显示简历：每份一张卡片，或一张对齐的表格");
-    options->select.add_to(*sub);
-    sub->add_flag("--table", options->grid,
-                  "显示为一张表格，各列按终端显示宽度对齐；给了几个数据文件时第一列是数据文件");
-    options->mask.add_to(*sub);
-    add_files_argument(*sub, options->files);
-    sub->footer(
-        "文字开头和结尾的空格显示为 ␣，全角空格显示为 ＿；控制字符（制表符、换行等）和登记程序一样显示为 "
-        "?。\n"
-        "几个数据文件时，每张卡片写明它在哪个数据文件里，--grep、-i 和 --id 在全部数据文件里选；"
-        "一个文件无法读取时仍然显示其他的。\n"
-        "退出状态：0 完成，1 没有匹配的简历，2 用法错误、有文件无法读取或不足 " +
-        image_size() + " 字节。");
-    sub->callback([options, &status] { status = show(*options); });
-}
+bound_subcommand show_command() { return bound(show_table, show); }
 
 }  // namespace jd

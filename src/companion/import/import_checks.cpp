@@ -8,6 +8,7 @@
 #include "companion/data_table.h"
 #include "companion/exit_status.h"
 #include "companion/formats.h"
+#include "companion/limits.h"
 #include "companion/masking.h"
 #include "companion/messages.h"
 #include "companion/registers.h"
@@ -24,10 +25,6 @@ constexpr std::size_t problem_limit = 1000;
 constexpr std::size_t shown_characters = 40;
 // How many of the names left out under --skip-unknown the warning lists.
 constexpr std::size_t listed_names = 40;
-
-// How many of the ids and slots that the target holds already are listed;
-// the rest are counted.
-constexpr std::size_t listed_clashes = 20;
 
 constexpr std::size_t unknown_column = SIZE_MAX;
 // A header's column without a name (a spreadsheet's CSV often ends each
@@ -582,7 +579,7 @@ void import_checks::check_places(const raw_row& row, const checked_row& one) {
 // An id or a slot that the target holds already: a problem, listed while
 // there are few, then only counted.
 void import_checks::clash(const raw_row& row, std::string_view column, std::string_view text) {
-    if (++clashes_ <= listed_clashes)
+    if (++clashes_ <= listed_at_most)
         problem(where(row), column, text);
     else
         ++problems_;
@@ -621,7 +618,7 @@ const import_messages& import_checks::finish() {
     if (clashes_ > 0)
         warning(settings_.source, "",
                 "有 " + std::to_string(clashes_) + " 处编号或位置是目标文件里已有的" +
-                    (clashes_ > listed_clashes ? "（上面列出前 " + std::to_string(listed_clashes) + " 处）"
+                    (clashes_ > listed_at_most ? "（上面列出前 " + std::to_string(listed_at_most) + " 处）"
                                                : "") +
                     "；输入若是这个数据文件导出后改过的，用 --replace：它把输入当作整个登记表");
     if (problems_ > 0)

@@ -1,5 +1,7 @@
 #include "companion/readers/csv_rows.h"
 
+#include "companion/messages.h"
+
 #include <algorithm>
 #include <cstring>
 #include <string>
@@ -174,7 +176,9 @@ private:
         record_bytes_ += n;
         if (record_bytes_ <= row_byte_limit)
             return true;
-        sink_.input_problem(start_line_, "一条记录超过 64 KB，这不像简历文件（一项文字最多 29 字节）");
+        sink_.input_problem(
+            start_line_,
+            with_facts("一条记录超过 {row_kb} KB，这不像简历文件（一项文字最多 {longest_text} 字节）"));
         refused_ = true;
         return false;
     }

@@ -1,5 +1,6 @@
 #include "companion/readers/json_rows.h"
 
+#include "companion/messages.h"
 #include "companion/text/utf8_text.h"
 
 // Not RAPIDJSON_SSE2: its scan of strings sixteen bytes at a time takes the
@@ -196,9 +197,11 @@ public:
             return;
         if (!not_utf8_ && place_.too_long()) {
             std::string from = "从第 " + std::to_string(place_.mark_line()) + " 行起";
-            sink_.input_problem(0, place_.blank()
-                                       ? from + "有超过 64 KB 的空白，这不像简历文件"
-                                       : from + "的一个值超过 64 KB，这不像简历文件（一项文字最多 29 字节）");
+            sink_.input_problem(
+                0, place_.blank()
+                       ? from + with_facts("有超过 {row_kb} KB 的空白，这不像简历文件")
+                       : from + with_facts("的一个值超过 {row_kb} KB，这不像简历文件（一项文字最多 "
+                                           "{longest_text} 字节）"));
             return;
         }
         std::string why = not_utf8_                                     ? "有不是 UTF-8 的文字，"

@@ -10,12 +10,9 @@
 #include <string_view>
 #include <vector>
 
-namespace jd {
+#include "companion/limits.h"
 
-// The most bytes a reader takes for one row (a CSV record, a JSON element)
-// before it gives the input up: no resume comes near it, since its longest
-// text holds 29 bytes.
-constexpr std::size_t row_byte_limit = std::size_t{64} * 1024;
+namespace jd {
 
 // A cell as the input holds it. The views stay valid until the reader's
 // next call to the sink.
@@ -55,11 +52,6 @@ struct raw_row {
 
 // The location of a line or a workbook row: ":" and the number.
 inline void set_line_location(raw_row& row) { row.location.assign(":").append(std::to_string(row.number)); }
-
-// Of a table (CSV, workbook), the header is the first row with a cell
-// "编号" among the first ones, so that a title above it is no trouble;
-// when none of them has one, it is the first row.
-constexpr std::size_t header_search_rows = 10;
 
 // Where a reader hands its rows, in the input's order, as it reads them.
 class row_sink {

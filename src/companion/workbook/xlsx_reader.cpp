@@ -21,7 +21,6 @@ namespace jd {
 namespace {
 
 constexpr std::size_t max_input_bytes = 16U << 20U;  // standard input, which is held in memory
-constexpr std::size_t max_cell_bytes = 64U << 10U;   // a cell of a resume holds at most 29 bytes
 constexpr std::size_t max_shared_strings = 200000;   // a full register has 3,400 cells
 constexpr std::size_t max_listed = 4096;             // relationships and sheets, looked up one by one
 constexpr std::size_t max_styles = 65536;            // number formats and cell styles
@@ -219,7 +218,7 @@ public:
     bool text(std::string_view data) {
         if (in_text_)
             stored_.append(data);
-        return stored_.size() <= max_cell_bytes;
+        return stored_.size() <= row_byte_limit;
     }
     std::string take() {
         std::string out = unescaped_text(stored_);
@@ -234,7 +233,7 @@ private:
 };
 
 refusal too_long(std::size_t row, const std::string& where) {
-    return {row, where + " 超过 64 KB：不像一份简历表"};
+    return {row, where + with_facts(" 超过 {row_kb} KB：不像一份简历表")};
 }
 
 class shared_strings_handler : public xml_handler {
@@ -417,7 +416,7 @@ public:
     void text(std::string_view data) override {
         if (in_value_) {
             cell_.value.append(data);
-            if (cell_.value.size() > max_cell_bytes)
+            if (cell_.value.size() > row_byte_limit)
                 refuse(too_long(row_, "单元格 " + reference()));
         } else if (in_inline_ && !inline_.text(data)) {
             refuse(too_long(row_, "单元格 " + reference()));
@@ -488,7 +487,8 @@ private:
             notes_.push_back({cell_.column, text.warning, std::move(text.note)});
         row_bytes_ += text.text.size();
         if (row_bytes_ > row_byte_limit)
-            return refuse({row_, "第 " + std::to_string(row_) + " 行的文字超过 64 KB：不像一份简历表"});
+            return refuse({row_, "第 " + std::to_string(row_) +
+                                     with_facts(" 行的文字超过 {row_kb} KB：不像一份简历表")});
         if (!text.text.empty())
             cells_.emplace_back(cell_.column, std::move(text.text));
     }
