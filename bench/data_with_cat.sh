@@ -38,11 +38,27 @@ if [[ $("$data" check 简历txt | head -n 1) != "简历txt: 没有发现问题" 
   exit 1
 fi
 
+# An office of five full registers, one a folder, for the lines over several.
+offices=()
+for group in 一组 二组 三组 四组 五组; do
+  mkdir "$group"
+  cp 简历txt "$group/简历txt"
+  offices+=("$group/简历txt")
+done
+
 # name, file cat reads, then the command
 measure() {
   local name=$1 file=$2
   shift 2
   read -r wall _ ms cat_ms _ < <("$pair" "$runs" "$file" "$@")
+  printf '%-16s %5s   (%5.2f ms, cat %5.2f ms)\n' "$name" "$wall" "$ms" "$cat_ms"
+}
+
+# name, then the command over the five registers, paired with cat of the five files
+measure_office() {
+  local name=$1
+  shift
+  read -r wall _ ms cat_ms _ < <("$pair" "$runs" "${offices[@]}" -- "$@" "${offices[@]}")
   printf '%-16s %5s   (%5.2f ms, cat %5.2f ms)\n' "$name" "$wall" "$ms" "$cat_ms"
 }
 
@@ -53,6 +69,8 @@ measure 'export csv' 简历txt "$data" export 简历txt
 measure 'export json' 简历txt "$data" export --format json 简历txt
 measure show 简历txt "$data" show 简历txt
 measure 'show --table' 简历txt "$data" show --table 简历txt
+measure_office 'show, 5 files' "$data" show
+measure_office 'export, 5 files' "$data" export
 measure report 简历txt "$data" report 简历txt
 measure 'export xlsx' 简历txt "$data" export --format xlsx -o workbook.xlsx 简历txt
 measure 'import csv' export.csv "$data" import --replace --into target export.csv

@@ -178,7 +178,7 @@ std::string unicode_text(int slot_index, const struct person& record, const text
 
 std::string csv_of(const export_source& source, bool bom, bool terminal) {
     const registers& from = source.from;
-    std::string out = output_buffer();
+    std::string out = output_buffer(from.files.size());
     if (bom)
         out += "\xef\xbb\xbf";
     if (from.several)
@@ -211,7 +211,7 @@ std::string csv_of(const export_source& source, bool bom, bool terminal) {
 
 std::string json_of(const export_source& source, bool terminal) {
     const registers& from = source.from;
-    std::string out = output_buffer();
+    std::string out = output_buffer(from.files.size());
     bool first = true;
     for (const register_file& file : from.files) {
         const table& slots = file.data.slots;

@@ -379,7 +379,7 @@ int report(const report_options& options) {
         return nothing_matched;
     std::string names = names_of(from);
     std::string title = names + " 简历报告 " + today();
-    std::string page = output_buffer();
+    std::string page = output_buffer(from.files.size());
     page += "<!DOCTYPE html>\n<html lang=\"zh-CN\">\n<head>\n<meta charset=\"utf-8\">\n";
     page += "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n<title>" + title +
             "</title>\n<style>";

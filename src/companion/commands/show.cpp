@@ -53,6 +53,9 @@ const card_lines& card_lines_made() {
     return lines;
 }
 
+// How much of the cards is written out at a time.
+constexpr std::size_t card_piece = std::size_t{64} * 1024;
+
 // A card; of several registers, it begins with the one it is in.
 void append_card(std::string& out, const std::string* file, int k, const struct person& resume,
                  const masking& mask) {
@@ -71,7 +74,7 @@ void append_card(std::string& out, const std::string* file, int k, const struct 
             out += lines.empty_text[f];
         } else {
             out += lines.before_text[f];
-            append_shown_marked(out, text);
+            append_shown_marked_unmeasured(out, text);
             out += '\n';
         }
     }
@@ -189,6 +192,12 @@ int show(const show_options& options) {
                 screen += '\n';
             append_card(screen, from.several ? &file.name : nullptr, chosen[n].slot,
                         file.data.slots[chosen[n].slot], mask);
+            // Out in pieces, the buffer's pages used again: the pages of a
+            // whole office's cards cost more to map than to fill.
+            if (screen.size() > card_piece) {
+                std::cout << screen;
+                screen.clear();
+            }
         }
     }
     std::cout << screen;
