@@ -17,15 +17,13 @@ using ::text_field;
 using ::text_fields;
 using ::text_of;
 
-using table = struct person[slot_count];
+// The record library's table of slots, under the short name the companion uses.
+using table = person_table;
 
 struct data_file {
     table slots;             // the first 60,000 bytes, zero where the file is shorter; set by reading
     std::size_t length = 0;  // the file's size in bytes
 };
-
-// "60000": the data file's size in bytes, as messages give it.
-std::string image_size();
 
 // "最多 19 字节（约 6 个汉字）": how much the field holds, as messages say it.
 std::string capacity_of(const text_field& field);

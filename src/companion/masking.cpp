@@ -16,25 +16,13 @@ std::string stars(std::size_t n) {
 
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
-// The UTF-8 characters of valid text, each as its bytes.
-std::size_t character_count(std::string_view utf8) {
-    return static_cast<std::size_t>(std::count_if(
-        utf8.begin(), utf8.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xc0) != 0x80; }));
-}
-std::string_view first_character(std::string_view utf8) {
-    std::size_t end = 1;
-    while (end < utf8.size() && (static_cast<unsigned char>(utf8[end]) & 0xc0) == 0x80)
-        ++end;
-    return utf8.substr(0, std::min(end, utf8.size()));
-}
-
 // 13812341234 is 138****1234: the first 3 and the last 4 digits; a number
 // of fewer than 8 digits, or no number, is all marks.
 std::string masked_phone(std::string_view text) {
     std::string digits;
     std::copy_if(text.begin(), text.end(), std::back_inserter(digits), is_digit);
     if (digits.size() < 8)
-        return stars(character_count(text));
+        return stars(characters(text));
     return digits.substr(0, 3) + stars(digits.size() - 7) + digits.substr(digits.size() - 4);
 }
 
@@ -43,7 +31,7 @@ std::string masked_email(std::string_view text) {
     std::size_t at = text.rfind('@');
     std::string_view domain = at == std::string_view::npos ? "" : text.substr(at);
     std::string_view local = text.substr(0, std::min(at, text.size()));
-    return std::string(first_character(local)) + stars(3) + std::string(domain);
+    return std::string(first_characters(local, 1)) + stars(3) + std::string(domain);
 }
 
 // 1990.01.02 is 1990.**.**: the year, its first four digits in a row.
@@ -57,8 +45,8 @@ std::string masked_birth_date(std::string_view text) {
 
 // 欧阳娜娜 is 欧***: the first character, a mark for each after it.
 std::string masked_name(std::string_view text) {
-    std::string_view first = first_character(text);
-    return std::string(first) + stars(character_count(text) - character_count(first));
+    std::string_view first = first_characters(text, 1);
+    return std::string(first) + stars(characters(text) - characters(first));
 }
 
 struct maskable {

@@ -110,6 +110,18 @@ std::string why_not_saved(const save_failure& why) {
     return std::string(why.step) + "失败：" + (why.error ? system_reason(why.error) : "不是普通文件");
 }
 
+std::string not_saved(const std::string& name, bool could_open, const save_failure& why,
+                      bool file_was_there) {
+    if (!could_open)
+        return name + ": 无法写入（" + why_not_saved(why) + "），什么都没有写入；换一个文件夹或文件名";
+    return name + ": 写入失败（" + why_not_saved(why) + "），" +
+           (file_was_there ? "文件保持原样" : "什么都没有写入");
+}
+
+std::string not_a_regular_file(bool is_folder) {
+    return is_folder ? "是一个目录，不是数据文件" : "不是普通文件（是 FIFO、设备或套接字），不会打开它";
+}
+
 int finish(int status) {
     std::cout.flush();
     if (!std::cout) {

@@ -41,6 +41,17 @@ std::string system_reason(int error);
 // What failed in a save, and the system's reason, for a message.
 std::string why_not_saved(const save_failure& why);
 
+// What a save that did not happen says of the file named: one that could
+// not be opened, "NAME: 无法写入（打开失败：…），什么都没有写入；换一个文件夹或文件名";
+// one that failed after, "NAME: 写入失败（…），文件保持原样", or "…，什么都没有写入"
+// where there was no file before.
+std::string not_saved(const std::string& name, bool could_open, const save_failure& why, bool file_was_there);
+
+// Why a data file that is no regular file is neither read nor written:
+// a folder, or a FIFO, a device or a socket, which is never opened, so that
+// nothing waits on it.
+std::string not_a_regular_file(bool is_folder);
+
 // Flushes standard output; a failed write is a message and status 2.
 int finish(int status);
 

@@ -76,14 +76,11 @@ int output_file::write_by(const file_filler& filler) const {
 int output_file::said(save_outcome outcome, const save_failure& why) const {
     const std::string& path = *path_;
     remove_stale_temporaries_beside(path);
-    switch (outcome) {
-    case save_outcome::saved: return done;
-    case save_outcome::cannot_open:
-        say(shown(path) + ": 无法写入（" + why_not_saved(why) + "），什么都没有写入；换一个文件夹或文件名");
-        return trouble;
-    case save_outcome::failed: break;
-    }
-    say(shown(path) + ": 写入失败（" + why_not_saved(why) + "），原来的文件（如果有）保持原样");
+    if (outcome == save_outcome::saved)
+        return done;
+    // A save that failed leaves the file as it was: there is one now if there was one before.
+    struct stat left {};
+    say(not_saved(shown(path), outcome != save_outcome::cannot_open, why, lstat(path.c_str(), &left) == 0));
     return trouble;
 }
 

@@ -1,7 +1,6 @@
 #include "companion/cli/command_line.h"
 
 #include <algorithm>
-#include <charconv>
 #include <functional>
 #include <iterator>
 #include <string_view>
@@ -14,6 +13,7 @@
 #include "companion/exit_status.h"
 #include "companion/messages.h"
 #include "companion/text/utf8_text.h"
+#include "companion/text/whole_number.h"
 
 namespace jd {
 
@@ -63,11 +63,7 @@ std::optional<std::int32_t> decimal_of(std::string_view text) {
         text.remove_suffix(1);
     if (text.size() > 1 && text[0] == '+' && text[1] != '-')
         text.remove_prefix(1);  // from_chars takes a minus but no plus
-    std::int32_t value = 0;
-    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (text.empty() || error != std::errc() || end != text.data() + text.size())
-        return std::nullopt;
-    return value;
+    return whole_number<std::int32_t>(text);
 }
 
 // The subcommand's option from its row, its value going where the row says.

@@ -5,6 +5,8 @@
 // text's bytes, a person entered twice, control characters).
 #include "companion/commands/check.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <array>
 #include <cstdint>
@@ -21,10 +23,10 @@
 #include "companion/messages.h"
 #include "companion/registers.h"
 #include "companion/text/blanks.h"
-#include "companion/text/byte_table.h"
-#include "companion/text/counted_as.h"
+#include "companion/text/statistic.h"
 #include "companion/text/utf8_text.h"
 #include "record/datafile.h"
+#include "record/slot_counts.h"
 
 namespace jd {
 namespace {
@@ -40,41 +42,36 @@ constexpr std::string_view note_mark = "提示：";
 void size_findings(const data_file& data, std::vector<finding>& out) {
     if (data.length == image_bytes)
         return;
-    std::string size = "大小为 " + std::to_string(data.length) + " 字节，不是 " + image_size() + " 字节：";
-    out.push_back({finding::size, size + (data.length < image_bytes ? "读取功能不会读取它"
-                                                                    : "只用前 " + image_size() + " 字节")});
+    out.push_back(
+        {finding::size, fmt::format("大小为 {} 字节，不是 {} 字节：{}", data.length, image_bytes,
+                                    data.length < image_bytes ? "读取功能不会读取它"
+                                                              : fmt::format("只用前 {} 字节", image_bytes))});
 }
 
 void shared_id_findings(const table& slots, std::vector<finding>& out) {
-    // The slots of the resumes, ordered by id and, within an id, by slot.
-    std::array<int, slot_count> by_id{};
-    std::size_t held = 0;
-    for (int k = 0; k < slot_count; ++k)
-        if (!is_empty(slots[k]))
-            by_id[held++] = k;
-    std::sort(by_id.begin(), by_id.begin() + static_cast<std::ptrdiff_t>(held),
-              [&](int a, int b) { return slots[a].id != slots[b].id ? slots[a].id < slots[b].id : a < b; });
+    const id_index ids(slots);
     // The runs of an id held by more than one slot, in the order of their first slot.
     struct run {
-        std::size_t from;
-        std::size_t to;
+        const id_index::entry* from;
+        const id_index::entry* to;
     };
     std::array<run, slot_count / 2> shared{};
     std::size_t runs = 0;
-    for (std::size_t from = 0, to = 0; from < held; from = to) {
-        for (to = from + 1; to < held && slots[by_id[to]].id == slots[by_id[from]].id;)
+    for (const id_index::entry* from = ids.begin(); from != ids.end();) {
+        const id_index::entry* to = from + 1;
+        while (to != ids.end() && to->id == from->id)
             ++to;
         if (to - from > 1)
             shared[runs++] = {from, to};
+        from = to;
     }
     std::sort(shared.begin(), shared.begin() + static_cast<std::ptrdiff_t>(runs),
-              [&](run a, run b) { return by_id[a.from] < by_id[b.from]; });
+              [](run a, run b) { return a.from->slot < b.from->slot; });
     for (std::size_t r = 0; r < runs; ++r) {
-        std::int32_t id = slots[by_id[shared[r].from]].id;
-        std::string line = "编号 " + std::to_string(id) + " 出现在 " +
-                           std::to_string(shared[r].to - shared[r].from) + " 个位置:";
-        for (std::size_t n = shared[r].from; n < shared[r].to; ++n)
-            line += (n > shared[r].from ? ", 位置 " : " 位置 ") + std::to_string(by_id[n] + 1);
+        std::string line =
+            fmt::format("编号 {} 出现在 {} 个位置:", shared[r].from->id, shared[r].to - shared[r].from);
+        for (const id_index::entry* at = shared[r].from; at != shared[r].to; ++at)
+            line += fmt::format("{}位置 {}", at == shared[r].from ? " " : ", ", at->slot + 1);
         out.push_back({finding::shared_id, line + "（查询、修改和删除只找到第一个）"});
     }
 }
@@ -122,27 +119,7 @@ std::string quoted(std::string_view text) { return "“" + shown(text) + "”"; 
 
 // The bytes of the part of a character that the register's cut left at the
 // end of a text that is UTF-8 but for that part, or 0.
-std::size_t cut_part(std::string_view text) {
-    if (!is_utf8_cut_at_end(text))
-        return 0;
-    std::size_t n = 1;  // the lead byte, after its continuation bytes
-    while ((static_cast<unsigned char>(text[text.size() - n]) & 0xc0) == 0x80)
-        ++n;
-    return n;
-}
-
-// The bytes that may begin a control that the shown text replaces: the C0
-// controls, DEL, and every lead byte but those of U+3000 to U+9FFF, where
-// most text lies and no control is. A text without them is shown as it is.
-constexpr byte_table may_begin_control = table_of_bytes([](unsigned byte) {
-    return byte < 0x20 || byte == 0x7f || (byte >= 0xc0 && (byte < 0xe3 || byte > 0xe9));
-});
-
-// True when the UTF-8 text holds what a terminal would act on rather than
-// show: what the shown text replaces.
-bool holds_controls(std::string_view utf8) {
-    return find_byte(utf8, 0, may_begin_control) < utf8.size() && shown(utf8) != utf8;
-}
+std::size_t cut_part(std::string_view text) { return text.size() - without_cut_character(text).size(); }
 
 // The note on a text of the statistic's field that it counts under none
 // of its categories though it is meant as one; false when there is none.

@@ -19,6 +19,7 @@
 #include "companion/output_file.h"
 #include "companion/stale_temporaries.h"
 #include "companion/text/byte_table.h"
+#include "companion/text/unicode_text.h"
 #include "companion/text/utf8_text.h"
 #include "companion/workbook/xlsx_writer.h"
 #include "record/datafile.h"
@@ -156,25 +157,6 @@ void append_json_resume(std::string& out, int k, const struct person& slot, cons
 }
 
 }  // namespace
-
-std::string unicode_text(int slot_index, const struct person& record, const text_field& field) {
-    auto warn = [&](const char* what) {
-        say(where(slot_index, record) + ", " + std::string(field.label) + what);
-    };
-    std::string text(text_of(record, field));
-    if (is_utf8_cut_at_end(text)) {
-        while ((static_cast<unsigned char>(text.back()) & 0xc0) == 0x80)
-            text.pop_back();
-        text.pop_back();
-        warn(": 最后一个字不完整，已去掉");
-        return text;
-    }
-    bool replaced = false;
-    text = as_utf8(text, &replaced);
-    if (replaced)
-        warn(": 不是有效的 UTF-8，已换成 U+FFFD");
-    return text;
-}
 
 std::string csv_of(const export_source& source, bool bom, bool terminal) {
     const registers& from = source.from;

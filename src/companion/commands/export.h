@@ -26,15 +26,8 @@ std::string csv_of(const table& slots, bool bom, bool terminal);  // of one regi
 
 // One array of an object a resume, laid out exactly as nlohmann's
 // ordered_json dump(2) lays it out, with a line feed at the end. Its
-// strings are unicode_text's.
+// strings are unicode_text's (text/unicode_text.h).
 std::string json_of(const export_source& source, bool terminal);
 std::string json_of(const table& slots, bool terminal);  // of one register, unmasked
-
-// A text as a format that holds only Unicode holds it (JSON, a workbook's
-// cells), with a warning naming the slot and the field where it had to
-// change: a character cut short at the very end, as the register's byte cut
-// leaves it, is dropped, so that an import takes the whole characters back;
-// any other ill-formed sequence becomes U+FFFD.
-std::string unicode_text(int slot_index, const struct person& record, const text_field& field);
 
 }  // namespace jd

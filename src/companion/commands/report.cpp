@@ -21,7 +21,7 @@
 #include "companion/selection.h"
 #include "companion/text/blanks.h"
 #include "companion/text/byte_table.h"
-#include "companion/text/counted_as.h"
+#include "companion/text/statistic.h"
 #include "companion/text/utf8_text.h"
 #include "record/categories.h"
 #include "record/datafile.h"

@@ -1,7 +1,6 @@
 #include "companion/import/import_checks.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cstring>
 #include <utility>
 
@@ -14,6 +13,7 @@
 #include "companion/registers.h"
 #include "companion/text/blanks.h"
 #include "companion/text/utf8_text.h"
+#include "companion/text/whole_number.h"
 #include "record/categories.h"
 
 namespace jd {
@@ -61,12 +61,7 @@ std::optional<long long> text_integer(std::string_view text, bool& integer) {
               std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; });
     if (!integer)
         return std::nullopt;
-    long long value = 0;
-    const char* start = text.data() + (text[0] == '+' ? 1 : 0);
-    auto [end, error] = std::from_chars(start, text.data() + text.size(), value);
-    if (error != std::errc() || end != text.data() + text.size())
-        return std::nullopt;
-    return value;
+    return whole_number<long long>(text.substr(text[0] == '+' ? 1 : 0));  // from_chars takes no plus
 }
 
 // The number a text of full-width digits (０-９, with a full-width or plain
@@ -91,33 +86,15 @@ std::optional<std::string> from_full_width(std::string_view text) {
     return plain;
 }
 
-std::size_t characters(std::string_view utf8) {
-    std::size_t n = 0;
-    for (char c : utf8)
-        n += (static_cast<unsigned char>(c) & 0xc0) != 0x80;
-    return n;
-}
-
 // The value as a message shows it: made safe, and cut when long.
 std::string shown_value(std::string_view text) {
     std::string safe = shown(text);
-    std::size_t n = 0;
-    for (std::size_t i = 0; i < safe.size(); ++i) {
-        if ((static_cast<unsigned char>(safe[i]) & 0xc0) != 0x80 && n++ == shown_characters)
-            return "\"" + safe.substr(0, i) + "…\"";
-    }
-    return "\"" + safe + "\"";
+    std::string_view start = first_characters(safe, shown_characters);
+    return "\"" + std::string(start) + (start.size() < safe.size() ? "…\"" : "\"");
 }
 
 std::string size_of(std::string_view text) {
     return std::to_string(characters(text)) + " 个字，" + std::to_string(text.size()) + " 字节";
-}
-
-// The longest start of the text, in whole UTF-8 characters, of at most n bytes.
-std::string_view whole_characters(std::string_view text, std::size_t n) {
-    while (n > 0 && n < text.size() && (static_cast<unsigned char>(text[n]) & 0xc0) == 0x80)
-        --n;
-    return text.substr(0, n);
 }
 
 // Each CR LF, LF or CR as one space.
@@ -212,14 +189,13 @@ struct import_checks::checked_row {
 };
 
 import_checks::import_checks(check_settings settings)
-    : settings_(std::move(settings)), base_(settings_.base ? *settings_.base : empty_table()) {
+    : settings_(std::move(settings)),
+      base_(settings_.base ? *settings_.base : empty_table()),
+      base_ids_(base_) {
     bool keys = settings_.rows == check_settings::shape::objects;
     const column& id = resume_columns[id_column];
     const column& slot = resume_columns[slot_column];
     names_ = {settings_.source, keys ? id.key : id.label, keys ? slot.key : slot.label};
-    for (int k = 0; k < slot_count; ++k)
-        if (!is_empty(base_[k]))
-            base_ids_.add(base_[k].id, static_cast<std::size_t>(k));
     kept_.reserve(slot_count);  // never moved as it fills
 }
 
@@ -585,10 +561,7 @@ void import_checks::clash(const raw_row& row, std::string_view column, std::stri
         ++problems_;
 }
 
-int import_checks::base_slot_of(std::int32_t id) const {
-    const std::size_t* found = base_ids_.find(id);
-    return found ? static_cast<int>(*found) : -1;
-}
+int import_checks::base_slot_of(std::int32_t id) const { return base_ids_.slot_of(id); }
 
 const import_messages& import_checks::finish() {
     said_.clear();
@@ -599,9 +572,7 @@ const import_messages& import_checks::finish() {
         warning(settings_.source, "", "略去了不是登记程序的键：" + left_out_list());
     if (trimmed_ > 0)
         warning(settings_.source, "", "--trim 去掉了 " + std::to_string(trimmed_) + " 项文字前后的空白");
-    std::size_t free = 0;
-    for (const struct person& slot : base_)
-        free += is_empty(slot) ? 1U : 0U;
+    auto free = static_cast<std::size_t>(free_slots(base_));
     free -= std::min(free, named_free_);
     if (nameless_left_out_)
         warning(settings_.source, "", "略去了表头里没有列名的列里的内容");

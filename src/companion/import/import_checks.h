@@ -18,6 +18,7 @@
 #include "companion/import/placement.h"
 #include "companion/readers/raw_rows.h"
 #include "record/datafile.h"
+#include "record/slot_counts.h"
 
 namespace jd {
 
@@ -125,7 +126,7 @@ private:
     const table& base_;
     row_names names_;
     import_messages said_;  // what the latest call found
-    id_places base_ids_;    // the lowest slot index of each id in the base
+    id_index base_ids_;     // the ids in the base, with their slots
     std::size_t problems_ = 0;
     std::size_t clashes_ = 0;           // ids and slots that the target holds already
     bool nameless_left_out_ = false;    // a cell of a column without a name, left out under --skip-unknown

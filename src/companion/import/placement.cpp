@@ -6,39 +6,9 @@
 #include <cstring>
 
 #include "companion/text/utf8_text.h"
+#include "record/slot_counts.h"
 
 namespace jd {
-namespace {
-
-// The ids of the base's resumes, each with its lowest slot, sorted by id:
-// a row's id is then looked up, not compared with every slot.
-class base_ids {
-public:
-    explicit base_ids(const table& base) {
-        for (int k = 0; k < slot_count; ++k)
-            if (!is_empty(base[k]))
-                held_[static_cast<std::size_t>(count_++)] = {base[k].id, k};
-        std::stable_sort(held_.begin(), held_.begin() + count_,
-                         [](const entry& a, const entry& b) { return a.id < b.id; });
-    }
-    // The lowest slot of the base that holds the id, or -1.
-    int slot_holding(std::int32_t id) const {
-        const auto* end = held_.begin() + count_;
-        const auto* at =
-            std::lower_bound(held_.begin(), end, id, [](const entry& e, std::int32_t v) { return e.id < v; });
-        return at != end && at->id == id ? at->slot : -1;
-    }
-
-private:
-    struct entry {
-        std::int32_t id;
-        int slot;
-    };
-    std::array<entry, slot_count> held_{};
-    std::ptrdiff_t count_ = 0;
-};
-
-}  // namespace
 
 import_message message_at(import_message::kind what, std::string_view location, std::string_view column,
                           std::string_view text) {
@@ -69,13 +39,11 @@ import_message refusal(std::size_t problems) {
 import_messages place_rows(const table& base, const std::vector<kept_row>& rows, const row_names& names,
                            table& out) {
     import_messages problems;
-    std::size_t free = 0;
-    for (const struct person& slot : base)
-        free += is_empty(slot) ? 1U : 0U;
+    auto free = static_cast<std::size_t>(free_slots(base));
     std::size_t unplaced = 0;
-    const base_ids ids(base);
+    const id_index ids(base);
     for (const kept_row& row : rows) {
-        if (int held = ids.slot_holding(row.record.id); held >= 0)
+        if (int held = ids.slot_of(row.record.id); held >= 0)
             problems.push_back(message_at(import_message::kind::problem, row.location, names.id,
                                           id_in_target(row.record.id, held)));
         if (!row.slot)

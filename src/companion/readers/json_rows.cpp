@@ -2,13 +2,13 @@
 
 #include "companion/messages.h"
 #include "companion/text/utf8_text.h"
+#include "companion/text/whole_number.h"
 
 // Not RAPIDJSON_SSE2: its scan of strings sixteen bytes at a time takes the
 // control bytes 0x1a to 0x1f for text.
 #include <rapidjson/reader.h>
 
 #include <algorithm>
-#include <charconv>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -145,10 +145,7 @@ private:
 raw_cell::kind kind_of_number(std::string_view text, std::optional<long long>& integer) {
     if (text.find_first_of(".eE") != std::string_view::npos)
         return raw_cell::kind::number;
-    long long value = 0;
-    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error == std::errc() && end == text.data() + text.size())
-        integer = value;
+    integer = whole_number<long long>(text);
     return raw_cell::kind::integer;
 }
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -21,6 +22,23 @@ std::string case_folded(std::string_view bytes);
 // True when the bytes are UTF-8 but for an incomplete character at their
 // very end: what the register's byte cut leaves of a long entry.
 bool is_utf8_cut_at_end(std::string_view bytes);
+// The bytes less that incomplete character, where is_utf8_cut_at_end.
+std::string_view without_cut_character(std::string_view bytes);
+
+// The characters of UTF-8 text: its bytes that begin one.
+std::size_t characters(std::string_view utf8);
+// The start of UTF-8 text of at most n characters.
+std::string_view first_characters(std::string_view utf8, std::size_t n);
+// The longest start of the text of at most n bytes that ends where a
+// character does.
+std::string_view whole_characters(std::string_view utf8, std::size_t n);
+
+// The code point appended to out in UTF-8, by utf8proc's encoder.
+void append_code_point(std::string& out, std::int32_t code_point);
+
+// True when the UTF-8 text holds what a terminal would act on rather than
+// show: what shown() replaces.
+bool holds_controls(std::string_view utf8);
 
 // The bytes as a terminal may show them: NUL and every byte of the controls
 // that act on a terminal (C0 and C1 controls, DEL, the bidirectional

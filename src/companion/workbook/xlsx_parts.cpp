@@ -18,35 +18,27 @@ namespace {
 // The libraries are opened when the first workbook is read, not at every
 // start: each one loaded costs a run that reads no workbook its time. Their
 // sonames and packages are the build's (see CMakeLists.txt).
+constexpr const char* reading = "读工作簿要用它";
+constexpr const char* without_reading = "或把工作簿另存为 CSV 再导入";
 constexpr library_name libzip_library{JIANLI_LIBZIP_SONAME, JIANLI_LIBZIP_PACKAGE, JIANLI_LIBZIP_VERSION,
-                                      "读工作簿要用它；请安装 Debian 软件包 " JIANLI_LIBZIP_PACKAGE
-                                      "，或把工作簿另存为 CSV 再导入"};
-constexpr library_name expat_library{JIANLI_EXPAT_SONAME, JIANLI_EXPAT_PACKAGE, JIANLI_EXPAT_VERSION,
-                                     "读工作簿要用它；请安装 Debian 软件包 " JIANLI_EXPAT_PACKAGE
-                                     "，或把工作簿另存为 CSV 再导入"};
+                                      reading, without_reading};
+constexpr library_name expat_library{JIANLI_EXPAT_SONAME, JIANLI_EXPAT_PACKAGE, JIANLI_EXPAT_VERSION, reading,
+                                     without_reading};
 
 struct reader_calls {
     JIANLI_LIBZIP_CALLS(JIANLI_CALL_MEMBER)
     JIANLI_EXPAT_CALLS(JIANLI_CALL_MEMBER)
-    std::string problem;  // why they could not be loaded; empty once they are
+    std::string problem;
+
+    static void open(library_loader& loader, reader_calls& calls) {
+        loader.open(libzip_library);
+        JIANLI_LIBZIP_CALLS(JIANLI_TAKE_CALL)
+        loader.open(expat_library);
+        JIANLI_EXPAT_CALLS(JIANLI_TAKE_CALL)
+    }
 };
 
-reader_calls load_reader_calls() {
-    reader_calls calls;
-    library_loader loader;
-    loader.open(libzip_library);
-    JIANLI_LIBZIP_CALLS(JIANLI_TAKE_CALL)
-    loader.open(expat_library);
-    JIANLI_EXPAT_CALLS(JIANLI_TAKE_CALL)
-    calls.problem = loader.problem();
-    return calls;
-}
-
-// Loaded once, on the first workbook, and kept to the end of the run.
-const reader_calls& lib() {
-    static const reader_calls calls = load_reader_calls();
-    return calls;
-}
+const reader_calls& lib() { return opened_calls<reader_calls>(); }
 
 // A resume sheet and its parts are some kilobytes (a sheet of 200 full
 // resumes, 150 KB); no part of a workbook worth reading comes near this

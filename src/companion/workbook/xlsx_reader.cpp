@@ -3,7 +3,6 @@
 #include <sys/stat.h>
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <cstring>
 #include <map>
@@ -12,6 +11,7 @@
 
 #include "companion/messages.h"
 #include "companion/text/utf8_text.h"
+#include "companion/text/whole_number.h"
 #include "companion/workbook/number_format.h"
 #include "companion/workbook/xlsx_parts.h"
 #include "companion/workbook/xlsx_values.h"
@@ -36,15 +36,6 @@ std::string cut_short(std::string_view value) {
 
 bool ends_with(std::string_view text, std::string_view end) {
     return text.size() >= end.size() && text.substr(text.size() - end.size()) == end;
-}
-
-template <typename Number>
-std::optional<Number> number_in(std::string_view text) {
-    Number value{};
-    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (text.empty() || error != std::errc() || end != text.data() + text.size())
-        return std::nullopt;
-    return value;
 }
 
 // How a workbook's parts name each other: relative to the naming part's
@@ -141,7 +132,7 @@ private:
 class styles_handler : public xml_handler {
 public:
     void start(std::string_view name, const char** attributes) override {
-        int format = number_in<int>(attribute(attributes, "numFmtId")).value_or(0);
+        int format = whole_number<int>(attribute(attributes, "numFmtId")).value_or(0);
         if (name == "numFmt" && formats_.size() < max_styles) {
             // A read format takes some fifty times its code's bytes: past
             // the bound, codes are left unread and unkept, so that memory
@@ -305,7 +296,7 @@ cell_text date_cell(const std::string& at, const std::string& date) {
 }
 
 cell_text number_cell(const cell& one, const cell_context& context, const std::string& at) {
-    std::optional<double> value = number_value(one.value);
+    std::optional<double> value = whole_number<double>(one.value);
     if (!value || !std::isfinite(*value))
         return problem(at, "的数值“" + one.value + "”不是数字");
     const number_format& format = format_of(context, one.style);
@@ -348,7 +339,7 @@ cell_text text_of_cell(const cell& one, const cell_context& context, const std::
     if (!one.has_value)
         return {};
     if (type == "s") {
-        std::optional<std::size_t> index = number_in<std::size_t>(one.value);
+        std::optional<std::size_t> index = whole_number<std::size_t>(one.value);
         if (!index || *index >= context.strings.size())
             return problem(at, "指向不存在的共享字符串“" + one.value + "”");
         return {context.strings[*index], "", false};
@@ -432,7 +423,7 @@ private:
     // shows it; that is where a number that is none is placed too.
     void begin_row(std::string_view number) {
         std::size_t previous = row_;
-        std::optional<std::size_t> given = number_in<std::size_t>(number);
+        std::optional<std::size_t> given = whole_number<std::size_t>(number);
         if (!number.empty() && (!given || *given == 0))
             return refuse({previous + 1, "第 " + std::to_string(previous + 1) + " 行的行号“" +
                                              cut_short(number) + "”不是有效的行号：工作表已损坏"});
@@ -458,7 +449,7 @@ private:
         cell_ = cell{};
         cell_.column = column;
         cell_.type = attribute(attributes, "t");
-        cell_.style = number_in<std::size_t>(attribute(attributes, "s")).value_or(0);
+        cell_.style = whole_number<std::size_t>(attribute(attributes, "s")).value_or(0);
         in_cell_ = true;
     }
 

@@ -9,11 +9,11 @@
 #include <cstdint>
 #include <string_view>
 
-#include "companion/commands/export.h"
 #include "companion/data_table.h"
 #include "companion/formats.h"
 #include "companion/messages.h"
 #include "companion/stale_temporaries.h"
+#include "companion/text/unicode_text.h"
 #include "companion/text/utf8_text.h"
 #include "companion/workbook/opened_library.h"
 #include "companion/workbook/xlsx_values.h"
@@ -25,9 +25,8 @@ namespace {
 // libxlsxwriter is loaded when a workbook is written, not at every start:
 // it pulls in libcrypto, whose loading alone costs more than a whole check.
 // Its soname and package are the build's (see CMakeLists.txt).
-constexpr library_name xlsxwriter_library{
-    JIANLI_XLSXWRITER_SONAME, JIANLI_XLSXWRITER_PACKAGE, JIANLI_XLSXWRITER_VERSION,
-    "写工作簿要用它；请安装 Debian 软件包 " JIANLI_XLSXWRITER_PACKAGE "，或改用 --format csv"};
+constexpr library_name xlsxwriter_library{JIANLI_XLSXWRITER_SONAME, JIANLI_XLSXWRITER_PACKAGE,
+                                          JIANLI_XLSXWRITER_VERSION, "写工作簿要用它", "或改用 --format csv"};
 
 // The library's functions that the workbook needs.
 #define JIANLI_XLSXWRITER_CALLS(X) \
@@ -49,23 +48,15 @@ constexpr library_name xlsxwriter_library{
 
 struct xlsxwriter_calls {
     JIANLI_XLSXWRITER_CALLS(JIANLI_CALL_MEMBER)
-    std::string problem;  // why they could not be loaded; empty once they are
+    std::string problem;
+
+    static void open(library_loader& loader, xlsxwriter_calls& calls) {
+        loader.open(xlsxwriter_library);
+        JIANLI_XLSXWRITER_CALLS(JIANLI_TAKE_CALL)
+    }
 };
 
-xlsxwriter_calls load_xlsxwriter() {
-    xlsxwriter_calls calls;
-    library_loader loader;
-    loader.open(xlsxwriter_library);
-    JIANLI_XLSXWRITER_CALLS(JIANLI_TAKE_CALL)
-    calls.problem = loader.problem();
-    return calls;
-}
-
-// Loaded once, on the first workbook, and kept to the end of the run.
-const xlsxwriter_calls& xlsxwriter() {
-    static const xlsxwriter_calls lib = load_xlsxwriter();
-    return lib;
-}
+const xlsxwriter_calls& xlsxwriter() { return opened_calls<xlsxwriter_calls>(); }
 
 constexpr auto most_columns = static_cast<lxw_col_t>(column_count + 1);  // 数据文件 first, of several
 constexpr double padding = 2;                                            // columns beside the widest content
