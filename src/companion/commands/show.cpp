@@ -56,15 +56,12 @@ const card_lines& card_lines_made() {
 // How much of the cards is written out at a time.
 constexpr std::size_t card_piece = std::size_t{64} * 1024;
 
-// A card; of several registers, it begins with the one it is in.
-void append_card(std::string& out, const std::string* file, int k, const struct person& resume,
+// The card's heading begins with what comes before its place: "数据文件
+// 一组/简历txt, " of several registers, made once for each.
+void append_card(std::string& out, std::string_view before_place, int k, const struct person& resume,
                  const masking& mask) {
     const card_lines& lines = card_lines_made();
-    if (file) {
-        out += std::string(file_column.label) + " ";
-        append_shown(out, *file);
-        out += ", ";
-    }
+    out += before_place;
     append_where(out, k, resume);
     out += '\n';
     std::string scratch;
@@ -171,6 +168,27 @@ void append_grid(std::string& out, const registers& from, const std::vector<resu
         append_line(out, cells, first, per_line, width);
 }
 
+// The cards, written out in pieces, the buffer's pages used again: the
+// pages of a whole office's cards cost more to map than to fill. What is
+// left is in screen.
+void write_cards(std::string& screen, const registers& from, const std::vector<resume_at>& chosen,
+                 const masking& mask) {
+    std::vector<std::string> before_place(from.files.size());
+    for (std::size_t file = 0; from.several && file < from.files.size(); ++file)
+        before_place[file] = std::string(file_column.label) + " " + shown(from.files[file].name) + ", ";
+    for (std::size_t n = 0; n < chosen.size(); ++n) {
+        if (n)
+            screen += '\n';
+        const register_file& file = from.files[chosen[n].file];
+        append_card(screen, before_place[chosen[n].file], chosen[n].slot, file.data.slots[chosen[n].slot],
+                    mask);
+        if (screen.size() > card_piece) {
+            std::cout << screen;
+            screen.clear();
+        }
+    }
+}
+
 // As grep: the registers that can be read are shown even when one cannot,
 // and the status is then 2.
 int show(const show_options& options) {
@@ -183,23 +201,10 @@ int show(const show_options& options) {
     if (!options.select.choose(from, chosen))
         return failed == done ? nothing_matched : failed;
     std::string screen = output_buffer();
-    if (options.grid) {
+    if (options.grid)
         append_grid(screen, from, chosen, mask);
-    } else {
-        for (std::size_t n = 0; n < chosen.size(); ++n) {
-            const register_file& file = from.files[chosen[n].file];
-            if (n)
-                screen += '\n';
-            append_card(screen, from.several ? &file.name : nullptr, chosen[n].slot,
-                        file.data.slots[chosen[n].slot], mask);
-            // Out in pieces, the buffer's pages used again: the pages of a
-            // whole office's cards cost more to map than to fill.
-            if (screen.size() > card_piece) {
-                std::cout << screen;
-                screen.clear();
-            }
-        }
-    }
+    else
+        write_cards(screen, from, chosen, mask);
     std::cout << screen;
     return finish(failed);
 }
