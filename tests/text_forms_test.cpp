@@ -80,9 +80,8 @@ TEST(text_forms_test, text_is_cut_between_characters) {
         "a中\xf0\x9f\x98\x80"
         "b";  // 1, 3, 4 and 1 bytes
     EXPECT_EQ(jd::characters(text), 4U);
-    const std::pair<std::size_t, std::string_view> by_bytes[] = {
-        {0, ""},   {1, "a"}, {3, "a"}, {4, "a中"}, {7, "a中"}, {8, std::string_view(text).substr(0, 8)},
-        {99, text}};
+    const std::pair<std::size_t, std::string> by_bytes[] = {
+        {0, ""}, {1, "a"}, {3, "a"}, {4, "a中"}, {7, "a中"}, {8, text.substr(0, 8)}, {99, text}};
     for (const auto& [bytes, start] : by_bytes)
         EXPECT_EQ(jd::whole_characters(text, bytes), start) << bytes;
     EXPECT_EQ(jd::first_characters(text, 0), "");

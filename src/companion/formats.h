@@ -83,6 +83,14 @@ inline std::string_view extension_written_as(std::string_view name) {
     return "";
 }
 
+// The extension of the pages report writes, first of those it takes: ".html".
+inline std::string_view page_extension() {
+    for (const file_format& format : file_formats)
+        if (format.report_writes)
+            return format.extension;
+    return "";
+}
+
 // The extension of the path's last name, from its last dot, in lower case
 // (".xlsx" of "简历.XLSX"); empty when there is none: a leading dot, as in
 // ".profile", begins no extension.

@@ -16,7 +16,9 @@ namespace jd {
 // of the help, the manual and the messages: {data_file} (简历txt),
 // {image_bytes} (60000), {slots} (200), {listed} (20), {header_rows} (10),
 // {row_kb} (64), {longest_text} (29), and lists from the formats' table: {read_extensions},
-// {unread_spreadsheets}, {written_extensions}, {unwritten_extensions}.
+// {unread_spreadsheets}, {written_extensions}, {unwritten_extensions},
+// {report_extensions}, and the extensions a message suggests: {workbook}
+// (.xlsx), {page} (.html).
 std::string with_facts(std::string_view text);
 
 // The words as a list reads, with the last joint before the last word:

@@ -13,9 +13,8 @@ id_index::id_index(const person_table& slots) {
     for (int k = 0; k < slot_count; ++k)
         if (!is_empty(slots[k]))
             entries_[count_++] = {slots[k].id, k};
-    // Slots are added in order: a stable sort keeps them so within an id.
-    std::stable_sort(entries_.begin(), entries_.begin() + static_cast<std::ptrdiff_t>(count_),
-                     [](const entry& a, const entry& b) { return a.id < b.id; });
+    std::sort(entries_.begin(), entries_.begin() + static_cast<std::ptrdiff_t>(count_),
+              [](const entry& a, const entry& b) { return a.id != b.id ? a.id < b.id : a.slot < b.slot; });
 }
 
 int id_index::slot_of(std::int32_t id) const {

@@ -292,8 +292,9 @@ const output_kind* kind_of(const export_options& options) {
     const output_kind* told = format ? kind_named(format->written_as) : nullptr;
     if (format && !told) {
         say(out.name() + ": " + std::string(format->what) + "（" + extension + "）不是 export 写的格式；" +
-            (format->page ? "网页和打印用 jianli-data report -o " + out.renamed(".html")
-                          : "电子表格用 -o " + out.renamed(".xlsx") + "，各种电子表格程序都能打开"));
+            (format->page ? "网页和打印用 jianli-data report -o " + out.renamed(page_extension())
+                          : "电子表格用 -o " + out.renamed(extension_written_as("xlsx")) +
+                                "，各种电子表格程序都能打开"));
         return nullptr;
     }
     if (named && told && named != told) {
@@ -313,7 +314,7 @@ int export_file(const export_options& options) {
         return trouble;
     }
     if (kind->binary && options.output.to_terminal()) {
-        say("工作簿是二进制文件，不写到终端：用 -o 简历.xlsx 或重定向 > 简历.xlsx");
+        say(with_facts("工作簿是二进制文件，不写到终端：用 -o 简历{workbook} 或重定向 > 简历{workbook}"));
         return trouble;
     }
     masking mask = options.mask.settled();
@@ -364,13 +365,13 @@ subcommand_table export_table(export_options& options) {
     options.mask.add_rows(rows);
     rows.push_back(options.output.row());
     rows.push_back(data_files_row(options.files));
-    return {
-        "把全部简历按位置顺序输出为 .xlsx 工作簿、CSV 或 JSON", rows,
-        "写到终端时，控制字符显示为 ?，不是 UTF-8 的字节显示为 �；写到文件或管道时每个字节原样输出。\n"
-        "工作簿（xlsx）不写到终端。-o 的扩展名和 --format 不一致，或是 export 不写的格式（.ods、.xls、.pdf "
-        "等），是用法错误。\n"
-        "几个数据文件时，第一列是数据文件（JSON 的键 file），简历按文件的顺序、再按位置的顺序；"
-        "有一个文件无法读取时，写到标准输出仍然输出其他的，-o 则什么都不写。"};
+    return {"把全部简历按位置顺序输出为 {workbook} 工作簿、CSV 或 JSON", rows,
+            "写到终端时，控制字符显示为 ?，不是 UTF-8 的字节显示为 �；写到文件或管道时每个字节原样输出。\n"
+            "工作簿（xlsx）不写到终端。-o 的扩展名和 --format 不一致，或是 export "
+            "不写的格式（{unwritten_extensions}），"
+            "是用法错误。\n"
+            "几个数据文件时，第一列是数据文件（JSON 的键 file），简历按文件的顺序、再按位置的顺序；"
+            "有一个文件无法读取时，写到标准输出仍然输出其他的，-o 则什么都不写。"};
 }
 
 }  // namespace

@@ -67,7 +67,7 @@ std::string unknown_format(const import_options& options) {
     const file_format* format = format_of_extension(extension);
     if (format && !format->page)
         return shown(options.input) + ": " + std::string(format->what) + "（" + extension +
-               "），import 读不了：在电子表格程序里另存为 .xlsx 再导入";
+               with_facts("），import 读不了：在电子表格程序里另存为 {workbook} 再导入");
     return shown(options.input) + ": 看不出格式：用 --format 指明 " + either_of(kind_names());
 }
 
@@ -128,7 +128,7 @@ namespace {
 
 subcommand_table import_table(import_options& options) {
     return {
-        "从 CSV、JSON 或 .xlsx 工作簿导入简历到数据文件：先全部检查，要么全写，要么不写",
+        "从 CSV、JSON 或 {workbook} 工作簿导入简历到数据文件：先全部检查，要么全写，要么不写",
         {
             choice_row("--format", kind_names(), "输入格式（默认看输入文件的扩展名）", options.format,
                        R"(输入格式；不给时按

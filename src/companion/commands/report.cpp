@@ -335,7 +335,8 @@ bool named_for_a_page(const output_file& output) {
     if (extension.empty() || (format && format->report_writes))
         return true;
     // A page that report does not write (a PDF) is one the browser prints.
-    say(output.name() + ": report 写的是网页，不是 " + extension + " 文件：用 -o " + output.renamed(".html") +
+    say(output.name() + ": report 写的是网页，不是 " + extension + " 文件：用 -o " +
+        output.renamed(page_extension()) +
         (format && format->page ? "，在浏览器里打开后打印或存为 PDF" : ""));
     return false;
 }
@@ -405,7 +406,8 @@ subcommand_table report_table(report_options& options) {
     rows.push_back(data_files_row(options.files));
     return {
         "写出一个可以打印的网页：统计图表，以及每份简历一张卡片", rows,
-        "例如 jianli-data report -o 报告.html（扩展名是 .html 或 .htm），再用浏览器打开并打印或存为 PDF；"
+        "例如 jianli-data report -o 报告{page}（扩展名是 "
+        "{report_extensions}），再用浏览器打开并打印或存为 PDF；"
         "没有简历的数据文件也得到一页统计。\n"
         "几个数据文件时，统计是全部数据文件合在一起的，再一行一个数据文件写明它的份数；卡片按数据文件分开。"
         "有一个文件无法读取时什么都不写。"};
