@@ -40,6 +40,11 @@ std::string relationships(const std::string& list) {
            "</Relationships>";
 }
 
+// The package's list of content types, which spreadsheets want to open it;
+// the reader wants it there.
+const std::pair<std::string, std::string> content_types{
+    "[Content_Types].xml", "<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\"/>"};
+
 std::string sheet(const std::string& rows) {
     return std::string("<?xml version=\"1.0\"?><worksheet xmlns=\"") + main_ns + "\"><sheetData>" + rows +
            "</sheetData></worksheet>";
@@ -55,6 +60,7 @@ parts workbook_parts(const std::string& rows, const std::string& strings = "", c
                      const std::string& workbook_properties = "") {
     std::string links = relationship("rId1", "worksheet", "worksheets/sheet1.xml");
     parts out{
+        content_types,
         {"_rels/.rels", relationships(relationship("rId1", "officeDocument", "xl/workbook.xml"))},
         {"xl/workbook.xml",
          std::string("<workbook xmlns=\"") + main_ns + "\" xmlns:r=\"" + relationships_ns + "\">" +
@@ -92,9 +98,10 @@ std::string repeated(const std::string& text, int times) {
     return out;
 }
 
+// The workbook read through the stage.
 row_recorder read(const std::string& bytes, jd::read_end expected = jd::read_end::finished) {
-    row_recorder sink;
-    EXPECT_EQ(jd::read_xlsx_bytes(bytes, sink), expected);
+    staged_recorder sink;
+    EXPECT_EQ(jd::read_xlsx_bytes(bytes, sink.stage), expected);
     return sink;
 }
 
@@ -179,7 +186,7 @@ TEST(xlsx_reader_test, inline_and_rich_shared_strings_and_cells_without_referenc
                        "<row><c r=\"C5\" t=\"inlineStr\"><is><r><t>a</t></r><r><t>b</t></r></is></c></row>";
     row_recorder sink = read(workbook(rows, strings));
     EXPECT_EQ(sink.header_number, 1U);
-    EXPECT_EQ(sink.columns, (std::vector<std::string>{"编号", "姓名", "备注"}));
+    EXPECT_TRUE(sink.header_notes.empty());  // every name the register's
     ASSERT_EQ(sink.rows.size(), 3U);
     EXPECT_EQ(sink.rows[0].number, 2U);
     EXPECT_EQ(sink.rows[0].cells,
@@ -297,7 +304,7 @@ TEST(xlsx_reader_test, rows_and_the_header) {
         "<row r=\"7\"><c r=\"B7\"><v>7</v></c><c r=\"C7\"><v>8</v></c><c r=\"E7\" t=\"b\"><v>1</v></c></row>";
     row_recorder sink = read(workbook(rows));
     EXPECT_EQ(sink.header_number, 2U);
-    EXPECT_EQ(sink.columns, (std::vector<std::string>{"编号", "姓名"}));
+    EXPECT_TRUE(sink.header_notes.empty());
     ASSERT_EQ(sink.rows.size(), 1U);
     EXPECT_EQ(sink.rows[0].number, 7U);
     EXPECT_EQ(sink.rows[0].cells, (std::map<std::string, std::string>{{"编号", "7"}}));
@@ -311,9 +318,9 @@ TEST(xlsx_reader_test, rows_and_the_header) {
 TEST(xlsx_reader_test, stops_when_the_sink_says_so) {
     std::string rows = std::string(header_row) + "<row r=\"2\"><c r=\"A2\"><v>1</v></c></row>" +
                        "<row r=\"3\"><c r=\"A3\"><v>2</v></c></row>";
-    row_recorder sink;
+    staged_recorder sink;
     sink.rows_wanted = 1;
-    EXPECT_EQ(jd::read_xlsx_bytes(workbook(rows), sink), jd::read_end::finished);
+    EXPECT_EQ(jd::read_xlsx_bytes(workbook(rows), sink.stage), jd::read_end::finished);
     EXPECT_EQ(sink.rows.size(), 1U);
 }
 
@@ -321,6 +328,7 @@ TEST(xlsx_reader_test, the_first_worksheet_in_workbook_order_through_relationshi
     std::string rows_b = std::string(header_row) + "<row r=\"2\"><c r=\"A2\"><v>2</v></c></row>";
     std::string rows_a = std::string(header_row) + "<row r=\"2\"><c r=\"A2\"><v>1</v></c></row>";
     parts members{
+        content_types,
         {"_rels/.rels", relationships(relationship("r1", "officeDocument", "/book/main.xml"))},
         {"book/main.xml",
          std::string("<x:workbook xmlns:x=\"") + main_ns + "\" xmlns:rel=\"" + relationships_ns +
@@ -343,6 +351,15 @@ std::string with_part(std::string rows, const std::string& name, const std::stri
         if (member == name)
             contents = data;
     return zip_of(members);
+}
+
+// The element count times between the start and the end.
+std::string many(const std::string& element, std::size_t count, const std::string& start,
+                 const std::string& end) {
+    std::string out = start;
+    for (std::size_t k = 0; k < count; ++k)
+        out += element;
+    return out + end;
 }
 
 // A workbook whose central directory names more members than it holds.
@@ -407,7 +424,7 @@ TEST(xlsx_reader_test, nothing_is_handed_on_after_the_parse_stops) {
         read(with_part(header_row, "xl/worksheets/sheet1.xml", "<sheetData><c><v>1</v></c><row r=\"u\"/>"),
              jd::read_end::refused);
     EXPECT_EQ(sink.problems, std::vector<std::string>{"1: 第 1 行的行号“u”不是有效的行号：工作表已损坏"});
-    EXPECT_TRUE(sink.columns.empty());
+    EXPECT_EQ(sink.header_number, 0U);
     EXPECT_TRUE(sink.rows.empty());
 }
 
@@ -478,6 +495,29 @@ TEST(xlsx_reader_test, refuses_what_is_no_workbook) {
         {zip_of({{"mimetype", "application/vnd.oasis.opendocument.spreadsheet"}, {"content.xml", "<x/>"}}),
          "0: 是 OpenDocument 文件（如 .ods），不是 .xlsx：在电子表格程序里另存为 .xlsx 再导入"},
         {zip_of({{"word/document.xml", "<x/>"}}), "0: 不是 .xlsx 工作簿：zip 里没有 _rels/.rels"},
+        {zip_of([] {
+             parts members = workbook_parts(header_row);
+             members.erase(members.begin());
+             return members;
+         }()),
+         "0: 工作簿已损坏：zip 里没有 [Content_Types].xml"},
+        {zip_of([] {
+             parts members = workbook_parts(header_row);
+             members.emplace_back("xl\\worksheets\\sheet1.xml", sheet("<row r=\"1\"/>"));
+             return members;
+         }()),
+         "0: 工作簿的 zip 里有两个同名的部分“xl/worksheets/sheet1.xml”和“xl\\worksheets\\sheet1.xml”（用 \\ "
+         "还是 / 分隔也算同名）：不知道电子表格读的是哪一个"},
+        {with_part(header, "xl/workbook.xml",
+                   many("<sheet name=\"s\" r:id=\"rId1\"/>", 4097,
+                        "<workbook xmlns:r=\"" + std::string(relationships_ns) + "\"><sheets>",
+                        "</sheets></workbook>")),
+         "0: 工作簿有超过 4096 张工作表：不像一份简历表"},
+        {with_part(header, "xl/_rels/workbook.xml.rels",
+                   relationships(many(relationship("rId9", "image", "media/a.png"), 4097, "", ""))),
+         "0: 工作簿有超过 4096 个关系：不像一份简历表"},
+        {workbook(header + "<row r=\"1048577\"><c><v>1</v></c></row>"),
+         "2: 第 1048577 行超出了工作表的最后一行 1048576：工作表已损坏"},
         {with_part(header, "xl/worksheets/sheet1.xml", sheet(header) + bomb),
          "0: 工作簿里的 xl/worksheets/sheet1.xml 解压后超过 2 MB，不像一份简历表（可能是 zip "
          "炸弹），没有读取"},
@@ -583,8 +623,8 @@ TEST(xlsx_reader_test, a_file_and_a_stream) {
     ASSERT_TRUE(file.open(path, nullptr));
     jd::input_source stream(bytes);
     for (jd::input_source* in : {&file, &stream}) {
-        row_recorder sink;
-        EXPECT_EQ(jd::read_xlsx_rows(*in, sink), jd::read_end::finished);
+        staged_recorder sink;
+        EXPECT_EQ(jd::read_xlsx_rows(*in, sink.stage), jd::read_end::finished);
         ASSERT_EQ(sink.rows.size(), 1U);
         EXPECT_EQ(sink.rows[0].cells["编号"], "7");
     }
@@ -607,8 +647,8 @@ TEST(xlsx_export_test, reads_back_as_it_was_written) {
     std::optional<std::string> bytes = jd::xlsx_workbook(slots);
     ASSERT_TRUE(bytes);
     row_recorder sink = read(*bytes);
-    EXPECT_EQ(sink.columns.size(), 17U);
-    EXPECT_EQ(sink.columns[0], "位置");
+    EXPECT_EQ(sink.header_number, 1U);
+    EXPECT_TRUE(sink.header_notes.empty());  // all 17 columns the register's
     ASSERT_EQ(sink.rows.size(), 2U);
     EXPECT_EQ(sink.rows[0].cells, (std::map<std::string, std::string>{{"位置", "1"},
                                                                       {"编号", "101"},

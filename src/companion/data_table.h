@@ -34,4 +34,7 @@ std::string capacity_of(const text_field& field);
 // is false.
 bool read_data_file(const std::string& path, data_file& out, bool any_length);
 
+// The same from the file open on fd, which path names in messages.
+bool read_data_file(int fd, const std::string& path, data_file& out, bool any_length);
+
 }  // namespace jd

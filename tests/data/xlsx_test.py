@@ -251,6 +251,7 @@ def hand_made(sheet_rows, shared_strings=None, prolog="", zip64=False, styles=No
     main_ns = "http://schemas.openxmlformats.org/spreadsheetml/2006/main"
     links = '<Relationship Id="rId1" Type="%s/worksheet" Target="worksheets/sheet1.xml"/>' % rels
     parts = {
+        "[Content_Types].xml": '<Types xmlns="http://schemas.openxmlformats.org/package/2006/content-types"/>',
         "_rels/.rels": '<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">'
                        '<Relationship Id="rId1" Type="%s/officeDocument" Target="xl/workbook.xml"/>'
                        "</Relationships>" % rels,
@@ -365,7 +366,7 @@ class WorkbookImportTest(import_test.ImportTest):
     def test_zip64_as_python_writes_it(self):
         # Every part's local header gives its sizes in zip64's extra field.
         workbook = hand_made(HEADER_ROW + '<row r="2"><c><v>5</v></c>%s</row>' % inline("王五"), zip64=True)
-        self.assertEqual(workbook.count(b"\x01\x00\x10\x00"), 4)  # zip64's extra field, 16 bytes long
+        self.assertEqual(workbook.count(b"\x01\x00\x10\x00"), 5)  # zip64's extra field, 16 bytes long: one a part
         self.write(workbook, "in.xlsx")
         self.assertEqual(self.imported("in.xlsx"), image({0: record(5, name="王五")}))
 
@@ -384,7 +385,7 @@ class WorkbookImportTest(import_test.ImportTest):
                     break
                 with self.subTest(fail_after=fail_after):
                     self.assertEqual((status, out), (2, b""), err)
-                    self.assertEqual(err, "jianli-data: in.xlsx: 读取失败：Input/output error；什么都没有写入\n")
+                    self.assertEqual(err, "jianli-data: in.xlsx: 读取失败：输入输出错误（磁盘或设备出了问题）；什么都没有写入\n")
                     self.assertEqual(self.read(), image({0: record(9)}))
                 failed += 1
         self.assertEqual(self.read(), image({0: record(5)}))

@@ -17,7 +17,8 @@
 namespace jd {
 
 // Where an option's value goes: a switch's into a bool, a number into an
-// optional number, a file or a word into a string.
+// optional number, a file or a word into a string (an optional one where
+// "not given" differs from empty), several values into a list.
 using option_target = std::variant<bool*, std::string*, std::optional<std::string>*,
                                    std::optional<std::int32_t>*, std::vector<std::string>*>;
 

@@ -3,6 +3,8 @@
 // file.
 #include "companion/commands/export.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <array>
 #include <cstdio>
@@ -291,15 +293,17 @@ const output_kind* kind_of(const export_options& options) {
     const output_kind* named = kind_named(options.format);
     const output_kind* told = format ? kind_named(format->written_as) : nullptr;
     if (format && !told) {
-        say(out.name() + ": " + std::string(format->what) + "（" + extension + "）不是 export 写的格式；" +
-            (format->page ? "网页和打印用 jianli-data report -o " + out.renamed(page_extension())
-                          : "电子表格用 -o " + out.renamed(extension_written_as("xlsx")) +
-                                "，各种电子表格程序都能打开"));
+        say(format->page
+                ? fmt::format("{}: {}（{}）不是 export 写的格式；网页和打印用 jianli-data report -o {}",
+                              out.name(), format->what, extension, out.renamed(page_extension()))
+                : fmt::format("{}: {}（{}）不是 export 写的格式；电子表格用 -o {}，各种电子表格程序都能打开",
+                              out.name(), format->what, extension,
+                              out.renamed(extension_written_as("xlsx"))));
         return nullptr;
     }
     if (named && told && named != told) {
-        say(out.name() + ": 扩展名是 " + extension + "，而 --format 是 " + std::string(named->name) +
-            "：去掉 --format，或把文件名改成 " + out.renamed(extension_written_as(named->name)));
+        say(fmt::format("{}: 扩展名是 {}，而 --format 是 {}：去掉 --format，或把文件名改成 {}", out.name(),
+                        extension, named->name, out.renamed(extension_written_as(named->name))));
         return nullptr;
     }
     return named ? named : told ? told : &output_kinds[0];

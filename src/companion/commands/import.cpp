@@ -5,6 +5,8 @@
 // it; the target is written all or nothing.
 #include "companion/commands/import.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <array>
 
@@ -16,6 +18,7 @@
 #include "companion/import/target.h"
 #include "companion/messages.h"
 #include "companion/readers/csv_rows.h"
+#include "companion/readers/field_stage.h"
 #include "companion/readers/input_source.h"
 #include "companion/readers/json_rows.h"
 #include "companion/text/utf8_text.h"
@@ -29,13 +32,16 @@ namespace {
 struct input_kind {
     std::string_view name;       // as --format names it
     check_settings::shape rows;  // what its rows look like to the checks
-    read_end (*read)(input_source& in, row_sink& sink);
+    read_end (*read)(input_source& in, field_stage& stage);
     bool has_encodings;  // whether --encoding applies
 };
 const input_kind input_kinds[] = {
-    {"csv", check_settings::shape::table, read_csv_rows, true},
-    {"json", check_settings::shape::objects, read_json_rows, false},
-    {"xlsx", check_settings::shape::table, read_xlsx_rows, false},
+    {"csv", check_settings::shape::table,
+     [](input_source& in, field_stage& stage) { return read_csv_rows(in, stage); }, true},
+    {"json", check_settings::shape::objects,
+     [](input_source& in, field_stage& stage) { return read_json_rows(in, stage); }, false},
+    {"xlsx", check_settings::shape::table,
+     [](input_source& in, field_stage& stage) { return read_xlsx_rows(in, stage); }, false},
 };
 
 // The --format names, in the table's order.
@@ -72,21 +78,28 @@ std::string unknown_format(const import_options& options) {
 }
 
 // Under the lock, the target as it is now, with the rows placed in it: the
-// target may have changed while the input was read.
+// target may have changed while the input was read. A target that another
+// made since the lock is locked and read in its turn.
 int write_rows(import_target& target, const import_checks& checks) {
-    if (!target.lock())
-        return trouble;
-    static table slots;
-    const table* base = target.merged_into();
-    static const table empty{};
-    import_messages problems = place_rows(base ? *base : empty, checks.kept(), checks.names(), slots);
-    if (!problems.empty()) {
-        for (const import_message& problem : problems)
-            say(problem.text);
-        say(refusal(problems.size()).text);
-        return input_refused;
+    auto placed = static_cast<int>(checks.kept().size());
+    for (;;) {
+        if (int status = target.lock(); status != done)
+            return status;
+        if (target.refuse_empty_input(placed))
+            return input_refused;
+        static table slots;
+        const table* base = target.merged_into();
+        static const table empty{};
+        import_messages problems = place_rows(base ? *base : empty, checks.kept(), checks.names(), slots);
+        if (!problems.empty()) {
+            for (const import_message& problem : problems)
+                say(problem.text);
+            say(refusal(problems.size()).text);
+            return input_refused;
+        }
+        if (int status = target.write(slots, placed); status != import_target::write_again)
+            return status;
     }
-    return target.write(slots, static_cast<int>(checks.kept().size()));
 }
 
 }  // namespace
@@ -98,7 +111,7 @@ int import_file(const import_options& options) {
         return trouble;
     }
     if (!options.encoding.empty() && !kind->has_encodings) {
-        say("--encoding 只用于 CSV：" + std::string(kind->name) + " 总是 UTF-8");
+        say(fmt::format("--encoding 只用于 CSV：{} 总是 UTF-8", kind->name));
         return trouble;
     }
     utf8_converter converter;
@@ -113,13 +126,14 @@ int import_file(const import_options& options) {
     if (!input.open(options.input, &converter))
         return trouble;
     import_checks checks({kind->rows, input.name(), target.merged_into(), options.cut, options.join_lines,
-                          options.skip_unknown, options.trim, options.into, options.force});
+                          options.trim, options.into, options.force});
     checking_sink sink(checks, [](const import_message& message) { say(message.text); });
-    if (kind->read(input, sink) == read_end::failed)
+    bool keys = kind->rows == check_settings::shape::objects;
+    field_stage stage(keys ? field_stage::naming::keys : field_stage::naming::labels, options.skip_unknown,
+                      sink);
+    if (kind->read(input, stage) == read_end::failed)
         return trouble;
-    if (!sink.finish())
-        return input_refused;
-    if (target.refuse_empty_input(static_cast<int>(checks.kept().size())))
+    if (!sink.finish(stage.what_was_left_out()))
         return input_refused;
     return write_rows(target, checks);
 }

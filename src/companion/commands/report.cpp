@@ -3,6 +3,8 @@
 // loads anything: the styles and the charts are inline. The page keeps a
 // text's blanks and marks those at its ends, so that " 硕士" never looks
 // like "硕士", and says what the bars of "其他" hold.
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <array>
 #include <ctime>
@@ -335,9 +337,9 @@ bool named_for_a_page(const output_file& output) {
     if (extension.empty() || (format && format->report_writes))
         return true;
     // A page that report does not write (a PDF) is one the browser prints.
-    say(output.name() + ": report 写的是网页，不是 " + extension + " 文件：用 -o " +
-        output.renamed(page_extension()) +
-        (format && format->page ? "，在浏览器里打开后打印或存为 PDF" : ""));
+    say(fmt::format("{}: report 写的是网页，不是 {} 文件：用 -o {}{}", output.name(), extension,
+                    output.renamed(page_extension()),
+                    format && format->page ? "，在浏览器里打开后打印或存为 PDF" : ""));
     return false;
 }
 

@@ -19,36 +19,11 @@
 namespace jd {
 namespace {
 
-// An input that has this many problems is no file of resumes at all.
-constexpr std::size_t problem_limit = 1000;
-// How much of a value a message shows.
-constexpr std::size_t shown_characters = 40;
-// How many of the names left out under --skip-unknown the warning lists.
-constexpr std::size_t listed_names = 40;
-
-constexpr std::size_t unknown_column = SIZE_MAX;
-// A header's column without a name (a spreadsheet's CSV often ends each
-// line in empty ones): no column, as long as its cells are empty.
-constexpr std::size_t nameless_column = SIZE_MAX - 1;
-// The column 数据文件 (the key "file") that names the register a row is of.
-constexpr std::size_t register_column = SIZE_MAX - 2;
 // How many of the other registers that a 数据文件 column names are listed.
 constexpr std::size_t listed_registers = 10;
 
-// The register's column a header or a key names, as export writes them.
-std::size_t column_of(std::string_view name, check_settings::shape rows) {
-    bool keys = rows == check_settings::shape::objects;
-    if (name.empty() && !keys)
-        return nameless_column;
-    if (name == (keys ? file_column.key : file_column.label))
-        return register_column;
-    for (std::size_t c = 0; c < column_count; ++c)
-        if (name == (keys ? resume_columns[c].key : resume_columns[c].label))
-            return c;
-    return unknown_column;
-}
-
-std::string quoted(std::string_view name) { return "“" + std::string(name) + "”"; }
+// An input that has this many problems is no file of resumes at all.
+constexpr std::size_t problem_limit = 1000;
 
 // Digits with an optional sign, blanks around them, and nothing else; too
 // large for 64 bits is an integer without a value.
@@ -84,13 +59,6 @@ std::optional<std::string> from_full_width(std::string_view text) {
     if (!text.empty() || plain.empty() || plain.back() == '+' || plain.back() == '-')
         return std::nullopt;
     return plain;
-}
-
-// The value as a message shows it: made safe, and cut when long.
-std::string shown_value(std::string_view text) {
-    std::string safe = shown(text);
-    std::string_view start = first_characters(safe, shown_characters);
-    return "\"" + std::string(start) + (start.size() < safe.size() ? "…\"" : "\"");
 }
 
 std::string size_of(std::string_view text) {
@@ -168,19 +136,6 @@ void id_places::add(std::int32_t id, std::size_t place) {
         entries_.insert(at, {id, place});
 }
 
-// Rows name their columns in the same order, as a rule: the answer for the
-// same name at the same place is kept.
-std::size_t import_checks::column_at(std::size_t place, std::string_view name) {
-    if (place >= recent_columns_.size())
-        recent_columns_.resize(place + 1, {std::string(), unknown_column});
-    auto& [known, column] = recent_columns_[place];
-    if (known != name) {
-        known = name;
-        column = column_of(name, settings_.rows);
-    }
-    return column;
-}
-
 // What one row yields once checked.
 struct import_checks::checked_row {
     std::optional<std::int32_t> id;
@@ -197,6 +152,11 @@ import_checks::import_checks(check_settings settings)
     const column& slot = resume_columns[slot_column];
     names_ = {settings_.source, keys ? id.key : id.label, keys ? slot.key : slot.label};
     kept_.reserve(slot_count);  // never moved as it fills
+}
+
+std::string_view import_checks::name_of(std::size_t field) const {
+    const column& named = resume_columns[field];
+    return settings_.rows == check_settings::shape::objects ? named.key : named.label;
 }
 
 std::string import_checks::line(std::size_t number) const {
@@ -246,64 +206,20 @@ const import_messages& import_checks::input_problem(std::size_t number, const st
     return said_;
 }
 
-const import_messages& import_checks::header(std::size_t number, const std::vector<std::string>& names) {
+const import_messages& import_checks::header(std::size_t number, const std::vector<raw_note>& notes) {
     said_.clear();
     std::size_t before = problems_;
     std::string at = line(number);
-    bool has_id = false;
-    header_columns_.clear();
-    std::vector<std::string_view> seen;
-    for (const std::string& name : names) {
-        if (!is_utf8(name)) {
-            problem(at, "", "列名不是有效的 UTF-8（文件若是 GBK 等编码，用 --encoding 指明）");
-            header_refused_ = true;
-            return said_;
-        }
-        std::size_t column = column_of(name, settings_.rows);
-        header_columns_.push_back(column);
-        bool repeated = std::find(seen.begin(), seen.end(), name) != seen.end();
-        seen.push_back(name);
-        if (column == nameless_column)
-            continue;  // no column, unless a row has something in it
-        if (column == unknown_column && settings_.skip_unknown) {
-            left_out(name);  // a column left out may be there twice, as empty ones often are
-        } else if (repeated) {
-            problem(at, "", "重复的列名" + quoted(name));
-        } else if (column == unknown_column) {
-            problem(at, "",
-                    "未知的列名" + quoted(name) +
-                        "（列名见 jianli-data export 的表头；不要的列可用 --skip-unknown 略去）");
-        }
-        has_id = has_id || column == id_column;
-        file_column_ = file_column_ || column == register_column;
+    for (const raw_note& note : notes) {
+        if (is_warning(note))
+            warning(at, "", note.text);
+        else
+            problem(at, "", note.text);
         if (enough_problems())
             return said_;
     }
-    if (!has_id)
-        problem(at, "",
-                "缺少" + quoted(id_label) + "列：前 " + std::to_string(header_search_rows) +
-                    " 行里没有一格是" + quoted(id_label) + "，所以第 " + std::to_string(number) +
-                    " 行被当作表头");
-    if (!unknown_.empty())
-        warning(at, "", "略去了不是登记程序的列：" + left_out_list());
     header_refused_ = problems_ != before;
     return said_;
-}
-
-void import_checks::left_out(std::string_view name) {
-    if (std::find(unknown_.begin(), unknown_.end(), name) != unknown_.end())
-        return;
-    if (unknown_.size() < listed_names)
-        unknown_.emplace_back(name);
-    else
-        more_unknown_ = true;
-}
-
-std::string import_checks::left_out_list() const {
-    std::string list;
-    for (const std::string& name : unknown_)
-        list += (list.empty() ? "" : "、") + quoted(name);
-    return more_unknown_ ? list + " 等" : list;
 }
 
 const import_messages& import_checks::row(const raw_row& row) {
@@ -313,18 +229,21 @@ const import_messages& import_checks::row(const raw_row& row) {
     ++taken_;
     bool whole = true;
     for (const raw_note& note : row.notes) {
-        if (note.warning)
+        if (is_warning(note))
             warning(where(row), note.column, note.text);
         else
             problem(where(row), note.column, note.text);
-        whole = whole && (note.warning || !note.column.empty());
+        whole = whole && (is_warning(note) || note.what == raw_note::weight::cell);
+        stopped_ = stopped_ || note.what == raw_note::weight::input;
     }
     // The texts go straight into the record kept, while the row may yet be
     // kept; it goes again when the row brings a problem or has no id.
     bool keeping = problems_ == 0 && kept_.size() < slot_count;
     checked_row one{std::nullopt, std::nullopt, keeping ? kept_.emplace_back().record : unkept_};
-    if (whole && check_cells(row, one))
+    if (whole) {
+        check_cells(row, one);
         check_places(row, one);
+    }
     if (keeping && one.id && problems_ == 0) {
         kept_.back().record.id = *one.id;
         kept_.back().slot = one.slot;
@@ -337,65 +256,18 @@ const import_messages& import_checks::row(const raw_row& row) {
     return said_;
 }
 
-// The row's cells by column; false when the row is no resume at all.
-bool import_checks::check_cells(const raw_row& row, checked_row& out) {
-    bool objects = settings_.rows == check_settings::shape::objects;
-    std::size_t keys = 0;
-    for (std::size_t c = 0; objects && c < row.cells.size(); ++c) {
-        std::size_t column = column_at(c, row.cells[c].column);
-        keys += column != register_column && (!settings_.skip_unknown || column != unknown_column);
-    }
-    if (keys > column_count) {
-        problem(where(row), "",
-                "有 " + std::to_string(keys) + " 个键，一份简历最多 " + std::to_string(column_count) +
-                    " 个（slot、id 和每项文字），这不像一份简历文件；不再检查，什么都没有写入");
-        stopped_ = true;
-        return false;
-    }
-    // The columns by the header's places when the row is in its order, else by name.
-    bool by_place = row.in_header_order && row.cells.size() <= header_columns_.size();
-    std::array<const raw_cell*, column_count> cells{};
-    for (std::size_t c = 0; c < row.cells.size(); ++c) {
-        const raw_cell& cell = row.cells[c];
-        std::size_t column = by_place ? header_columns_[c] : column_at(c, cell.column);
-        if (column == register_column)
-            continue;  // taken_here read it
-        if (column == nameless_column) {
-            if (!cell.text.empty() && settings_.skip_unknown)
-                nameless_left_out_ = true;
-            else if (!cell.text.empty())
-                problem(where(row), "",
-                        "第 " + std::to_string(c + 1) + " 列有内容 " + shown_value(cell.text) +
-                            "，但表头里这一列没有列名（在表头里给它起名、删掉这些内容，或用 --skip-unknown "
-                            "略去）");
-            continue;
-        }
-        if (column == unknown_column) {
-            if (objects && settings_.skip_unknown)
-                left_out(cell.column);
-            else if (objects)
-                problem(where(row), "",
-                        "未知的键" + quoted(cell.column) + "（不要的键可用 --skip-unknown 略去）");
-            continue;
-        }
-        const raw_cell*& held = cells[column];
-        if (held)
-            problem(where(row), "", "键" + quoted(cell.column) + "出现了不止一次");
-        else
-            held = &cell;
-    }
-    if (cells[slot_column])
-        check_slot(row, *cells[slot_column], out);
-    check_id(row, cells[id_column], out);
-    check_masks(row, cells);
+void import_checks::check_cells(const raw_row& row, checked_row& out) {
+    if (const raw_cell* slot = row.fields[slot_column])
+        check_slot(row, *slot, out);
+    check_id(row, row.fields[id_column], out);
+    check_masks(row);
     for (std::size_t f = 0; f < text_count; ++f) {
-        const raw_cell* cell = cells[first_text_column + f];
+        const raw_cell* cell = row.fields[first_text_column + f];
         if (cell && plain_text(*cell, text_fields[f].width, settings_.join_lines))
             std::memcpy(bytes_of(out.record, text_fields[f]), cell->text.data(), cell->text.size());
         else if (cell)
             check_text(row, *cell, f, out);
     }
-    return true;
 }
 
 namespace {
@@ -417,12 +289,12 @@ std::optional<long long> integer_of(const raw_cell& cell, bool typed, bool& inte
 // A cell's column with its value, as a message names what it refuses:
 // 编号 "x", id 12; the column alone for a value it cannot show (a JSON
 // number with a fraction, true, null).
-std::string valued(const raw_cell& cell) {
+std::string valued(std::string_view column, const raw_cell& cell) {
     if (cell.type == raw_cell::kind::text)
-        return std::string(cell.column) + " " + shown_value(cell.text);
+        return std::string(column) + " " + shown_value(cell.text);
     if (cell.type == raw_cell::kind::integer && cell.integer)
-        return std::string(cell.column) + " " + std::to_string(*cell.integer);
-    return std::string(cell.column);
+        return std::string(column) + " " + std::to_string(*cell.integer);
+    return std::string(column);
 }
 
 // Why a number is refused when it is no integer: full-width digits are
@@ -448,11 +320,11 @@ void import_checks::check_id(const raw_row& row, const raw_cell* cell, checked_r
     bool integer = false;
     std::optional<long long> value = integer_of(*cell, typed, integer);
     if (!integer)
-        problem(where(row), valued(*cell), not_an_integer(*cell));
+        problem(where(row), valued(names_.id, *cell), not_an_integer(*cell));
     else if (!value || *value < INT32_MIN || *value > INT32_MAX)
-        problem(where(row), valued(*cell), "超出 32 位有符号整数的范围");
+        problem(where(row), valued(names_.id, *cell), "超出 32 位有符号整数的范围");
     else if (*value == 0)
-        problem(where(row), valued(*cell), "不能为 0（0 表示空位）");
+        problem(where(row), valued(names_.id, *cell), "不能为 0（0 表示空位）");
     else
         out.id = static_cast<std::int32_t>(*value);
 }
@@ -464,9 +336,9 @@ void import_checks::check_slot(const raw_row& row, const raw_cell& cell, checked
     bool integer = false;
     std::optional<long long> value = integer_of(cell, typed, integer);
     if (!integer)
-        problem(where(row), valued(cell), not_an_integer(cell));
+        problem(where(row), valued(names_.slot, cell), not_an_integer(cell));
     else if (!value || *value < 1 || *value > slot_count)
-        problem(where(row), valued(cell), "超出 1-" + std::to_string(slot_count) + " 的范围");
+        problem(where(row), valued(names_.slot, cell), "超出 1-" + std::to_string(slot_count) + " 的范围");
     else
         out.slot = static_cast<int>(*value - 1);
 }
@@ -474,7 +346,7 @@ void import_checks::check_slot(const raw_row& row, const raw_cell& cell, checked
 void import_checks::check_text(const raw_row& row, const raw_cell& cell, std::size_t field,
                                checked_row& out) {
     if (settings_.rows == check_settings::shape::objects && cell.type != raw_cell::kind::text) {
-        problem(where(row), cell.column, "不是字符串");
+        problem(where(row), name_of(first_text_column + field), "不是字符串");
         return;
     }
     std::string joined;
@@ -485,7 +357,7 @@ void import_checks::check_text(const raw_row& row, const raw_cell& cell, std::si
     if (trim_changed)
         text = trimmed(text);
     trimmed_ += trim_changed ? 1U : 0U;
-    auto named = [&] { return std::string(cell.column) + " " + shown_value(text); };
+    auto named = [&] { return std::string(name_of(first_text_column + field)) + " " + shown_value(text); };
     const text_field& into = text_fields[field];
     bool counted_by = &into == &education_levels.field || &into == &job_intentions.field;
     if (counted_by && trimmed(text).size() < text.size()) {
@@ -563,25 +435,25 @@ void import_checks::clash(const raw_row& row, std::string_view column, std::stri
 
 int import_checks::base_slot_of(std::int32_t id) const { return base_ids_.slot_of(id); }
 
-const import_messages& import_checks::finish() {
+const import_messages& import_checks::finish(const field_stage::left_out& stage) {
     said_.clear();
     finished_ = true;
     if (stopped_)
         return said_;
-    if (!unknown_.empty() && settings_.rows == check_settings::shape::objects)
-        warning(settings_.source, "", "略去了不是登记程序的键：" + left_out_list());
+    if (!stage.unknown_keys.empty())
+        warning(settings_.source, "", "略去了不是登记程序的键：" + stage.unknown_keys);
     if (trimmed_ > 0)
         warning(settings_.source, "", "--trim 去掉了 " + std::to_string(trimmed_) + " 项文字前后的空白");
     auto free = static_cast<std::size_t>(free_slots(base_));
     free -= std::min(free, named_free_);
-    if (nameless_left_out_)
+    if (stage.nameless)
         warning(settings_.source, "", "略去了表头里没有列名的列里的内容");
     if (registers_.left() > 0)
         warning(settings_.source, "", left_for_others());
     if (unplaced_ > free)
         problem(settings_.source, "",
                 too_few_free_slots(unplaced_, free) +
-                    (taken_ > slot_count && !file_column_
+                    (taken_ > slot_count && !register_column_
                          ? "；一个数据文件最多放 " + std::to_string(slot_count) + " 份简历：输入里加一列“" +
                                std::string(file_column.label) +
                                "”写明每行的数据文件，再对每个数据文件各 import --into 一次"
@@ -626,17 +498,13 @@ void register_filter::leave(std::string_view value) {
 // row of another register is counted and left, unchecked; one that names
 // no register is a problem.
 bool import_checks::taken_here(const raw_row& row) {
-    bool objects = settings_.rows == check_settings::shape::objects;
-    const raw_cell* named = nullptr;
-    for (std::size_t c = 0; c < row.cells.size() && !named; ++c) {
-        bool by_place = row.in_header_order && c < header_columns_.size();
-        std::size_t column = by_place ? header_columns_[c] : column_at(c, row.cells[c].column);
-        named = column == register_column ? &row.cells[c] : nullptr;
-    }
-    if (!named && (objects || !file_column_))
+    if (!row.register_file && !row.register_column)
         return true;
+    register_column_ = true;
+    const raw_cell* named = row.register_file;
     std::string_view value = named && named->type == raw_cell::kind::text ? trimmed(named->text) : "";
-    std::string column = std::string(objects ? file_column.key : file_column.label);
+    bool keys = settings_.rows == check_settings::shape::objects;
+    std::string column(keys ? file_column.key : file_column.label);
     switch (registers_.of(settings_.target, value)) {
     case register_filter::names::target: return true;
     case register_filter::names::other: registers_.leave(value); return false;
@@ -656,14 +524,14 @@ bool import_checks::taken_here(const raw_row& row) {
 // Names, phones, e-mails and birth dates that hold a mask's marks are the
 // masked output of show, export or report: taken, they would overwrite the
 // real ones. One problem a row, naming its fields.
-void import_checks::check_masks(const raw_row& row, const std::array<const raw_cell*, column_count>& cells) {
+void import_checks::check_masks(const raw_row& row) {
     std::string marked;
     for (std::size_t f = 0; f < text_count; ++f) {
-        const raw_cell* cell = cells[first_text_column + f];
+        const raw_cell* cell = row.fields[first_text_column + f];
         if (cell && cell->type == raw_cell::kind::text && is_maskable(text_fields[f]) &&
             cell->text.find(mask_mark) != std::string_view::npos)
-            marked +=
-                (marked.empty() ? "" : "、") + std::string(cell->column) + " " + shown_value(cell->text);
+            marked += (marked.empty() ? "" : "、") + std::string(name_of(first_text_column + f)) + " " +
+                      shown_value(cell->text);
     }
     if (marked.empty())
         return;
@@ -687,8 +555,8 @@ std::string import_checks::left_for_others() const {
            "），没有导入也没有检查：每个数据文件各用一次 import --into 导回";
 }
 
-bool checking_sink::header(std::size_t number, const std::vector<std::string>& names) {
-    tell(checks_.header(number, names));
+bool checking_sink::header(std::size_t number, const std::vector<raw_note>& notes) {
+    tell(checks_.header(number, notes));
     return checks_.wants_more();
 }
 
@@ -701,8 +569,8 @@ void checking_sink::input_problem(std::size_t number, const std::string& text) {
     tell(checks_.input_problem(number, text));
 }
 
-bool checking_sink::finish() {
-    tell(checks_.finish());
+bool checking_sink::finish(const field_stage::left_out& stage) {
+    tell(checks_.finish(stage));
     return checks_.accepted();
 }
 

@@ -1,5 +1,7 @@
 #include "companion/import/placement.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <array>
 #include <cstddef>
@@ -21,19 +23,19 @@ import_message message_at(import_message::kind what, std::string_view location, 
 }
 
 std::string id_in_target(std::int32_t id, int slot_index) {
-    return "编号 " + std::to_string(id) + " 已在目标文件的位置 " + std::to_string(slot_index + 1);
+    return fmt::format("编号 {} 已在目标文件的位置 {}", id, slot_index + 1);
 }
 
 std::string slot_taken_in_target(int slot_index) {
-    return "目标文件的位置 " + std::to_string(slot_index + 1) + " 已有简历";
+    return fmt::format("目标文件的位置 {} 已有简历", slot_index + 1);
 }
 
 std::string too_few_free_slots(std::size_t unplaced, std::size_t free) {
-    return "有 " + std::to_string(unplaced) + " 份简历要放进空位，但只有 " + std::to_string(free) + " 个空位";
+    return fmt::format("有 {} 份简历要放进空位，但只有 {} 个空位", unplaced, free);
 }
 
 import_message refusal(std::size_t problems) {
-    return {import_message::kind::verdict, "输入有 " + std::to_string(problems) + " 处问题，什么都没有写入"};
+    return {import_message::kind::verdict, fmt::format("输入有 {} 处问题，什么都没有写入", problems)};
 }
 
 import_messages place_rows(const table& base, const std::vector<kept_row>& rows, const row_names& names,

@@ -247,4 +247,11 @@ std::string padded(std::string_view utf8, std::size_t width) {
     return std::string(utf8) + std::string(width > have ? width - have : 0, ' ');
 }
 
+std::string shown_value(std::string_view text) {
+    constexpr std::size_t shown_characters = 40;
+    std::string safe = shown(text);
+    std::string_view start = first_characters(safe, shown_characters);
+    return "\"" + std::string(start) + (start.size() < safe.size() ? "…\"" : "\"");
+}
+
 }  // namespace jd

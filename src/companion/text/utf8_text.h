@@ -48,6 +48,9 @@ std::string shown(std::string_view bytes);
 void append_shown(std::string& out, std::string_view bytes);  // shown(bytes) onto the end of out
 // The same, yielding the columns of what it appended.
 std::size_t append_shown_measured(std::string& out, std::string_view bytes);
+// A value as a message quotes it: shown, in double quotes, and cut after
+// 40 characters with "…".
+std::string shown_value(std::string_view text);
 
 // Terminal columns of UTF-8 text, as utf8proc gives them: wide characters
 // two, combining marks none; an ill-formed sequence one, as its U+FFFD.

@@ -182,6 +182,12 @@ refusal wrong_size(const std::string& part) {
     return {0, "工作簿已损坏：" + part + " 解压后的大小与 zip 目录里记的不符"};
 }
 
+// Two parts of one name, alike in the way said ("只差大小写").
+refusal same_names(const char* one, const char* other, std::string_view alike) {
+    return {0, "工作簿的 zip 里有两个同名的部分“" + std::string(one) + "”和“" + std::string(other) + "”（" +
+                   std::string(alike) + "也算同名）：不知道电子表格读的是哪一个"};
+}
+
 refusal damaged() { return {0, "不是可以读取的 .xlsx 工作簿（zip 文件已损坏或不完整）"}; }
 
 // Why expat stopped, once the handler and the declarations are ruled out.
@@ -415,11 +421,25 @@ std::optional<refusal> zip_container::opened() {
     std::stable_sort(names_.begin(), names_.end(), name_before);
     auto same = [](const auto& one, const auto& next) { return compare_names(one.first, next.first) == 0; };
     auto twice = std::adjacent_find(names_.begin(), names_.end(), same);
-    if (twice == names_.end())
-        return std::nullopt;
-    return refusal{0, "工作簿的 zip 里有两个同名的部分“" + std::string(twice[0].first) + "”和“" +
-                          std::string(twice[1].first) +
-                          "”（只差大小写也算同名）：不知道电子表格读的是哪一个"};
+    if (twice != names_.end())
+        return same_names(twice[0].first, twice[1].first, "只差大小写");
+    return backslash_twin();
+}
+
+// A name written with backslashes beside the same name with slashes
+// (xl\worksheets\sheet1.xml and xl/worksheets/sheet1.xml): which of them a
+// spreadsheet would read is not known, and LibreOffice refuses the zip.
+std::optional<refusal> zip_container::backslash_twin() const {
+    for (const auto& [name, index] : names_) {
+        std::string slashed = name;
+        std::replace(slashed.begin(), slashed.end(), '\\', '/');
+        if (slashed == name)
+            continue;
+        if (std::optional<std::uint64_t> twin = index_of(slashed))
+            return same_names(lib().zip_get_name(static_cast<zip_t*>(zip_.get()), *twin, ZIP_FL_ENC_RAW),
+                              name, "用 \\ 还是 / 分隔");
+    }
+    return std::nullopt;
 }
 
 std::optional<std::uint64_t> zip_container::index_of(const std::string& part) const {
