@@ -52,12 +52,24 @@ if [[ $("$data" check 简历txt | head -n 1) != "简历txt: 没有发现问题" 
   exit 1
 fi
 
-# Each subcommand timed: its name, the file cat reads, and its arguments
+# An office of five full registers, a folder each, for show and export over
+# several, paired with cat of the five files.
+office=
+for group in 一组 二组 三组 四组 五组; do
+  mkdir "$group"
+  cp 简历txt "$group/简历txt"
+  office+=${office:+ }$group/简历txt
+done
+
+# Each subcommand timed: its name, the files cat reads, and its arguments
 # (words without blanks).
-names=(check 'export csv' 'export json' show 'show --table' report 'export xlsx' 'import csv' 'import json'
-       'import xlsx')
-declare -A file=([import csv]=export.csv [import json]=export.json [import xlsx]=export.xlsx)
+names=(check 'export csv' 'export json' show 'show --table' 'show, 5 files' 'export, 5 files' report 'export xlsx'
+       'import csv' 'import json' 'import xlsx')
+declare -A file=([import csv]=export.csv [import json]=export.json [import xlsx]=export.xlsx
+                 [show, 5 files]=$office [export, 5 files]=$office)
 declare -A arguments=(
+  [show, 5 files]="show $office"
+  [export, 5 files]="export $office"
   [check]='check 简历txt'
   [export csv]='export 简历txt'
   [export json]='export --format json 简历txt'
@@ -81,7 +93,9 @@ pairs=$(((runs + rounds - 1) / rounds))
 for ((round = 0; round < rounds; round++)); do
   while IFS= read -r name; do
     read -ra words <<< "${arguments[$name]}"
-    read -r wall _ ms cat_ms _ < <("$pair" "$pairs" "${file[$name]:-简历txt}" "$data" "${words[@]}")
+    read -ra cats <<< "${file[$name]:-简历txt}"
+    ((${#cats[@]} == 1)) || cats+=(--)  # several files for cat
+    read -r wall _ ms cat_ms _ < <("$pair" "$pairs" "${cats[@]}" "$data" "${words[@]}")
     printf '%s\t%s\t%s\t%s\n' "$name" "$wall" "$ms" "$cat_ms" >> rounds.tsv
   done < <(printf '%s\n' "${names[@]}" | shuf)
 done
@@ -107,5 +121,5 @@ for name in "${names[@]}"; do
   printf '%-16s %5s (%s)   (%5.2f ms, cat %5.2f ms)\n' "$name" "$wall" "$spread" "$(of_rounds "$name" 3)" \
     "$(of_rounds "$name" 4)"
 done
-[[ ${#names[@]} -gt 10 ]] && echo "(disk: $(df --output=fstype "$disk" | tail -n 1) under $build)"
+[[ ${#names[@]} -gt 12 ]] && echo "(disk: $(df --output=fstype "$disk" | tail -n 1) under $build)"
 exit 0

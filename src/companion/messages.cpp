@@ -1,5 +1,7 @@
 #include "companion/messages.h"
 
+#include <algorithm>
+
 #include <fmt/format.h>
 
 #include <cerrno>
@@ -151,9 +153,9 @@ int finish(int status) {
     return status;
 }
 
-std::string output_buffer() {
+std::string output_buffer(std::size_t registers) {
     std::string empty;
-    empty.reserve(4 * image_bytes);
+    empty.reserve(4 * image_bytes * std::max<std::size_t>(registers, 1));
     return empty;
 }
 

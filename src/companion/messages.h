@@ -2,6 +2,7 @@
 // built and ended.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -60,6 +61,6 @@ int finish(int status);
 // An empty string with room for a whole output of a full register (a few
 // times the file's size), so that it is not copied, page after page, as it
 // grows; the room that is not written costs no memory.
-std::string output_buffer();
+std::string output_buffer(std::size_t registers = 1);  // of so many registers
 
 }  // namespace jd

@@ -125,8 +125,8 @@ int import_file(const import_options& options) {
     input_source input;
     if (!input.open(options.input, &converter))
         return trouble;
-    import_checks checks(
-        {kind->rows, input.name(), target.merged_into(), options.cut, options.join_lines, options.trim});
+    import_checks checks({kind->rows, input.name(), target.merged_into(), options.cut, options.join_lines,
+                          options.trim, options.into, options.force});
     checking_sink sink(checks, [](const import_message& message) { say(message.text); });
     bool keys = kind->rows == check_settings::shape::objects;
     field_stage stage(keys ? field_stage::naming::keys : field_stage::naming::labels, options.skip_unknown,
@@ -197,7 +197,7 @@ subcommand_table import_table(import_options& options) {
             switch_row(
                 "--force",
                 "不管下面这些拒绝，仍然写入：jianli 正在运行（之后在 jianli 里先读取再保存）；目标不是 0 或 "
-                "{image_bytes} 字节；输入里一份简历也没有，而目标里有",
+                "{image_bytes} 字节；输入里一份简历也没有，而目标里有；输入里有遮盖过的值（*）",
                 options.force,
                 R"(在下面几种会被拒绝的情况下仍然写入：
 .B jianli
@@ -208,7 +208,11 @@ subcommand_table import_table(import_options& options) {
 （\-\-replace 把它整个换掉，
 \-\-merge 读取它的前 {image_bytes} 字节）；
 输入里一份简历也没有（例如表格只剩表头），而目标里有简历
-（退出状态 1；\-\-replace \-\-force 把目标换成空表）。)"),
+（退出状态 1；\-\-replace \-\-force 把目标换成空表）；
+输入的姓名、联系电话、
+个人电子邮箱或出生年月日
+含有遮盖的标记 *
+（见下面的“遮盖”）。)"),
             value_row("--into", "文件", "目标数据文件（默认为当前目录下的 {data_file}）", options.into,
                       R"(目标数据文件，默认为当前目录下的
 .IR {data_file} 。
