@@ -695,8 +695,8 @@ TEST(xlsx_export_test, reads_back_as_it_was_written) {
 // What a run that needs a library says when it is not installed, or is
 // one without a function: the loader told to open one that no system has.
 TEST(opened_library_test, a_missing_library_or_function_is_named_with_its_package) {
-    const jd::library_name missing{"libjianli-missing.so.7", "libjianli-missing7", "1.2",
-                                   "读工作簿要用它；请安装 Debian 软件包 libjianli-missing7"};
+    const jd::library_name missing{"libjianli-missing.so.7", "libjianli-missing7", "1.2", "读工作簿要用它",
+                                   "或另存为 CSV"};
     jd::library_loader loader;
     loader.open(missing);
     void (*function)() = nullptr;
@@ -704,10 +704,10 @@ TEST(opened_library_test, a_missing_library_or_function_is_named_with_its_packag
     EXPECT_EQ(loader.problem(),
               "无法载入 libjianli-missing.so.7（libjianli-missing.so.7: cannot open shared object file: No "
               "such file "
-              "or directory）：读工作簿要用它；请安装 Debian 软件包 libjianli-missing7");
+              "or directory）：读工作簿要用它；请安装 Debian 软件包 libjianli-missing7，或另存为 CSV");
     EXPECT_EQ(function, nullptr);
 
-    const jd::library_name libc{"libc.so.6", "libc6", "2.99", "用不到"};
+    const jd::library_name libc{"libc.so.6", "libc6", "2.99", "用不到", ""};
     jd::library_loader other;
     other.open(libc);
     other.take("zip_open", function);

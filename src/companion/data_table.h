@@ -17,7 +17,8 @@ using ::text_field;
 using ::text_fields;
 using ::text_of;
 
-using table = struct person[slot_count];
+// The record library's table of slots, under the short name the companion uses.
+using table = person_table;
 
 struct data_file {
     table slots;             // the first 60,000 bytes, zero where the file is shorter; set by reading

@@ -11,8 +11,6 @@ constexpr std::size_t record_bytes = 300;
 constexpr std::size_t image_bytes = record_bytes * slot_count;
 constexpr const char* data_file_name = "简历txt";
 
-using person_table = struct person[slot_count];
-
 void encode_record(const struct person& slot, unsigned char* out);  // 300 bytes
 void decode_record(const unsigned char* in, struct person& slot);
 

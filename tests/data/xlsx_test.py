@@ -20,7 +20,7 @@ import warnings
 import zipfile
 
 import import_test
-from helpers import DATA_FILE, FIELDS, ProgramTest, image, main, record, text_at
+from helpers import DATA_FILE, FIELDS, ProgramTest, failing_reads, image, main, record, text_at
 
 try:
     import openpyxl
@@ -414,38 +414,16 @@ class WorkbookImportTest(import_test.ImportTest):
         self.write(workbook, "in.xlsx")
         self.assertEqual(self.imported("in.xlsx"), image({0: record(5, name="王五")}))
 
-    SHIM = r"""
-#define _GNU_SOURCE
-#include <dlfcn.h>
-#include <errno.h>
-#include <stdlib.h>
-#include <unistd.h>
-/* pread() fails with EIO once FAIL_AFTER bytes are read with it. */
-ssize_t pread(int fd, void *buf, size_t len, off_t at) {
-    static ssize_t (*real)(int, void *, size_t, off_t);
-    static long left = -1;
-    if (!real) real = (ssize_t (*)(int, void *, size_t, off_t))dlsym(RTLD_NEXT, "pread");
-    if (left < 0) left = atol(getenv("FAIL_AFTER"));
-    if (left == 0) { errno = EIO; return -1; }
-    ssize_t n = real(fd, buf, len < (size_t)left ? len : (size_t)left, at);
-    if (n > 0) left -= n;
-    return n;
-}
-"""
-
     def test_a_read_that_fails_is_an_error_with_the_reason_and_writes_nothing(self):
         # Wherever it falls: the first bytes, the directory, the local
         # headers, a part as it is checked or as it is parsed.
         with tempfile.TemporaryDirectory() as build:
-            with open(os.path.join(build, "shim.c"), "w") as f:
-                f.write(self.SHIM)
-            shim = os.path.join(build, "shim.so")
-            subprocess.run(["cc", "-shared", "-fPIC", "-o", shim, os.path.join(build, "shim.c"), "-ldl"], check=True)
+            shim = failing_reads(build)
             self.write(hand_made(HEADER_ROW + '<row r="2"><c><v>5</v></c></row>'), "in.xlsx")
             self.write(image({0: record(9)}))
             failed = 0
             for fail_after in range(0, 1 << 16, 61):
-                env = {**os.environ, "LD_PRELOAD": shim, "FAIL_AFTER": str(fail_after)}
+                env = {**os.environ, "LD_PRELOAD": shim, "FAIL_CALL": "pread", "FAIL_AFTER": str(fail_after)}
                 status, out, err = self.data("import", "--replace", "in.xlsx", env=env)
                 if status == 0:
                     break

@@ -5,6 +5,8 @@
 // it; the target is written all or nothing.
 #include "companion/commands/import.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <array>
 
@@ -95,7 +97,7 @@ std::string unknown_format(const import_options& options) {
     const file_format* format = format_of_extension(extension);
     if (format && !format->page)
         return shown(options.input) + ": " + std::string(format->what) + "（" + extension +
-               "），import 读不了：在电子表格程序里另存为 .xlsx 再导入";
+               with_facts("），import 读不了：在电子表格程序里另存为 {workbook} 再导入");
     return shown(options.input) + ": 看不出格式：用 --format 指明 " + either_of(kind_names());
 }
 
@@ -133,7 +135,7 @@ int import_file(const import_options& options) {
         return trouble;
     }
     if (!options.encoding.empty() && !kind->has_encodings) {
-        say("--encoding 只用于 CSV：" + std::string(kind->name) + " 总是 UTF-8");
+        say(fmt::format("--encoding 只用于 CSV：{} 总是 UTF-8", kind->name));
         return trouble;
     }
     if (!options.separator.empty() && kind->name != "csv") {
@@ -161,7 +163,7 @@ int import_file(const import_options& options) {
     if (!input.open(options.input, &converter))
         return trouble;
     import_checks checks({kind->rows, input.name(), target.merged_into(), options.cut, options.join_lines,
-                          options.trim, options.dates, options.all});
+                          options.trim, options.dates, options.all, options.into, options.force});
     checking_sink sink(checks, [](const import_message& message) { say(message.text); });
     bool keys = kind->rows == check_settings::shape::objects;
     field_stage stage(keys ? field_stage::naming::keys : field_stage::naming::labels, options.skip_unknown,
@@ -177,7 +179,7 @@ namespace {
 
 subcommand_table import_table(import_options& options) {
     return {
-        "从 CSV、JSON 或 .xlsx 工作簿导入简历到数据文件：先全部检查，要么全写，要么不写",
+        "从 CSV、JSON 或 {workbook} 工作簿导入简历到数据文件：先全部检查，要么全写，要么不写",
         {
             choice_row("--format", kind_names(), "输入格式（默认看输入文件的扩展名）", options.format,
                        R"(输入格式；不给时按
@@ -242,7 +244,7 @@ subcommand_table import_table(import_options& options) {
             switch_row(
                 "--force",
                 "不管下面这些拒绝，仍然写入：jianli 正在运行（之后在 jianli 里先读取再保存）；目标不是 0 或 "
-                "{image_bytes} 字节；输入里一份简历也没有，而目标里有",
+                "{image_bytes} 字节；输入里一份简历也没有，而目标里有；输入里有遮盖过的值（*）",
                 options.force,
                 R"(在下面几种会被拒绝的情况下仍然写入：
 .B jianli
@@ -253,7 +255,11 @@ subcommand_table import_table(import_options& options) {
 （\-\-replace 把它整个换掉，
 \-\-merge 读取它的前 {image_bytes} 字节）；
 输入里一份简历也没有（例如表格只剩表头），而目标里有简历
-（退出状态 1；\-\-replace \-\-force 把目标换成空表）。)"),
+（退出状态 1；\-\-replace \-\-force 把目标换成空表）；
+输入的姓名、联系电话、
+个人电子邮箱或出生年月日
+含有遮盖的标记 *
+（见下面的“遮盖”）。)"),
             choice_row("--separator", {",", ";", "tab"},
                        "CSV 的分隔符（默认从表头那一行看出逗号、分号或制表符）", options.separator,
                        R"(CSV 的分隔符：逗号、分号或 tab（制表符）。

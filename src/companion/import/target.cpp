@@ -16,6 +16,7 @@
 #include "companion/stale_temporaries.h"
 #include "companion/text/utf8_text.h"
 #include "record/datafile.h"
+#include "record/slot_counts.h"
 
 namespace jd {
 namespace {
@@ -49,13 +50,6 @@ bool same_file(const struct stat& one, const struct stat& other) {
 
 // Names here are a path's parts, each shorter than PATH_MAX.
 void copy_name(char* to, const char* from) { std::memcpy(to, from, std::strlen(from) + 1); }
-
-int resumes_in(const table& slots) {
-    int count = 0;
-    for (const struct person& slot : slots)
-        count += is_empty(slot) ? 0 : 1;
-    return count;
-}
 
 // The resumes of a target that is to be replaced, to say how many go: the
 // id of each slot, read from the image; -1 when it cannot be read.
@@ -312,7 +306,7 @@ int import_target::read_locked() {
     if (options_.merge) {
         if (!read_data_file(file_, options_.into, current_.emplace(), false))
             return trouble;
-        held_ = resumes_in(current_->slots);
+        held_ = count_resumes(current_->slots);
     } else if (size == image_bytes) {
         held_ = resumes_held(file_);
     }

@@ -7,8 +7,8 @@
 #include <climits>
 #include <optional>
 
-#include "companion/commands/import.h"
 #include "companion/data_table.h"
+#include "companion/import/import_options.h"
 
 namespace jd {
 

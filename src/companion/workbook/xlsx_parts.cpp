@@ -8,6 +8,7 @@
 #include <cstring>
 #include <vector>
 
+#include "companion/limits.h"
 #include "companion/messages.h"
 #include "companion/workbook/opened_library.h"
 #include "companion/workbook/xlsx_calls.h"
@@ -18,43 +19,33 @@ namespace {
 // The libraries are opened when the first workbook is read, not at every
 // start: each one loaded costs a run that reads no workbook its time. Their
 // sonames and packages are the build's (see CMakeLists.txt).
+constexpr const char* reading = "读工作簿要用它";
+constexpr const char* without_reading = "或把工作簿另存为 CSV 再导入";
 constexpr library_name libzip_library{JIANLI_LIBZIP_SONAME, JIANLI_LIBZIP_PACKAGE, JIANLI_LIBZIP_VERSION,
-                                      "读工作簿要用它；请安装 Debian 软件包 " JIANLI_LIBZIP_PACKAGE
-                                      "，或把工作簿另存为 CSV 再导入"};
-constexpr library_name expat_library{JIANLI_EXPAT_SONAME, JIANLI_EXPAT_PACKAGE, JIANLI_EXPAT_VERSION,
-                                     "读工作簿要用它；请安装 Debian 软件包 " JIANLI_EXPAT_PACKAGE
-                                     "，或把工作簿另存为 CSV 再导入"};
+                                      reading, without_reading};
+constexpr library_name expat_library{JIANLI_EXPAT_SONAME, JIANLI_EXPAT_PACKAGE, JIANLI_EXPAT_VERSION, reading,
+                                     without_reading};
 
 struct reader_calls {
     JIANLI_LIBZIP_CALLS(JIANLI_CALL_MEMBER)
     JIANLI_EXPAT_CALLS(JIANLI_CALL_MEMBER)
-    std::string problem;  // why they could not be loaded; empty once they are
+    std::string problem;
+
+    static void open(library_loader& loader, reader_calls& calls) {
+        loader.open(libzip_library);
+        JIANLI_LIBZIP_CALLS(JIANLI_TAKE_CALL)
+        loader.open(expat_library);
+        JIANLI_EXPAT_CALLS(JIANLI_TAKE_CALL)
+    }
 };
 
-reader_calls load_reader_calls() {
-    reader_calls calls;
-    library_loader loader;
-    loader.open(libzip_library);
-    JIANLI_LIBZIP_CALLS(JIANLI_TAKE_CALL)
-    loader.open(expat_library);
-    JIANLI_EXPAT_CALLS(JIANLI_TAKE_CALL)
-    calls.problem = loader.problem();
-    return calls;
-}
-
-// Loaded once, on the first workbook, and kept to the end of the run.
-const reader_calls& lib() {
-    static const reader_calls calls = load_reader_calls();
-    return calls;
-}
+const reader_calls& lib() { return opened_calls<reader_calls>(); }
 
 // A resume sheet and its parts are some kilobytes (a sheet of 200 full
-// resumes, 150 KB); no part of a workbook worth reading comes near this
-// once inflated. It bounds what expat can be made to hold for a part: the
-// attributes of one element, or many element names, cost it up to 17 times
-// their bytes (35 MB here at the most).
-constexpr std::uint64_t max_part_bytes = 2U << 20U;
-constexpr const char* max_part_text = "2 MB";
+// resumes, 150 KB); no part of a workbook worth reading comes near
+// part_byte_limit (limits.h) once inflated. It bounds what expat can be made
+// to hold for a part: the attributes of one element, or many element names,
+// cost it up to 17 times their bytes (35 MB here at the most).
 // A workbook's parts nest some ten elements deep, and an element has a
 // dozen attributes; expat keeps about 140 bytes for each open element.
 constexpr int max_depth = 64;
@@ -62,10 +53,8 @@ constexpr std::size_t max_attributes = 256;
 // The parts of a workbook are some dozens. libzip keeps some 300 bytes for
 // each entry of the directory while the zip is open: what it reads to open
 // the zip, the directory and each entry's local header, at least 78 bytes
-// an entry, is bounded. A zip of 65,535 entries with names of 20 letters
-// needs 7.6 MB.
-constexpr std::uint64_t max_directory_bytes = 8U << 20U;
-constexpr const char* max_directory_text = "8 MB";
+// an entry, is bounded by zip_directory_byte_limit (limits.h). A zip of
+// 65,535 entries with names of 20 letters needs 7.6 MB.
 
 constexpr char namespace_separator = '|';
 
@@ -178,8 +167,8 @@ std::unique_ptr<XML_ParserStruct, parser_freer> new_parser(parse_state& state) {
 }
 
 refusal too_large(const std::string& part) {
-    return {0, "工作簿里的 " + part + " 解压后超过 " + max_part_text +
-                   "，不像一份简历表（可能是 zip 炸弹），没有读取"};
+    return {0, "工作簿里的 " + part +
+                   with_facts(" 解压后超过 {part_mb} MB，不像一份简历表（可能是 zip 炸弹），没有读取")};
 }
 
 refusal unreadable(const std::string& part) {
@@ -406,16 +395,16 @@ std::optional<refusal> zip_container::open_bytes(std::string_view bytes) {
 // twice as it is; the zip is opened again without it, to say which.)
 std::optional<refusal> zip_container::opened() {
     int code = ZIP_ER_OK;
-    bytes_.budget = max_directory_bytes;
+    bytes_.budget = zip_directory_byte_limit;
     zip_t* zip = open_zip(bytes_, ZIP_CHECKCONS, code);
     if (!zip && code == ZIP_ER_EXISTS) {
-        bytes_.budget = max_directory_bytes;
+        bytes_.budget = zip_directory_byte_limit;
         zip = open_zip(bytes_, 0, code);
     }
     bytes_.budget = UINT64_MAX;
     if (!zip && bytes_.over_budget)
-        return refusal{
-            0, std::string("工作簿的 zip 目录超过 ") + max_directory_text + "（文件太多）：不像一份简历表"};
+        return refusal{0,
+                       with_facts("工作簿的 zip 目录超过 {zip_directory_mb} MB（文件太多）：不像一份简历表")};
     if (!zip)
         return damaged();
     zip_.reset(zip);
@@ -466,7 +455,7 @@ std::optional<refusal> zip_container::verified(std::uint64_t index, const std::s
     zip_stat_t stat{};
     if (lib().zip_stat_index(static_cast<zip_t*>(zip_.get()), index, 0, &stat) != 0)
         return unreadable(part);
-    if ((stat.valid & ZIP_STAT_SIZE) && stat.size > max_part_bytes)
+    if ((stat.valid & ZIP_STAT_SIZE) && stat.size > part_byte_limit)
         return too_large(part);
     bool known_method = (stat.valid & ZIP_STAT_COMP_METHOD) &&
                         (stat.comp_method == ZIP_CM_STORE || stat.comp_method == ZIP_CM_DEFLATE);
@@ -486,7 +475,7 @@ std::optional<refusal> zip_container::verified(std::uint64_t index, const std::s
         if (got < 0)
             return unreadable(part);
         inflated += static_cast<std::uint64_t>(got);
-        if (inflated > max_part_bytes)
+        if (inflated > part_byte_limit)
             return too_large(part);
     }
     if ((stat.valid & ZIP_STAT_SIZE) && inflated != stat.size)

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "companion/limits.h"
 #include "companion/messages.h"
 #include "companion/readers/field_stage.h"
 #include "companion/text/whole_number.h"
@@ -14,7 +15,6 @@ namespace jd {
 namespace {
 
 constexpr std::size_t max_shared_strings = 200000;  // a full register has 3,400 cells
-constexpr int max_column = 16384;                   // XFD
 constexpr std::size_t max_row = 1048576;            // a sheet's last row
 
 // What a message quotes of a value that may be of any length.
@@ -292,7 +292,7 @@ private:
     void hide_columns(std::string_view first, std::string_view last) {
         std::optional<std::size_t> from = whole_number<std::size_t>(first);
         std::optional<std::size_t> to = whole_number<std::size_t>(last);
-        if (from && to && *from >= 1 && *from <= *to && *to <= static_cast<std::size_t>(max_column))
+        if (from && to && *from >= 1 && *from <= *to && *to <= static_cast<std::size_t>(last_column))
             for (std::size_t column = *from; column <= *to; ++column)
                 hidden_columns_[column - 1] = true;
     }
@@ -322,7 +322,7 @@ private:
     void begin_cell(const char** attributes) {
         std::string_view reference = attribute(attributes, "r");
         int column = reference.empty() ? column_ + 1 : column_of_reference(reference);
-        if (column <= column_ || column > max_column)
+        if (column <= column_ || column > last_column)
             return refuse({row_, "第 " + std::to_string(row_) + " 行的单元格" +
                                      (reference.empty() ? "" : "“" + std::string(reference) + "”") +
                                      "不按列的顺序，或超出了 XFD 列"});
@@ -444,7 +444,7 @@ private:
     bool row_hidden_ = false;
     std::vector<std::size_t> hidden_rows_;  // the hidden rows that are not empty, by number
     std::vector<bool> hidden_columns_ =
-        std::vector<bool>(max_column);      // by index from 0, as <cols> hides them
+        std::vector<bool>(last_column);     // by index from 0, as <cols> hides them
     std::vector<std::size_t> used_hidden_;  // the hidden columns that hold something
     std::vector<std::string> texts_;        // the row's cells that are not empty
     std::vector<table_note> notes_;
