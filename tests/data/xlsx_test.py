@@ -651,6 +651,53 @@ class HiddenRowsTest(import_test.ImportTest):
         self.check_hidden(saved_by_libreoffice=True)
 
 
+class MergedCellsTest(import_test.ImportTest):
+    """Merged cells as an office makes them: 华为 merged over two people's
+    rows, a duty merged across two columns, a title merged above the header."""
+
+    def office_book(self, saved_by_libreoffice):
+        book = openpyxl.Workbook()
+        sheet = book.active
+        sheet.append(["2024 年应聘登记"])
+        sheet.append(["编号", "姓名", "前公司名称", "前公司岗位职责", "备注"])
+        sheet.append([1, "张三", "华为", "研发", "早"])
+        sheet.append([2, "李四", None, "销售", "晚"])
+        sheet.append([3, "王五", "腾讯", "测试与运维", "藏着"])  # 藏着: under the merge, not shown
+        sheet.append([4, "赵六", "小米"])
+        for cells in ("A1:E1", "C3:C4", "D5:E5"):
+            sheet.merge_cells(cells)
+        book.save(self.path("in.xlsx"))
+        if saved_by_libreoffice:
+            os.makedirs(self.path("saved"), exist_ok=True)
+            os.replace(convert(self.path("in.xlsx"), "xlsx", self.path("saved")), self.path("in.xlsx"))
+
+    def check_merges(self, saved_by_libreoffice=False):
+        self.office_book(saved_by_libreoffice)
+        status, _, err = self.data("import", "in.xlsx")
+        self.assertEqual(status, 0, err)
+        self.assertEqual(err.splitlines()[:-1], [
+            "jianli-data: in.xlsx:2: 表头是第一个有“编号”这一格的行：略去了它上面的第 1 行",
+            "jianli-data: in.xlsx:3: 前公司名称: 单元格 C3:C4 是合并的，第 3 至 4 行都读作它的值“华为”",
+            "jianli-data: in.xlsx:5: 前公司岗位职责: 单元格 D5:E5 是合并的，它的值“测试与运维”，只读进 D 列",
+        ])
+        data = self.read()
+        rows = [[text_at(data[k * 300:(k + 1) * 300], key) for key in ("name", "company", "company_duties", "remark")]
+                for k in range(4)]
+        self.assertEqual(rows, [
+            ["张三".encode(), "华为".encode(), "研发".encode(), "早".encode()],
+            ["李四".encode(), "华为".encode(), "销售".encode(), "晚".encode()],
+            ["王五".encode(), "腾讯".encode(), "测试与运维".encode(), b""],
+            ["赵六".encode(), "小米".encode(), b"", b""],
+        ])
+
+    def test_as_openpyxl_writes_them(self):
+        self.check_merges()
+
+    @unittest.skipUnless(SOFFICE, "LibreOffice is not installed (Debian: libreoffice-calc-nogui)")
+    def test_as_libreoffice_saves_them(self):
+        self.check_merges(saved_by_libreoffice=True)
+
+
 class RoundTripTest(import_test.ImportTest):
     def slots(self, controls=True):
         """Texts that are whole UTF-8, pad and hidden bytes zero: control

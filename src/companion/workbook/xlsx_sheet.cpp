@@ -228,12 +228,77 @@ cell_text text_of_cell(const cell& one, const cell_context& context, const std::
 // The refusal of a workbook that the stage has told the sink already: no text.
 const refusal told{0, ""};
 
+// A cell reference's row: 12 for "AB12"; 0 when it has none.
+std::size_t row_of_reference(std::string_view reference) {
+    std::size_t letters = reference.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZ");
+    if (letters == std::string_view::npos)
+        return 0;
+    std::optional<std::size_t> row = whole_number<std::size_t>(reference.substr(letters));
+    return row && *row <= max_row ? *row : 0;
+}
+
+// A merged range of cells, C2:C3, as <mergeCells> lists it.
+struct merged_range {
+    std::size_t first_row = 0;
+    std::size_t last_row = 0;
+    int first_column = 0;
+    int last_column = 0;
+    std::string value;  // its first cell's text, once that row is read
+
+    std::string name() const {
+        return column_letters(first_column) + std::to_string(first_row) + ":" + column_letters(last_column) +
+               std::to_string(last_row);
+    }
+};
+
+std::optional<merged_range> merged_range_of(std::string_view reference) {
+    std::size_t colon = reference.find(':');
+    if (colon == std::string_view::npos)
+        return std::nullopt;
+    std::string_view first = reference.substr(0, colon);
+    std::string_view last = reference.substr(colon + 1);
+    merged_range range{row_of_reference(first),
+                       row_of_reference(last),
+                       column_of_reference(first),
+                       column_of_reference(last),
+                       {}};
+    if (range.first_row == 0 || range.first_column == 0 || range.last_row < range.first_row ||
+        range.last_column < range.first_column)
+        return std::nullopt;
+    return range;
+}
+
+// The merged ranges of a sheet, which it lists after its rows: a scan of
+// the part that keeps them and nothing of the cells.
+class merge_scan : public xml_handler {
+public:
+    void start(std::string_view name, const char** attributes) override {
+        if (name == "mergeCell")
+            if (std::optional<merged_range> range = merged_range_of(attribute(attributes, "ref")))
+                ranges_.push_back(*range);
+    }
+    void end(std::string_view name) override {
+        if (name == "mergeCells")
+            halt();
+    }
+    std::vector<merged_range> take_ranges() {
+        std::stable_sort(ranges_.begin(), ranges_.end(), [](const merged_range& a, const merged_range& b) {
+            return a.first_row < b.first_row;
+        });
+        return std::move(ranges_);
+    }
+
+private:
+    std::vector<merged_range> ranges_;
+};
+
 // The worksheet: each row that is not empty handed to the stage as it
 // comes, its cells by column.
 class sheet_handler : public xml_handler {
 public:
-    sheet_handler(table_sink& sink, const cell_context& context, bool skip_hidden = false)
-        : sink_(sink), context_(context), skip_hidden_(skip_hidden) {}
+    sheet_handler(table_sink& sink, const cell_context& context, bool skip_hidden = false,
+                  std::vector<merged_range> merges = {})
+        : sink_(sink), context_(context), skip_hidden_(skip_hidden), merges_(std::move(merges)) {}
 
     void start(std::string_view name, const char** attributes) override {
         if (name == "sheetData")
@@ -372,7 +437,13 @@ private:
     std::size_t column_index() const { return static_cast<std::size_t>(cell_.column - 1); }
 
     void end_row() {
-        if (record_.cells.empty() && notes_.empty())
+        bool empty = record_.cells.empty() && notes_.empty();
+        take_up_merges();
+        if (!empty)
+            for (const merged_range& range : open_merges_)
+                show_merged(range);
+        close_merges();
+        if (empty || halted())
             return;  // a row whose cells are all empty is no resume
         if (row_hidden_)
             hidden_rows_.push_back(row_);
@@ -391,6 +462,76 @@ private:
             refuse(told);
         else if (step == next_step::stop)
             stop();
+    }
+
+    // The text of the row's cell in the column (from 1), or empty.
+    std::string text_at(int column) const {
+        for (std::size_t c = 0; c < record_.cells.size(); ++c)
+            if (record_.cells[c].column == static_cast<std::size_t>(column - 1))
+                return texts_[c];
+        return {};
+    }
+
+    // The merged ranges that begin at this row, when it is a data row and
+    // their first cell holds something: the rows they cover show that text
+    // in their first column, and nothing in the others.
+    void take_up_merges() {
+        for (; next_merge_ < merges_.size() && merges_[next_merge_].first_row <= row_; ++next_merge_) {
+            merged_range& range = merges_[next_merge_];
+            if (range.first_row < row_ || !sink_.has_header())
+                continue;  // its first row has no cells, or is above the data
+            range.value = text_at(range.first_column);
+            if (range.value.empty() || (range.last_row == row_ && range.last_column == range.first_column))
+                continue;
+            held_merge_bytes_ += range.value.size();
+            if (held_merge_bytes_ > max_held_merge_bytes)
+                return refuse({row_, "第 " + std::to_string(row_) +
+                                         " 行：合并单元格的文字共超过 256 KB：不像一份简历表"});
+            notes_.push_back(
+                {true, static_cast<std::size_t>(range.first_column - 1), merge_warning(range), "合并单元格"});
+            open_merges_.push_back(std::move(range));
+        }
+    }
+
+    static std::string merge_warning(const merged_range& range) {
+        std::string first = column_letters(range.first_column);
+        std::string said = "单元格 " + range.name() + " 是合并的，";
+        if (range.last_row > range.first_row)
+            said += "第 " + std::to_string(range.first_row) + " 至 " + std::to_string(range.last_row) +
+                    " 行都读作它的值“" + cut_short(range.value) + "”";
+        else
+            said += "它的值“" + cut_short(range.value) + "”";
+        if (range.last_column > range.first_column)
+            said += "，只读进 " + first + " 列";
+        return said;
+    }
+
+    void show_merged(const merged_range& range) {
+        auto first = static_cast<std::size_t>(range.first_column - 1);
+        auto last = static_cast<std::size_t>(range.last_column - 1);
+        std::size_t c = 0;
+        while (c < record_.cells.size() && record_.cells[c].column < first)
+            ++c;
+        if (c == record_.cells.size() || record_.cells[c].column != first) {
+            record_.cells.insert(record_.cells.begin() + static_cast<long>(c), {first, {}});
+            texts_.insert(texts_.begin() + static_cast<long>(c), range.value);
+        } else {
+            texts_[c] = range.value;
+        }
+        std::size_t end = ++c;
+        while (end < record_.cells.size() && record_.cells[end].column <= last)
+            ++end;
+        record_.cells.erase(record_.cells.begin() + static_cast<long>(c),
+                            record_.cells.begin() + static_cast<long>(end));
+        texts_.erase(texts_.begin() + static_cast<long>(c), texts_.begin() + static_cast<long>(end));
+    }
+
+    void close_merges() {
+        auto ended = std::remove_if(open_merges_.begin(), open_merges_.end(),
+                                    [&](const merged_range& range) { return range.last_row <= row_; });
+        for (auto it = ended; it != open_merges_.end(); ++it)
+            held_merge_bytes_ -= it->value.size();
+        open_merges_.erase(ended, open_merges_.end());
     }
 
 public:
@@ -448,6 +589,11 @@ private:
     std::vector<std::size_t> used_hidden_;  // the hidden columns that hold something
     std::vector<std::string> texts_;        // the row's cells that are not empty
     std::vector<table_note> notes_;
+    static constexpr std::size_t max_held_merge_bytes = 256U << 10U;
+    std::vector<merged_range> merges_;                             // by their first row
+    std::size_t next_merge_ = 0;                                   // the first of merges_ not yet reached
+    std::vector<merged_range> open_merges_;                        // those over the rows being read
+    std::size_t held_merge_bytes_ = 0;                             // their values' bytes
     table_record record_{table_record::layout::cells, 0, {}, {}};  // the row, its cells' texts in texts_
 };
 
@@ -493,7 +639,10 @@ bool sheet_has_header(const zip_container& zip, const worksheet& sheet, const ce
 
 std::optional<refusal> read_sheet(const zip_container& zip, const worksheet& sheet,
                                   const cell_context& context, table_sink& sink, bool skip_hidden) {
-    sheet_handler rows(sink, context, skip_hidden);
+    merge_scan merges;
+    if (std::optional<refusal> why = zip.parse(sheet.part, merges))
+        return why;
+    sheet_handler rows(sink, context, skip_hidden, merges.take_ranges());
     std::optional<refusal> why = zip.parse(sheet.part, rows);
     if (why)
         return why;
