@@ -448,9 +448,9 @@ TEST(xlsx_reader_test, row_numbers_that_are_none) {
 // The fuzzer's finding: the end of the empty element that stopped the
 // parse reached the handler, which handed on the cells before it again.
 TEST(xlsx_reader_test, nothing_is_handed_on_after_the_parse_stops) {
-    row_recorder sink =
-        read(with_part(header_row, "xl/worksheets/sheet1.xml", "<sheetData><c><v>1</v></c><row r=\"u\"/>"),
-             jd::read_end::refused);
+    row_recorder sink = read(with_part(header_row, "xl/worksheets/sheet1.xml",
+                                       "<sheetData><c><v>1</v></c><row r=\"u\"/></sheetData>"),
+                             jd::read_end::refused);
     EXPECT_EQ(sink.problems, std::vector<std::string>{"1: 第 1 行的行号“u”不是有效的行号：工作表已损坏"});
     EXPECT_EQ(sink.header_number, 0U);
     EXPECT_TRUE(sink.rows.empty());
