@@ -382,6 +382,19 @@ class WorkbookImportTest(import_test.ImportTest):
         self.assertEqual(status, 0, err)
         self.assertEqual(text_at(self.read()[:300], "name").decode(), "欧阳娜娜娜娜")
 
+    def test_a_long_remark_wrapped_in_its_cell_is_one_problem(self):
+        book = openpyxl.Workbook()
+        book.active.append(["编号", "备注"])
+        book.active.append([1, "随时到岗\n期望在北京工作"])  # Alt+Enter in the cell
+        book.save(self.path("in.xlsx"))
+        self.assertEqual(self.refused("in.xlsx").splitlines(), [
+            'jianli-data: in.xlsx:2: 备注 "随时到岗?期望在北京工作": 含有换行符，登记程序存不下（--join-lines 可把换行换成空格）'
+            "；12 个字（34 字节），最多 29 字节（约 9 个汉字）；--cut 可按整字截短",
+            "jianli-data: 输入有 1 处问题，什么都没有写入"])
+        self.assertEqual(self.refused("--cut", "in.xlsx").splitlines(), [
+            'jianli-data: in.xlsx:2: 备注 "随时到岗?期望在北京工作": 含有换行符，登记程序存不下（--join-lines 可把换行换成空格）',
+            "jianli-data: 输入有 1 处问题，什么都没有写入"])
+
     def test_libzip_and_expat_are_opened_only_to_read_a_workbook(self):
         # Each broken in turn, first on the library path: a program linked
         # with it would not even start.

@@ -448,20 +448,26 @@ void import_checks::check_text(const raw_row& row, const raw_cell& cell, std::si
                 "统计不会计入");
     }
     std::size_t fits = into.width - 1;
+    // All that is wrong with the text, said in one problem: a remark
+    // wrapped in its cell is often too long as well.
+    std::string faults;
+    auto fault = [&](const std::string& what) { faults += (faults.empty() ? "" : "；") + what; };
     if (text.find('\0') != std::string_view::npos)
-        problem(where(row), named(), "含有 NUL 字节，登记程序存不下");
+        fault("含有 NUL 字节，登记程序存不下");
     if (text.find('\n') != std::string_view::npos)
-        problem(where(row), named(), "含有换行符，登记程序存不下（--join-lines 可把换行换成空格）");
+        fault("含有换行符，登记程序存不下（--join-lines 可把换行换成空格）");
     if (!is_utf8(text) && !is_utf8_cut_at_end(text))
-        problem(where(row), named(), "不是有效的 UTF-8（文件若是 GBK 等编码，用 --encoding 指明）");
+        fault("不是有效的 UTF-8（文件若是 GBK 等编码，用 --encoding 指明）");
     if (text.size() > fits && !settings_.cut) {
         std::optional<std::string> date = &into == &birth_date_field() ? register_date(text) : std::nullopt;
-        problem(where(row), named(),
-                std::to_string(characters(text)) + " 个字（" + std::to_string(text.size()) + " 字节），" +
-                    capacity_of(into) +
-                    (date ? "；登记程序的日期写法是 1990.05.01 这样（这一个是 " + *date +
-                                "），--dates 把出生年月日改写成这样"
-                          : "；--cut 可按整字截短"));
+        fault(std::to_string(characters(text)) + " 个字（" + std::to_string(text.size()) + " 字节），" +
+              capacity_of(into) +
+              (date ? "；登记程序的日期写法是 1990.05.01 这样（这一个是 " + *date +
+                          "），--dates 把出生年月日改写成这样"
+                    : "；--cut 可按整字截短"));
+    }
+    if (!faults.empty()) {
+        problem(where(row), named(), faults);
         return;
     }
     if (text.size() <= fits) {
