@@ -95,8 +95,8 @@ TEST(csv_rows_test, the_header_is_the_first_record_with_an_id_cell_among_the_fir
         std::vector<std::string> log;
     };
     const std::vector<header_case> cases{
-        {"2024年简历汇总,\n,\n\"制表\n人事部\"\n编号,姓名\n1,x\n",
-         {"skipped above 5: 1 3", "header 5:", "row 6: [编号|0|1|-] [姓名|0|x|-]", "finished"}},
+        {"2024年简历汇总,\n,\n\"制表\n人事部\"\n编号,姓名\n1,x\n",  // rows as a spreadsheet numbers them
+         {"skipped above 4: 1 3", "header 4:", "row 5: [编号|0|1|-] [姓名|0|x|-]", "finished"}},
         {nine_notes + "姓名,编号\n张三,7\n",
          {"skipped above 10: 1 2 3 4 5 6 7 8 9", "header 10:", "row 11: [编号|0|7|-] [姓名|0|张三|-]",
           "finished"}},

@@ -168,6 +168,24 @@ class RefusalTest(ImportTest):
                 self.assertIn(message, err)
                 self.assertTrue(err.endswith("处问题，什么都没有写入\n"), err)
 
+    def test_csv_problems_name_the_spreadsheets_row_and_the_line_where_they_differ(self):
+        """A record with a line break inside is one row of a spreadsheet."""
+        wrapped = ["1", "随时\n到岗"]
+        cases = [
+            ("a row after a wrapped record", csv_text([wrapped, ["0", ""]], ["编号", "备注"]),
+             ['in.csv:3（文本第 4 行）: 编号 "0": 不能为 0（0 表示空位）']),
+            ("the first of an id twice", csv_text([["4", ""], wrapped, ["4", ""]], ["编号", "备注"]),
+             ["in.csv:4（文本第 5 行）: 编号: 编号 4 已在 in.csv:2 出现"]),
+            ("an empty line is a row", "编号,备注\r\n\r\n0,x\r\n", ['in.csv:3: 编号 "0": 不能为 0（0 表示空位）']),
+            ("an open quote", csv_text([wrapped], ["编号", "备注"]) + '2,"abc\r\n',
+             ["in.csv:3: 引号没有结束（文本第 4 行起）"]),
+        ]
+        for what, text, messages in cases:
+            with self.subTest(what):
+                self.write(text.encode(), "in.csv")
+                err = self.refused("--join-lines", "in.csv")
+                self.assertEqual(err.splitlines()[:-1], ["jianli-data: " + m for m in messages])
+
     def test_json_problems_name_the_array_index_and_the_key(self):
         cases = [
             ([{"name": "x"}], "in.json[0]: 缺少 id"),

@@ -54,7 +54,7 @@ public:
     // The end of the text: the last record, or the quote that never closed.
     bool finish() {
         if (state_ == state::quoted) {
-            sink_.input_problem(start_line_, "引号没有结束");
+            sink_.input_problem(record_row_, "引号没有结束" + line_said());
             refused_ = true;
             return false;
         }
@@ -95,6 +95,7 @@ private:
         if (line.size() + 1 > row_byte_limit || find(line, '"') || find(line, '\r'))
             return 0;
         start_line_ = line_++;
+        record_row_ = ++rows_;
         cells_.clear();
         bool empty = true;
         for (const char* comma = find(line, separator_); comma; comma = find(line, separator_)) {
@@ -107,6 +108,13 @@ private:
         if (!empty || !line.empty())
             go_on = deliver();
         return static_cast<std::size_t>(feed - rest.data()) + 1;
+    }
+
+    // The text's line the record starts on, said where a spreadsheet shows
+    // it in a row of another number: a record before it had a line break.
+    std::string line_said() const {
+        return start_line_ == record_row_ ? std::string()
+                                          : "（文本第 " + std::to_string(start_line_) + " 行起）";
     }
 
     static const char* find(std::string_view text, char c) {
@@ -163,9 +171,9 @@ private:
         record_bytes_ += n;
         if (record_bytes_ <= row_byte_limit)
             return true;
-        sink_.input_problem(
-            start_line_,
-            with_facts("一条记录超过 {row_kb} KB，这不像简历文件（一项文字最多 {longest_text} 字节）"));
+        sink_.input_problem(record_row_, with_facts("一条记录超过 {row_kb} KB，这不像简历文件（一项文字最多 "
+                                                    "{longest_text} 字节）") +
+                                             line_said());
         refused_ = true;
         return false;
     }
@@ -197,6 +205,7 @@ private:
     void start_record() {
         in_record_ = true;
         start_line_ = line_;
+        record_row_ = ++rows_;
         record_bytes_ = 0;
         count_ = 0;
         next_field();
@@ -225,7 +234,8 @@ private:
 
     // The record in cells_, handed on.
     bool deliver() {
-        record_.number = start_line_;
+        record_.number = record_row_;
+        record_.line = start_line_ != record_row_ ? start_line_ : 0;
         record_.cells.clear();
         for (std::size_t f = 0; f < cells_.size(); ++f)
             record_.cells.push_back({f, cells_[f]});
@@ -243,6 +253,8 @@ private:
     std::size_t line_ = 1;             // the line the parser is on
     bool in_record_ = false;           // a byte of the current record was read
     std::size_t start_line_ = 1;       // the line the current record started on
+    std::size_t rows_ = 0;             // the records begun, each a spreadsheet's row
+    std::size_t record_row_ = 1;       // the current record's row
     std::size_t record_bytes_ = 0;     // its bytes so far
     std::vector<std::string> fields_;  // its fields, read byte by byte; only the first count_ hold it
     std::size_t count_ = 0;

@@ -108,7 +108,7 @@ next_step field_stage::record(const table_record& record) {
 }
 
 void field_stage::hold(const table_record& record) {
-    held_record held{record.kind, record.number, {}, record.notes};
+    held_record held{record.kind, record.number, {}, record.notes, record.line};
     for (const table_cell& cell : record.cells)
         held.cells.emplace_back(cell.column, std::string(cell.text));
     above_.push_back(std::move(held));
@@ -130,7 +130,7 @@ next_step field_stage::header_from_above() {
 }
 
 next_step field_stage::from_held(const held_record& held, bool header) {
-    table_record record{held.kind, held.number, {}, held.notes};
+    table_record record{held.kind, held.number, {}, held.notes, held.line};
     for (const auto& [column, text] : held.cells)
         record.cells.push_back({column, text});
     return header ? take_header(record) : hand_on(record);
@@ -203,7 +203,7 @@ std::vector<raw_note> field_stage::header_notes(const table_record& record) {
 
 next_step field_stage::hand_on(const table_record& record) {
     row_.number = record.number;
-    set_line_location(row_.location, record.number);
+    set_line_location(row_.location, record.number, record.line);
     row_.notes.clear();
     row_.fields = {};
     row_.register_file = nullptr;

@@ -68,6 +68,7 @@ private:
         std::size_t number;
         std::vector<std::pair<std::size_t, std::string>> cells;
         std::vector<table_note> notes;
+        std::size_t line;
     };
 
     bool held_record_is_header(const table_record& record) const;

@@ -53,7 +53,7 @@ inline bool is_warning(const raw_note& note) { return note.what == raw_note::wei
 
 // A row as the checks take it: its cells by field (resume_columns' order).
 struct raw_row {
-    std::size_t number = 0;  // where the row is: the CSV line it starts on, the JSON index, the workbook row
+    std::size_t number = 0;  // where the row is: the CSV record's or the workbook's row, the JSON index
     // The same as messages write it after the input's name: ":3" for a line
     // or a workbook row, "[2]" for a JSON element.
     std::string location;
@@ -66,9 +66,12 @@ struct raw_row {
     bool register_column = false;
 };
 
-// The location of a line or a workbook row: ":" and the number.
-inline void set_line_location(std::string& location, std::size_t number) {
+// The location of a line or a workbook row: ":" and the number; and the
+// text's line too where a CSV record is not on the line of its row's number.
+inline void set_line_location(std::string& location, std::size_t number, std::size_t line = 0) {
     location.assign(":").append(std::to_string(number));
+    if (line != 0)
+        location.append("（文本第 ").append(std::to_string(line)).append(" 行）");
 }
 
 // Where the stage hands its rows, in the input's order, as they come.
@@ -128,9 +131,11 @@ struct table_record {
         cells,   // the cells that are not empty, by lettered column (workbook)
     };
     layout kind = layout::fields;
-    std::size_t number = 0;  // the line it starts on, or the sheet's row
+    std::size_t number =
+        0;  // the row as a spreadsheet shows it: a CSV record is one row, line breaks and all
     std::vector<table_cell> cells;
     std::vector<table_note> notes;
+    std::size_t line = 0;  // the CSV line it starts on, where that is not its number; else 0
 };
 
 // Where a table reader hands its records, in the table's order.
