@@ -32,13 +32,19 @@ std::size_t blanks_before(std::string_view text) {
     return n;
 }
 
-std::size_t blanks_after(std::string_view text) {
-    text.remove_prefix(blanks_before(text));
+namespace {
+
+// The bytes of the run of blanks at the end of a text that begins with none.
+std::size_t blanks_at_end(std::string_view text) {
     std::size_t n = 0;
     for (std::size_t one = 0; (one = blank_at_end(text.substr(0, text.size() - n))) > 0;)
         n += one;
     return n;
 }
+
+}  // namespace
+
+std::size_t blanks_after(std::string_view text) { return blanks_at_end(text.substr(blanks_before(text))); }
 
 std::string_view trimmed(std::string_view text) {
     text.remove_prefix(blanks_before(text));
@@ -96,20 +102,37 @@ std::size_t append_marks(std::string& out, std::string_view blanks) {
 
 }  // namespace
 
-std::size_t append_shown_marked(std::string& out, std::string_view text) {
+namespace {
+
+// A text cut where its blanks end and begin: the blanks before, the text
+// between, the blanks after; each end looked at once.
+struct blanks_around {
+    std::string_view before, between, after;
+};
+
+blanks_around split_at_blanks(std::string_view text) {
     std::size_t before = blanks_before(text);
-    std::size_t after = blanks_after(text);
-    std::size_t width = append_marks(out, text.substr(0, before));
-    width += append_shown_measured(out, text.substr(before, text.size() - before - after));
-    return width + append_marks(out, text.substr(text.size() - after));
+    std::string_view rest = text.substr(before);
+    std::size_t after = blanks_at_end(rest);
+    return {text.substr(0, before), rest.substr(0, rest.size() - after), rest.substr(rest.size() - after)};
+}
+
+}  // namespace
+
+std::size_t append_shown_marked(std::string& out, std::string_view text) {
+    blanks_around parts = split_at_blanks(text);
+    std::size_t width = parts.before.empty() ? 0 : append_marks(out, parts.before);
+    width += append_shown_measured(out, parts.between);
+    return width + (parts.after.empty() ? 0 : append_marks(out, parts.after));
 }
 
 void append_shown_marked_unmeasured(std::string& out, std::string_view text) {
-    std::size_t before = blanks_before(text);
-    std::size_t after = blanks_after(text);
-    append_marks(out, text.substr(0, before));
-    append_shown(out, text.substr(before, text.size() - before - after));
-    append_marks(out, text.substr(text.size() - after));
+    blanks_around parts = split_at_blanks(text);
+    if (!parts.before.empty())
+        append_marks(out, parts.before);
+    append_shown(out, parts.between);
+    if (!parts.after.empty())
+        append_marks(out, parts.after);
 }
 
 }  // namespace jd

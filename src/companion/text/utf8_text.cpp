@@ -212,6 +212,10 @@ std::optional<std::size_t> columns_of_utf8(std::string_view bytes) {
 // hold one); yields where they begin in out.
 std::size_t append_safe(std::string& out, std::string_view bytes) {
     std::size_t start = out.size();
+    if (find_byte(bytes, 0, may_begin_control) == bytes.size()) {  // no control, no NUL: as it is
+        out += bytes;
+        return start;
+    }
     out.resize(start + bytes.size());
     copy_shown(bytes, out.data() + start);
     if (bytes.find('\0') != std::string_view::npos)
