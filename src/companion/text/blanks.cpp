@@ -7,18 +7,25 @@ namespace {
 
 constexpr std::string_view ideographic_space = "\xe3\x80\x80";
 
-// The bytes of the blank the text begins with, or 0.
+// The bytes of the blank the text begins with, or 0. Most texts begin with
+// a byte that begins no blank, and are done at that byte.
 std::size_t blank_at_start(std::string_view text) {
-    if (!text.empty() && (text[0] == ' ' || text[0] == '\t'))
+    if (text.empty())
+        return 0;
+    if (text[0] == ' ' || text[0] == '\t')
         return 1;
-    return text.substr(0, ideographic_space.size()) == ideographic_space ? ideographic_space.size() : 0;
+    bool wide =
+        text[0] == ideographic_space[0] && text.substr(0, ideographic_space.size()) == ideographic_space;
+    return wide ? ideographic_space.size() : 0;
 }
 
-// The bytes of the blank the text ends with, or 0.
+// The bytes of the blank the text ends with, or 0; most are done at the last byte.
 std::size_t blank_at_end(std::string_view text) {
-    if (!text.empty() && (text.back() == ' ' || text.back() == '\t'))
+    if (text.empty())
+        return 0;
+    if (text.back() == ' ' || text.back() == '\t')
         return 1;
-    bool wide = text.size() >= ideographic_space.size() &&
+    bool wide = text.back() == ideographic_space.back() && text.size() >= ideographic_space.size() &&
                 text.substr(text.size() - ideographic_space.size()) == ideographic_space;
     return wide ? ideographic_space.size() : 0;
 }
@@ -110,7 +117,17 @@ struct blanks_around {
     std::string_view before, between, after;
 };
 
+// Whether a blank can begin or end the text, by its first and last byte:
+// most texts are done there.
+bool may_have_blanks_at_ends(std::string_view text) {
+    auto may_be_blank = [](char byte, char wide) { return byte == ' ' || byte == '\t' || byte == wide; };
+    return !text.empty() && (may_be_blank(text.front(), ideographic_space.front()) ||
+                             may_be_blank(text.back(), ideographic_space.back()));
+}
+
 blanks_around split_at_blanks(std::string_view text) {
+    if (!may_have_blanks_at_ends(text))
+        return {{}, text, {}};
     std::size_t before = blanks_before(text);
     std::string_view rest = text.substr(before);
     std::size_t after = blanks_at_end(rest);
