@@ -104,12 +104,13 @@ registers read_registers(const std::vector<std::string>& paths, bool any_length)
             say(shown(at.path) + " 和 " + shown(earlier->second) + " 是同一个文件，只读一次");
             continue;
         }
-        register_file& file = out.files.emplace_back(at.path);
+        register_file& file = out.files.emplace_back();
         if (!read_data_file(at.path, file.data, any_length)) {
             out.files.pop_back();
             out.all_read = false;
             continue;
         }
+        file.name = at.path;
         if (at.id)
             seen.emplace_back(*at.id, at.path);
     }

@@ -6,7 +6,6 @@
 
 #include <cstddef>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "companion/data_table.h"
@@ -14,10 +13,6 @@
 namespace jd {
 
 struct register_file {
-    register_file() = default;
-    // One about to be read: its table left for the read to fill, not zeroed first.
-    explicit register_file(std::string path) : name(std::move(path)) {}
-
     std::string name;  // the path as given, a folder's with /简历txt after it
     data_file data;
 };
