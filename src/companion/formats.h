@@ -53,6 +53,7 @@ struct file_format {
 // a workbook does; nothing in it is run, and export writes neither.
 constexpr file_format file_formats[] = {
     {".csv", "csv", "csv", false, false, "CSV"},
+    {".tsv", "tsv", "", false, false, "制表符分隔的文本"},
     {".json", "json", "json", false, false, "JSON"},
     {".xlsx", "xlsx", "xlsx", false, false, "工作簿"},
     {".xlsm", "xlsx", "", false, false, "带宏的工作簿"},

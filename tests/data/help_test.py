@@ -25,7 +25,7 @@ class HelpTest(ProgramTest):
             with self.subTest(args=args):
                 self.assertIsNone(ENGLISH.search(self.help(*args)))
         for sub in ("export", "import"):
-            self.assertIn("--format csv、json 或 xlsx", self.help(sub))
+            self.assertIn("--format csv、tsv、json 或 xlsx" if sub == "import" else "--format csv、json 或 xlsx", self.help(sub))
 
     def test_the_top_level_help_and_the_manual_name_every_subcommand(self):
         description = self.help().splitlines()[0]

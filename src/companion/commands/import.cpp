@@ -28,20 +28,44 @@
 namespace jd {
 namespace {
 
+// The separators --separator names, and the character each is.
+constexpr std::pair<std::string_view, char> separators[] = {{",", ','}, {";", ';'}, {"tab", '\t'}};
+
+// The separator --separator names; 0 when it names none, for the reader to find it.
+char separator_named(std::string_view name) {
+    for (const auto& [word, separator] : separators)
+        if (word == name)
+            return separator;
+    return 0;
+}
+
 // The formats import reads, and how; their extensions are the formats' table's.
 struct input_kind {
-    std::string_view name;       // as --format names it
+    std::string_view name;  // as --format names it
+    read_end (*read)(input_source& in, field_stage& stage, const import_options& options);
     check_settings::shape rows;  // what its rows look like to the checks
-    read_end (*read)(input_source& in, field_stage& stage);
-    bool has_encodings;  // whether --encoding applies
+    bool has_encodings;          // whether --encoding applies
+    bool has_sheets;             // whether --sheet applies
 };
 const input_kind input_kinds[] = {
-    {"csv", check_settings::shape::table,
-     [](input_source& in, field_stage& stage) { return read_csv_rows(in, stage); }, true},
-    {"json", check_settings::shape::objects,
-     [](input_source& in, field_stage& stage) { return read_json_rows(in, stage); }, false},
-    {"xlsx", check_settings::shape::table,
-     [](input_source& in, field_stage& stage) { return read_xlsx_rows(in, stage); }, false},
+    {"csv",
+     [](input_source& in, field_stage& stage, const import_options& options) {
+         return read_csv_rows(in, stage, separator_named(options.separator));
+     },
+     check_settings::shape::table, true, false},
+    {"tsv",
+     [](input_source& in, field_stage& stage, const import_options&) {
+         return read_csv_rows(in, stage, '\t');
+     },
+     check_settings::shape::table, true, false},
+    {"json",
+     [](input_source& in, field_stage& stage, const import_options&) { return read_json_rows(in, stage); },
+     check_settings::shape::objects, false, false},
+    {"xlsx",
+     [](input_source& in, field_stage& stage, const import_options& options) {
+         return read_xlsx_rows(in, stage, {options.sheet, options.skip_hidden});
+     },
+     check_settings::shape::table, false, true},
 };
 
 // The --format names, in the table's order.
@@ -97,7 +121,7 @@ int write_rows(import_target& target, const import_checks& checks) {
             say(refusal(problems.size()).text);
             return input_refused;
         }
-        if (int status = target.write(slots, placed); status != import_target::write_again)
+        if (int status = target.write(slots, placed, checks.sheet()); status != import_target::write_again)
             return status;
     }
 }
@@ -114,6 +138,19 @@ int import_file(const import_options& options) {
         say(fmt::format("--encoding 只用于 CSV：{} 总是 UTF-8", kind->name));
         return trouble;
     }
+    if (!options.separator.empty() && kind->name != "csv") {
+        say("--separator 只用于 CSV：" + std::string(kind->name) +
+            (kind->name == "tsv" ? " 总是用制表符" : " 没有分隔符"));
+        return trouble;
+    }
+    if (options.skip_hidden && !kind->has_sheets) {
+        say("--skip-hidden 只用于 .xlsx 工作簿：" + std::string(kind->name) + " 没有隐藏的行");
+        return trouble;
+    }
+    if (!options.sheet.empty() && !kind->has_sheets) {
+        say("--sheet 只用于 .xlsx 工作簿：" + std::string(kind->name) + " 没有工作表");
+        return trouble;
+    }
     utf8_converter converter;
     if (!options.encoding.empty() && !converter.open(options.encoding)) {
         say("不认识的编码“" + shown(options.encoding) + "”（iconv --list 列出可用的编码）");
@@ -126,12 +163,12 @@ int import_file(const import_options& options) {
     if (!input.open(options.input, &converter))
         return trouble;
     import_checks checks({kind->rows, input.name(), target.merged_into(), options.cut, options.join_lines,
-                          options.trim, options.into, options.force});
+                          options.trim, options.dates, options.all, options.into, options.force});
     checking_sink sink(checks, [](const import_message& message) { say(message.text); });
     bool keys = kind->rows == check_settings::shape::objects;
     field_stage stage(keys ? field_stage::naming::keys : field_stage::naming::labels, options.skip_unknown,
                       sink);
-    if (kind->read(input, stage) == read_end::failed)
+    if (kind->read(input, stage, options) == read_end::failed)
         return trouble;
     if (!sink.finish(stage.what_was_left_out()))
         return input_refused;
@@ -183,6 +220,16 @@ subcommand_table import_table(import_options& options) {
 给出一条警告（“统计不会计入：
 …前面有空格”），内容照原样导入。
 要保留的前后空白（很少有）不要用它。)"),
+            switch_row(
+                "--dates",
+                "出生年月日里 1990年5月1日、1990-5-1、1990/05/01、1990.5.1 这样的日期改写成 1990.05.01",
+                options.dates,
+                R"(出生年月日里按别的写法输入的日期改写成登记程序的写法：
+1990年5月1日、1990 年 5 月 1 日、1990\-5\-1、1990/05/01、1990.5.1 都成为 1990.05.01，
+只有年月的（1990年1月、1990.01、1990\-1）成为 1990.01；
+年份要有四位，月和日要是真有的日子，读不准的照原样留下。
+最后用一条警告说明改了多少个。
+不给时什么都不改写（导出再导入仍得到相同的字节）。)"),
             switch_row("--join-lines",
                        "文字里的换行（CR LF、LF 或 CR）换成一个空格；不给时，含 LF 的文字被拒绝",
                        options.join_lines,
@@ -213,6 +260,28 @@ subcommand_table import_table(import_options& options) {
 个人电子邮箱或出生年月日
 含有遮盖的标记 *
 （见下面的“遮盖”）。)"),
+            choice_row("--separator", {",", ";", "tab"},
+                       "CSV 的分隔符（默认从表头那一行看出逗号、分号或制表符）", options.separator,
+                       R"(CSV 的分隔符：逗号、分号或 tab（制表符）。
+不给时，从前 {header_rows} 行里有“编号”的那一行看出是逗号、分号还是制表符
+（LibreOffice 和一些地区的 Excel 存的 CSV 用分号）；都看不出时按逗号读，并给出警告。
+扩展名是 .tsv 的文件和 \-\-format tsv 总是用制表符。)"),
+            switch_row("--skip-hidden", "略去工作簿里隐藏的（或被筛选掉的）行，给出一条警告",
+                       options.skip_hidden,
+                       R"(略去工作簿里隐藏的行和被筛选掉的行，并用一条警告列出它们。
+不给时这些行也读，警告同样列出它们；隐藏的列里有内容的，也给出警告。)"),
+            switch_row("--all", "列出全部警告（默认每一类只列出前 {listed} 条，其余只说条数）", options.all,
+                       R"(列出全部警告。不给时，同一类的警告
+（如“电子表格的日期”“截短”）只列出前 {listed} 条，
+其余的用一条警告说明还有多少条。)"),
+            value_row("--sheet", "工作表", "读哪张工作表：名字，或从 1 起的序号（默认见下）", options.sheet,
+                      R"(每个工作簿读哪张工作表：名字，或从 1 起的序号
+（先按名字找，名为“2024”的工作表按名字取）；
+隐藏的工作表只有这样指明才读，并给出警告。
+不给时，读第一张可见、前 {header_rows} 行里有一格是“编号”的工作表
+（放在前面的说明页之类略过，并给出警告）；
+有几张这样的工作表时，读打开时显示的那张（若是其中之一）。
+工作簿不止一张工作表时，消息和最后一行都写明读的是哪一张。)"),
             value_row("--into", "文件", "目标数据文件（默认为当前目录下的 {data_file}）", options.into,
                       R"(目标数据文件，默认为当前目录下的
 .IR {data_file} 。
