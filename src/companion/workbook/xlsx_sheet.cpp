@@ -244,12 +244,12 @@ struct merged_range {
     int first_column = 0;
     int last_column = 0;
     std::string value;  // its first cell's text, once that row is read
-
-    std::string name() const {
-        return column_letters(first_column) + std::to_string(first_row) + ":" + column_letters(last_column) +
-               std::to_string(last_row);
-    }
 };
+
+std::string range_name(const merged_range& range) {
+    return column_letters(range.first_column) + std::to_string(range.first_row) + ":" +
+           column_letters(range.last_column) + std::to_string(range.last_row);
+}
 
 std::optional<merged_range> merged_range_of(std::string_view reference) {
     std::size_t colon = reference.find(':');
@@ -495,7 +495,7 @@ private:
 
     static std::string merge_warning(const merged_range& range) {
         std::string first = column_letters(range.first_column);
-        std::string said = "单元格 " + range.name() + " 是合并的，";
+        std::string said = "单元格 " + range_name(range) + " 是合并的，";
         if (range.last_row > range.first_row)
             said += "第 " + std::to_string(range.first_row) + " 至 " + std::to_string(range.last_row) +
                     " 行都读作它的值“" + cut_short(range.value) + "”";
