@@ -80,7 +80,7 @@ TEST_F(import_save_test, a_failed_write_leaves_a_present_target_as_it_was) {
             jd::import_options options;
             options.replace = true;
             options.into = target;
-            options.input = "in.csv";
+            options.inputs = {"in.csv"};
             std::string said = failed_import(failing, options);
             EXPECT_NE(said.find(std::string(failing.step) + "失败：" + failing.reason), std::string::npos)
                 << said;
@@ -94,7 +94,7 @@ TEST_F(import_save_test, a_failed_write_creates_no_target) {
     for (const failing_step& failing : failing_steps) {
         SCOPED_TRACE(failing.step);
         jd::import_options options;
-        options.input = "in.csv";
+        options.inputs = {"in.csv"};
         std::string said = failed_import(failing, options);
         EXPECT_NE(said.find("什么都没有写入"), std::string::npos) << said;
         EXPECT_EQ(files_in("."), std::vector<std::string>{"in.csv"});

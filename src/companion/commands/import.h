@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "record/datafile.h"
 
@@ -18,7 +19,9 @@ struct import_options {
     bool trim = false;          // blanks are taken off both ends of every text
     bool force = false;         // write beside a running register, or over a file that is no data file
     std::string into = data_file_name;  // the target
-    std::string input;                  // a path, or "-" for standard input
+    bool dry_run = false;               // everything checked, what would be written shown, nothing written
+    bool skip_unreadable = false;       // documents that cannot be read are named and left out
+    std::vector<std::string> inputs;    // paths, folders of documents, or "-" for standard input
 };
 
 // Runs the import; the exit status.

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "companion/cli/subcommands.h"
+#include "companion/commands/show.h"
 #include "companion/data_table.h"
 #include "companion/exit_status.h"
 #include "companion/formats.h"
@@ -181,6 +182,10 @@ void add_show(CLI::App& app, int& status) {
         "退出状态：0 完成，1 没有匹配的简历，2 用法错误、文件无法读取或不足 " +
         image_size() + " 字节。");
     sub->callback([options, &status] { status = show(*options); });
+}
+
+void append_resume_card(std::string& out, int slot_index, const struct person& resume) {
+    append_card(out, slot_index, resume);
 }
 
 }  // namespace jd
