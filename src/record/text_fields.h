@@ -19,9 +19,9 @@ constexpr std::string_view id_label = "编号";
 struct label_list {
     const std::string_view* first = nullptr;
     std::size_t count = 0;
-    constexpr const std::string_view* begin() const { return first; }
-    constexpr const std::string_view* end() const { return first + count; }
 };
+constexpr const std::string_view* begin(const label_list& list) { return list.first; }
+constexpr const std::string_view* end(const label_list& list) { return list.first + list.count; }
 
 template <std::size_t n>
 constexpr label_list labels_of(const std::string_view (&words)[n]) {

@@ -8,11 +8,11 @@
 
 #include <dirent.h>
 #include <sys/stat.h>
-#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <array>
+#include <ctime>
 #include <iostream>
 #include <map>
 
@@ -41,27 +41,27 @@ namespace {
 struct input_kind {
     std::string_view name;                       // as --format names it
     std::array<std::string_view, 3> extensions;  // of an input in this format, in lower case
-    check_settings::shape rows;                  // what its rows look like to the checks
     read_end (*read)(input_source& in, row_sink& sink);
-    bool has_encodings;  // whether --encoding applies
     std::optional<document_format> document;
+    check_settings::shape rows;  // what its rows look like to the checks
+    bool has_encodings;          // whether --encoding applies
 };
 // A workbook with macros (.xlsm) or a template (.xltx) holds its sheets as
 // a workbook does; nothing in it is run. A .txt is a document, or a table
 // when its first line is a tab-separated header.
 const input_kind input_kinds[] = {
-    {"csv", {".csv"}, check_settings::shape::table, read_csv_rows, true, std::nullopt},
-    {"json", {".json"}, check_settings::shape::objects, read_json_rows, false, std::nullopt},
-    {"xlsx", {".xlsx", ".xlsm", ".xltx"}, check_settings::shape::table, read_xlsx_rows, false, std::nullopt},
+    {"csv", {".csv"}, read_csv_rows, std::nullopt, check_settings::shape::table, true},
+    {"json", {".json"}, read_json_rows, std::nullopt, check_settings::shape::objects, false},
+    {"xlsx", {".xlsx", ".xlsm", ".xltx"}, read_xlsx_rows, std::nullopt, check_settings::shape::table, false},
     {"docx",
      {".docx", ".docm", ".dotx"},
-     check_settings::shape::table,
      nullptr,
-     false,
-     document_format::docx},
-    {"odt", {".odt", ".ott"}, check_settings::shape::table, nullptr, false, document_format::odt},
-    {"pdf", {".pdf"}, check_settings::shape::table, nullptr, false, document_format::pdf},
-    {"txt", {".txt", ".text"}, check_settings::shape::table, read_tab_rows, true, document_format::txt},
+     document_format::docx,
+     check_settings::shape::table,
+     false},
+    {"odt", {".odt", ".ott"}, nullptr, document_format::odt, check_settings::shape::table, false},
+    {"pdf", {".pdf"}, nullptr, document_format::pdf, check_settings::shape::table, false},
+    {"txt", {".txt", ".text"}, read_tab_rows, document_format::txt, check_settings::shape::table, true},
 };
 
 // Documents import does not read, by their extension, and what to do.

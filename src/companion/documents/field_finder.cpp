@@ -340,8 +340,12 @@ struct pair {
 struct parsed_cell {
     std::string lead;  // text before the first label (the whole cell when it has none)
     std::vector<pair> pairs;
-    bool bare_label() const { return lead.empty() && pairs.size() == 1 && pairs[0].value.empty(); }
 };
+
+// A label alone, with nothing beside it.
+bool bare_label(const parsed_cell& cell) {
+    return cell.lead.empty() && cell.pairs.size() == 1 && cell.pairs[0].value.empty();
+}
 
 std::string value_between(std::string_view text, std::size_t begin, std::size_t end) {
     std::string value = tidied(text.substr(begin, end - begin));
@@ -585,9 +589,9 @@ private:
     void shapes(std::string_view text);
     bool dated_line(const std::vector<std::string>& cells);
     std::string next_value(std::size_t& index);
-    bool starts_with_label(std::string_view cell) const;
+    static bool starts_with_label(std::string_view cell);
     void title(std::string_view line);
-    void warn(std::size_t field, std::string text);
+    void warn(std::size_t field, const std::string& text);
     void finish_education();
     void finish_work();
     void fit(std::size_t field);
@@ -604,7 +608,7 @@ private:
     bool in_job_ = false;  // the lines after a dated line of a work section are its duties
 };
 
-void finder::warn(std::size_t field, std::string text) {
+void finder::warn(std::size_t field, const std::string& text) {
     out_.warnings.push_back(std::string(text_fields[field].label) + ": " + text);
 }
 
@@ -719,7 +723,7 @@ void finder::shapes(std::string_view text) {
     }
 }
 
-bool finder::starts_with_label(std::string_view cell) const {
+bool finder::starts_with_label(std::string_view cell) {
     std::optional<label_at> found = label_starting(cell, blanks_before(cell));
     return found && stands_at_start(*found, cell);
 }
@@ -898,7 +902,7 @@ bool finder::read_header_row(std::size_t& index) {
     std::vector<const label*> names;
     for (const std::string& cell : cells) {
         parsed_cell parsed = parse_cell(cell);
-        if (!parsed.bare_label())
+        if (!bare_label(parsed))
             return false;
         names.push_back(parsed.pairs[0].where.which);
     }
@@ -957,7 +961,7 @@ void finder::read_line(std::size_t& index) {
     }
     if (!parsed.lead.empty())
         shapes(parsed.lead);
-    if (parsed.bare_label()) {
+    if (bare_label(parsed)) {
         const label& which = *parsed.pairs[0].where.which;
         if (which.opens != section::none) {
             section_ = which.opens;

@@ -2,6 +2,7 @@
 
 #include <utf8proc.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <vector>
@@ -87,8 +88,7 @@ std::string tidied(std::string_view text) {
     std::string out;
     std::int32_t before = 0;  // the last character kept, not a blank
     bool blank_waiting = false;
-    for (std::size_t k = 0; k < chars.size(); ++k) {
-        const character& each = chars[k];
+    for (const character& each : chars) {
         if (is_blank(each.code)) {
             blank_waiting = !out.empty();
             continue;
@@ -316,11 +316,10 @@ bool years_shaped(std::string_view text) {
     if (!number)
         return false;
     std::string_view rest = std::string_view(folded).substr(at);
-    for (std::string_view unit :
-         {"年", "年以上", "年+", "+年", "years", "year", "yrs", "+years", "years+", "多年", "余年", "餘年"})
-        if (rest == unit)
-            return true;
-    return false;
+    constexpr std::string_view units[] = {"年",  "年以上", "年+",    "+年",  "years", "year",
+                                          "yrs", "+years", "years+", "多年", "余年",  "餘年"};
+    return std::any_of(std::begin(units), std::end(units),
+                       [&](std::string_view unit) { return rest == unit; });
 }
 
 std::optional<std::string_view> job_category(std::string_view text) {

@@ -1,5 +1,6 @@
 #include "companion/documents/office_text.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -10,10 +11,7 @@ namespace {
 constexpr std::size_t max_text_bytes = std::size_t{1} << 20U;
 
 bool is_one_of(std::string_view name, std::initializer_list<std::string_view> names) {
-    for (std::string_view each : names)
-        if (name == each)
-            return true;
-    return false;
+    return std::any_of(names.begin(), names.end(), [&](std::string_view each) { return name == each; });
 }
 
 // The parts of one document, read one after another into the same text.
@@ -98,7 +96,8 @@ private:
 
     void start_docx(std::string_view name, const char** attributes) {
         if (is_one_of(name,
-                      {"del", "instrText", "Fallback", "delInstrText", "moveFrom", "footnoteReference"})) {
+                      {"del", "instrText", "Fallback", "delInstrText", "moveFrom", "footnoteReference"}) ||
+            (name == "sdtContent" && !placeholders_.empty() && placeholders_.back())) {
             skip();
         } else if (name == "body") {
             text_body_ = true;
@@ -119,8 +118,6 @@ private:
             placeholders_.push_back(false);
         } else if (name == "showingPlcHdr" && !placeholders_.empty()) {
             placeholders_.back() = true;
-        } else if (name == "sdtContent" && !placeholders_.empty() && placeholders_.back()) {
-            skip();
         } else if (name == "tbl") {
             tables_.push_back(tables_.empty() ? 0 : 1);
         } else if (name == "tc") {
@@ -243,9 +240,12 @@ public:
         std::string_view target = attribute(attributes, "Target");
         bool header = type.size() >= 7 && type.substr(type.size() - 7) == "/header";
         if (header && !target.empty() && target.find("..") == std::string_view::npos && target[0] != '/')
-            parts.push_back("word/" + std::string(target));
+            parts_.push_back("word/" + std::string(target));
     }
-    std::vector<std::string> parts;
+    const std::vector<std::string>& parts() const { return parts_; }
+
+private:
+    std::vector<std::string> parts_;
 };
 
 std::optional<refusal> read_docx(const zip_container& zip, document_text& out) {
@@ -257,9 +257,9 @@ std::optional<refusal> read_docx(const zip_container& zip, document_text& out) {
     if (zip.has("word/_rels/document.xml.rels"))
         if (std::optional<refusal> why = zip.parse("word/_rels/document.xml.rels", headers))
             return why;
-    for (std::size_t k = 0; k < headers.parts.size() && k < 6; ++k)
-        if (zip.has(headers.parts[k]))
-            if (std::optional<refusal> why = zip.parse(headers.parts[k], handler))
+    for (std::size_t k = 0; k < headers.parts().size() && k < 6; ++k)
+        if (zip.has(headers.parts()[k]))
+            if (std::optional<refusal> why = zip.parse(headers.parts()[k], handler))
                 return why;
     if (std::optional<refusal> why = zip.parse(main, handler))
         return why;

@@ -2,16 +2,16 @@
 
 #include <fcntl.h>
 #include <poll.h>
-#include <signal.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
-#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
+#include <csignal>
 #include <cstdlib>
+#include <ctime>
 #include <vector>
 
 #include "companion/documents/field_values.h"
@@ -27,7 +27,10 @@ constexpr int child_wall_seconds = 15;
 constexpr std::size_t max_output_bytes = std::size_t{1} << 20U;
 
 struct box {
-    double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    double x0 = 0;
+    double y0 = 0;
+    double x1 = 0;
+    double y1 = 0;
 };
 
 struct word {
@@ -58,15 +61,15 @@ class layout_handler : public xml_handler {
 public:
     void start(std::string_view name, const char** attributes) override {
         if (name == "page") {
-            pages.emplace_back();
-            ++page_count;
-        } else if (name == "block" && !pages.empty()) {
-            pages.back().blocks.push_back({box_of(attributes), {}});
-        } else if (name == "line" && !pages.empty() && !pages.back().blocks.empty()) {
-            pages.back().blocks.back().lines.emplace_back();
-        } else if (name == "word" && !pages.empty() && !pages.back().blocks.empty() &&
-                   !pages.back().blocks.back().lines.empty()) {
-            pages.back().blocks.back().lines.back().push_back({box_of(attributes), {}});
+            pages_.emplace_back();
+            ++page_count_;
+        } else if (name == "block" && !pages_.empty()) {
+            pages_.back().blocks.push_back({box_of(attributes), {}});
+        } else if (name == "line" && !pages_.empty() && !pages_.back().blocks.empty()) {
+            pages_.back().blocks.back().lines.emplace_back();
+        } else if (name == "word" && !pages_.empty() && !pages_.back().blocks.empty() &&
+                   !pages_.back().blocks.back().lines.empty()) {
+            pages_.back().blocks.back().lines.back().push_back({box_of(attributes), {}});
             in_word_ = true;
         }
     }
@@ -76,12 +79,14 @@ public:
     }
     void text(std::string_view data) override {
         if (in_word_)
-            pages.back().blocks.back().lines.back().back().text.append(data);
+            pages_.back().blocks.back().lines.back().back().text.append(data);
     }
-    std::vector<page_blocks> pages;
-    int page_count = 0;
+    const std::vector<page_blocks>& pages() const { return pages_; }
+    int page_count() const { return page_count_; }
 
 private:
+    std::vector<page_blocks> pages_;
+    int page_count_ = 0;
     bool in_word_ = false;
 };
 
@@ -117,8 +122,12 @@ std::optional<double> gutter_of(const std::vector<fragment>& all) {
     double width = 0;
     for (const fragment& each : all)
         width = std::max(width, each.right);
-    for (double x = width * 0.2; x < width * 0.8; x += 2.0) {
-        bool crossed = false, left = false, right = false, shared = false;
+    for (int step = static_cast<int>(width * 0.1); step < static_cast<int>(width * 0.4); ++step) {
+        double x = step * 2.0;
+        bool crossed = false;
+        bool left = false;
+        bool right = false;
+        bool shared = false;
         for (const fragment& each : all) {
             crossed = crossed || (each.left < x && each.right > x);
             left = left || each.right <= x;
@@ -177,6 +186,7 @@ bool continues(const std::vector<fragment>& row, std::vector<page_cell>& above) 
 
 void flush(std::vector<page_cell>& cells, document_text& out) {
     std::vector<std::string> texts;
+    texts.reserve(cells.size());
     for (page_cell& cell : cells)
         texts.push_back(std::move(cell.text));
     add_line(out, std::move(texts));
@@ -213,7 +223,8 @@ void add_page(const page_blocks& page, document_text& out) {
     std::vector<page_cell> cells;
     for (std::size_t k = 0; k < all.size();) {
         std::vector<fragment> row{all[k]};
-        double middle_low = all[k].top, middle_high = all[k].bottom;
+        double middle_low = all[k].top;
+        double middle_high = all[k].bottom;
         std::size_t next = k + 1;
         while (next < all.size() && side(all[next]) == side(all[k]) &&
                (all[next].top + all[next].bottom) / 2 > middle_low &&
@@ -266,7 +277,8 @@ std::optional<std::string> run_pdftotext(const std::string& path, std::string& o
     close(pipe_ends[1]);
     struct timespec start {};
     clock_gettime(CLOCK_MONOTONIC, &start);
-    bool too_much = false, too_slow = false;
+    bool too_much = false;
+    bool too_slow = false;
     char chunk[65536];
     for (;;) {
         struct timespec now {};
@@ -331,9 +343,9 @@ std::optional<std::string> lines_of_layout(std::string_view xhtml, document_text
     layout_handler handler;
     if (std::optional<refusal> why = parse_xml_bytes(xhtml.substr(root), "pdftotext 的输出", handler))
         return why->text;
-    for (std::size_t p = 0; p < handler.pages.size() && p < pdf_page_limit; ++p)
-        add_page(handler.pages[p], out);
-    if (handler.page_count > pdf_page_limit)
+    for (std::size_t p = 0; p < handler.pages().size() && p < pdf_page_limit; ++p)
+        add_page(handler.pages()[p], out);
+    if (handler.page_count() > pdf_page_limit)
         out.warnings.push_back("超过 " + std::to_string(pdf_page_limit) + " 页，只读了前 " +
                                std::to_string(pdf_page_limit) + " 页");
     return std::nullopt;
