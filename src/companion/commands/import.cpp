@@ -161,7 +161,9 @@ bool add_folder(const std::string& folder, std::vector<input_item>& items) {
 bool expand_inputs(const import_options& options, std::vector<input_item>& items) {
     for (const std::string& input : options.inputs) {
         struct stat st {};
-        if (input != "-" && stat(input.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
+        const input_kind* named = kind_of("", input);
+        bool sheet_named = named && !named->document;  // "folder.csv" is refused as a folder, not opened
+        if (input != "-" && !sheet_named && stat(input.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
             if (!add_folder(input, items))
                 return false;
             continue;
