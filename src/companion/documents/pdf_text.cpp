@@ -165,7 +165,8 @@ std::vector<page_cell> cells_of(std::vector<fragment> row) {
 // Whether a row of fragments continues the cells of a table row above:
 // each fragment stands under one of them, right below its last line.
 bool continues(const std::vector<fragment>& row, std::vector<page_cell>& above) {
-    if (above.size() < 2)
+    // A wrapped cell's next line never fills every column of the row.
+    if (above.size() < 2 || row.size() >= above.size())
         return false;
     for (const fragment& each : row) {
         bool under = std::any_of(above.begin(), above.end(), [&](const page_cell& cell) {
