@@ -11,7 +11,7 @@
 # fuzz:  test, and clang with its sanitizer and fuzzer runtimes.
 set -euo pipefail
 
-build=(cmake ninja-build g++ libcli11-dev rapidjson-dev libutf8proc-dev pkg-config libxlsxwriter-dev
+build=(cmake ninja-build g++ libcli11-dev libfmt-dev rapidjson-dev libutf8proc-dev pkg-config libxlsxwriter-dev
        libzip-dev zlib1g-dev libexpat1-dev poppler-utils)
 test=("${build[@]}" nlohmann-json3-dev libgtest-dev libgmock-dev libbenchmark-dev valgrind clang-format
       clang-tidy binutils dpkg-dev file lintian man-db groff-base gzip python3 python3-html5lib

@@ -1,7 +1,8 @@
 // The CSV reader: a record that is one simple line is taken whole, the rest
-// byte by byte. Both must hand the sink the same rows, lines and refusals,
-// however the reads divide the input, so inputs read whole are compared
-// with the same inputs read a byte at a time.
+// byte by byte. Both must hand the stage the same records, lines and
+// refusals, however the reads divide the input, so inputs read whole are
+// compared with the same inputs read a byte at a time. The stage finds the
+// header among the first records.
 #include <gtest/gtest.h>
 
 #include <cstddef>
@@ -18,8 +19,8 @@ namespace {
 
 std::vector<std::string> read_in_pieces(std::string_view text, std::size_t piece_bytes) {
     jd::input_source in(text, piece_bytes);
-    row_recorder sink;
-    jd::read_end end = jd::read_csv_rows(in, sink);
+    staged_recorder sink;
+    jd::read_end end = jd::read_csv_rows(in, sink.stage);
     sink.lines.push_back(end == jd::read_end::finished ? "finished" : "refused");
     return sink.lines;
 }
@@ -95,20 +96,19 @@ TEST(csv_rows_test, the_header_is_the_first_record_with_an_id_cell_among_the_fir
     };
     const std::vector<header_case> cases{
         {"2024年简历汇总,\n,\n\"制表\n人事部\"\n编号,姓名\n1,x\n",
-         {"skipped above 5: 1 3", "header 5: [编号] [姓名]", "row 6 in order: [编号|0|1|-] [姓名|0|x|-]",
-          "finished"}},
+         {"skipped above 5: 1 3", "header 5:", "row 6: [编号|0|1|-] [姓名|0|x|-]", "finished"}},
         {nine_notes + "姓名,编号\n张三,7\n",
-         {"skipped above 10: 1 2 3 4 5 6 7 8 9", "header 10: [姓名] [编号]",
-          "row 11 in order: [姓名|0|张三|-] [编号|0|7|-]", "finished"}},
+         {"skipped above 10: 1 2 3 4 5 6 7 8 9", "header 10:", "row 11: [编号|0|7|-] [姓名|0|张三|-]",
+          "finished"}},
         {nine_notes + "说明10\n编号\n7\n",  // none among the first ten: the first is the header
-         {"header 1: [说明1]", "row 2 in order: [说明1|0|说明2|-]", "row 3 in order: [说明1|0|说明3|-]",
-          "row 4 in order: [说明1|0|说明4|-]", "row 5 in order: [说明1|0|说明5|-]",
-          "row 6 in order: [说明1|0|说明6|-]", "row 7 in order: [说明1|0|说明7|-]",
-          "row 8 in order: [说明1|0|说明8|-]", "row 9 in order: [说明1|0|说明9|-]",
-          "row 10 in order: [说明1|0|说明10|-]", "row 11 in order: [说明1|0|编号|-]",
-          "row 12 in order: [说明1|0|7|-]", "finished"}},
+         {"header 1: problem: 未知的列名“说明1”（列名见 jianli-data export 的表头；不要的列可用 "
+          "--skip-unknown "
+          "略去） problem: 缺少“编号”列：前 10 行里没有一格是“编号”，所以第 1 行被当作表头",
+          "row 2:", "row 3:", "row 4:", "row 5:", "row 6:", "row 7:", "row 8:", "row 9:", "row 10:",
+          "row 11:", "row 12:", "finished"}},
         {"姓名,备注\n张三\n",
-         {"header 1: [姓名] [备注]", "row 2: problem : 有 1 个字段，表头有 2 个", "finished"}},
+         {"header 1: problem: 缺少“编号”列：前 10 行里没有一格是“编号”，所以第 1 行被当作表头",
+          "row 2: problem : 有 1 个字段，表头有 2 个", "finished"}},
     };
     for (const header_case& one : cases) {
         expect_same_however_read(one.text);
@@ -116,11 +116,10 @@ TEST(csv_rows_test, the_header_is_the_first_record_with_an_id_cell_among_the_fir
     }
 }
 
-TEST(csv_rows_test, a_simple_rows_cells_are_in_the_headers_order) {
-    EXPECT_EQ(
-        read_in_pieces("编号,姓名\r\n1,张三\r\n\r\n3,\r\n", SIZE_MAX),
-        (std::vector<std::string>{"header 1: [编号] [姓名]", "row 2 in order: [编号|0|1|-] [姓名|0|张三|-]",
-                                  "row 4 in order: [编号|0|3|-] [姓名|0||-]", "finished"}));
+TEST(csv_rows_test, a_simple_rows_cells_are_the_headers_fields) {
+    EXPECT_EQ(read_in_pieces("编号,姓名\r\n1,张三\r\n\r\n3,\r\n", SIZE_MAX),
+              (std::vector<std::string>{"header 1:", "row 2: [编号|0|1|-] [姓名|0|张三|-]",
+                                        "row 4: [编号|0|3|-] [姓名|0||-]", "finished"}));
 }
 
 }  // namespace

@@ -110,15 +110,7 @@ TEST(field_finder_test, a_second_different_value_is_a_warning_naming_both) {
     EXPECT_NE(resume.warnings[0].find("13900001111"), std::string::npos);
 }
 
-TEST(field_values_test, dates_phones_degrees_and_blanks_on_the_register_s_conventions) {
-    EXPECT_EQ(jd::register_date("1990年1月2日"), "1990.01.02");
-    EXPECT_EQ(jd::register_date("1990 年 1 月 2 日"), "1990.01.02");
-    EXPECT_EQ(jd::register_date("1990-1-2"), "1990.01.02");
-    EXPECT_EQ(jd::register_date("1990/01/02"), "1990.01.02");
-    EXPECT_EQ(jd::register_date("1990年1月"), "1990.01");
-    EXPECT_EQ(jd::register_date("1990.01"), "1990.01");
-    EXPECT_EQ(jd::register_date("1990.13.01"), std::nullopt);
-    EXPECT_EQ(jd::register_date("90后"), std::nullopt);
+TEST(field_values_test, phones_degrees_and_blanks_on_the_register_s_conventions) {
     EXPECT_EQ(jd::phone_value("+86 138-0000-1234"), "13800001234");
     EXPECT_EQ(jd::phone_value("010-1234 5678"), "010-1234 5678");
     EXPECT_EQ(jd::phone_value("见附件"), std::nullopt);

@@ -34,13 +34,14 @@ struct outcome {
 outcome import_csv(const std::string& text, const jd::table* base = nullptr, bool skip_unknown = false) {
     outcome out;
     jd::input_source in(text);
-    jd::import_checks checks({jd::check_settings::shape::table, "in.csv", base, false, false, skip_unknown});
+    jd::import_checks checks({jd::check_settings::shape::table, "in.csv", base, false, false, false});
     jd::checking_sink sink(checks, [&](const jd::import_message& message) {
         out.messages += message.text + "\n";
         out.kinds.push_back(message.what);
     });
-    jd::read_csv_rows(in, sink);
-    out.accepted = sink.finish();
+    jd::field_stage stage(jd::field_stage::naming::labels, skip_unknown, sink);
+    jd::read_csv_rows(in, stage);
+    out.accepted = sink.finish(stage.what_was_left_out());
     if (!out.accepted)
         return out;
     jd::import_messages problems =
@@ -107,13 +108,14 @@ TEST(import_checks_test, columns_are_taken_from_the_headers_places) {
 // the input up at the thousandth problem, however long it is.
 TEST(import_checks_test, each_call_returns_its_own_messages_up_to_the_problem_limit) {
     jd::import_checks checks({jd::check_settings::shape::table, "in.csv", nullptr, false, false, false});
-    EXPECT_TRUE(checks.header(1, {"编号", "姓名"}).empty());
+    EXPECT_TRUE(checks.header(1, {}).empty());
+    const jd::raw_cell id{jd::raw_cell::kind::text, "x", std::nullopt, false};
+    const jd::raw_cell name{jd::raw_cell::kind::text, "甲", std::nullopt, false};
     jd::raw_row row;
     row.number = 2;
     row.location = ":2";
-    row.cells = {{"编号", jd::raw_cell::kind::text, "x", std::nullopt},
-                 {"姓名", jd::raw_cell::kind::text, "甲", std::nullopt}};
-    row.in_header_order = true;
+    row.fields[jd::id_column] = &id;
+    row.fields[jd::first_text_column] = &name;
     for (int n = 1; n < 1000; ++n) {
         const jd::import_messages& said = checks.row(row);
         ASSERT_EQ(said.size(), 1U) << n;
@@ -125,7 +127,7 @@ TEST(import_checks_test, each_call_returns_its_own_messages_up_to_the_problem_li
     EXPECT_EQ(last[1].what, kind::verdict);
     EXPECT_EQ(last[1].text, "in.csv: 已有 1000 处问题，这不像一份简历文件；不再检查，什么都没有写入");
     EXPECT_FALSE(checks.wants_more());
-    EXPECT_TRUE(checks.finish().empty());
+    EXPECT_TRUE(checks.finish({}).empty());
     EXPECT_FALSE(checks.accepted());
 
     std::string many = "编号\n";

@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "companion/text/whole_number.h"
 #include "companion/workbook/number_format.h"
 #include "companion/workbook/xlsx_values.h"
 
@@ -427,7 +428,7 @@ TEST(number_format_test, numbers_read_as_from_chars_reads_them) {
         {"4.9406564584124654e-324", 4.9406564584124654e-324},
     };
     for (const auto& [text, value] : cases)
-        EXPECT_EQ(jd::number_value(text), value) << text;
+        EXPECT_EQ(jd::whole_number<double>(text), value) << text;
 }
 
 }  // namespace

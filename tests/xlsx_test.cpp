@@ -92,9 +92,10 @@ std::string repeated(const std::string& text, int times) {
     return out;
 }
 
+// The workbook read through the stage.
 row_recorder read(const std::string& bytes, jd::read_end expected = jd::read_end::finished) {
-    row_recorder sink;
-    EXPECT_EQ(jd::read_xlsx_bytes(bytes, sink), expected);
+    staged_recorder sink;
+    EXPECT_EQ(jd::read_xlsx_bytes(bytes, sink.stage), expected);
     return sink;
 }
 
@@ -179,7 +180,7 @@ TEST(xlsx_reader_test, inline_and_rich_shared_strings_and_cells_without_referenc
                        "<row><c r=\"C5\" t=\"inlineStr\"><is><r><t>a</t></r><r><t>b</t></r></is></c></row>";
     row_recorder sink = read(workbook(rows, strings));
     EXPECT_EQ(sink.header_number, 1U);
-    EXPECT_EQ(sink.columns, (std::vector<std::string>{"编号", "姓名", "备注"}));
+    EXPECT_TRUE(sink.header_notes.empty());  // every name the register's
     ASSERT_EQ(sink.rows.size(), 3U);
     EXPECT_EQ(sink.rows[0].number, 2U);
     EXPECT_EQ(sink.rows[0].cells,
@@ -297,7 +298,7 @@ TEST(xlsx_reader_test, rows_and_the_header) {
         "<row r=\"7\"><c r=\"B7\"><v>7</v></c><c r=\"C7\"><v>8</v></c><c r=\"E7\" t=\"b\"><v>1</v></c></row>";
     row_recorder sink = read(workbook(rows));
     EXPECT_EQ(sink.header_number, 2U);
-    EXPECT_EQ(sink.columns, (std::vector<std::string>{"编号", "姓名"}));
+    EXPECT_TRUE(sink.header_notes.empty());
     ASSERT_EQ(sink.rows.size(), 1U);
     EXPECT_EQ(sink.rows[0].number, 7U);
     EXPECT_EQ(sink.rows[0].cells, (std::map<std::string, std::string>{{"编号", "7"}}));
@@ -311,9 +312,9 @@ TEST(xlsx_reader_test, rows_and_the_header) {
 TEST(xlsx_reader_test, stops_when_the_sink_says_so) {
     std::string rows = std::string(header_row) + "<row r=\"2\"><c r=\"A2\"><v>1</v></c></row>" +
                        "<row r=\"3\"><c r=\"A3\"><v>2</v></c></row>";
-    row_recorder sink;
+    staged_recorder sink;
     sink.rows_wanted = 1;
-    EXPECT_EQ(jd::read_xlsx_bytes(workbook(rows), sink), jd::read_end::finished);
+    EXPECT_EQ(jd::read_xlsx_bytes(workbook(rows), sink.stage), jd::read_end::finished);
     EXPECT_EQ(sink.rows.size(), 1U);
 }
 
@@ -407,7 +408,7 @@ TEST(xlsx_reader_test, nothing_is_handed_on_after_the_parse_stops) {
         read(with_part(header_row, "xl/worksheets/sheet1.xml", "<sheetData><c><v>1</v></c><row r=\"u\"/>"),
              jd::read_end::refused);
     EXPECT_EQ(sink.problems, std::vector<std::string>{"1: 第 1 行的行号“u”不是有效的行号：工作表已损坏"});
-    EXPECT_TRUE(sink.columns.empty());
+    EXPECT_EQ(sink.header_number, 0U);
     EXPECT_TRUE(sink.rows.empty());
 }
 
@@ -583,8 +584,8 @@ TEST(xlsx_reader_test, a_file_and_a_stream) {
     ASSERT_TRUE(file.open(path, nullptr));
     jd::input_source stream(bytes);
     for (jd::input_source* in : {&file, &stream}) {
-        row_recorder sink;
-        EXPECT_EQ(jd::read_xlsx_rows(*in, sink), jd::read_end::finished);
+        staged_recorder sink;
+        EXPECT_EQ(jd::read_xlsx_rows(*in, sink.stage), jd::read_end::finished);
         ASSERT_EQ(sink.rows.size(), 1U);
         EXPECT_EQ(sink.rows[0].cells["编号"], "7");
     }
@@ -607,8 +608,8 @@ TEST(xlsx_export_test, reads_back_as_it_was_written) {
     std::optional<std::string> bytes = jd::xlsx_workbook(slots);
     ASSERT_TRUE(bytes);
     row_recorder sink = read(*bytes);
-    EXPECT_EQ(sink.columns.size(), 17U);
-    EXPECT_EQ(sink.columns[0], "位置");
+    EXPECT_EQ(sink.header_number, 1U);
+    EXPECT_TRUE(sink.header_notes.empty());  // all 17 columns the register's
     ASSERT_EQ(sink.rows.size(), 2U);
     EXPECT_EQ(sink.rows[0].cells, (std::map<std::string, std::string>{{"位置", "1"},
                                                                       {"编号", "101"},

@@ -1,5 +1,7 @@
 #include "companion/data_table.h"
 
+#include <fmt/format.h>
+
 #include <sys/stat.h>
 #include <cstring>
 
@@ -16,9 +18,7 @@ std::string why_unreadable(const std::string& path, const image_read& read) {
     struct stat st {};
     switch (read.outcome) {
     case load_outcome::not_a_file:
-        return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)
-                   ? "是一个目录，不是数据文件"
-                   : "不是普通文件（是 FIFO、设备或套接字），不读取它";
+        return not_a_regular_file(stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode));
     case load_outcome::read_failed: return "读取失败（" + system_reason(read.error) + "）";
     default: break;
     }
@@ -27,11 +27,9 @@ std::string why_unreadable(const std::string& path, const image_read& read) {
 
 }  // namespace
 
-std::string image_size() { return std::to_string(image_bytes); }
-
 std::string capacity_of(const text_field& field) {
     std::size_t bytes = field.width - 1;  // the NUL takes one
-    return "最多 " + std::to_string(bytes) + " 字节（约 " + std::to_string(bytes / 3) + " 个汉字）";
+    return fmt::format("最多 {} 字节（约 {} 个汉字）", bytes, bytes / 3);
 }
 
 bool read_data_file(const std::string& path, data_file& out, bool any_length) {
@@ -46,13 +44,15 @@ bool read_data_file(const std::string& path, data_file& out, bool any_length) {
     if (read.length < image_bytes)  // the file's bytes are there; the rest reads as zero
         std::memset(image + read.length, 0, image_bytes - read.length);
     if (!any_length && read.outcome == load_outcome::too_short) {
-        say(shown(path) + ": 只有 " + std::to_string(out.length) + " 字节，不足 " + image_size() +
-            " 字节，读取功能不会读取它");
+        say(fmt::format("{}: 只有 {} 字节，不足 {} 字节，读取功能不会读取它", shown(path), out.length,
+                        image_bytes));
         return false;
     }
     if (!any_length && out.length > image_bytes)
-        say(shown(path) + ": 大小为 " + std::to_string(out.length) + " 字节，不是 " + image_size() +
-            " 字节：和读取功能一样只用前 " + image_size() + " 字节；用 jianli-data check 看看它是什么文件");
+        say(
+            fmt::format("{0}: 大小为 {1} 字节，不是 {2} 字节：和读取功能一样只用前 {2} 字节；"
+                        "用 jianli-data check 看看它是什么文件",
+                        shown(path), out.length, image_bytes));
     decode_table(image, out.slots);
     return true;
 }

@@ -24,9 +24,6 @@ struct data_file {
     std::size_t length = 0;  // the file's size in bytes
 };
 
-// "60000": the data file's size in bytes, as messages give it.
-std::string image_size();
-
 // "最多 19 字节（约 6 个汉字）": how much the field holds, as messages say it.
 std::string capacity_of(const text_field& field);
 

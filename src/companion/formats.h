@@ -31,19 +31,64 @@ inline constexpr std::array<column, column_count> resume_columns = [] {
     return made;
 }();
 
-// Spreadsheet files that the companion neither reads nor writes, by their
-// extension: import asks for them saved as .xlsx, export for a name in .xlsx.
-struct foreign_format {
-    std::string_view extension;
+// The files the companion knows by their extension, one row each: what
+// import reads it as and export writes it as (a --format name, or empty
+// for neither), whether report writes it, and what it is, for the messages
+// that refuse it. A file neither read nor written is a spreadsheet to be
+// saved as a workbook, or a page, which report writes or prints.
+struct file_format {
+    std::string_view extension;   // in lower case, with its dot
+    std::string_view read_as;     // import's --format for it
+    std::string_view written_as;  // export's --format for it
+    bool page;                    // a page: export sends the operator to report
+    bool report_writes;
+    bool document;  // a word processor's document: import asks for it saved as .docx
     std::string_view what;
 };
-constexpr foreign_format foreign_formats[] = {
-    {".ods", "OpenDocument 表格"},
-    {".xls", "旧的二进制 Excel 工作簿"},
-    {".xlsb", "二进制 Excel 工作簿"},
-    {".numbers", "Numbers 表格"},
-    {".et", "WPS 表格"},
+
+// A workbook with macros (.xlsm) or a template (.xltx) holds its sheets as
+// a workbook does; nothing in it is run, and export writes neither. A
+// document is read by its text (documents/), one resume each.
+constexpr file_format file_formats[] = {
+    {".csv", "csv", "csv", false, false, false, "CSV"},
+    {".json", "json", "json", false, false, false, "JSON"},
+    {".xlsx", "xlsx", "xlsx", false, false, false, "工作簿"},
+    {".xlsm", "xlsx", "", false, false, false, "带宏的工作簿"},
+    {".xltx", "xlsx", "", false, false, false, "工作簿模板"},
+    {".ods", "", "", false, false, false, "OpenDocument 表格"},
+    {".xls", "", "", false, false, false, "旧的二进制 Excel 工作簿"},
+    {".xlsb", "", "", false, false, false, "二进制 Excel 工作簿"},
+    {".numbers", "", "", false, false, false, "Numbers 表格"},
+    {".et", "", "", false, false, false, "WPS 表格"},
+    {".docx", "docx", "", false, false, true, "Word 文档"},
+    {".docm", "docx", "", false, false, true, "带宏的 Word 文档"},
+    {".dotx", "docx", "", false, false, true, "Word 模板"},
+    {".odt", "odt", "", false, false, true, "OpenDocument 文字文档"},
+    {".ott", "odt", "", false, false, true, "OpenDocument 文字模板"},
+    {".txt", "txt", "", false, false, true, "文本文件"},
+    {".doc", "", "", false, false, true, "Word 97-2003 文档"},
+    {".wps", "", "", false, false, true, "WPS 文字的文档"},
+    {".rtf", "", "", false, false, true, "RTF 文档"},
+    {".pdf", "pdf", "", true, false, false, "PDF"},
+    {".html", "", "", true, true, false, "网页"},
+    {".htm", "", "", true, true, false, "网页"},
 };
+
+// The row of the extension, or null.
+inline const file_format* format_of_extension(std::string_view extension) {
+    for (const file_format& format : file_formats)
+        if (format.extension == extension)
+            return &format;
+    return nullptr;
+}
+
+// The extension that a --format name is first written with: ".xlsx" of "xlsx".
+inline std::string_view extension_written_as(std::string_view name) {
+    for (const file_format& format : file_formats)
+        if (format.written_as == name)
+            return format.extension;
+    return "";
+}
 
 // The extension of the path's last name, from its last dot, in lower case
 // (".xlsx" of "简历.XLSX"); empty when there is none: a leading dot, as in

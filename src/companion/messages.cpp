@@ -1,14 +1,64 @@
 #include "companion/messages.h"
 
+#include <fmt/format.h>
+
 #include <cerrno>
 #include <cstring>
 #include <iostream>
 
 #include "companion/exit_status.h"
+#include "companion/formats.h"
+#include "companion/limits.h"
 #include "record/datafile.h"
 #include "record/结构体.h"
 
 namespace jd {
+
+namespace {
+
+// The extensions of the formats' rows that pass the test, as a list reads.
+template <typename Test>
+std::string extensions_where(Test test, std::string_view last_joint) {
+    std::vector<std::string> found;
+    for (const file_format& format : file_formats)
+        if (test(format))
+            found.emplace_back(format.extension);
+    return listed(found, last_joint);
+}
+
+}  // namespace
+
+std::string with_facts(std::string_view text) {
+    auto read = [](const file_format& format) { return !format.read_as.empty(); };
+    auto unread_spreadsheet = [](const file_format& format) {
+        return format.read_as.empty() && format.written_as.empty() && !format.page && !format.document;
+    };
+    auto written = [](const file_format& format) { return !format.written_as.empty(); };
+    return fmt::format(
+        fmt::runtime(text), fmt::arg("data_file", data_file_name), fmt::arg("image_bytes", image_bytes),
+        fmt::arg("slots", slot_count), fmt::arg("listed", listed_at_most),
+        fmt::arg("header_rows", header_search_rows), fmt::arg("row_kb", row_limit_kb),
+        fmt::arg("longest_text", longest_text_bytes),
+        fmt::arg("read_extensions", extensions_where(read, " 或 ")),
+        fmt::arg("unread_spreadsheets", extensions_where(unread_spreadsheet, " 和 ")),
+        fmt::arg("written_extensions", extensions_where(written, " 或 ")),
+        fmt::arg("unwritten_extensions",
+                 extensions_where([&](const file_format& format) { return !written(format); }, "、")));
+}
+
+std::string listed(const std::vector<std::string>& words, std::string_view last_joint) {
+    std::string list;
+    for (std::size_t n = 0; n < words.size(); ++n)
+        list.append(n == 0 ? "" : n + 1 == words.size() ? last_joint : "、").append(words[n]);
+    return list;
+}
+
+std::string joined(const std::vector<std::string>& words, std::string_view joint) {
+    std::string out;
+    for (const std::string& word : words)
+        out.append(out.empty() ? "" : joint).append(word);
+    return out;
+}
 
 void say(std::string_view message) { std::cerr << "jianli-data: " << message << '\n'; }
 
@@ -56,6 +106,18 @@ std::string system_reason(int error) {
 
 std::string why_not_saved(const save_failure& why) {
     return std::string(why.step) + "失败：" + (why.error ? system_reason(why.error) : "不是普通文件");
+}
+
+std::string not_saved(const std::string& name, bool could_open, const save_failure& why,
+                      bool file_was_there) {
+    if (!could_open)
+        return name + ": 无法写入（" + why_not_saved(why) + "），什么都没有写入；换一个文件夹或文件名";
+    return name + ": 写入失败（" + why_not_saved(why) + "），" +
+           (file_was_there ? "文件保持原样" : "什么都没有写入");
+}
+
+std::string not_a_regular_file(bool is_folder) {
+    return is_folder ? "是一个目录，不是数据文件" : "不是普通文件（是 FIFO、设备或套接字），不会打开它";
 }
 
 int finish(int status) {

@@ -13,10 +13,12 @@
 
 namespace jd {
 
-void output_file::add_to(CLI::App& sub) {
-    sub.add_option("-o,--output", path_,
-                   "写到文件，而不是标准输出（- 表示标准输出）：先写同目录下的临时文件，再替换文件")
-        ->type_name("文件");
+option_row output_file::row() {
+    return value_row("-o,--output", "输出文件",
+                     "写到文件，而不是标准输出（- 表示标准输出）：先写同目录下的临时文件，再替换文件", path_,
+                     R"(写到
+.IR 输出文件 ，
+而不是标准输出（见下面的“输出文件”）。)");
 }
 
 bool output_file::to_terminal() const { return to_standard_output() && isatty(STDOUT_FILENO) == 1; }
@@ -74,14 +76,11 @@ int output_file::write_by(const file_filler& filler) const {
 int output_file::said(save_outcome outcome, const save_failure& why) const {
     const std::string& path = *path_;
     remove_stale_temporaries_beside(path);
-    switch (outcome) {
-    case save_outcome::saved: return done;
-    case save_outcome::cannot_open:
-        say(shown(path) + ": 无法写入（" + why_not_saved(why) + "），什么都没有写入；换一个文件夹或文件名");
-        return trouble;
-    case save_outcome::failed: break;
-    }
-    say(shown(path) + ": 写入失败（" + why_not_saved(why) + "），原来的文件（如果有）保持原样");
+    if (outcome == save_outcome::saved)
+        return done;
+    // A save that failed leaves the file as it was: there is one now if there was one before.
+    struct stat left {};
+    say(not_saved(shown(path), outcome != save_outcome::cannot_open, why, lstat(path.c_str(), &left) == 0));
     return trouble;
 }
 

@@ -6,11 +6,12 @@
 // saves left beside it and in the temporary folder.
 #pragma once
 
-#include <CLI/CLI.hpp>
 #include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
+
+#include "companion/cli/option_table.h"
 
 struct file_filler;
 struct save_failure;
@@ -20,8 +21,8 @@ namespace jd {
 
 class output_file {
 public:
-    // Adds -o FILE to the subcommand.
-    void add_to(CLI::App& sub);
+    // The row of -o FILE, bound to this output.
+    option_row row();
 
     bool to_standard_output() const { return !path_ || *path_ == "-"; }
     // True when the output goes to standard output and that is a terminal.

@@ -9,13 +9,37 @@
 
 namespace jd {
 
-void selection::add_to(CLI::App& sub) {
-    add_number(sub, "--id", id, "只取编号为 N（十进制整数）的简历");
-    CLI::Option* by_text =
-        sub.add_option("--grep", grep,
-                       "只取某项文字含有该文字、或编号就是该文字的简历；和 --id 一起给出时两者都要满足")
-            ->type_name("文字");
-    sub.add_flag("-i,--ignore-case", ignore_case, "--grep 不分字母大小写（像 grep -i）")->needs(by_text);
+std::vector<option_row> selection::rows() {
+    return {
+        number_row("--id", "只取编号为 N（十进制整数）的简历", id, R"(只取编号为
+.I N
+的简历。
+.I N
+和登记程序里输入的编号一样读：
+十进制整数，可以带正负号，
+前后可以有空格；
+前导的 0 不改变它（010 就是 10）。
+别的写法（如 0x10、１０、12 号）
+是用法错误（退出状态 2）。)"),
+        value_row("--grep", "文字",
+                  "只取某项文字含有该文字、或编号就是该文字的简历；和 --id 一起给出时两者都要满足", grep,
+                  R"(只取某项内容含有
+.IR 文字 、
+或编号就是
+.I 文字
+的简历（
+.B jianli
+自己的查询只能完全一致）。
+和
+.B \-\-id
+一起给出时，两者都要满足。)"),
+        needing(switch_row("-i,--ignore-case", "--grep 不分字母大小写（像 grep -i）", ignore_case,
+                           R"(.B \-\-grep
+不分字母大小写，像
+.B grep \-i
+一样：ASCII 字母，以及 Unicode 规定了大小写折叠的字母（如 É 和 é，ß 和 ss）。)"),
+                "--grep"),
+    };
 }
 
 bool selection::matches_grep(const struct person& resume) const {

@@ -3,12 +3,12 @@
 // given both, those with the id and the word.
 #pragma once
 
-#include <CLI/CLI.hpp>
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "companion/cli/option_table.h"
 #include "companion/data_table.h"
 #include "record/结构体.h"
 
@@ -16,8 +16,8 @@ namespace jd {
 
 class selection {
 public:
-    // Adds --id, --grep and -i (--grep ignoring case).
-    void add_to(CLI::App& sub);
+    // The rows of --id, --grep and -i (--grep ignoring case), bound to this selection.
+    std::vector<option_row> rows();
     bool everything() const { return !id && !grep; }
     std::vector<int> slots_of(const table& slots) const;  // slot indexes, in slot order
 

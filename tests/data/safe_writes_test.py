@@ -357,7 +357,8 @@ class NotAFileTest(SafeWriteTest):
                              ["report", "thing"]):
                     status, out, err = self.data(*args)
                     self.assertEqual((status, out), (2, b""), args)
-                    self.assertIn("不是普通文件", err, args)
+                    # one wording, whether the file was to be read or written
+                    self.assertIn("thing: 不是普通文件（是 FIFO、设备或套接字），不会打开它\n", err, args)
                 self.assertEqual(stat.S_IFMT(os.stat(self.path("thing")).st_mode), kind)
                 os.remove(self.path("thing"))
 

@@ -29,6 +29,7 @@
 #include "companion/import/import_checks.h"
 #include "companion/import/placement.h"
 #include "companion/readers/csv_rows.h"
+#include "companion/readers/field_stage.h"
 #include "companion/readers/input_source.h"
 #include "companion/readers/json_rows.h"
 #include "companion/text/blanks.h"
@@ -78,15 +79,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     jd::input_source input(text, (data[0] & 32) != 0 ? 7 : SIZE_MAX);
     jd::import_checks checks({json ? jd::check_settings::shape::objects : jd::check_settings::shape::table,
                               "fuzz", merging ? &merge_base() : nullptr, (data[0] & 2) != 0,
-                              (data[0] & 8) != 0, (data[0] & 16) != 0, trim});
+                              (data[0] & 8) != 0, trim});
     std::size_t problems = 0;
     jd::checking_sink sink(checks, [&](const jd::import_message& message) {
         require(!message.text.empty());
         problems += message.what == jd::import_message::kind::problem ? 1U : 0U;
     });
-    jd::read_end end = json ? jd::read_json_rows(input, sink) : jd::read_csv_rows(input, sink);
+    jd::field_stage stage(json ? jd::field_stage::naming::keys : jd::field_stage::naming::labels,
+                          (data[0] & 16) != 0, sink);
+    jd::read_end end = json ? jd::read_json_rows(input, stage) : jd::read_csv_rows(input, stage);
     require(end != jd::read_end::failed);
-    if (!sink.finish()) {
+    if (!sink.finish(stage.what_was_left_out())) {
         require(problems > 0);
         return 0;
     }

@@ -22,23 +22,20 @@ void require(bool holds) {
         std::abort();
 }
 
-// Checks what the reader hands on as it comes.
+// Checks what the reader hands on through the stage as it comes.
 class checking_sink : public jd::row_sink {
 public:
-    bool header(std::size_t number, const std::vector<std::string>& names) override {
+    bool header(std::size_t number, const std::vector<jd::raw_note>& /*notes*/) override {
         require(!has_header_ && problems_ == 0 && number > 0);
         has_header_ = true;
-        names_ = names;
         last_ = number;
         return true;
     }
     bool row(const jd::raw_row& row) override {
         require(has_header_ && problems_ == 0 && row.number > last_);
         last_ = row.number;
-        require(!row.cells.empty() || !row.notes.empty());
-        for (const jd::raw_cell& cell : row.cells)
-            require(!cell.text.empty() &&
-                    std::find(names_.begin(), names_.end(), cell.column) != names_.end());
+        for (const jd::raw_cell* cell : row.fields)
+            require(!cell || !cell->text.empty());
         return true;
     }
     void input_problem(std::size_t /*number*/, const std::string& text) override {
@@ -49,7 +46,6 @@ public:
 
 private:
     bool has_header_ = false;
-    std::vector<std::string> names_;
     std::size_t last_ = 0;
     int problems_ = 0;
 };
@@ -100,7 +96,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     int member = data[0] % 5;
     std::string workbook = member == 0 ? bytes : workbook_with(member, bytes);
     checking_sink sink;
-    jd::read_end end = jd::read_xlsx_bytes(workbook, sink);
+    jd::field_stage stage(jd::field_stage::naming::labels, false, sink);
+    jd::read_end end = jd::read_xlsx_bytes(workbook, stage);
     require(end != jd::read_end::failed);
     require(sink.problems() == (end == jd::read_end::refused ? 1 : 0));
     return 0;

@@ -1,17 +1,19 @@
 #include "companion/cli/command_line.h"
 
 #include <algorithm>
-#include <charconv>
 #include <functional>
 #include <iterator>
 #include <string_view>
 #include <system_error>
 #include <utility>
+#include <variant>
 #include <vector>
 
 #include "companion/cli/subcommands.h"
 #include "companion/exit_status.h"
+#include "companion/messages.h"
 #include "companion/text/utf8_text.h"
+#include "companion/text/whole_number.h"
 
 namespace jd {
 
@@ -51,29 +53,108 @@ std::shared_ptr<CLI::Formatter> chinese_formatter() {
     return formatter;
 }
 
-struct subcommand {
-    std::string_view name;
-    void (*add)(CLI::App&, int&);
-};
+bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
 
-constexpr subcommand subcommands[] = {
-    {"check", add_check}, {"export", add_export}, {"import", add_import},
-    {"show", add_show},   {"report", add_report},
-};
+// Decimal digits with an optional sign and blanks around them, in 32 bits.
+std::optional<std::int32_t> decimal_of(std::string_view text) {
+    while (!text.empty() && is_blank(text.front()))
+        text.remove_prefix(1);
+    while (!text.empty() && is_blank(text.back()))
+        text.remove_suffix(1);
+    if (text.size() > 1 && text[0] == '+' && text[1] != '-')
+        text.remove_prefix(1);  // from_chars takes a minus but no plus
+    return whole_number<std::int32_t>(text);
+}
+
+// The subcommand's option from its row, its value going where the row says.
+CLI::Option* add_target(CLI::App& sub, const option_row& row, bool* into) {
+    return sub.add_flag(row.names, *into, row.help);
+}
+
+CLI::Option* add_target(CLI::App& sub, const option_row& row, std::string* into) {
+    CLI::Option* option = sub.add_option(row.names, *into, row.help);
+    if (row.words.empty())
+        return option;
+    std::string option_name = option->get_name();
+    return option->check(CLI::Validator(
+        [option_name, words = row.words](std::string& given) {
+            if (std::find(words.begin(), words.end(), given) == words.end())
+                throw usage_error(option_name + " 的值无效：" + given + "（可用的值：" + either_of(words) +
+                                  "）");
+            return std::string();
+        },
+        ""));
+}
+
+template <typename Value>
+CLI::Option* add_target(CLI::App& sub, const option_row& row, Value* into) {
+    return sub.add_option(row.names, *into, row.help);
+}
+
+CLI::Option* add_target(CLI::App& sub, const option_row& row, std::optional<std::int32_t>* into) {
+    CLI::Option* option = sub.add_option(row.names, CLI::callback_t(), row.help);
+    std::string option_name = option->get_name();
+    return option->each([option_name, into](const std::string& given) {
+        *into = decimal_of(given);
+        if (!*into)
+            throw usage_error(given.empty() ? option_name + " 缺少值"
+                                            : "无法理解的值：" + option_name + " = " + given);
+    });
+}
+
+CLI::Option* add_row(CLI::App& sub, const option_row& row) {
+    option_row filled = row;
+    filled.help = with_facts(row.help);
+    CLI::Option* option = std::visit([&](auto* into) { return add_target(sub, filled, into); }, row.into);
+    option->type_name(is_argument(row) ? "" : value_shown(row));
+    if (row.required)
+        option->required();
+    return option;
+}
+
+// "退出状态：0 完成，1 …，2 …。" and the subcommand's note on them.
+std::string exit_footer(std::string_view name) {
+    std::vector<std::string> statuses;
+    std::string note;
+    for (const exit_meaning& each : exit_meanings)
+        if (each.subcommand == name && each.status == exit_note)
+            note = each.meaning;
+        else if (each.subcommand == name)
+            statuses.push_back(std::to_string(each.status) + " " + std::string(each.meaning));
+    return with_facts("退出状态：" + joined(statuses, "，") + "。" + note);
+}
+
+// The subcommand, its options made from its table, its run leaving the exit status.
+void add_subcommand(CLI::App& app, const subcommand& named, int& status) {
+    bound_subcommand made = named.make();
+    CLI::App* sub = app.add_subcommand(std::string(named.name), with_facts(made.table.summary));
+    std::vector<CLI::Option*> options;
+    for (const option_row& row : made.table.options)
+        options.push_back(add_row(*sub, row));
+    // Relations after every option, since a row may name one of a later row.
+    for (std::size_t n = 0; n < options.size(); ++n) {
+        if (!made.table.options[n].excludes.empty())
+            options[n]->excludes(sub->get_option(made.table.options[n].excludes));
+        if (!made.table.options[n].needs.empty())
+            options[n]->needs(sub->get_option(made.table.options[n].needs));
+    }
+    std::string notes = with_facts(made.table.notes);
+    sub->footer((notes.empty() ? "" : notes + "\n") + exit_footer(named.name));
+    sub->callback([run = std::move(made.run), &status] { status = run(); });
+    sub->group("子命令");
+    sub->get_help_ptr()->group("选项");
+}
 
 void add_subcommands(CLI::App& app, int argc, const char* const* argv, int& status) {
     std::string_view first = argc > 1 ? argv[1] : "";
     if (argc == 2 && first == "--version")
         return;
-    const subcommand* named = std::find_if(std::begin(subcommands), std::end(subcommands),
-                                           [&](const subcommand& sub) { return sub.name == first; });
-    for (const subcommand& sub : subcommands)
-        if (named == std::end(subcommands) || &sub == named)
-            sub.add(app, status);
-    for (CLI::App* sub : app.get_subcommands({})) {
-        sub->group("子命令");
-        sub->get_help_ptr()->group("选项");
-    }
+    const std::vector<subcommand>& all = subcommands();
+    auto named =
+        std::find_if(all.begin(), all.end(), [&](const subcommand& sub) { return sub.name == first; });
+    for (auto sub = all.begin(); sub != all.end(); ++sub)
+        if (named == all.end() || sub == named)
+            add_subcommand(app, *sub, status);
 }
 
 // The subcommands' names as a list reads in Chinese: "a、b 或 c".
@@ -146,38 +227,12 @@ std::string unconvertible(const CLI::App& given) {
     return "";
 }
 
-std::string joined(const std::vector<std::string>& words, const std::string& joint) {
-    std::string out;
-    for (const std::string& word : words)
-        out += (out.empty() ? "" : joint) + word;
-    return out;
-}
-
-constexpr std::string_view choice_check = "one of ";
-
-bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
-
-// Decimal digits with an optional sign and blanks around them, in 32 bits.
-std::optional<std::int32_t> decimal_of(std::string_view text) {
-    while (!text.empty() && is_blank(text.front()))
-        text.remove_prefix(1);
-    while (!text.empty() && is_blank(text.back()))
-        text.remove_suffix(1);
-    if (text.size() > 1 && text[0] == '+' && text[1] != '-')
-        text.remove_prefix(1);  // from_chars takes a minus but no plus
-    std::int32_t value = 0;
-    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (text.empty() || error != std::errc() || end != text.data() + text.size())
-        return std::nullopt;
-    return value;
-}
-
 }  // namespace
 
 std::unique_ptr<CLI::App> command_line(int argc, const char* const* argv, int& status) {
     auto app = std::make_unique<CLI::App>(
-        "jianli-data：在命令行上检查（check）、导出（export）、导入（import）、显示（show）"
-        "简历管理系统的数据文件 简历txt，或写出可以打印的报告（report）",
+        with_facts("jianli-data：在命令行上检查（check）、导出（export）、导入（import）、显示（show）"
+                   "简历管理系统的数据文件 {data_file}，或写出可以打印的报告（report）"),
         "jianli-data");
     app->formatter(chinese_formatter());
     app->option_defaults()->group("选项");
@@ -211,52 +266,6 @@ std::string usage_message(const CLI::ParseError& error, const CLI::App& app, int
     else if (is<CLI::ConversionError>(error))
         said = unconvertible(given);
     return said.empty() ? "命令行有误：" + std::string(error.what()) : said;
-}
-
-CLI::Option* add_choice(CLI::App& sub, const std::string& name, std::string& value, const std::string& help,
-                        const std::vector<std::string>& words) {
-    CLI::Option* option = sub.add_option(name, value, help)->type_name(either_of(words));
-    std::string option_name = option->get_name();
-    auto check = [option_name, words](std::string& given) {
-        if (std::find(words.begin(), words.end(), given) == words.end())
-            throw usage_error(option_name + " 的值无效：" + given + "（可用的值：" + either_of(words) + "）");
-        return std::string();
-    };
-    // The check's name carries the words, for the completion.
-    return option->check(CLI::Validator(check, "", std::string(choice_check) + joined(words, " ")));
-}
-
-CLI::Option* add_number(CLI::App& sub, const std::string& name, std::optional<std::int32_t>& value,
-                        const std::string& help) {
-    CLI::Option* option = sub.add_option(name, CLI::callback_t(), help)->type_name("N");
-    std::string option_name = option->get_name();
-    return option->each([option_name, &value](const std::string& given) {
-        value = decimal_of(given);
-        if (!value)
-            throw usage_error(given.empty() ? option_name + " 缺少值"
-                                            : "无法理解的值：" + option_name + " = " + given);
-    });
-}
-
-std::vector<std::string> choices_of(CLI::Option& option) {
-    for (int n = 0;; ++n) {
-        const CLI::Validator* check = nullptr;
-        try {
-            check = option.get_validator(n);
-        } catch (const CLI::OptionNotFound&) {
-            return {};
-        }
-        std::string name = check->get_name();
-        if (name.rfind(choice_check, 0) != 0)
-            continue;
-        std::vector<std::string> words;
-        for (std::size_t at = choice_check.size(); at < name.size();) {
-            std::size_t end = std::min(name.find(' ', at), name.size());
-            words.push_back(name.substr(at, end - at));
-            at = end + 1;
-        }
-        return words;
-    }
 }
 
 }  // namespace jd

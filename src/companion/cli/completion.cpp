@@ -10,18 +10,9 @@
 
 #include "companion/cli/command_line.h"
 #include "companion/cli/subcommands.h"
+#include "companion/messages.h"
 
 namespace {
-
-// What bash offers after an option, or for an argument.
-enum class offer { nothing, words, files };
-
-std::string joined(const std::vector<std::string>& words, const std::string& joint = " ") {
-    std::string out;
-    for (const std::string& word : words)
-        out += (out.empty() ? "" : joint) + word;
-    return out;
-}
 
 std::vector<std::string> names_of(const CLI::Option& option) {
     std::vector<std::string> names;
@@ -32,29 +23,20 @@ std::vector<std::string> names_of(const CLI::Option& option) {
     return names;
 }
 
-// What "$sub $prev" is when the option is the word before the cursor.
-std::string pattern_of(const std::string& sub_name, const std::string& option_name) {
-    return "'" + sub_name + " " + option_name + "'";
-}
-
-// The case arm that completes the value of each option that takes one.
-std::string value_arms(const std::string& sub_name, CLI::App& sub) {
+// The case arm that completes the value of each option that takes one: one
+// of its words, a file, or nothing.
+std::string value_arms(const std::string& sub_name, CLI::App& sub, const jd::subcommand_table& table) {
     std::string arms;
-    for (CLI::Option* option : sub.get_options()) {
-        if (option->get_positional() || option->get_items_expected_max() == 0)
+    for (const jd::option_row& row : table.options) {
+        if (is_argument(row) || is_switch(row))
             continue;
-        std::vector<std::string> words = jd::choices_of(*option);
-        // "文件" is what the program calls a file in the help of every option that takes one.
-        offer value = !words.empty()                      ? offer::words
-                      : option->get_type_name() == "文件" ? offer::files
-                                                          : offer::nothing;
         std::vector<std::string> patterns;
-        for (const std::string& name : names_of(*option))
-            patterns.push_back(pattern_of(sub_name, name));
-        arms += "    " + joined(patterns, " | ") + ")\n        ";
-        arms += value == offer::words   ? "_jianli_data_words '" + joined(words) + "'"
-                : value == offer::files ? std::string("_jianli_data_files")
-                                        : std::string("COMPREPLY=()");
+        for (std::string name : names_of(*sub.get_option(row.names.substr(row.names.rfind(',') + 1))))
+            patterns.push_back("'" + sub_name + " " + name.append("'"));  // "$sub $prev"
+        arms += "    " + jd::joined(patterns, " | ") + ")\n        ";
+        arms += !row.words.empty() ? "_jianli_data_words '" + jd::joined(row.words, " ") + "'"
+                : takes_files(row) ? std::string("_jianli_data_files")
+                                   : std::string("COMPREPLY=()");
         arms += "\n        return\n        ;;\n";
     }
     return arms;
@@ -66,20 +48,21 @@ std::string option_list(CLI::App& app) {
         if (!option->get_positional() && !option->get_group().empty())
             for (const std::string& name : names_of(*option))
                 names.push_back(name);
-    return joined(names);
+    return jd::joined(names, " ");
 }
 
 std::string script(CLI::App& app) {
     std::vector<std::string> sub_names;
     std::string option_arms;
     std::string value_case;
-    for (CLI::App* sub : app.get_subcommands({})) {
-        sub_names.push_back(sub->get_name());
-        option_arms += "    " + sub->get_name() + ") options='" + option_list(*sub) + "' ;;\n";
-        value_case += value_arms(sub->get_name(), *sub);
+    for (const jd::subcommand& named : jd::subcommands()) {
+        CLI::App& sub = *app.get_subcommand(std::string(named.name));
+        sub_names.push_back(sub.get_name());
+        option_arms += "    " + sub.get_name() + ") options='" + option_list(sub) + "' ;;\n";
+        value_case += value_arms(sub.get_name(), sub, named.make().table);
     }
-    std::string subs = joined(sub_names);
-    std::string subs_pattern = joined(sub_names, "|");
+    std::string subs = jd::joined(sub_names, " ");
+    std::string subs_pattern = jd::joined(sub_names, "|");
     return "# bash completion for jianli-data: its subcommands, their options, the words\n"
            "# an option takes, and files. Written by the build from the program's\n"
            "# command line; edit that, not this.\n"

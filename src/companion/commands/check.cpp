@@ -5,6 +5,8 @@
 // text's bytes, a person entered twice, control characters).
 #include "companion/commands/check.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <array>
 #include <cstdint>
@@ -16,6 +18,7 @@
 #include "companion/cli/subcommands.h"
 #include "companion/data_table.h"
 #include "companion/exit_status.h"
+#include "companion/limits.h"
 #include "companion/messages.h"
 #include "companion/text/blanks.h"
 #include "companion/text/byte_table.h"
@@ -31,19 +34,16 @@ struct check_options {
     bool all = false;  // every finding, not only the first ones
 };
 
-// Enough to judge a file by; a file that is no data file at all has thousands.
-// Problems are listed up to so many, and so are the notes of each kind.
-constexpr std::size_t findings_shown = 20;
-
 // Begins each line of a note, so that a reader or a script tells it from a problem.
 constexpr std::string_view note_mark = "提示：";
 
 void size_findings(const data_file& data, std::vector<finding>& out) {
     if (data.length == image_bytes)
         return;
-    std::string size = "大小为 " + std::to_string(data.length) + " 字节，不是 " + image_size() + " 字节：";
-    out.push_back({finding::size, size + (data.length < image_bytes ? "读取功能不会读取它"
-                                                                    : "只用前 " + image_size() + " 字节")});
+    out.push_back(
+        {finding::size, fmt::format("大小为 {} 字节，不是 {} 字节：{}", data.length, image_bytes,
+                                    data.length < image_bytes ? "读取功能不会读取它"
+                                                              : fmt::format("只用前 {} 字节", image_bytes))});
 }
 
 void shared_id_findings(const table& slots, std::vector<finding>& out) {
@@ -332,11 +332,11 @@ void same_person_notes(const table& slots, std::vector<finding>& notes) {
     }
 }
 
-// The findings, each a line, up to findings_shown of them unless all;
+// The findings, each a line, up to listed_at_most of them unless all;
 // then a line counting the rest.
 void list(const std::string& name, std::string_view mark, const std::vector<finding>& found,
           std::string_view things, bool all) {
-    std::size_t listed = all ? found.size() : std::min(found.size(), findings_shown);
+    std::size_t listed = all ? found.size() : std::min(found.size(), listed_at_most);
     for (std::size_t n = 0; n < listed; ++n)
         std::cout << name << ": " << mark << found[n].text << '\n';
     if (listed < found.size())
@@ -353,7 +353,7 @@ int check(const check_options& options) {
     list(name, "", found.problems, "处问题", options.all);
     if (found.problems.empty())
         std::cout << name << ": 没有发现问题\n";
-    // The notes by kind, each kind a group listed to findings_shown of its own,
+    // The notes by kind, each kind a group listed to listed_at_most of its own,
     // so that many notes of one kind never hide the few of another.
     std::vector<finding> notes = found.notes;
     std::stable_sort(notes.begin(), notes.end(),
@@ -386,20 +386,26 @@ findings findings_of(const data_file& data) {
     return out;
 }
 
-void add_check(CLI::App& app, int& status) {
-    auto options = std::make_shared<check_options>();
-    CLI::App* sub = app.add_subcommand("check",
-                                       "检查数据文件：问题（大小、重复的编号、隐藏的字节、残缺的文字），以及"
-                                       "提示（统计为什么不计入一些简历等）");
-    sub->add_flag("--all", options->all,
-                  "列出全部问题和提示（不给时问题只列前 " + std::to_string(findings_shown) +
-                      " 条，每种提示也只列前 " + std::to_string(findings_shown) +
-                      " 条，再用一行说明还有多少）");
-    add_file_argument(*sub, options->file);
-    sub->footer(
-        "退出状态：0 没有发现问题，1 发现问题，2 用法错误或文件无法读取。提示不改变退出状态：只有提示时也是 "
-        "0。");
-    sub->callback([options, &status] { status = check(*options); });
+namespace {
+
+subcommand_table check_table(check_options& options) {
+    return {
+        "检查数据文件：问题（大小、重复的编号、隐藏的字节、残缺的文字），以及提示（统计为什么不计入一些简历等"
+        "）",
+        {
+            switch_row("--all",
+                       "列出全部问题和提示（不给时问题只列前 {listed} 条，每种提示也只列前 {listed} "
+                       "条，再用一行说明还有多少）",
+                       options.all,
+                       "列出全部问题和提示。不给时，问题最多列出 {listed} 条，"
+                       "每一种提示也最多列出 {listed} 条，各再用一行说明另有多少"
+                       "（不是数据文件的文件会有几千处问题）。"),
+            data_file_row(options.file),
+        }};
 }
+
+}  // namespace
+
+bound_subcommand check_command() { return bound(check_table, check); }
 
 }  // namespace jd

@@ -226,10 +226,9 @@ int xlsx_file_writer(table& slots, const output_file& output) {
     return output.write_by({fill_with_workbook, &slots});
 }
 
-// The formats export writes, and how.
+// The formats export writes, and how; their extensions are the formats' table's.
 struct output_kind {
-    std::string_view name;       // as --format names it
-    std::string_view extension;  // of an -o FILE in this format, in lower case
+    std::string_view name;                                                             // as --format names it
     std::optional<std::string> (*write)(const table& slots, bool bom, bool terminal);  // none: said why not
     bool takes_bom;           // whether --bom applies
     std::string_view no_bom;  // why not, where it does not
@@ -239,22 +238,9 @@ struct output_kind {
     int (*to_file)(table& slots, const output_file& output);
 };
 constexpr output_kind output_kinds[] = {
-    {"csv", ".csv", csv_writer, true, "", false, nullptr},
-    {"json", ".json", json_writer, false, "JSON 文本不带字节顺序标记", false, nullptr},
-    {"xlsx", ".xlsx", xlsx_writer, false, "工作簿自己写明编码", true, xlsx_file_writer},
-};
-
-// Files an -o FILE may be named for that export does not write, beside the
-// spreadsheets nothing here writes: what they are, and whether they are
-// pages, which report writes.
-struct unwritten_file {
-    std::string_view extension;
-    std::string_view what;
-    bool page;
-};
-constexpr unwritten_file unwritten_files[] = {
-    {".xlsm", "带宏的工作簿", false}, {".xltx", "工作簿模板", false}, {".pdf", "PDF", true},
-    {".html", "网页", true},          {".htm", "网页", true},
+    {"csv", csv_writer, true, "", false, nullptr},
+    {"json", json_writer, false, "JSON 文本不带字节顺序标记", false, nullptr},
+    {"xlsx", xlsx_writer, false, "工作簿自己写明编码", true, xlsx_file_writer},
 };
 
 struct export_options {
@@ -264,22 +250,11 @@ struct export_options {
     std::string file = data_file_name;
 };
 
-const output_kind* kind_named(std::string_view name, std::string_view extension) {
+const output_kind* kind_named(std::string_view name) {
     for (const output_kind& kind : output_kinds)
-        if (kind.name == name || kind.extension == extension)
+        if (kind.name == name)
             return &kind;
     return nullptr;
-}
-
-// What a file of the extension is, if it is of a format export does not write.
-std::optional<unwritten_file> unwritten(const std::string& extension) {
-    for (const foreign_format& format : foreign_formats)
-        if (format.extension == extension)
-            return unwritten_file{format.extension, format.what, false};
-    for (const unwritten_file& file : unwritten_files)
-        if (file.extension == extension)
-            return file;
-    return std::nullopt;
 }
 
 // The format asked for with --format, or told by the extension of -o FILE,
@@ -288,17 +263,20 @@ std::optional<unwritten_file> unwritten(const std::string& extension) {
 const output_kind* kind_of(const export_options& options) {
     const output_file& out = options.output;
     std::string extension = out.extension();
-    const output_kind* named = kind_named(options.format, "");
-    const output_kind* told = kind_named("", extension);
-    if (std::optional<unwritten_file> file = unwritten(extension)) {
-        say(out.name() + ": " + std::string(file->what) + "（" + extension + "）不是 export 写的格式；" +
-            (file->page ? "网页和打印用 jianli-data report -o " + out.renamed(".html")
-                        : "电子表格用 -o " + out.renamed(".xlsx") + "，各种电子表格程序都能打开"));
+    const file_format* format = format_of_extension(extension);
+    if (format && format->document)
+        format = nullptr;  // the documents are import's: export names them no more than before
+    const output_kind* named = kind_named(options.format);
+    const output_kind* told = format ? kind_named(format->written_as) : nullptr;
+    if (format && !told) {
+        say(out.name() + ": " + std::string(format->what) + "（" + extension + "）不是 export 写的格式；" +
+            (format->page ? "网页和打印用 jianli-data report -o " + out.renamed(".html")
+                          : "电子表格用 -o " + out.renamed(".xlsx") + "，各种电子表格程序都能打开"));
         return nullptr;
     }
     if (named && told && named != told) {
         say(out.name() + ": 扩展名是 " + extension + "，而 --format 是 " + std::string(named->name) +
-            "：去掉 --format，或把文件名改成 " + out.renamed(named->extension));
+            "：去掉 --format，或把文件名改成 " + out.renamed(extension_written_as(named->name)));
         return nullptr;
     }
     return named ? named : told ? told : &output_kinds[0];
@@ -325,28 +303,41 @@ int export_file(const export_options& options) {
     return bytes ? options.output.write(*bytes) : trouble;
 }
 
-}  // namespace
-
-void add_export(CLI::App& app, int& status) {
-    auto options = std::make_shared<export_options>();
-    CLI::App* sub = app.add_subcommand("export", "把全部简历按位置顺序输出为 .xlsx 工作簿、CSV 或 JSON");
+subcommand_table export_table(export_options& options) {
     std::vector<std::string> names;
     for (const output_kind& kind : output_kinds)
         names.emplace_back(kind.name);
-    add_choice(
-        *sub, "--format", options->format,
-        "输出格式（默认看 -o 文件的扩展名 .csv、.json 或 .xlsx，不分大小写；其余为 csv）；电子表格用 xlsx",
-        names);
-    sub->add_flag("--bom", options->bom, "CSV 前加 UTF-8 字节顺序标记，便于电子表格识别编码");
-    options->output.add_to(*sub);
-    add_file_argument(*sub, options->file);
-    sub->footer(
+    return {
+        "把全部简历按位置顺序输出为 .xlsx 工作簿、CSV 或 JSON",
+        {
+            choice_row("--format", names,
+                       "输出格式（默认看 -o 文件的扩展名 {written_extensions}，不分大小写；其余为 "
+                       "csv）；电子表格用 xlsx",
+                       options.format,
+                       R"(输出格式（见下面的“格式”）。
+不给时，格式看
+.B \-o
+文件的扩展名：{written_extensions}（不分大小写）；
+别的扩展名、没有扩展名或不给
+.B \-o
+时是 CSV。
+扩展名和
+.B \-\-format
+不一致，或扩展名是 export 不写的格式
+（{unwritten_extensions}），
+都是用法错误（退出状态 2，什么都不写），消息说明该用什么文件名。)"),
+            switch_row("--bom", "CSV 前加 UTF-8 字节顺序标记，便于电子表格识别编码", options.bom,
+                       "在 CSV 前加 UTF\\-8 字节顺序标记，电子表格程序据此识别编码。"),
+            options.output.row(),
+            data_file_row(options.file),
+        },
         "写到终端时，控制字符显示为 ?，不是 UTF-8 的字节显示为 �；写到文件或管道时每个字节原样输出。\n"
         "工作簿（xlsx）不写到终端。-o 的扩展名和 --format 不一致，或是 export 不写的格式（.ods、.xls、.pdf "
-        "等），是用法错误。\n"
-        "退出状态：0 完成，2 用法错误、文件无法读取或写入、或不足 " +
-        image_size() + " 字节。");
-    sub->callback([options, &status] { status = export_file(*options); });
+        "等），是用法错误。"};
 }
+
+}  // namespace
+
+bound_subcommand export_command() { return bound(export_table, export_file); }
 
 }  // namespace jd

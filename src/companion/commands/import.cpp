@@ -27,6 +27,7 @@
 #include "companion/import/target.h"
 #include "companion/messages.h"
 #include "companion/readers/csv_rows.h"
+#include "companion/readers/field_stage.h"
 #include "companion/readers/input_source.h"
 #include "companion/readers/json_rows.h"
 #include "companion/text/utf8_text.h"
@@ -36,51 +37,38 @@
 namespace jd {
 namespace {
 
-// The formats import reads, and how: a table or objects through a reader,
-// or a document whose fields are found in its text.
+// The formats import reads, and how: a table or objects through the stage,
+// or a document whose fields are found in its text; their extensions are
+// the formats' table's.
 struct input_kind {
-    std::string_view name;                       // as --format names it
-    std::array<std::string_view, 3> extensions;  // of an input in this format, in lower case
-    read_end (*read)(input_source& in, row_sink& sink);
+    std::string_view name;  // as --format names it
+    read_end (*read)(input_source& in, field_stage& stage);
     std::optional<document_format> document;
     check_settings::shape rows;  // what its rows look like to the checks
     bool has_encodings;          // whether --encoding applies
 };
-// A workbook with macros (.xlsm) or a template (.xltx) holds its sheets as
-// a workbook does; nothing in it is run. A .txt is a document, or a table
-// when its first line is a tab-separated header.
+// A .txt is a document, or a table when its first line is a tab-separated
+// header.
 const input_kind input_kinds[] = {
-    {"csv", {".csv"}, read_csv_rows, std::nullopt, check_settings::shape::table, true},
-    {"json", {".json"}, read_json_rows, std::nullopt, check_settings::shape::objects, false},
-    {"xlsx", {".xlsx", ".xlsm", ".xltx"}, read_xlsx_rows, std::nullopt, check_settings::shape::table, false},
-    {"docx",
-     {".docx", ".docm", ".dotx"},
-     nullptr,
-     document_format::docx,
-     check_settings::shape::table,
-     false},
-    {"odt", {".odt", ".ott"}, nullptr, document_format::odt, check_settings::shape::table, false},
-    {"pdf", {".pdf"}, nullptr, document_format::pdf, check_settings::shape::table, false},
-    {"txt", {".txt", ".text"}, read_tab_rows, document_format::txt, check_settings::shape::table, true},
+    {"csv", [](input_source& in, field_stage& stage) { return read_csv_rows(in, stage); }, std::nullopt,
+     check_settings::shape::table, true},
+    {"json", [](input_source& in, field_stage& stage) { return read_json_rows(in, stage); }, std::nullopt,
+     check_settings::shape::objects, false},
+    {"xlsx", [](input_source& in, field_stage& stage) { return read_xlsx_rows(in, stage); }, std::nullopt,
+     check_settings::shape::table, false},
+    {"docx", nullptr, document_format::docx, check_settings::shape::table, false},
+    {"odt", nullptr, document_format::odt, check_settings::shape::table, false},
+    {"pdf", nullptr, document_format::pdf, check_settings::shape::table, false},
+    {"txt", [](input_source& in, field_stage& stage) { return read_tab_rows(in, stage); },
+     document_format::txt, check_settings::shape::table, true},
 };
 
-// Documents import does not read, by their extension, and what to do.
-struct refused_document {
-    std::string_view extension;
-    std::string_view what;
-};
-constexpr refused_document refused_documents[] = {
-    {".doc", "Word 97-2003 文档"},
-    {".wps", "WPS 文字的文档"},
-    {".rtf", "RTF 文档"},
-};
-
+// The format --format names, or else the one the path's extension tells.
 const input_kind* kind_of(const std::string& format, const std::string& path) {
-    std::string extension = extension_of(path);
+    const file_format* known = format_of_extension(extension_of(path));
+    std::string_view name = !format.empty() ? std::string_view(format) : known ? known->read_as : "";
     for (const input_kind& kind : input_kinds)
-        if (format == kind.name ||
-            (format.empty() && !extension.empty() &&
-             std::find(kind.extensions.begin(), kind.extensions.end(), extension) != kind.extensions.end()))
+        if (!name.empty() && kind.name == name)
             return &kind;
     return nullptr;
 }
@@ -92,27 +80,26 @@ std::vector<std::string> kind_words() {
     return names;
 }
 
+// A document of a format import does not read, by its extension.
+bool is_refused_document(const std::string& path) {
+    const file_format* format = format_of_extension(extension_of(path));
+    return format && format->document && format->read_as.empty();
+}
+
 // Why an input of no format import reads is refused: a spreadsheet or a
 // document of another format, by its extension, is to be saved as one it reads.
 std::string unknown_format(const std::string& path) {
     if (path == "-")
         return "从标准输入导入时要用 --format 指明 " + either_of(kind_words());
     std::string extension = extension_of(path);
-    for (const foreign_format& format : foreign_formats)
-        if (format.extension == extension)
-            return shown(path) + ": " + std::string(format.what) + "（" + extension +
-                   "），import 读不了：在电子表格程序里另存为 .xlsx 再导入";
-    for (const refused_document& document : refused_documents)
-        if (document.extension == extension)
-            return shown(path) + ": " + std::string(document.what) + "（" + extension +
-                   "），import 读不了：在 Word 或 WPS 里另存为 .docx 再导入";
+    const file_format* format = format_of_extension(extension);
+    if (format && format->document)
+        return shown(path) + ": " + std::string(format->what) + "（" + extension +
+               "），import 读不了：在 Word 或 WPS 里另存为 .docx 再导入";
+    if (format && !format->page)
+        return shown(path) + ": " + std::string(format->what) + "（" + extension +
+               "），import 读不了：在电子表格程序里另存为 .xlsx 再导入";
     return shown(path) + ": 看不出格式：用 --format 指明 " + either_of(kind_words());
-}
-
-bool is_refused_document(const std::string& path) {
-    std::string extension = extension_of(path);
-    return std::any_of(std::begin(refused_documents), std::end(refused_documents),
-                       [&](const refused_document& each) { return each.extension == extension; });
 }
 
 // One input as the import takes it: a file (or standard input) and its kind.
@@ -263,11 +250,14 @@ int import_run::read_sheet(const input_item& item, utf8_converter& converter) {
     if (!input.open(item.path, &converter))
         return trouble;
     import_checks checks({item.kind->rows, input.name(), target_.merged_into(), options_.cut,
-                          options_.join_lines, options_.skip_unknown, options_.trim});
+                          options_.join_lines, options_.trim});
     checking_sink sink(checks, [](const import_message& message) { say(message.text); });
-    if (item.kind->read(input, sink) == read_end::failed)
+    bool keys = item.kind->rows == check_settings::shape::objects;
+    field_stage stage(keys ? field_stage::naming::keys : field_stage::naming::labels, options_.skip_unknown,
+                      sink);
+    if (item.kind->read(input, stage) == read_end::failed)
         return trouble;
-    if (!sink.finish()) {
+    if (!sink.finish(stage.what_was_left_out())) {
         refused_ = true;
         return done;
     }
@@ -314,23 +304,23 @@ void import_run::check_document(const read_document& document, std::int32_t id) 
     for (const std::string& warning : document.found.warnings)
         say(shown(document.name) + ": " + warning);
     import_checks checks(
-        {check_settings::shape::table, document.name, target_.merged_into(), true, false, false, false});
+        {check_settings::shape::table, document.name, target_.merged_into(), true, false, false});
     checking_sink sink(checks, [](const import_message& message) { say(message.text); });
-    std::vector<std::string> names{std::string(id_label)};
     std::string id_text = std::to_string(id);
+    std::array<raw_cell, column_count> cells{};
     raw_row row;
     row.number = 1;
-    row.cells.push_back({id_label, raw_cell::kind::text, id_text, std::nullopt, true});
+    cells[id_column] = {raw_cell::kind::text, id_text, std::nullopt, true};
+    row.fields[id_column] = &cells[id_column];
     for (std::size_t f = 0; f < text_count; ++f)
         if (document.found.values[f]) {
-            names.emplace_back(text_fields[f].label);
-            row.cells.push_back(
-                {text_fields[f].label, raw_cell::kind::text, *document.found.values[f], std::nullopt, false});
+            cells[first_text_column + f] = {raw_cell::kind::text, *document.found.values[f], std::nullopt,
+                                            false};
+            row.fields[first_text_column + f] = &cells[first_text_column + f];
         }
-    if (sink.header(1, names))
-        sink.row(row);
+    sink.row(row);
     say(summary_of(document.name, document.found));
-    if (!sink.finish()) {
+    if (!sink.finish({})) {
         refused_ = true;
         return;
     }
@@ -458,49 +448,111 @@ int import_file(const import_options& options) {
     return run.run(items, converter);
 }
 
-void add_import(CLI::App& app, int& status) {
-    auto options = std::make_shared<import_options>();
-    CLI::App* sub = app.add_subcommand(
-        "import",
+namespace {
+
+subcommand_table import_table(import_options& options) {
+    return {
         "从 CSV、JSON、.xlsx "
-        "工作簿和简历文档（.docx、.odt、.pdf、.txt）导入简历到数据文件：先全部检查，要么全写，要么不写");
-    add_choice(*sub, "--format", options->format, "输入格式（默认看输入文件的扩展名）", kind_words());
-    sub->add_option("--encoding", options->encoding, "CSV 和 .txt 的编码，如 gbk、gb18030（默认 UTF-8）")
-        ->type_name("编码");
-    CLI::Option* replace =
-        sub->add_flag("--replace", options->replace, "目标文件已存在时，换成只有导入的简历");
-    CLI::Option* merge =
-        sub->add_flag("--merge", options->merge, "目标文件已存在时，保留它的简历，导入的放进空位");
-    replace->excludes(merge);
-    sub->add_flag("--cut", options->cut, "太长的文字按整字截短（给出警告），而不是拒绝（文档总是这样截短）");
-    sub->add_flag("--trim", options->trim,
-                  "去掉每项文字前后的空白（空格、制表符、全角空格），在检查长度和 --cut 之前；"
-                  "给出一条警告，说明改了多少项");
-    sub->add_flag("--join-lines", options->join_lines,
-                  "文字里的换行（CR LF、LF 或 CR）换成一个空格；不给时，含 LF 的文字被拒绝");
-    sub->add_flag("--skip-unknown", options->skip_unknown,
-                  "略去不是登记程序的列（CSV）或键（JSON），给出一条警告");
-    sub->add_flag(
-        "--dry-run", options->dry_run,
-        "全部检查，把会写入的简历像 show 一样列出（每份注明来自哪个输入），什么都不写；退出状态与导入相同");
-    sub->add_flag("--skip-unreadable", options->skip_unreadable,
-                  "读不了的文档（扫描件、加密的 PDF、.doc 等）说明后略去，其余照常导入");
-    sub->add_flag(
-        "--force", options->force,
-        "不管下面这些拒绝，仍然写入：jianli 正在运行（之后在 jianli 里先读取再保存）；目标不是 0 或 " +
-            image_size() + " 字节；输入里一份简历也没有，而目标里有");
-    sub->add_option("--into", options->into, "目标数据文件（默认为当前目录下的 简历txt）")->type_name("文件");
-    sub->add_option("输入", options->inputs, "输入文件或文档的文件夹，可以有几个；- 表示标准输入")
-        ->required()
-        ->type_name("");
-    sub->footer(
-        "CSV 和工作簿的表头是前 10 行里第一个有一格是“编号”的行，上面的标题行略去；列名与 export "
+        "工作簿和简历文档（.docx、.odt、.pdf、.txt）导入简历到数据文件：先全部检查，要么全写，要么不写",
+        {
+            choice_row("--format", kind_words(), "输入格式（默认看输入文件的扩展名）", options.format,
+                       R"(输入格式；不给时按
+.I 输入
+的扩展名（{read_extensions}，不分大小写）判断，标准输入必须给出。
+带宏的工作簿（.xlsm）和模板（.xltx）和 .xlsx 一样读取，其中的宏不会运行。
+而 {unread_spreadsheets} 文件不读，消息说明要先在电子表格程序里另存为 .xlsx；
+改了扩展名的 .ods 和 .xls 按内容认出来，也这样说明。)"),
+            value_row("--encoding", "编码", "CSV 和 .txt 的编码，如 gbk、gb18030（默认 UTF-8）",
+                      options.encoding,
+                      R"(CSV 和 .txt 的编码，例如 gbk、gb18030
+（C 库 iconv 认识的任何名字），
+先转换成 UTF\-8 再读取。)"),
+            excluding(switch_row("--replace", "目标文件已存在时，换成只有导入的简历", options.replace,
+                                 "目标换成只含导入的简历。"),
+                      "--merge"),
+            switch_row("--merge", "目标文件已存在时，保留它的简历，导入的放进空位", options.merge,
+                       R"(目标中的简历原样保留，导入的简历放进它的空位；
+目标必须至少有 {image_bytes} 字节。)"),
+            switch_row("--cut", "太长的文字按整字截短（给出警告），而不是拒绝（文档总是这样截短）",
+                       options.cut,
+                       R"(太长的文字按整个汉字截短，
+并给出警告写明截成了什么，而不是拒绝。
+文档不用它也这样截短（电话、邮箱和日期除外：它们不截短，空着并给出警告）。)"),
+            switch_row("--trim",
+                       "去掉每项文字前后的空白（空格、制表符、全角空格），在检查长度和 --cut 之前；"
+                       "给出一条警告，说明改了多少项",
+                       options.trim,
+                       R"(去掉每项文字前后的空白（ASCII 空格、
+制表符和全角空格 U+3000），
+在检查长度和
+.B \-\-cut
+之前（截短后结尾若是空白，也去掉）；
+文字中间的空白不变。
+最后用一条警告说明改了多少项。
+电子表格和复制粘贴常在内容前后留下看不见的空格，
+而统计和
+.B jianli
+的查询都要求完全一致：“ 硕士”不算“硕士”。
+不给时，最高学历或求职意向前后有空白的，
+给出一条警告（“统计不会计入：
+…前面有空格”），内容照原样导入。
+要保留的前后空白（很少有）不要用它。)"),
+            switch_row("--join-lines",
+                       "文字里的换行（CR LF、LF 或 CR）换成一个空格；不给时，含 LF 的文字被拒绝",
+                       options.join_lines,
+                       R"(文字里的每个换行（CR LF、LF 或 CR）换成一个空格；
+电子表格里在单元格内换行的内容就能导入。
+不给时，含 LF 的文字被拒绝；单独的 CR 照旧存下
+（登记程序自己也会存下它，导出再导入仍得到相同的字节）。)"),
+            switch_row("--skip-unknown", "略去不是登记程序的列（CSV）或键（JSON），给出一条警告",
+                       options.skip_unknown,
+                       R"(略去不是登记程序的列（CSV）或键（JSON），例如“照片”，
+并用一条警告列出它们，而不是拒绝。)"),
+            switch_row("--dry-run",
+                       "全部检查，把会写入的简历像 show "
+                       "一样列出（每份注明来自哪个输入），什么都不写；退出状态与导入相同",
+                       options.dry_run,
+                       R"(全部读取和检查，把会写入的简历像 \fBshow\fR 一样
+逐份列在标准输出上（每份前面注明来自哪个输入），
+什么都不写；退出状态与真的导入相同。)"),
+            switch_row("--skip-unreadable",
+                       "读不了的文档（扫描件、加密的 PDF、.doc 等）说明后略去，其余照常导入",
+                       options.skip_unreadable,
+                       R"(读不了的文档（扫描件或空白页、要密码才能打开的 PDF、
+\&.doc、.wps、.rtf、已损坏的文件）各用一行说明后略去，
+其余照常导入。)"),
+            switch_row(
+                "--force",
+                "不管下面这些拒绝，仍然写入：jianli 正在运行（之后在 jianli 里先读取再保存）；目标不是 0 或 "
+                "{image_bytes} 字节；输入里一份简历也没有，而目标里有",
+                options.force,
+                R"(在下面几种会被拒绝的情况下仍然写入：
+.B jianli
+正在目标所在的目录里运行
+（写入后消息提醒：要在那次运行里先读取（菜单 8）、再保存）；
+已有的目标既不是 0 字节也不是 {image_bytes} 字节，
+不像数据文件
+（\-\-replace 把它整个换掉，
+\-\-merge 读取它的前 {image_bytes} 字节）；
+输入里一份简历也没有（例如表格只剩表头），而目标里有简历
+（退出状态 1；\-\-replace \-\-force 把目标换成空表）。)"),
+            value_row("--into", "文件", "目标数据文件（默认为当前目录下的 {data_file}）", options.into,
+                      R"(目标数据文件，默认为当前目录下的
+.IR {data_file} 。
+不存在时新建，只含导入的简历。
+已存在时必须给出
+.B \-\-replace
+或
+.BR \-\-merge 。)"),
+            argument_row("输入", "输入文件或文档的文件夹，可以有几个；- 表示标准输入", options.inputs, true),
+        },
+        "CSV 和工作簿的表头是前 {header_rows} 行里第一个有一格是“编号”的行，上面的标题行略去；列名与 export "
         "的表头相同。文档（.docx、.odt、.pdf、.txt）按标签和格式找出各项，没有编号的编在目标和其他输入里"
-        "最大的编号之后。\n"
-        "退出状态：0 已写入；1 输入被拒绝（或一份简历也没有，而目标里有）；2 "
-        "用法错误、输入无法读取或中途读取失败、目标无法读取或写入、"
-        "目标不是数据文件、jianli 正在运行。1 和 2 都什么都没写。");
-    sub->callback([options, &status] { status = import_file(*options); });
+        "最大的编号之后。"};
 }
+
+}  // namespace
+
+bound_subcommand import_command() { return bound(import_table, import_file); }
 
 }  // namespace jd

@@ -13,6 +13,7 @@
 #include "companion/cli/subcommands.h"
 #include "companion/data_table.h"
 #include "companion/exit_status.h"
+#include "companion/formats.h"
 #include "companion/messages.h"
 #include "companion/output_file.h"
 #include "companion/selection.h"
@@ -306,10 +307,12 @@ std::string today() {
 // report writes a page: an -o FILE named for anything else is refused.
 bool named_for_a_page(const output_file& output) {
     std::string extension = output.extension();
-    if (extension.empty() || extension == ".html" || extension == ".htm")
+    const file_format* format = format_of_extension(extension);
+    if (extension.empty() || (format && format->report_writes))
         return true;
+    // A page that report does not write (a PDF) is one the browser prints.
     say(output.name() + ": report 写的是网页，不是 " + extension + " 文件：用 -o " + output.renamed(".html") +
-        (extension == ".pdf" ? "，在浏览器里打开后打印或存为 PDF" : ""));
+        (format && format->page ? "，在浏览器里打开后打印或存为 PDF" : ""));
     return false;
 }
 
@@ -342,21 +345,18 @@ int report(const report_options& options) {
     return options.output.write(page);
 }
 
+subcommand_table report_table(report_options& options) {
+    std::vector<option_row> rows = options.select.rows();
+    rows.push_back(switch_row("--no-stats", "不要统计部分（只选一部分简历时本来就没有）", options.no_stats));
+    rows.push_back(options.output.row());
+    rows.push_back(data_file_row(options.file));
+    return {"写出一个可以打印的网页：统计图表，以及每份简历一张卡片", rows,
+            "例如 jianli-data report -o 报告.html（扩展名是 .html 或 .htm），再用浏览器打开并打印或存为 PDF；"
+            "没有简历的数据文件也得到一页统计。"};
+}
+
 }  // namespace
 
-void add_report(CLI::App& app, int& status) {
-    auto options = std::make_shared<report_options>();
-    CLI::App* sub = app.add_subcommand("report", "写出一个可以打印的网页：统计图表，以及每份简历一张卡片");
-    options->select.add_to(*sub);
-    sub->add_flag("--no-stats", options->no_stats, "不要统计部分（只选一部分简历时本来就没有）");
-    options->output.add_to(*sub);
-    add_file_argument(*sub, options->file);
-    sub->footer(
-        "例如 jianli-data report -o 报告.html（扩展名是 .html 或 .htm），再用浏览器打开并打印或存为 PDF；"
-        "没有简历的数据文件也得到一页统计。\n"
-        "退出状态：0 完成，1 没有匹配的简历（什么都不写），2 用法错误、文件无法读取或写入、或不足 " +
-        image_size() + " 字节。");
-    sub->callback([options, &status] { status = report(*options); });
-}
+bound_subcommand report_command() { return bound(report_table, report); }
 
 }  // namespace jd

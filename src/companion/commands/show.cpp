@@ -168,21 +168,19 @@ int show(const show_options& options) {
     return finish(done);
 }
 
+subcommand_table show_table(show_options& options) {
+    std::vector<option_row> rows = options.select.rows();
+    rows.push_back(switch_row("--table", "显示为一张表格，各列按终端显示宽度对齐", options.grid,
+                              "显示为一张表格，每列按终端显示宽度对齐（汉字占两列）。"));
+    rows.push_back(data_file_row(options.file));
+    return {"在终端上清楚地显示简历：每份一张卡片，或一张对齐的表格", rows,
+            "文字开头和结尾的空格显示为 ␣，全角空格显示为 ＿；控制字符（制表符、换行等）和登记程序一样显示为 "
+            "?。"};
+}
+
 }  // namespace
 
-void add_show(CLI::App& app, int& status) {
-    auto options = std::make_shared<show_options>();
-    CLI::App* sub = app.add_subcommand("show", "在终端上清楚地显示简历：每份一张卡片，或一张对齐的表格");
-    options->select.add_to(*sub);
-    sub->add_flag("--table", options->grid, "显示为一张表格，各列按终端显示宽度对齐");
-    add_file_argument(*sub, options->file);
-    sub->footer(
-        "文字开头和结尾的空格显示为 ␣，全角空格显示为 ＿；控制字符（制表符、换行等）和登记程序一样显示为 "
-        "?。\n"
-        "退出状态：0 完成，1 没有匹配的简历，2 用法错误、文件无法读取或不足 " +
-        image_size() + " 字节。");
-    sub->callback([options, &status] { status = show(*options); });
-}
+bound_subcommand show_command() { return bound(show_table, show); }
 
 void append_resume_card(std::string& out, int slot_index, const struct person& resume) {
     append_card(out, slot_index, resume);

@@ -10,6 +10,7 @@
 #include "companion/documents/pdf_text.h"
 #include "companion/formats.h"
 #include "companion/messages.h"
+#include "companion/text/blanks.h"
 #include "companion/text/utf8_text.h"
 #include "companion/workbook/xlsx_parts.h"
 
@@ -128,7 +129,7 @@ bool is_tab_separated_table(const std::string& path) {
     return cells.size() >= 2 && (id || known >= 2);
 }
 
-read_end read_tab_rows(input_source& in, row_sink& sink) {
+read_end read_tab_rows(input_source& in, table_sink& sink) {
     std::string text;
     if (std::optional<std::string> why = read_whole(in, text)) {
         if (in.now() == input_source::state::failed)
@@ -137,26 +138,19 @@ read_end read_tab_rows(input_source& in, row_sink& sink) {
         return read_end::refused;
     }
     std::size_t number = 0;
-    std::vector<std::string> header;
-    bool go_on = true;
+    next_step step = next_step::read_on;
     for_each_line(text, [&](std::string_view line) {
-        ++number;
-        std::vector<std::string> cells = split_at_tabs(line);
-        if (number == 1) {
-            header = cells;
-            return go_on = sink.header(number, header);
-        }
-        raw_row row;
-        row.number = number;
-        set_line_location(row);
-        for (std::size_t c = 0; c < cells.size() && c < header.size(); ++c)
-            row.cells.push_back({header[c], raw_cell::kind::text, cells[c], std::nullopt, false});
-        if (cells.size() > header.size())
-            row.notes.push_back(
-                {false, "", "比表头多出 " + std::to_string(cells.size() - header.size()) + " 格"});
-        return go_on = sink.row(row);
+        table_record record;
+        record.number = ++number;
+        std::vector<std::string> cells = split_at_tabs(line);  // the record's views point into them
+        for (std::size_t c = 0; c < cells.size(); ++c)
+            record.cells.push_back({c, cells[c]});
+        step = trimmed(line).empty() ? next_step::read_on : sink.record(record);
+        return step == next_step::read_on;
     });
-    return read_end::finished;
+    if (step == next_step::read_on)
+        step = sink.end_of_table();
+    return step == next_step::refused ? read_end::refused : read_end::finished;
 }
 
 }  // namespace jd

@@ -23,7 +23,7 @@ std::optional<std::string> read_document_text(const std::string& path, document_
 // or at least two other columns of the register.
 bool is_tab_separated_table(const std::string& path);
 
-// A tab-separated table (Excel's "text" save) as raw rows.
-read_end read_tab_rows(input_source& in, row_sink& sink);
+// A tab-separated table (Excel's "text" save), record by record.
+read_end read_tab_rows(input_source& in, table_sink& sink);
 
 }  // namespace jd

@@ -9,6 +9,7 @@
 
 #include "companion/documents/field_values.h"
 #include "companion/text/blanks.h"
+#include "companion/text/dates.h"
 #include "companion/text/utf8_text.h"
 
 namespace jd {

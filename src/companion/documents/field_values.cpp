@@ -71,16 +71,6 @@ std::string half_width_digits(std::string_view text) {
     return out;
 }
 
-std::string two_digits(int number) {
-    return std::string(1, static_cast<char>('0' + number / 10)) + static_cast<char>('0' + number % 10);
-}
-
-// The numbers of a date and what stands between them, read from the front.
-struct date_parts {
-    std::array<int, 3> numbers{};
-    std::size_t count = 0;
-};
-
 }  // namespace
 
 std::string tidied(std::string_view text) {
@@ -101,42 +91,6 @@ std::string tidied(std::string_view text) {
         out.append(text.substr(each.at, each.size));
         before = each.code;
     }
-    return out;
-}
-
-std::optional<std::string> register_date(std::string_view text) {
-    std::string digits = half_width_digits(without_blanks(text));
-    // The numbers, each followed by a separator: . - / 年 月 日 (or the end).
-    date_parts parts;
-    std::size_t at = 0;
-    while (at < digits.size() && parts.count < 3) {
-        std::size_t start = at;
-        while (at < digits.size() && is_digit(digits[at]))
-            ++at;
-        std::size_t length = at - start;
-        if (length == 0 || length > (parts.count == 0 ? 4U : 2U) || (parts.count == 0 && length != 4))
-            return std::nullopt;
-        parts.numbers[parts.count++] = std::stoi(digits.substr(start, length));
-        std::string_view rest = std::string_view(digits).substr(at);
-        for (std::string_view separator : {".", "-", "/", "年", "月", "日"})
-            if (rest.substr(0, separator.size()) == separator) {
-                at += separator.size();
-                break;
-            }
-    }
-    if (at != digits.size())
-        return std::nullopt;
-    int year = parts.numbers[0];
-    int month = parts.numbers[1];
-    int day = parts.numbers[2];
-    if (year < 1900 || year > 2100 || (parts.count > 1 && (month < 1 || month > 12)) ||
-        (parts.count > 2 && (day < 1 || day > 31)))
-        return std::nullopt;
-    std::string out = std::to_string(year);
-    if (parts.count > 1)
-        out += "." + two_digits(month);
-    if (parts.count > 2)
-        out += "." + two_digits(day);
     return out;
 }
 

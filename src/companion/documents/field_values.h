@@ -1,5 +1,5 @@
-// A document's values put on the register's conventions: a birth date on
-// the template xxxx.xx.xx, a mobile number as its eleven digits, a degree
+// A document's values put on the register's conventions (a birth date
+// goes through text/dates.h, shared with the sheets): a mobile number as its eleven digits, a degree
 // as the statistics count it, blanks as one space. Each function says
 // nothing; the field finder tells the clerk what changed.
 #pragma once
@@ -14,11 +14,6 @@ namespace jd {
 // runs as one space, and a blank between a Chinese character and a Latin
 // letter or digit dropped ("14 年" → "14年", "SRE 工程师" → "SRE工程师").
 std::string tidied(std::string_view text);
-
-// A date as the register writes it: "1990年1月2日", "1990-1-2",
-// "1990/01/02" → "1990.01.02"; a month alone ("1990年1月", "1990.01") →
-// "1990.01"; a year alone → "1990". Nothing for anything else.
-std::optional<std::string> register_date(std::string_view text);
 
 // The first mobile number in the text (11 digits from 1, with blanks,
 // dashes or +86 between), as its digits; where it starts and ends.

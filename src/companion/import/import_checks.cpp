@@ -1,16 +1,17 @@
 #include "companion/import/import_checks.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cstring>
 #include <utility>
 
 #include "companion/data_table.h"
 #include "companion/exit_status.h"
 #include "companion/formats.h"
+#include "companion/limits.h"
 #include "companion/messages.h"
 #include "companion/text/blanks.h"
 #include "companion/text/utf8_text.h"
+#include "companion/text/whole_number.h"
 #include "record/categories.h"
 
 namespace jd {
@@ -18,32 +19,6 @@ namespace {
 
 // An input that has this many problems is no file of resumes at all.
 constexpr std::size_t problem_limit = 1000;
-// How much of a value a message shows.
-constexpr std::size_t shown_characters = 40;
-// How many of the names left out under --skip-unknown the warning lists.
-constexpr std::size_t listed_names = 40;
-
-// How many of the ids and slots that the target holds already are listed;
-// the rest are counted.
-constexpr std::size_t listed_clashes = 20;
-
-constexpr std::size_t unknown_column = SIZE_MAX;
-// A header's column without a name (a spreadsheet's CSV often ends each
-// line in empty ones): no column, as long as its cells are empty.
-constexpr std::size_t nameless_column = SIZE_MAX - 1;
-
-// The register's column a header or a key names, as export writes them.
-std::size_t column_of(std::string_view name, check_settings::shape rows) {
-    bool keys = rows == check_settings::shape::objects;
-    if (name.empty() && !keys)
-        return nameless_column;
-    for (std::size_t c = 0; c < column_count; ++c)
-        if (name == (keys ? resume_columns[c].key : resume_columns[c].label))
-            return c;
-    return unknown_column;
-}
-
-std::string quoted(std::string_view name) { return "“" + std::string(name) + "”"; }
 
 // Digits with an optional sign, blanks around them, and nothing else; too
 // large for 64 bits is an integer without a value.
@@ -56,12 +31,7 @@ std::optional<long long> text_integer(std::string_view text, bool& integer) {
               std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; });
     if (!integer)
         return std::nullopt;
-    long long value = 0;
-    const char* start = text.data() + (text[0] == '+' ? 1 : 0);
-    auto [end, error] = std::from_chars(start, text.data() + text.size(), value);
-    if (error != std::errc() || end != text.data() + text.size())
-        return std::nullopt;
-    return value;
+    return whole_number<long long>(text.substr(text[0] == '+' ? 1 : 0));  // from_chars takes no plus
 }
 
 // The number a text of full-width digits (０-９, with a full-width or plain
@@ -91,17 +61,6 @@ std::size_t characters(std::string_view utf8) {
     for (char c : utf8)
         n += (static_cast<unsigned char>(c) & 0xc0) != 0x80;
     return n;
-}
-
-// The value as a message shows it: made safe, and cut when long.
-std::string shown_value(std::string_view text) {
-    std::string safe = shown(text);
-    std::size_t n = 0;
-    for (std::size_t i = 0; i < safe.size(); ++i) {
-        if ((static_cast<unsigned char>(safe[i]) & 0xc0) != 0x80 && n++ == shown_characters)
-            return "\"" + safe.substr(0, i) + "…\"";
-    }
-    return "\"" + safe + "\"";
 }
 
 std::string size_of(std::string_view text) {
@@ -186,19 +145,6 @@ void id_places::add(std::int32_t id, std::size_t place) {
         entries_.insert(at, {id, place});
 }
 
-// Rows name their columns in the same order, as a rule: the answer for the
-// same name at the same place is kept.
-std::size_t import_checks::column_at(std::size_t place, std::string_view name) {
-    if (place >= recent_columns_.size())
-        recent_columns_.resize(place + 1, {std::string(), unknown_column});
-    auto& [known, column] = recent_columns_[place];
-    if (known != name) {
-        known = name;
-        column = column_of(name, settings_.rows);
-    }
-    return column;
-}
-
 // What one row yields once checked.
 struct import_checks::checked_row {
     std::optional<std::int32_t> id;
@@ -216,6 +162,11 @@ import_checks::import_checks(check_settings settings)
         if (!is_empty(base_[k]))
             base_ids_.add(base_[k].id, static_cast<std::size_t>(k));
     kept_.reserve(slot_count);  // never moved as it fills
+}
+
+std::string_view import_checks::name_of(std::size_t field) const {
+    const column& named = resume_columns[field];
+    return settings_.rows == check_settings::shape::objects ? named.key : named.label;
 }
 
 std::string import_checks::line(std::size_t number) const {
@@ -265,81 +216,41 @@ const import_messages& import_checks::input_problem(std::size_t number, const st
     return said_;
 }
 
-const import_messages& import_checks::header(std::size_t number, const std::vector<std::string>& names) {
+const import_messages& import_checks::header(std::size_t number, const std::vector<raw_note>& notes) {
     said_.clear();
     std::size_t before = problems_;
     std::string at = line(number);
-    bool has_id = false;
-    header_columns_.clear();
-    std::vector<std::string_view> seen;
-    for (const std::string& name : names) {
-        if (!is_utf8(name)) {
-            problem(at, "", "列名不是有效的 UTF-8（文件若是 GBK 等编码，用 --encoding 指明）");
-            header_refused_ = true;
-            return said_;
-        }
-        std::size_t column = column_of(name, settings_.rows);
-        header_columns_.push_back(column);
-        bool repeated = std::find(seen.begin(), seen.end(), name) != seen.end();
-        seen.push_back(name);
-        if (column == nameless_column)
-            continue;  // no column, unless a row has something in it
-        if (column == unknown_column && settings_.skip_unknown) {
-            left_out(name);  // a column left out may be there twice, as empty ones often are
-        } else if (repeated) {
-            problem(at, "", "重复的列名" + quoted(name));
-        } else if (column == unknown_column) {
-            problem(at, "",
-                    "未知的列名" + quoted(name) +
-                        "（列名见 jianli-data export 的表头；不要的列可用 --skip-unknown 略去）");
-        }
-        has_id = has_id || column == id_column;
+    for (const raw_note& note : notes) {
+        if (is_warning(note))
+            warning(at, "", note.text);
+        else
+            problem(at, "", note.text);
         if (enough_problems())
             return said_;
     }
-    if (!has_id)
-        problem(at, "",
-                "缺少" + quoted(id_label) + "列：前 " + std::to_string(header_search_rows) +
-                    " 行里没有一格是" + quoted(id_label) + "，所以第 " + std::to_string(number) +
-                    " 行被当作表头");
-    if (!unknown_.empty())
-        warning(at, "", "略去了不是登记程序的列：" + left_out_list());
     header_refused_ = problems_ != before;
     return said_;
-}
-
-void import_checks::left_out(std::string_view name) {
-    if (std::find(unknown_.begin(), unknown_.end(), name) != unknown_.end())
-        return;
-    if (unknown_.size() < listed_names)
-        unknown_.emplace_back(name);
-    else
-        more_unknown_ = true;
-}
-
-std::string import_checks::left_out_list() const {
-    std::string list;
-    for (const std::string& name : unknown_)
-        list += (list.empty() ? "" : "、") + quoted(name);
-    return more_unknown_ ? list + " 等" : list;
 }
 
 const import_messages& import_checks::row(const raw_row& row) {
     said_.clear();
     bool whole = true;
     for (const raw_note& note : row.notes) {
-        if (note.warning)
+        if (is_warning(note))
             warning(where(row), note.column, note.text);
         else
             problem(where(row), note.column, note.text);
-        whole = whole && (note.warning || !note.column.empty());
+        whole = whole && (is_warning(note) || note.what == raw_note::weight::cell);
+        stopped_ = stopped_ || note.what == raw_note::weight::input;
     }
     // The texts go straight into the record kept, while the row may yet be
     // kept; it goes again when the row brings a problem or has no id.
     bool keeping = problems_ == 0 && kept_.size() < slot_count;
     checked_row one{std::nullopt, std::nullopt, keeping ? kept_.emplace_back().record : unkept_};
-    if (whole && check_cells(row, one))
+    if (whole) {
+        check_cells(row, one);
         check_places(row, one);
+    }
     if (keeping && one.id && problems_ == 0) {
         kept_.back().record.id = *one.id;
         kept_.back().slot = one.slot;
@@ -352,60 +263,17 @@ const import_messages& import_checks::row(const raw_row& row) {
     return said_;
 }
 
-// The row's cells by column; false when the row is no resume at all.
-bool import_checks::check_cells(const raw_row& row, checked_row& out) {
-    bool objects = settings_.rows == check_settings::shape::objects;
-    std::size_t keys = 0;
-    for (std::size_t c = 0; objects && c < row.cells.size(); ++c)
-        keys += !settings_.skip_unknown || column_at(c, row.cells[c].column) != unknown_column;
-    if (keys > column_count) {
-        problem(where(row), "",
-                "有 " + std::to_string(keys) + " 个键，一份简历最多 " + std::to_string(column_count) +
-                    " 个（slot、id 和每项文字），这不像一份简历文件；不再检查，什么都没有写入");
-        stopped_ = true;
-        return false;
-    }
-    // The columns by the header's places when the row is in its order, else by name.
-    bool by_place = row.in_header_order && row.cells.size() <= header_columns_.size();
-    std::array<const raw_cell*, column_count> cells{};
-    for (std::size_t c = 0; c < row.cells.size(); ++c) {
-        const raw_cell& cell = row.cells[c];
-        std::size_t column = by_place ? header_columns_[c] : column_at(c, cell.column);
-        if (column == nameless_column) {
-            if (!cell.text.empty() && settings_.skip_unknown)
-                nameless_left_out_ = true;
-            else if (!cell.text.empty())
-                problem(where(row), "",
-                        "第 " + std::to_string(c + 1) + " 列有内容 " + shown_value(cell.text) +
-                            "，但表头里这一列没有列名（在表头里给它起名、删掉这些内容，或用 --skip-unknown "
-                            "略去）");
-            continue;
-        }
-        if (column == unknown_column) {
-            if (objects && settings_.skip_unknown)
-                left_out(cell.column);
-            else if (objects)
-                problem(where(row), "",
-                        "未知的键" + quoted(cell.column) + "（不要的键可用 --skip-unknown 略去）");
-            continue;
-        }
-        const raw_cell*& held = cells[column];
-        if (held)
-            problem(where(row), "", "键" + quoted(cell.column) + "出现了不止一次");
-        else
-            held = &cell;
-    }
-    if (cells[slot_column])
-        check_slot(row, *cells[slot_column], out);
-    check_id(row, cells[id_column], out);
+void import_checks::check_cells(const raw_row& row, checked_row& out) {
+    if (const raw_cell* slot = row.fields[slot_column])
+        check_slot(row, *slot, out);
+    check_id(row, row.fields[id_column], out);
     for (std::size_t f = 0; f < text_count; ++f) {
-        const raw_cell* cell = cells[first_text_column + f];
+        const raw_cell* cell = row.fields[first_text_column + f];
         if (cell && plain_text(*cell, text_fields[f].width, settings_.join_lines))
             std::memcpy(bytes_of(out.record, text_fields[f]), cell->text.data(), cell->text.size());
         else if (cell)
             check_text(row, *cell, f, out);
     }
-    return true;
 }
 
 namespace {
@@ -427,12 +295,12 @@ std::optional<long long> integer_of(const raw_cell& cell, bool typed, bool& inte
 // A cell's column with its value, as a message names what it refuses:
 // 编号 "x", id 12; the column alone for a value it cannot show (a JSON
 // number with a fraction, true, null).
-std::string valued(const raw_cell& cell) {
+std::string valued(std::string_view column, const raw_cell& cell) {
     if (cell.type == raw_cell::kind::text)
-        return std::string(cell.column) + " " + shown_value(cell.text);
+        return std::string(column) + " " + shown_value(cell.text);
     if (cell.type == raw_cell::kind::integer && cell.integer)
-        return std::string(cell.column) + " " + std::to_string(*cell.integer);
-    return std::string(cell.column);
+        return std::string(column) + " " + std::to_string(*cell.integer);
+    return std::string(column);
 }
 
 // Why a number is refused when it is no integer: full-width digits are
@@ -458,11 +326,11 @@ void import_checks::check_id(const raw_row& row, const raw_cell* cell, checked_r
     bool integer = false;
     std::optional<long long> value = integer_of(*cell, typed, integer);
     if (!integer)
-        problem(where(row), valued(*cell), not_an_integer(*cell));
+        problem(where(row), valued(names_.id, *cell), not_an_integer(*cell));
     else if (!value || *value < INT32_MIN || *value > INT32_MAX)
-        problem(where(row), valued(*cell), "超出 32 位有符号整数的范围");
+        problem(where(row), valued(names_.id, *cell), "超出 32 位有符号整数的范围");
     else if (*value == 0)
-        problem(where(row), valued(*cell), "不能为 0（0 表示空位）");
+        problem(where(row), valued(names_.id, *cell), "不能为 0（0 表示空位）");
     else
         out.id = static_cast<std::int32_t>(*value);
 }
@@ -474,9 +342,9 @@ void import_checks::check_slot(const raw_row& row, const raw_cell& cell, checked
     bool integer = false;
     std::optional<long long> value = integer_of(cell, typed, integer);
     if (!integer)
-        problem(where(row), valued(cell), not_an_integer(cell));
+        problem(where(row), valued(names_.slot, cell), not_an_integer(cell));
     else if (!value || *value < 1 || *value > slot_count)
-        problem(where(row), valued(cell), "超出 1-" + std::to_string(slot_count) + " 的范围");
+        problem(where(row), valued(names_.slot, cell), "超出 1-" + std::to_string(slot_count) + " 的范围");
     else
         out.slot = static_cast<int>(*value - 1);
 }
@@ -484,7 +352,7 @@ void import_checks::check_slot(const raw_row& row, const raw_cell& cell, checked
 void import_checks::check_text(const raw_row& row, const raw_cell& cell, std::size_t field,
                                checked_row& out) {
     if (settings_.rows == check_settings::shape::objects && cell.type != raw_cell::kind::text) {
-        problem(where(row), cell.column, "不是字符串");
+        problem(where(row), name_of(first_text_column + field), "不是字符串");
         return;
     }
     std::string joined;
@@ -495,7 +363,7 @@ void import_checks::check_text(const raw_row& row, const raw_cell& cell, std::si
     if (trim_changed)
         text = trimmed(text);
     trimmed_ += trim_changed ? 1U : 0U;
-    auto named = [&] { return std::string(cell.column) + " " + shown_value(text); };
+    auto named = [&] { return std::string(name_of(first_text_column + field)) + " " + shown_value(text); };
     const text_field& into = text_fields[field];
     bool counted_by = &into == &education_levels.field || &into == &job_intentions.field;
     if (counted_by && trimmed(text).size() < text.size()) {
@@ -565,7 +433,7 @@ void import_checks::check_places(const raw_row& row, const checked_row& one) {
 // An id or a slot that the target holds already: a problem, listed while
 // there are few, then only counted.
 void import_checks::clash(const raw_row& row, std::string_view column, std::string_view text) {
-    if (++clashes_ <= listed_clashes)
+    if (++clashes_ <= listed_at_most)
         problem(where(row), column, text);
     else
         ++problems_;
@@ -576,27 +444,27 @@ int import_checks::base_slot_of(std::int32_t id) const {
     return found ? static_cast<int>(*found) : -1;
 }
 
-const import_messages& import_checks::finish() {
+const import_messages& import_checks::finish(const field_stage::left_out& stage) {
     said_.clear();
     finished_ = true;
     if (stopped_)
         return said_;
-    if (!unknown_.empty() && settings_.rows == check_settings::shape::objects)
-        warning(settings_.source, "", "略去了不是登记程序的键：" + left_out_list());
+    if (!stage.unknown_keys.empty())
+        warning(settings_.source, "", "略去了不是登记程序的键：" + stage.unknown_keys);
     if (trimmed_ > 0)
         warning(settings_.source, "", "--trim 去掉了 " + std::to_string(trimmed_) + " 项文字前后的空白");
     std::size_t free = 0;
     for (const struct person& slot : base_)
         free += is_empty(slot) ? 1U : 0U;
     free -= std::min(free, named_free_);
-    if (nameless_left_out_)
+    if (stage.nameless)
         warning(settings_.source, "", "略去了表头里没有列名的列里的内容");
     if (unplaced_ > free)
         problem(settings_.source, "", too_few_free_slots(unplaced_, free));
     if (clashes_ > 0)
         warning(settings_.source, "",
                 "有 " + std::to_string(clashes_) + " 处编号或位置是目标文件里已有的" +
-                    (clashes_ > listed_clashes ? "（上面列出前 " + std::to_string(listed_clashes) + " 处）"
+                    (clashes_ > listed_at_most ? "（上面列出前 " + std::to_string(listed_at_most) + " 处）"
                                                : "") +
                     "；输入若是这个数据文件导出后改过的，用 --replace：它把输入当作整个登记表");
     if (problems_ > 0)
@@ -604,8 +472,8 @@ const import_messages& import_checks::finish() {
     return said_;
 }
 
-bool checking_sink::header(std::size_t number, const std::vector<std::string>& names) {
-    tell(checks_.header(number, names));
+bool checking_sink::header(std::size_t number, const std::vector<raw_note>& notes) {
+    tell(checks_.header(number, notes));
     return checks_.wants_more();
 }
 
@@ -618,8 +486,8 @@ void checking_sink::input_problem(std::size_t number, const std::string& text) {
     tell(checks_.input_problem(number, text));
 }
 
-bool checking_sink::finish() {
-    tell(checks_.finish());
+bool checking_sink::finish(const field_stage::left_out& stage) {
+    tell(checks_.finish(stage));
     return checks_.accepted();
 }
 

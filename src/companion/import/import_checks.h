@@ -15,6 +15,7 @@
 
 #include "companion/data_table.h"
 #include "companion/import/placement.h"
+#include "companion/readers/field_stage.h"
 #include "companion/readers/raw_rows.h"
 
 namespace jd {
@@ -24,12 +25,11 @@ struct check_settings {
     // (CSV, workbook), or objects of typed values named by keys (JSON).
     enum class shape { table, objects };
     shape rows = shape::table;
-    std::string source;         // how messages name the input; a row's location follows it
-    const table* base;          // the target's table to merge into, or null for an empty one
-    bool cut = false;           // cut texts that are too long instead of refusing them
-    bool join_lines = false;    // turn line breaks inside a text into spaces
-    bool skip_unknown = false;  // leave out columns and keys that are not the register's
-    bool trim = false;          // take the blanks off both ends of every text
+    std::string source;       // how messages name the input; a row's location follows it
+    const table* base;        // the target's table to merge into, or null for an empty one
+    bool cut = false;         // cut texts that are too long instead of refusing them
+    bool join_lines = false;  // turn line breaks inside a text into spaces
+    bool trim = false;        // take the blanks off both ends of every text
 };
 
 // Ids, each with the place it was first seen at: at most a table's worth,
@@ -58,13 +58,15 @@ public:
     // What each call found; the messages stay valid until the next call.
     // The rows above the header, at the given numbers, that were left out.
     const import_messages& skipped(std::size_t header_number, const std::vector<std::size_t>& numbers);
-    // The header row at the given number (CSV, workbook).
-    const import_messages& header(std::size_t number, const std::vector<std::string>& names);
+    // The header row at the given number (CSV, workbook), with what the
+    // stage found of its names.
+    const import_messages& header(std::size_t number, const std::vector<raw_note>& notes);
     const import_messages& row(const raw_row& row);
     // The input as a whole, at the given line (0: none can be named).
     const import_messages& input_problem(std::size_t number, const std::string& text);
-    // The checks that need the whole input, and the verdict when it is refused.
-    const import_messages& finish();
+    // The checks that need the whole input, with what the stage left out,
+    // and the verdict when it is refused.
+    const import_messages& finish(const field_stage::left_out& stage);
 
     // False once the input is refused whatever follows: a header with a
     // problem, or more problems than a file of resumes has.
@@ -77,16 +79,14 @@ public:
 private:
     struct checked_row;
 
-    std::size_t column_at(std::size_t place, std::string_view name);
+    std::string_view name_of(std::size_t field) const;
     std::string where(const raw_row& row) const { return names_.source + row.location; }
     std::string line(std::size_t number) const;
     void problem(std::string_view at, std::string_view column, std::string_view text);
     void warning(std::string_view at, std::string_view column, std::string_view text);
     bool enough_problems();
-    void left_out(std::string_view name);
-    std::string left_out_list() const;
 
-    bool check_cells(const raw_row& row, checked_row& out);
+    void check_cells(const raw_row& row, checked_row& out);
     void check_id(const raw_row& row, const raw_cell* cell, checked_row& out);
     void check_slot(const raw_row& row, const raw_cell& cell, checked_row& out);
     void check_text(const raw_row& row, const raw_cell& cell, std::size_t field, checked_row& out);
@@ -101,23 +101,18 @@ private:
     import_messages said_;  // what the latest call found
     id_places base_ids_;    // the lowest slot index of each id in the base
     std::size_t problems_ = 0;
-    std::size_t clashes_ = 0;           // ids and slots that the target holds already
-    bool nameless_left_out_ = false;    // a cell of a column without a name, left out under --skip-unknown
-    bool stopped_ = false;              // the input was given up on, with one line saying so
-    bool header_refused_ = false;       // the header had a problem: no row can be named
-    bool finished_ = false;             // finish() was called
-    std::vector<std::string> unknown_;  // names left out under --skip-unknown, for one warning
-    bool more_unknown_ = false;         // more were left out than it lists
-    std::size_t unplaced_ = 0;          // rows that name no slot
-    std::size_t named_free_ = 0;        // rows naming a slot that is empty in the base
-    std::size_t trimmed_ = 0;           // texts that --trim changed
-    std::vector<std::string> seen_;     // where each row is that ids_ or slot_rows_ names
-    id_places ids_;                     // the id of each of the first rows, and its place in seen_
-    std::array<std::optional<std::size_t>, slot_count> slot_rows_{};   // the row naming each slot, in seen_
-    std::vector<std::pair<std::string, std::size_t>> recent_columns_;  // a cell's name and column, by place
-    std::vector<std::size_t> header_columns_;  // the column of each of the header's names
-    std::vector<kept_row> kept_;               // the rows to place, while there is no problem
-    struct person unkept_ {};                  // the texts of a row that is not kept
+    std::size_t clashes_ = 0;        // ids and slots that the target holds already
+    bool stopped_ = false;           // the input was given up on, with one line saying so
+    bool header_refused_ = false;    // the header had a problem: no row can be named
+    bool finished_ = false;          // finish() was called
+    std::size_t unplaced_ = 0;       // rows that name no slot
+    std::size_t named_free_ = 0;     // rows naming a slot that is empty in the base
+    std::size_t trimmed_ = 0;        // texts that --trim changed
+    std::vector<std::string> seen_;  // where each row is that ids_ or slot_rows_ names
+    id_places ids_;                  // the id of each of the first rows, and its place in seen_
+    std::array<std::optional<std::size_t>, slot_count> slot_rows_{};  // the row naming each slot, in seen_
+    std::vector<kept_row> kept_;  // the rows to place, while there is no problem
+    struct person unkept_ {};     // the texts of a row that is not kept
 };
 
 // Hands a reader's rows to the checks, and each message they return to tell.
@@ -130,11 +125,11 @@ public:
     void skipped(std::size_t header_number, const std::vector<std::size_t>& numbers) override {
         tell(checks_.skipped(header_number, numbers));
     }
-    bool header(std::size_t number, const std::vector<std::string>& names) override;
+    bool header(std::size_t number, const std::vector<raw_note>& notes) override;
     bool row(const raw_row& row) override;
     void input_problem(std::size_t number, const std::string& text) override;
     // The checks' finish, told; whether the input was accepted.
-    bool finish();
+    bool finish(const field_stage::left_out& stage);
 
 private:
     void tell(const import_messages& messages) const;

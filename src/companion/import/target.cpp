@@ -1,5 +1,7 @@
 #include "companion/import/target.h"
 
+#include <fmt/format.h>
+
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -107,12 +109,8 @@ bool import_target::check() {
         return false;
     }
     exists_ = true;
-    if (S_ISDIR(st.st_mode)) {
-        say(name + ": 是一个目录，不是数据文件");
-        return false;
-    }
     if (!S_ISREG(st.st_mode)) {
-        say(name + ": 不是普通文件（是 FIFO、设备或套接字），不会写入它");
+        say(name + ": " + not_a_regular_file(S_ISDIR(st.st_mode)));
         return false;
     }
     if (!options_.replace && !options_.merge) {
@@ -121,10 +119,11 @@ bool import_target::check() {
     }
     auto size = static_cast<std::size_t>(st.st_size);
     if (size != 0 && size != image_bytes && !options_.force) {
-        say(name + ": 有 " + std::to_string(size) + " 字节，数据文件是 " + image_size() +
-            " 字节，它不像数据文件，保持原样。确实要用它时加 --force：" +
-            (options_.merge ? "--merge 会读取它的前 " + image_size() + " 字节，其余的丢掉"
-                            : "--replace 会把它整个换掉"));
+        say(fmt::format(
+            "{}: 有 {} 字节，数据文件是 {} 字节，它不像数据文件，保持原样。确实要用它时加 --force：{}", name,
+            size, image_bytes,
+            options_.merge ? fmt::format("--merge 会读取它的前 {} 字节，其余的丢掉", image_bytes)
+                           : "--replace 会把它整个换掉"));
         return false;
     }
     if (size == 0)
@@ -192,14 +191,11 @@ int import_target::write(const table& slots, int placed) const {
     std::string name = shown(options_.into);
     save_outcome outcome = save_image(options_.into.c_str(), image, &why);
     remove_stale_temporaries_beside(options_.into);
-    switch (outcome) {
-    case save_outcome::saved: said_written(placed); return done;
-    case save_outcome::cannot_open:
-        say(name + ": 无法写入（" + why_not_saved(why) + "），什么都没有写入");
-        return trouble;
-    case save_outcome::failed: break;
+    if (outcome == save_outcome::saved) {
+        said_written(placed);
+        return done;
     }
-    say(name + ": 写入失败（" + why_not_saved(why) + "），" + (exists_ ? "文件保持原样" : "什么都没有写入"));
+    say(not_saved(name, outcome != save_outcome::cannot_open, why, exists_));
     return trouble;
 }
 

@@ -1,21 +1,21 @@
 #include "companion/readers/csv_rows.h"
 
+#include "companion/messages.h"
+
 #include <algorithm>
 #include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "record/text_fields.h"
+#include "companion/readers/field_stage.h"
 
 namespace jd {
 namespace {
 
-constexpr std::string_view byte_order_mark = "\xef\xbb\xbf";
-
 class csv_parser {
 public:
-    explicit csv_parser(row_sink& sink) : sink_(sink) {}
+    explicit csv_parser(table_sink& sink) : sink_(sink) {}
 
     // Takes the next piece of the text; false when the reading is to stop.
     // A simple record is taken whole; runs of plain bytes inside a field are
@@ -54,7 +54,6 @@ public:
 
     // The end of the text: the last record, or the quote that never closed.
     bool finish() {
-        flush_partial_byte_order_mark();
         if (state_ == state::quoted) {
             sink_.input_problem(start_line_, "引号没有结束");
             refused_ = true;
@@ -62,9 +61,9 @@ public:
         }
         if (in_record_ && !end_record())
             return false;
-        if (!header_seen_ && !above_.empty())
-            return header_from_above();
-        if (!header_seen_) {
+        if (!went_on(sink_.end_of_table()))
+            return false;
+        if (!sink_.has_header()) {
             sink_.input_problem(0, "没有表头：第一行应当是列名");
             refused_ = true;
             return false;
@@ -77,9 +76,7 @@ public:
 private:
     enum class state { field_start, unquoted, quoted, quote_in_quoted, after_cr };
 
-    bool at_record_start() const {
-        return !in_record_ && state_ == state::field_start && bom_seen_ == byte_order_mark.size();
-    }
+    bool at_record_start() const { return !in_record_ && state_ == state::field_start; }
 
     // Most records are one line of the piece without a quote, and without a
     // CR but one before the LF. Such a record is split at its commas with
@@ -118,13 +115,6 @@ private:
     }
 
     bool take(char c) {
-        if (bom_seen_ < byte_order_mark.size()) {
-            if (c == byte_order_mark[bom_seen_]) {
-                ++bom_seen_;
-                return true;
-            }
-            flush_partial_byte_order_mark();
-        }
         if (state_ == state::after_cr) {
             state_ = state::field_start;
             if (c == '\n')
@@ -157,7 +147,7 @@ private:
     // How many bytes from i on are plain text of the current field: inside
     // quotes up to the next quote, outside up to a comma or a line break.
     std::size_t plain_run(std::string_view text, std::size_t i) const {
-        if (!in_record_ || bom_seen_ < byte_order_mark.size())
+        if (!in_record_)
             return 0;
         std::size_t end = i;
         if (state_ == state::quoted) {
@@ -174,23 +164,11 @@ private:
         record_bytes_ += n;
         if (record_bytes_ <= row_byte_limit)
             return true;
-        sink_.input_problem(start_line_, "一条记录超过 64 KB，这不像简历文件（一项文字最多 29 字节）");
+        sink_.input_problem(
+            start_line_,
+            with_facts("一条记录超过 {row_kb} KB，这不像简历文件（一项文字最多 {longest_text} 字节）"));
         refused_ = true;
         return false;
-    }
-
-    // The bytes that looked like the start of a byte order mark were text.
-    void flush_partial_byte_order_mark() {
-        std::size_t matched = bom_seen_;
-        if (matched == byte_order_mark.size())
-            return;
-        bom_seen_ = byte_order_mark.size();
-        if (matched == 0)
-            return;
-        start_record();
-        field().append(byte_order_mark.substr(0, matched));
-        state_ = state::unquoted;
-        record_bytes_ = matched;
     }
 
     bool in_quotes(char c) {
@@ -246,67 +224,22 @@ private:
         return empty || deliver();
     }
 
-    // The record in cells_: the header, or a row named by it.
-    bool deliver() { return header_seen_ ? deliver_row(start_line_) : look_for_header(); }
-
-    // The first record with a cell 编号 among the first ones is the header,
-    // and those above it are left out. Until one is found they are held.
-    bool look_for_header() {
-        bool has_id = std::find(cells_.begin(), cells_.end(), id_label) != cells_.end();
-        if (!has_id) {
-            above_.push_back({start_line_, std::vector<std::string>(cells_.begin(), cells_.end())});
-            return above_.size() < header_search_rows || header_from_above();
-        }
-        std::vector<std::size_t> skipped;
-        for (const held_record& held : above_)
-            skipped.push_back(held.line);
-        above_.clear();
-        if (!skipped.empty())
-            sink_.skipped(start_line_, skipped);
-        return take_header(start_line_);
-    }
-
-    // None of the first records has a cell 编号: the first is the header
-    // all the same, and the others are rows.
-    bool header_from_above() {
-        std::vector<held_record> held = std::move(above_);
-        above_.clear();
-        return std::all_of(held.begin(), held.end(), [&](const held_record& one) {
-            cells_.assign(one.fields.begin(), one.fields.end());
-            return header_seen_ ? deliver_row(one.line) : take_header(one.line);
-        });
-    }
-
-    bool take_header(std::size_t line) {
-        header_seen_ = true;
-        header_.assign(cells_.begin(), cells_.end());
-        return sink_.header(line, header_);
-    }
-
-    bool deliver_row(std::size_t line) {
-        row_.number = line;
-        set_line_location(row_);
-        row_.notes.clear();
-        row_.in_header_order = cells_.size() == header_.size();
-        if (!row_.in_header_order) {
-            row_.cells.clear();
-            row_.notes.push_back({false, "",
-                                  "有 " + std::to_string(cells_.size()) + " 个字段，表头有 " +
-                                      std::to_string(header_.size()) + " 个"});
-            return sink_.row(row_);
-        }
-        // The cells keep the header's names from row to row; only their texts change.
-        if (row_.cells.size() != header_.size())
-            for (const std::string& name : header_)
-                row_.cells.push_back({name, raw_cell::kind::text, {}, std::nullopt});
+    // The record in cells_, handed on.
+    bool deliver() {
+        record_.number = start_line_;
+        record_.cells.clear();
         for (std::size_t f = 0; f < cells_.size(); ++f)
-            row_.cells[f].text = cells_[f];
-        return sink_.row(row_);
+            record_.cells.push_back({f, cells_[f]});
+        return went_on(sink_.record(record_));
     }
 
-    row_sink& sink_;
+    bool went_on(next_step step) {
+        refused_ = refused_ || step == next_step::refused;
+        return step == next_step::read_on;
+    }
+
+    table_sink& sink_;
     state state_ = state::field_start;
-    std::size_t bom_seen_ = 0;         // bytes of a byte order mark seen at the start
     std::size_t line_ = 1;             // the line the parser is on
     bool in_record_ = false;           // a byte of the current record was read
     std::size_t start_line_ = 1;       // the line the current record started on
@@ -314,21 +247,17 @@ private:
     std::vector<std::string> fields_;  // its fields, read byte by byte; only the first count_ hold it
     std::size_t count_ = 0;
     std::vector<std::string_view> cells_;  // the record's fields, as handed on
-    bool header_seen_ = false;
-    struct held_record {
-        std::size_t line;
-        std::vector<std::string> fields;
-    };
-    std::vector<held_record> above_;  // the records read while the header is looked for
-    std::vector<std::string> header_;
-    raw_row row_;
+    table_record record_;
     bool refused_ = false;
 };
 
 }  // namespace
 
-read_end read_csv_rows(input_source& in, row_sink& sink) {
+read_end read_csv_rows(input_source& in, table_sink& sink) {
     csv_parser parser(sink);
+    std::string start = start_of(in);
+    if (!parser.feed(without_byte_order_mark(start)))
+        return parser.refused() ? read_end::refused : read_end::finished;
     for (std::string_view piece = in.next(); !piece.empty() || in.now() == input_source::state::reading;
          piece = in.next())
         if (!parser.feed(piece))

@@ -1,7 +1,7 @@
 // CSV as spreadsheets and Python's csv module write it, read as a stream:
 // fields split by commas, records ended by CRLF, LF or a lone CR, quoted
-// fields holding commas, doubled quotes and line breaks. The first record
-// with text is the header; each later one is a row.
+// fields holding commas, doubled quotes and line breaks. Each record that
+// is not all empty is handed to the stage, its fields by place.
 #pragma once
 
 #include "companion/readers/input_source.h"
@@ -14,6 +14,6 @@ namespace jd {
 // module keeps them; records whose fields are all empty are skipped. Only a
 // quoted field that never closes, and a record too long for resumes, stop
 // the reading.
-read_end read_csv_rows(input_source& in, row_sink& sink);
+read_end read_csv_rows(input_source& in, table_sink& sink);
 
 }  // namespace jd

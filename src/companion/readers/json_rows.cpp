@@ -1,13 +1,15 @@
 #include "companion/readers/json_rows.h"
 
+#include "companion/messages.h"
+#include "companion/readers/field_stage.h"
 #include "companion/text/utf8_text.h"
+#include "companion/text/whole_number.h"
 
 // Not RAPIDJSON_SSE2: its scan of strings sixteen bytes at a time takes the
 // control bytes 0x1a to 0x1f for text.
 #include <rapidjson/reader.h>
 
 #include <algorithm>
-#include <charconv>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -16,8 +18,6 @@
 
 namespace jd {
 namespace {
-
-constexpr std::string_view byte_order_mark = "\xef\xbb\xbf";
 
 // The parser takes a NUL for the end of the input, so the bytes it reads
 // have each NUL byte of the input turned into another control byte, which it
@@ -144,10 +144,7 @@ private:
 raw_cell::kind kind_of_number(std::string_view text, std::optional<long long>& integer) {
     if (text.find_first_of(".eE") != std::string_view::npos)
         return raw_cell::kind::number;
-    long long value = 0;
-    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error == std::errc() && end == text.data() + text.size())
-        integer = value;
+    integer = whole_number<long long>(text);
     return raw_cell::kind::integer;
 }
 
@@ -156,7 +153,7 @@ raw_cell::kind kind_of_number(std::string_view text, std::optional<long long>& i
 // at any depth, must be UTF-8.
 class row_events {
 public:
-    row_events(json_feed& place, row_sink& sink) : place_(place), sink_(sink) {}
+    row_events(json_feed& place, keyed_sink& sink) : place_(place), sink_(sink) {}
 
     bool Null() { return scalar(raw_cell::kind::other); }
     bool Bool(bool /*value*/) { return scalar(raw_cell::kind::other); }
@@ -196,9 +193,11 @@ public:
             return;
         if (!not_utf8_ && place_.too_long()) {
             std::string from = "从第 " + std::to_string(place_.mark_line()) + " 行起";
-            sink_.input_problem(0, place_.blank()
-                                       ? from + "有超过 64 KB 的空白，这不像简历文件"
-                                       : from + "的一个值超过 64 KB，这不像简历文件（一项文字最多 29 字节）");
+            sink_.input_problem(
+                0, place_.blank()
+                       ? from + with_facts("有超过 {row_kb} KB 的空白，这不像简历文件")
+                       : from + with_facts("的一个值超过 {row_kb} KB，这不像简历文件（一项文字最多 "
+                                           "{longest_text} 字节）"));
             return;
         }
         std::string why = not_utf8_                                     ? "有不是 UTF-8 的文字，"
@@ -273,7 +272,7 @@ private:
         bytes_.clear();
         cells_.clear();
         if (!object)
-            row_.notes.push_back({false, "", "不是对象"});
+            row_.notes.push_back({raw_note::weight::row, "", "不是对象"});
     }
 
     // The cells' keys and texts are kept in one buffer for the row, a cell
@@ -290,8 +289,9 @@ private:
         std::string_view bytes = bytes_;
         for (std::size_t c = 0; c < cells_.size() && row_.notes.empty(); ++c) {
             const held& cell = cells_[c];
-            row_.cells.push_back({bytes.substr(cell.at, cell.key_size), cell.type,
-                                  bytes.substr(cell.at + cell.key_size, cell.text_size), cell.integer, true});
+            row_.cells.push_back(
+                {bytes.substr(cell.at, cell.key_size),
+                 {cell.type, bytes.substr(cell.at + cell.key_size, cell.text_size), cell.integer, true}});
         }
         return sink_.row(row_) || stop();
     }
@@ -310,13 +310,13 @@ private:
     };
 
     json_feed& place_;
-    row_sink& sink_;
+    keyed_sink& sink_;
     int depth_ = 0;
     std::size_t next_index_ = 0;
     std::string bytes_;       // the current element's keys and texts
     std::size_t key_at_ = 0;  // where the last key at depth 2 begins in it
     std::vector<held> cells_;
-    raw_row row_;
+    keyed_row row_;
     bool stopped_ = false;   // these events stopped the parser
     bool not_utf8_ = false;  // for a string that is not UTF-8
     bool refused_ = false;   // and told the sink why
@@ -328,15 +328,6 @@ private:
 // costs less than the parser's own check.
 constexpr unsigned parse_flags = rapidjson::kParseIterativeFlag | rapidjson::kParseNumbersAsStringsFlag;
 
-// The input's first bytes: at least as many as a byte order mark has,
-// unless the input is shorter.
-std::string start_of(input_source& in) {
-    std::string start;
-    while (start.size() < byte_order_mark.size() && in.now() == input_source::state::reading)
-        start += in.next();
-    return start;
-}
-
 // Windows tools save text as UTF-16 after its byte order mark, in either
 // byte order; neither pair of bytes can begin UTF-8.
 bool begins_as_utf16(std::string_view text) {
@@ -344,7 +335,7 @@ bool begins_as_utf16(std::string_view text) {
     return start == "\xff\xfe" || start == "\xfe\xff";
 }
 
-read_end parse(json_feed& feed, input_source& in, row_sink& sink) {
+read_end parse(json_feed& feed, input_source& in, keyed_sink& sink) {
     row_events events(feed, sink);
     rapidjson::Reader reader;
     rapidjson::ParseResult result = reader.Parse<parse_flags>(feed, events);
@@ -365,7 +356,7 @@ read_end parse(json_feed& feed, input_source& in, row_sink& sink) {
 
 }  // namespace
 
-read_end read_json_rows(input_source& in, row_sink& sink) {
+read_end read_json_rows(input_source& in, keyed_sink& sink) {
     std::string start = start_of(in);
     if (in.now() == input_source::state::failed)
         return read_end::failed;
@@ -374,10 +365,7 @@ read_end read_json_rows(input_source& in, row_sink& sink) {
             0, "开头是 UTF-16 的字节顺序标记：JSON 总是 UTF-8，先用 iconv -f utf-16 -t utf-8 转换");
         return read_end::refused;
     }
-    std::string_view unread = start;
-    if (unread.substr(0, byte_order_mark.size()) == byte_order_mark)
-        unread.remove_prefix(byte_order_mark.size());
-    json_feed feed(unread, in);
+    json_feed feed(without_byte_order_mark(start), in);
     return parse(feed, in, sink);
 }
 

@@ -13,6 +13,6 @@ namespace jd {
 // 0; an element that is not an object is a row with that problem. A value
 // nested in an object is a cell of kind other. Invalid JSON, a top level
 // that is no array and an element too long for a resume stop the reading.
-read_end read_json_rows(input_source& in, row_sink& sink);
+read_end read_json_rows(input_source& in, keyed_sink& sink);
 
 }  // namespace jd

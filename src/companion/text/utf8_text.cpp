@@ -195,4 +195,15 @@ std::string padded(std::string_view utf8, std::size_t width) {
     return std::string(utf8) + std::string(width > have ? width - have : 0, ' ');
 }
 
+std::string shown_value(std::string_view text) {
+    constexpr std::size_t shown_characters = 40;
+    std::string safe = shown(text);
+    std::size_t n = 0;
+    for (std::size_t i = 0; i < safe.size(); ++i) {
+        if ((static_cast<unsigned char>(safe[i]) & 0xc0) != 0x80 && n++ == shown_characters)
+            return "\"" + safe.substr(0, i) + "…\"";
+    }
+    return "\"" + safe + "\"";
+}
+
 }  // namespace jd

@@ -27,7 +27,10 @@ bool is_utf8_cut_at_end(std::string_view bytes);
 // controls) as '?', as the register shows them, and what is not UTF-8 as
 // U+FFFD.
 std::string shown(std::string_view bytes);
-void append_shown(std::string& out, std::string_view bytes);  // shown(bytes) onto the end of out
+void append_shown(std::string& out, std::string_view bytes);
+// A value as a message quotes it: shown, in double quotes, and cut after
+// 40 characters with "…".
+std::string shown_value(std::string_view text);  // shown(bytes) onto the end of out
 // The same, yielding the columns of what it appended.
 std::size_t append_shown_measured(std::string& out, std::string_view bytes);
 

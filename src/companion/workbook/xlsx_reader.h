@@ -16,9 +16,9 @@ namespace jd {
 // that is not empty is the header; each later row that is not empty is a
 // row, numbered as the spreadsheet numbers it, with its cells as texts
 // named by their column's header.
-read_end read_xlsx_rows(input_source& in, row_sink& sink);
+read_end read_xlsx_rows(input_source& in, table_sink& sink);
 
 // The same for a workbook in memory.
-read_end read_xlsx_bytes(std::string_view workbook, row_sink& sink);
+read_end read_xlsx_bytes(std::string_view workbook, table_sink& sink);
 
 }  // namespace jd

@@ -1,8 +1,9 @@
 #include "companion/workbook/xlsx_values.h"
 
+#include "companion/text/whole_number.h"
+
 #include <algorithm>
 #include <array>
-#include <charconv>
 #include <cmath>
 #include <cstdint>
 
@@ -15,11 +16,7 @@ constexpr int max_column = 16384;  // XFD
 std::optional<std::uint32_t> escape_at(std::string_view text) {
     if (text.size() < 7 || text[0] != '_' || text[1] != 'x' || text[6] != '_')
         return std::nullopt;
-    std::uint32_t unit = 0;
-    auto [end, error] = std::from_chars(text.data() + 2, text.data() + 6, unit, 16);
-    if (error != std::errc() || end != text.data() + 6)
-        return std::nullopt;
-    return unit;
+    return whole_number<std::uint32_t>(text.substr(2, 4), 16);
 }
 
 void append_utf8(std::string& out, std::uint32_t cp) {
@@ -85,14 +82,6 @@ std::string escaped_text(std::string_view text) {
     return out;
 }
 
-std::optional<double> number_value(std::string_view text) {
-    double value = 0;
-    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (text.empty() || error != std::errc() || end != text.data() + text.size())
-        return std::nullopt;
-    return value;
-}
-
 std::string decimal_text(double value) {
     std::array<char, 400> text{};  // the longest double in fixed notation is 309 digits
     char* first = text.data();
@@ -104,7 +93,7 @@ std::string decimal_text(double value) {
 }
 
 std::optional<std::string> number_text(std::string_view stored) {
-    std::optional<double> value = number_value(stored);
+    std::optional<double> value = whole_number<double>(stored);
     if (!value || !std::isfinite(*value))
         return std::nullopt;
     if (*value == 0)

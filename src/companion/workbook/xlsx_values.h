@@ -19,12 +19,6 @@ std::string unescaped_text(std::string_view stored);
 // XML cannot hold, become escapes.
 std::string escaped_text(std::string_view text);
 
-// The whole text as a double, as std::from_chars reads one in its
-// general format: empty when it is not a number in that syntax, or when
-// its value is beyond a double's range. No blanks, no plus, no
-// hexadecimal; "inf", "infinity" and "nan" in either case.
-std::optional<double> number_value(std::string_view text);
-
 // A finite value as its shortest decimal that reads back as it, as
 // std::to_chars writes it: integers in fixed notation ("-0" for negative
 // zero), the others in fixed or scientific, whichever is shorter.

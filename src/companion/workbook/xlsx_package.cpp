@@ -1,0 +1,144 @@
+#include "companion/workbook/xlsx_package.h"
+
+#include <algorithm>
+#include <string_view>
+
+namespace jd {
+namespace {
+
+constexpr std::size_t max_listed = 4096;  // relationships and sheets, looked up one by one
+
+bool ends_with(std::string_view text, std::string_view end) {
+    return text.size() >= end.size() && text.substr(text.size() - end.size()) == end;
+}
+
+// How a workbook's parts name each other: relative to the naming part's
+// folder, or from the root with a leading slash.
+std::string target_part(const std::string& from, std::string_view target) {
+    std::string path = target.substr(0, 1) == "/" ? std::string(target.substr(1))
+                                                  : from.substr(0, from.rfind('/') + 1) + std::string(target);
+    std::vector<std::string> names;
+    for (std::size_t start = 0; start <= path.size();) {
+        std::size_t slash = std::min(path.find('/', start), path.size());
+        std::string name = path.substr(start, slash - start);
+        if (name == ".." && !names.empty())
+            names.pop_back();
+        else if (!name.empty() && name != "." && name != "..")
+            names.push_back(name);
+        start = slash + 1;
+    }
+    std::string out;
+    for (const std::string& name : names)
+        out += (out.empty() ? "" : "/") + name;
+    return out;
+}
+
+// Where the relationships of a part are: "xl/_rels/workbook.xml.rels" for
+// "xl/workbook.xml", "_rels/.rels" for the package itself ("").
+std::string relationships_part(const std::string& part) {
+    std::size_t slash = part.rfind('/') + 1;  // 0 when there is none
+    return part.substr(0, slash) + "_rels/" + part.substr(slash) + ".rels";
+}
+
+struct relationship {
+    std::string id, type, target;
+};
+
+// A .rels part. External targets are left out: nothing outside the
+// workbook is read.
+class relationships_handler : public xml_handler {
+public:
+    void start(std::string_view name, const char** attributes) override {
+        if (name == "Relationship" && attribute(attributes, "TargetMode") != "External" &&
+            list_.size() < max_listed)
+            list_.push_back({std::string(attribute(attributes, "Id")),
+                             std::string(attribute(attributes, "Type")),
+                             std::string(attribute(attributes, "Target"))});
+    }
+
+    // The first of a type, by the last word of its name ("worksheet").
+    const relationship* of_type(std::string_view kind) const {
+        for (const relationship& one : list_)
+            if (ends_with(one.type, "/" + std::string(kind)))
+                return &one;
+        return nullptr;
+    }
+
+    const relationship* with_id(std::string_view id) const {
+        for (const relationship& one : list_)
+            if (one.id == id)
+                return &one;
+        return nullptr;
+    }
+
+private:
+    std::vector<relationship> list_;
+};
+
+struct sheet_entry {
+    std::string name, id;
+};
+
+// The workbook part: its sheets in workbook order and its date system.
+class workbook_handler : public xml_handler {
+public:
+    void start(std::string_view name, const char** attributes) override {
+        if (name == "sheet" && sheets_.size() < max_listed)
+            sheets_.push_back(
+                {std::string(attribute(attributes, "name")), std::string(relationship_id(attributes))});
+        if (name == "workbookPr") {
+            std::string_view date1904 = attribute(attributes, "date1904");
+            from_1904_ = date1904 == "1" || date1904 == "true";
+        }
+    }
+
+    const std::vector<sheet_entry>& sheets() const { return sheets_; }
+    bool from_1904() const { return from_1904_; }
+
+private:
+    std::vector<sheet_entry> sheets_;
+    bool from_1904_ = false;
+};
+
+// What a zip that holds no workbook is, when it can be told.
+refusal no_workbook(const zip_container& zip) {
+    if (zip.has("mimetype"))
+        return {0, "是 OpenDocument 文件（如 .ods），不是 .xlsx：在电子表格程序里另存为 .xlsx 再导入"};
+    if (zip.has("Index/Document.iwa"))
+        return {0, "是 Numbers 表格，不是 .xlsx：在 Numbers 里导出为 Excel（.xlsx）再导入"};
+    return {0, "不是 .xlsx 工作簿：zip 里没有 _rels/.rels"};
+}
+
+}  // namespace
+
+std::optional<refusal> read_package(const zip_container& zip, workbook_package& out) {
+    if (!zip.has("_rels/.rels"))
+        return no_workbook(zip);
+    relationships_handler package;
+    if (std::optional<refusal> why = zip.parse("_rels/.rels", package))
+        return why;
+    const relationship* office = package.of_type("officeDocument");
+    if (!office)
+        return refusal{0, "不是 .xlsx 工作簿：_rels/.rels 没有指向工作簿"};
+    std::string book = target_part("", office->target);
+    workbook_handler workbook;
+    relationships_handler links;
+    std::optional<refusal> why = zip.parse(book, workbook);
+    if (!why)
+        why = zip.parse(relationships_part(book), links);
+    if (why)
+        return why;
+    for (const sheet_entry& sheet : workbook.sheets()) {
+        const relationship* link = links.with_id(sheet.id);
+        if (link && ends_with(link->type, "/worksheet"))
+            out.sheets.push_back({sheet.name, target_part(book, link->target)});
+    }
+    if (const relationship* styles = links.of_type("styles"))
+        out.styles = target_part(book, styles->target);
+    if (const relationship* strings = links.of_type("sharedStrings"))
+        out.shared_strings = target_part(book, strings->target);
+    out.from_1904 = workbook.from_1904();
+    return std::nullopt;
+}
+
+}  // namespace jd

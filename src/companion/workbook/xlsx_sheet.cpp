@@ -1,0 +1,378 @@
+#include "companion/workbook/xlsx_sheet.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "companion/messages.h"
+#include "companion/text/whole_number.h"
+#include "companion/workbook/xlsx_values.h"
+
+namespace jd {
+namespace {
+
+constexpr std::size_t max_shared_strings = 200000;  // a full register has 3,400 cells
+constexpr int max_column = 16384;                   // XFD
+
+// What a message quotes of a value that may be of any length.
+std::string cut_short(std::string_view value) {
+    constexpr std::size_t quoted = 32;
+    return value.size() <= quoted ? std::string(value) : std::string(value.substr(0, quoted)) + "…";
+}
+
+// The text of a string item (a shared <si>, an inline <is>): its <t>, or
+// the <t> of its rich-text runs joined; phonetic runs (<rPh>) are left out.
+class string_item {
+public:
+    void start(std::string_view name) {
+        if (name == "rPh")
+            ++phonetic_;
+        else if (name == "t" && phonetic_ == 0)
+            in_text_ = true;
+    }
+    void end(std::string_view name) {
+        if (name == "rPh")
+            --phonetic_;
+        else if (name == "t")
+            in_text_ = false;
+    }
+    // False when the text has grown beyond what any cell may hold.
+    bool text(std::string_view data) {
+        if (in_text_)
+            stored_.append(data);
+        return stored_.size() <= row_byte_limit;
+    }
+    std::string take() {
+        std::string out = unescaped_text(stored_);
+        stored_.clear();
+        return out;
+    }
+
+private:
+    std::string stored_;
+    int phonetic_ = 0;
+    bool in_text_ = false;
+};
+
+refusal too_long(std::size_t row, const std::string& where) {
+    return {row, where + with_facts(" 超过 {row_kb} KB：不像一份简历表")};
+}
+
+class shared_strings_handler : public xml_handler {
+public:
+    void start(std::string_view name, const char** /*attributes*/) override {
+        if (name == "si" && strings_.size() == max_shared_strings)
+            refuse(
+                {0, "工作簿的共享字符串超过 " + std::to_string(max_shared_strings) + " 个：不像一份简历表"});
+        item_.start(name);
+    }
+    void end(std::string_view name) override {
+        item_.end(name);
+        if (name == "si")
+            strings_.push_back(item_.take());
+    }
+    void text(std::string_view data) override {
+        if (!item_.text(data))
+            refuse(too_long(0, "共享字符串 " + std::to_string(strings_.size())));
+    }
+
+    std::vector<std::string> take_strings() { return std::move(strings_); }
+
+private:
+    std::vector<std::string> strings_;
+    string_item item_;
+};
+
+const number_format& format_of(const cell_context& context, std::size_t style) {
+    const cell_styles& known = context.styles;
+    return style < known.styles.size() ? known.formats[known.styles[style]] : context.general;
+}
+
+// One cell as the sheet holds it.
+struct cell {
+    int column = 0;
+    std::string type;  // the t attribute: s, str, inlineStr, b, e, d, n or none
+    std::size_t style = 0;
+    bool formula = false;
+    bool has_value = false;
+    std::string value;  // the <v>
+    std::string inline_text;
+};
+
+// What a cell says as text, and what a reader must tell about it.
+struct cell_text {
+    std::string text;
+    std::string note;  // empty when there is nothing to tell
+    bool warning = false;
+};
+
+cell_text problem(const std::string& at, const std::string& what) { return {"", at + " " + what, false}; }
+
+// A spreadsheet turns a typed date into one of its own: the register keeps
+// dates as text, so the cell is read as the date it shows, on the
+// register's template, with a warning.
+cell_text date_cell(const std::string& at, const std::string& date) {
+    return {date,
+            at + " 是电子表格的日期，按登记程序的写法读作 " + date +
+                "（要原样保留，在电子表格里把这一列设成文本格式）",
+            true};
+}
+
+cell_text number_cell(const cell& one, const cell_context& context, const std::string& at) {
+    std::optional<double> value = whole_number<double>(one.value);
+    if (!value || !std::isfinite(*value))
+        return problem(at, "的数值“" + one.value + "”不是数字");
+    const number_format& format = format_of(context, one.style);
+    shown_number shown = format.show(*value, context.from_1904);
+    if (shown.how == shown_number::kind::date)
+        return date_cell(at, shown.text);
+    if (shown.how == shown_number::kind::not_shown)
+        return {shown.text,
+                at + " 的数字格式“" + format.name() + "”读不出电子表格显示的样子，读作 " + shown.text +
+                    "（要原样保留，在电子表格里把这一列设成文本格式）",
+                true};
+    return {shown.text, "", false};
+}
+
+// An ISO date (2020-02-03T09:30:00Z) on the register's template, with its
+// time of day when it has one.
+std::optional<std::string> iso_date_text(std::string_view stored) {
+    auto digits = [&](std::size_t at, std::size_t count) {
+        return stored.size() >= at + count && std::all_of(stored.begin() + static_cast<long>(at),
+                                                          stored.begin() + static_cast<long>(at + count),
+                                                          [](char c) { return c >= '0' && c <= '9'; });
+    };
+    if (!digits(0, 4) || stored.substr(4, 1) != "-" || !digits(5, 2) || stored.substr(7, 1) != "-" ||
+        !digits(8, 2))
+        return std::nullopt;
+    std::string date = std::string(stored.substr(0, 4)) + "." + std::string(stored.substr(5, 2)) + "." +
+                       std::string(stored.substr(8, 2));
+    bool timed = stored.substr(10, 1) == "T" && digits(11, 2) && stored.substr(13, 1) == ":" && digits(14, 2);
+    if (timed && stored.substr(11, 5) != "00:00")
+        date += " " + std::string(stored.substr(11, 5));
+    return date;
+}
+
+cell_text text_of_cell(const cell& one, const cell_context& context, const std::string& at) {
+    const std::string& type = one.type;
+    if (type == "inlineStr")
+        return {one.inline_text, "", false};
+    if (one.formula && one.value.empty() && type != "str")
+        return problem(at, "的公式没有保存计算结果：在电子表格程序里打开并保存一次，或把它换成文字");
+    if (!one.has_value)
+        return {};
+    if (type == "s") {
+        std::optional<std::size_t> index = whole_number<std::size_t>(one.value);
+        if (!index || *index >= context.strings.size())
+            return problem(at, "指向不存在的共享字符串“" + one.value + "”");
+        return {context.strings[*index], "", false};
+    }
+    if (type == "str")
+        return {unescaped_text(one.value), "", false};
+    if (type == "b" && (one.value == "0" || one.value == "1"))
+        return {one.value == "1" ? "TRUE" : "FALSE", "", false};
+    if (type == "e")
+        return problem(at, "是错误值 " + one.value + "：在电子表格里改正后再导入");
+    if (type == "d") {
+        std::optional<std::string> date = iso_date_text(one.value);
+        if (!date)
+            return problem(at, "的日期“" + one.value + "”读不懂");
+        return date_cell(at, *date);
+    }
+    if (type.empty() || type == "n")
+        return number_cell(one, context, at);
+    return problem(at, "的值“" + one.value + "”（类型 " + type + "）读不懂");
+}
+
+// The refusal of a workbook that the stage has told the sink already: no text.
+const refusal told{0, ""};
+
+// The worksheet: each row that is not empty handed to the stage as it
+// comes, its cells by column.
+class sheet_handler : public xml_handler {
+public:
+    sheet_handler(table_sink& sink, const cell_context& context) : sink_(sink), context_(context) {}
+
+    void start(std::string_view name, const char** attributes) override {
+        if (name == "sheetData")
+            in_data_ = true;
+        else if (in_data_ && name == "row")
+            begin_row(attribute(attributes, "r"));
+        else if (in_row_ && name == "c")
+            begin_cell(attributes);
+        else if (in_cell_)
+            start_in_cell(name);
+    }
+
+    void end(std::string_view name) override {
+        if (name == "sheetData") {
+            halt();  // what follows the rows is of no use here
+        } else if (name == "row" && in_row_) {
+            in_row_ = false;
+            end_row();
+        } else if (name == "c" && in_cell_) {
+            end_cell();
+        } else if (in_inline_) {
+            inline_.end(name);
+            if (name == "is") {
+                in_inline_ = false;
+                cell_.inline_text = inline_.take();
+            }
+        } else if (name == "v") {
+            in_value_ = false;
+        }
+    }
+
+    void text(std::string_view data) override {
+        if (in_value_) {
+            cell_.value.append(data);
+            if (cell_.value.size() > row_byte_limit)
+                refuse(too_long(row_, "单元格 " + reference()));
+        } else if (in_inline_ && !inline_.text(data)) {
+            refuse(too_long(row_, "单元格 " + reference()));
+        }
+    }
+
+private:
+    std::string reference() const { return column_letters(cell_.column) + std::to_string(row_); }
+
+    // A row without a number follows the one before, as a spreadsheet
+    // shows it; that is where a number that is none is placed too.
+    void begin_row(std::string_view number) {
+        std::size_t previous = row_;
+        std::optional<std::size_t> given = whole_number<std::size_t>(number);
+        if (!number.empty() && (!given || *given == 0))
+            return refuse({previous + 1, "第 " + std::to_string(previous + 1) + " 行的行号“" +
+                                             cut_short(number) + "”不是有效的行号：工作表已损坏"});
+        row_ = given.value_or(previous + 1);
+        if (row_ <= previous)
+            return refuse({previous, "第 " + std::to_string(row_) + " 行排在第 " + std::to_string(previous) +
+                                         " 行之后：工作表的行不按顺序"});
+        in_row_ = true;
+        texts_.clear();
+        record_.cells.clear();
+        notes_.clear();
+        column_ = 0;
+        row_bytes_ = 0;
+    }
+
+    void begin_cell(const char** attributes) {
+        std::string_view reference = attribute(attributes, "r");
+        int column = reference.empty() ? column_ + 1 : column_of_reference(reference);
+        if (column <= column_ || column > max_column)
+            return refuse({row_, "第 " + std::to_string(row_) + " 行的单元格" +
+                                     (reference.empty() ? "" : "“" + std::string(reference) + "”") +
+                                     "不按列的顺序，或超出了 XFD 列"});
+        column_ = column;
+        cell_ = cell{};
+        cell_.column = column;
+        cell_.type = attribute(attributes, "t");
+        cell_.style = whole_number<std::size_t>(attribute(attributes, "s")).value_or(0);
+        in_cell_ = true;
+    }
+
+    void start_in_cell(std::string_view name) {
+        if (in_inline_) {
+            inline_.start(name);
+        } else if (name == "v") {
+            in_value_ = true;
+            cell_.has_value = true;
+        } else if (name == "f") {
+            cell_.formula = true;
+        } else if (name == "is") {
+            in_inline_ = true;
+        }
+    }
+
+    void end_cell() {
+        in_cell_ = false;
+        cell_text text = text_of_cell(cell_, context_, "单元格 " + reference());
+        if (cell_.formula && !text.text.empty() && (text.note.empty() || text.warning))
+            notes_.push_back({true, column_index(),
+                              "单元格 " + reference() +
+                                  " 是公式，读作它保存的结果（要原样保留公式本身，在电子表格里把这一列设成文"
+                                  "本格式再输入）"});
+        if (!text.note.empty())
+            notes_.push_back({text.warning, column_index(), std::move(text.note)});
+        row_bytes_ += text.text.size();
+        if (row_bytes_ > row_byte_limit)
+            return refuse({row_, "第 " + std::to_string(row_) +
+                                     with_facts(" 行的文字超过 {row_kb} KB：不像一份简历表")});
+        if (!text.text.empty()) {
+            texts_.push_back(std::move(text.text));
+            record_.cells.push_back({column_index(), {}});
+        }
+    }
+
+    std::size_t column_index() const { return static_cast<std::size_t>(cell_.column - 1); }
+
+    void end_row() {
+        if (record_.cells.empty() && notes_.empty())
+            return;  // a row whose cells are all empty is no resume
+        record_.number = row_;
+        record_.notes = std::move(notes_);
+        for (std::size_t c = 0; c < record_.cells.size(); ++c)
+            record_.cells[c].text = texts_[c];
+        next_step step = sink_.record(record_);
+        if (step == next_step::refused)
+            refuse(told);
+        else if (step == next_step::stop)
+            stop();
+    }
+
+public:
+    bool stopped() const { return stopped_; }
+
+private:
+    // The sink asked to stop.
+    void stop() {
+        stopped_ = true;
+        halt();
+    }
+
+    table_sink& sink_;
+    const cell_context& context_;
+    bool in_data_ = false;
+    bool in_row_ = false;
+    bool in_cell_ = false;
+    bool in_value_ = false;
+    bool in_inline_ = false;
+    std::size_t row_ = 0;
+    int column_ = 0;             // of the row's latest cell
+    std::size_t row_bytes_ = 0;  // the texts of the row's cells so far
+    cell cell_;
+    string_item inline_;
+    bool stopped_ = false;            // the sink asked to stop
+    std::vector<std::string> texts_;  // the row's cells that are not empty
+    std::vector<table_note> notes_;
+    table_record record_{table_record::layout::cells, 0, {}, {}};  // the row, its cells' texts in texts_
+};
+
+}  // namespace
+
+std::optional<refusal> read_shared_strings(const zip_container& zip, const std::string& part,
+                                           std::vector<std::string>& out) {
+    shared_strings_handler handler;
+    if (std::optional<refusal> why = zip.parse(part, handler))
+        return why;
+    out = handler.take_strings();
+    return std::nullopt;
+}
+
+bool told_already(const refusal& why) { return why.text.empty(); }
+
+std::optional<refusal> read_sheet(const zip_container& zip, const worksheet& sheet,
+                                  const cell_context& context, table_sink& sink) {
+    sheet_handler rows(sink, context);
+    std::optional<refusal> why = zip.parse(sheet.part, rows);
+    if (why)
+        return why;
+    if (rows.stopped())
+        return std::nullopt;
+    if (sink.end_of_table() == next_step::refused)
+        return told;
+    if (!sink.has_header())
+        return refusal{0, "第一张工作表“" + sheet.name + "”是空的：第一行应当是列名"};
+    return std::nullopt;
+}
+
+}  // namespace jd
