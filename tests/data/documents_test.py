@@ -135,9 +135,7 @@ class DocumentsTest(ProgramTest):
     @unittest.skipUnless(SOFFICE, "LibreOffice is not installed")
     def test_pdfs_from_writer(self):
         self.make_corpus("pdf", pdf=True)
-        # The table form's PDF (李四) still loses its value cells: its share
-        # is held where it stands, short of the 95% goal; none is wrong.
-        self.check_corpus("pdf", ".pdf", goal=0.65)
+        self.check_corpus("pdf", ".pdf")
 
     def test_a_folder_with_a_lock_file_and_ids_after_the_register_s(self):
         self.make_corpus("in")

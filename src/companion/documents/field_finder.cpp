@@ -220,7 +220,9 @@ std::int32_t folded(std::int32_t code) {
     return code;
 }
 
-bool is_blank(std::int32_t code) { return code == ' ' || code == '\t' || code == 0x3000 || code == 0xA0; }
+bool is_blank(std::int32_t code) {
+    return code == ' ' || code == '\t' || code == '\n' || code == '\r' || code == 0x3000 || code == 0xA0;
+}
 bool is_colon(std::int32_t code) { return code == ':' || code == 0xFF1A; }
 bool is_word_char(std::int32_t code) {
     return (code >= '0' && code <= '9') || (code >= 'a' && code <= 'z') || (code >= 'A' && code <= 'Z');
@@ -590,7 +592,6 @@ private:
     void shapes(std::string_view text);
     bool dated_line(const std::vector<std::string>& cells);
     std::string next_value(std::size_t& index);
-    static bool starts_with_label(std::string_view cell);
     void title(std::string_view line);
     void warn(std::size_t field, const std::string& text);
     void finish_education();
@@ -722,11 +723,6 @@ void finder::shapes(std::string_view text) {
             warn(email_field,
                  "文档里还有 " + quoted(email->value) + "，用了先找到的 " + quoted(*email_shape_));
     }
-}
-
-bool finder::starts_with_label(std::string_view cell) {
-    std::optional<label_at> found = label_starting(cell, blanks_before(cell));
-    return found && stands_at_start(*found, cell);
 }
 
 // The value on the line after a label that stands alone: that line's first
@@ -1045,6 +1041,11 @@ found_resume finder::run() {
 }  // namespace
 
 found_resume find_fields(const document_text& text) { return finder(text).run(); }
+
+bool starts_with_label(std::string_view text) {
+    std::optional<label_at> found = label_starting(text, blanks_before(text));
+    return found && stands_at_start(*found, text);
+}
 
 std::vector<std::string_view> unimported_labels() {
     return {std::begin(unimported_words), std::end(unimported_words)};

@@ -23,6 +23,10 @@ struct found_resume {
 
 found_resume find_fields(const document_text& text);
 
+// Whether the text begins with a label, as a cell that gives a value does
+// ("姓名", "出生年月：1992.3"): such a text starts a pair of its own.
+bool starts_with_label(std::string_view text);
+
 // The words that stand before a value without a field of the register
 // (民族, 籍贯, …), and the section headings; for the manual.
 std::vector<std::string_view> unimported_labels();

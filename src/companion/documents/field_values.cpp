@@ -46,7 +46,10 @@ std::vector<character> characters_of(std::string_view text) {
     return out;
 }
 
-bool is_blank(std::int32_t code) { return code == ' ' || code == '\t' || code == 0x3000 || code == 0xA0; }
+// A line break inside a cell or a paragraph's XML is a blank too.
+bool is_blank(std::int32_t code) {
+    return code == ' ' || code == '\t' || code == '\n' || code == '\r' || code == 0x3000 || code == 0xA0;
+}
 
 bool is_han(std::int32_t code) {
     return (code >= 0x4E00 && code <= 0x9FFF) || (code >= 0x3400 && code <= 0x4DBF) ||

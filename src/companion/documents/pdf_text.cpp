@@ -14,6 +14,7 @@
 #include <ctime>
 #include <vector>
 
+#include "companion/documents/field_finder.h"
 #include "companion/documents/field_values.h"
 #include "companion/messages.h"
 #include "companion/workbook/xlsx_parts.h"
@@ -116,31 +117,57 @@ struct page_cell {
     std::string text;
 };
 
-// An x that no fragment crosses, with fragments on both sides whose lines
-// never share a height: the gutter of a page in two columns (a sidebar).
+bool beside(const fragment& one, const fragment& other) {
+    return one.top < other.bottom - 1 && other.top < one.bottom - 1;
+}
+
+// Whether the fragments left of x read as a column of their own: a label
+// standing alone there has its value under it, not beside it across x, as
+// a table's label cell has.
+bool reads_as_a_column(const std::vector<fragment>& all, double x) {
+    int below = 0;
+    int across = 0;
+    for (const fragment& label : all) {
+        if (label.right > x || !starts_with_label(label.text) || label.words != 1)
+            continue;
+        const fragment* under = nullptr;
+        for (const fragment& each : all)
+            if (each.right <= x && each.top >= label.bottom - 1 && std::abs(each.left - label.left) < 3 &&
+                (!under || each.top < under->top))
+                under = &each;
+        bool value_under = under && under->top - label.bottom < (label.bottom - label.top) &&
+                           !starts_with_label(under->text);
+        bool value_across = std::any_of(all.begin(), all.end(), [&](const fragment& each) {
+            return each.left >= x && beside(each, label) && !starts_with_label(each.text);
+        });
+        below += value_under ? 1 : 0;
+        across += value_across && !value_under ? 1 : 0;
+    }
+    return below > across;
+}
+
+// An x that no fragment crosses, with fragments on both sides, that the
+// left side reads as a column of its own at: the gutter of a page in two
+// columns (a sidebar with the contacts).
 std::optional<double> gutter_of(const std::vector<fragment>& all) {
     double width = 0;
     for (const fragment& each : all)
         width = std::max(width, each.right);
+    bool in_band = false;
     for (int step = static_cast<int>(width * 0.1); step < static_cast<int>(width * 0.4); ++step) {
         double x = step * 2.0;
         bool crossed = false;
         bool left = false;
         bool right = false;
-        bool shared = false;
         for (const fragment& each : all) {
             crossed = crossed || (each.left < x && each.right > x);
             left = left || each.right <= x;
             right = right || each.left >= x;
         }
-        if (crossed || !left || !right)
-            continue;
-        for (const fragment& one : all)
-            for (const fragment& other : all)
-                shared = shared || (one.right <= x && other.left >= x && one.top < other.bottom - 1 &&
-                                    other.top < one.bottom - 1);
-        if (!shared)
+        bool open = !crossed && left && right;
+        if (open && !in_band && reads_as_a_column(all, x))
             return x;
+        in_band = open;
     }
     return std::nullopt;
 }
@@ -165,8 +192,12 @@ std::vector<page_cell> cells_of(std::vector<fragment> row) {
 // Whether a row of fragments continues the cells of a table row above:
 // each fragment stands under one of them, right below its last line.
 bool continues(const std::vector<fragment>& row, std::vector<page_cell>& above) {
-    // A wrapped cell's next line never fills every column of the row.
+    // A wrapped cell's next line never fills every column of the row, and
+    // never begins with a label: a table's next row may stand as close.
     if (above.size() < 2 || row.size() >= above.size())
+        return false;
+    if (std::any_of(row.begin(), row.end(),
+                    [](const fragment& each) { return starts_with_label(each.text); }))
         return false;
     for (const fragment& each : row) {
         bool under = std::any_of(above.begin(), above.end(), [&](const page_cell& cell) {
