@@ -3,16 +3,22 @@ writes .docx files, LibreOffice Writer (headless) exports them as PDF.
 A small fixed corpus states its values; import --dry-run and import read
 them, and the test reports the share of stated fields found exactly and
 every wrong one: at least 95% found, none wrong."""
+import io
 import os
 import shutil
 import subprocess
 import sys
+import time
 import unittest
+import zipfile
 
 from helpers import DATA_FILE, FIELDS, ProgramTest, image, main, record
 
 try:
     import docx
+    import docx.enum.text
+    import docx.oxml
+    import docx.oxml.ns
 except ImportError:
     print("python-docx is not installed (Debian: python3-docx): documents test skipped")
     sys.exit(77)
@@ -45,6 +51,13 @@ CORPUS = {
          "Years of Experience: 5 years"],
         dict(name="Li Lei", sex="Male", phone="13700002222", email="lilei@example.cn", education="硕士",
              school="Fudan University", major="Physics", job_intention="产品经理", work_years="5 years")),
+    # A sidebar: the contacts in a narrow left column, labels over their
+    # values, the rest in the right one (a page in two columns).
+    "王五.docx": (
+        ["王五", "电话", "135-0000-5555", "邮箱", "ww@example.com", "学历", "本科", "@column",
+         "求职意向：运维工程师", "# 工作经历", "2019.03 - 至今　丙网络公司　运维", "负责服务器的监控和部署"],
+        dict(name="王五", phone="13500005555", email="ww@example.com", education="本科学士",
+             job_intention="运维工程师", company="丙网络公司", company_period="2019.03-至今", company_duties="运维")),
     "陳大文.docx": (
         ["編號：501", "姓名：陳大文", "性別：男", "學歷：大專", "畢業學校：香港大學", "聯繫電話：136-0000-3333"],
         dict(id="501", name="陳大文", sex="男", education="专科学士", school="香港大學", phone="13600003333")),
@@ -54,8 +67,21 @@ CORPUS = {
 def make_docx(path, lines):
     document = docx.Document()
     table = None
+    if "@column" in lines:
+        columns = docx.oxml.OxmlElement("w:cols")
+        columns.set(docx.oxml.ns.qn("w:num"), "2")
+        columns.set(docx.oxml.ns.qn("w:space"), "720")
+        columns.set(docx.oxml.ns.qn("w:equalWidth"), "0")
+        for width in ("2500", "6000"):
+            column = docx.oxml.OxmlElement("w:col")
+            column.set(docx.oxml.ns.qn("w:w"), width)
+            column.set(docx.oxml.ns.qn("w:space"), "720")
+            columns.append(column)
+        document.sections[0]._sectPr.append(columns)
     for line in lines:
-        if line.startswith("# "):
+        if line == "@column":
+            document.paragraphs[-1].add_run().add_break(docx.enum.text.WD_BREAK.COLUMN)
+        elif line.startswith("# "):
             document.add_heading(line[2:], level=1)
             table = None
         elif "|" in line:
@@ -73,12 +99,12 @@ def make_docx(path, lines):
 
 
 class DocumentsTest(ProgramTest):
-    def make_corpus(self, folder, pdf=False):
+    def make_corpus(self, folder, convert_to=None):
         os.makedirs(self.path(folder), exist_ok=True)
         for name, (lines, _) in CORPUS.items():
             make_docx(self.path(os.path.join(folder, name)), lines)
-        if pdf:
-            subprocess.run([SOFFICE, "--headless", "--convert-to", "pdf", "--outdir", self.path(folder)]
+        if convert_to:
+            subprocess.run([SOFFICE, "--headless", "--convert-to", convert_to, "--outdir", self.path(folder)]
                            + [self.path(os.path.join(folder, name)) for name in CORPUS],
                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=240, check=True,
                            env=dict(os.environ, HOME=self.dir))
@@ -134,8 +160,13 @@ class DocumentsTest(ProgramTest):
 
     @unittest.skipUnless(SOFFICE, "LibreOffice is not installed")
     def test_pdfs_from_writer(self):
-        self.make_corpus("pdf", pdf=True)
+        self.make_corpus("pdf", "pdf")
         self.check_corpus("pdf", ".pdf")
+
+    @unittest.skipUnless(SOFFICE, "LibreOffice is not installed")
+    def test_opendocument_text_from_writer(self):
+        self.make_corpus("odt", "odt")
+        self.check_corpus("odt", ".odt")
 
     def test_a_folder_with_a_lock_file_and_ids_after_the_register_s(self):
         self.make_corpus("in")
@@ -145,7 +176,7 @@ class DocumentsTest(ProgramTest):
         self.assertEqual(status, 0, err)
         self.assertIn("Word 的锁文件", err)
         ids = sorted(int.from_bytes(self.read()[k * 300:k * 300 + 4], "little") for k in range(200))
-        self.assertEqual([i for i in ids if i], [7, 501, 502, 503, 504])  # after 501, which 陳大文.docx states
+        self.assertEqual([i for i in ids if i], [7, 501, 502, 503, 504, 505])  # after 501, which 陳大文.docx states
 
     def test_dry_run_writes_nothing_and_refused_documents_are_named(self):
         make_docx(self.path("张三.docx"), CORPUS["张三.docx"][0])
@@ -168,6 +199,103 @@ class DocumentsTest(ProgramTest):
         data, err = self.imported("--encoding", "gbk", "王五.txt")
         self.assertEqual(text_of(data[:300], "name"), "王五")
         self.assertEqual(text_of(data[:300], "phone"), "13500004444")
+
+
+MEASURE = r"""
+import resource, subprocess, sys
+done = subprocess.run(sys.argv[1:], capture_output=True)
+print(done.returncode, resource.getrusage(resource.RUSAGE_CHILDREN).ru_maxrss)
+print(done.stderr.decode(), end="")
+"""
+
+PDFTOTEXT = shutil.which("pdftotext")
+
+
+class HostileTest(ProgramTest):
+    def refused_within_bounds(self, name, data, env=None, seconds=30):
+        """Import into an existing target: refused (2), the target as it was,
+        within the time and 256 MB at the peak; the messages."""
+        self.write(image({3: record(9, name="原有的")}))
+        self.write(data, name)
+        before = self.read()
+        start = time.monotonic()
+        done = subprocess.run([sys.executable, "-c", MEASURE, self.jianli_data, "import", "--merge", name],
+                              cwd=self.dir, capture_output=True, timeout=120, check=True, env=env)
+        took = time.monotonic() - start
+        first, *messages = done.stdout.decode().splitlines()
+        status, peak_kib = (int(word) for word in first.split())
+        self.assertEqual(status, 2, messages)
+        self.assertEqual(self.read(), before)
+        self.assertEqual([n for n in os.listdir(self.dir) if n.startswith(".jianli-")], [])
+        if not os.environ.get("JIANLI_SANITIZED"):
+            self.assertLess(peak_kib, 256 * 1024)
+        self.assertLess(took, seconds)
+        return "\n".join(messages)
+
+    def test_a_part_inflating_to_hundreds_of_megabytes_and_deep_nesting(self):
+        bomb = io.BytesIO()
+        with zipfile.ZipFile(bomb, "w", zipfile.ZIP_DEFLATED) as out:
+            out.writestr("word/document.xml", b"<w:document><w:body>" + b" " * (300 << 20))
+        self.assertIn("word/document.xml 解压后超过 2 MB", self.refused_within_bounds("炸弹.docx", bomb.getvalue()))
+        deep = io.BytesIO()
+        with zipfile.ZipFile(deep, "w", zipfile.ZIP_DEFLATED) as out:
+            out.writestr("word/document.xml", b'<w:document xmlns:w="http://schemas.openxmlformats.org/wordprocessingml'
+                                              b'/2006/main"><w:body>' + b"<w:p>" * 100000)
+        self.assertIn("嵌套超过", self.refused_within_bounds("深.docx", deep.getvalue()))
+
+    @unittest.skipUnless(PDFTOTEXT, "poppler-utils is not installed")
+    def test_damaged_pdfs_and_one_that_pdftotext_takes_too_long_to_read(self):
+        self.assertIn("PDF", self.refused_within_bounds("坏.pdf", b"%PDF-1.4\n1 0 obj<<>>\nendobj\ntrailer<<>>\n%%EOF"))
+        self.assertIn("没有文字", self.refused_within_bounds("空.pdf", blank_pdf(1)))
+        # A pdftotext that never answers stands for a PDF built to be slow.
+        os.makedirs(self.path("bin"))
+        with open(self.path("bin/pdftotext"), "w") as f:
+            f.write("#!/bin/sh\nexec sleep 60\n")
+        os.chmod(self.path("bin/pdftotext"), 0o755)
+        env = dict(os.environ, PATH=self.path("bin") + os.pathsep + os.environ["PATH"])
+        self.assertIn("读了 15 秒还没有读完", self.refused_within_bounds("慢.pdf", blank_pdf(1), env=env, seconds=25))
+
+    @unittest.skipUnless(PDFTOTEXT, "poppler-utils is not installed")
+    def test_a_pdf_of_thousands_of_pages_is_read_to_its_tenth(self):
+        self.write(text_pdf(["姓名：第%d页" % n for n in range(1, 3001)]), "厚.pdf")
+        start = time.monotonic()
+        status, out, err = self.data("import", "厚.pdf")
+        self.assertEqual(status, 0, err)
+        self.assertLess(time.monotonic() - start, 20)
+        self.assertIn("超过 10 页，只读了前 10 页", err)
+
+
+def pdf_of(pages):
+    """A PDF of the given page content streams, with a Latin font."""
+    objects = [b"<< /Type /Catalog /Pages 2 0 R >>", None,
+               b"<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>"]
+    kids = []
+    for content in pages:
+        objects.append(b"<< /Length %d >>\nstream\n" % len(content) + content + b"\nendstream")
+        objects.append(b"<< /Type /Page /Parent 2 0 R /MediaBox [0 0 595 842] /Resources << /Font << /F1 3 0 R >> >>"
+                       b" /Contents %d 0 R >>" % len(objects))
+        kids.append(b"%d 0 R" % len(objects))
+    objects[1] = b"<< /Type /Pages /Kids [" + b" ".join(kids) + b"] /Count %d >>" % len(pages)
+    out = bytearray(b"%PDF-1.4\n")
+    offsets = []
+    for number, body in enumerate(objects, 1):
+        offsets.append(len(out))
+        out += b"%d 0 obj\n" % number + body + b"\nendobj\n"
+    xref = len(out)
+    out += b"xref\n0 %d\n0000000000 65535 f \n" % (len(objects) + 1)
+    for at in offsets:
+        out += b"%010d 00000 n \n" % at
+    out += b"trailer\n<< /Size %d /Root 1 0 R >>\nstartxref\n%d\n%%%%EOF\n" % (len(objects) + 1, xref)
+    return bytes(out)
+
+
+def blank_pdf(count):
+    return pdf_of([b""] * count)
+
+
+def text_pdf(lines):
+    """One page a line, in Helvetica: the text's ASCII, its other characters as '?'."""
+    return pdf_of([b"BT /F1 12 Tf 72 720 Td (" + line.encode("ascii", "replace") + b") Tj ET" for line in lines])
 
 
 def text_of(slot, key):
