@@ -175,7 +175,7 @@ std::string document_labels() {
     out +=
         ".RE\n.PP\n不导入、只结束前面那一项的标签：\n" + broken(roff(jd::joined(unimported, "、"))) + "。\n";
     out +=
-        ".PP\n单独一行时开始一段的标题（另有上面的工作经验、专业技能、技能、Skills、Education "
+        ".PP\n单独一行时开始一段的标题\n（另有上面的工作经验、专业技能、技能、Skills、\nEducation "
         "和联系方式）：\n" +
         broken(roff(jd::joined(headings, "、"))) + "。\n";
     return out;
