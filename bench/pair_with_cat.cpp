@@ -6,6 +6,10 @@
 //   pair_with_cat RUNS FILE COMMAND [ARG...]
 //   wall-ratio cpu-ratio command-wall-ms cat-wall-ms command-cpu-ms cat-cpu-ms
 //
+// With "--against BASELINE [ARG...] --" in place of FILE, the command is
+// paired with that baseline instead of cat (import of a PDF with pdftotext
+// alone on it).
+//
 // Each run is timed from the fork to the child's end, with no shell between.
 // The first pair only warms the caches and is not counted.
 #include <fcntl.h>
@@ -14,6 +18,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstring>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -73,13 +78,26 @@ double median(std::vector<double> values) {
 
 int main(int argc, char** argv) {
     if (argc < 4 || std::atoi(argv[1]) < 1) {
-        std::fprintf(stderr, "usage: pair_with_cat RUNS FILE COMMAND [ARG...]\n");
+        std::fprintf(stderr, "usage: pair_with_cat RUNS FILE|--against BASELINE... -- COMMAND [ARG...]\n");
         return 2;
     }
     int runs = std::atoi(argv[1]);
     char cat_name[] = "cat";
-    char* cat[] = {cat_name, argv[2], nullptr};
+    std::vector<char*> baseline{cat_name, argv[2], nullptr};
     char* const* command = argv + 3;
+    if (std::strcmp(argv[2], "--against") == 0) {
+        baseline.clear();
+        int at = 3;
+        for (; at < argc && std::strcmp(argv[at], "--") != 0; ++at)
+            baseline.push_back(argv[at]);
+        baseline.push_back(nullptr);
+        if (at + 1 >= argc || baseline.size() < 2) {
+            std::fprintf(stderr, "pair_with_cat: --against BASELINE... -- COMMAND\n");
+            return 2;
+        }
+        command = argv + at + 1;
+    }
+    char* const* cat = baseline.data();
     std::vector<double> wall_ratio;
     std::vector<double> cpu_ratio;
     std::vector<double> command_wall;
