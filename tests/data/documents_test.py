@@ -5,6 +5,7 @@ them, and the test reports the share of stated fields found exactly and
 every wrong one: at least 95% found, none wrong."""
 import io
 import os
+import pty
 import shutil
 import subprocess
 import sys
@@ -24,6 +25,7 @@ except ImportError:
     sys.exit(77)
 
 SOFFICE = shutil.which("soffice") or shutil.which("libreoffice")
+PDFTOTEXT = shutil.which("pdftotext")
 LABEL_KEY = {label: key for key, label, _ in FIELDS}
 
 # Each document: its paragraphs ("|" separates a table row's cells, a line
@@ -194,6 +196,35 @@ class DocumentsTest(ProgramTest):
         self.assertEqual(status, 0, err)
         self.assertIn("没有文字：可能是扫描件或空白页", err)
 
+    @unittest.skipUnless(SOFFICE and PDFTOTEXT, "LibreOffice or poppler-utils is not installed")
+    def test_progress_on_a_terminal_once_a_run_takes_over_a_second(self):
+        self.make_corpus("in", "pdf")
+        # A pdftotext that takes its time, so that the run lasts some seconds.
+        os.makedirs(self.path("bin"))
+        with open(self.path("bin/pdftotext"), "w") as f:
+            f.write("#!/bin/sh\nsleep 0.5\nexec %s \"$@\"\n" % PDFTOTEXT)
+        os.chmod(self.path("bin/pdftotext"), 0o755)
+        env = dict(os.environ, PATH=self.path("bin") + os.pathsep + os.environ["PATH"])
+        leader, follower = pty.openpty()
+        done = subprocess.run([self.jianli_data, "import", "--dry-run", "in"], cwd=self.dir, env=env,
+                              stdout=subprocess.DEVNULL, stderr=follower, timeout=60)
+        os.close(follower)
+        shown = b""
+        while True:
+            try:
+                chunk = os.read(leader, 65536)
+            except OSError:
+                break
+            if not chunk:
+                break
+            shown += chunk
+        os.close(leader)
+        self.assertEqual(done.returncode, 0)
+        self.assertIn("第 5/5 份：in/陳大文.pdf".encode(), shown)
+        self.assertNotIn("第 1/5 份".encode(), shown)  # the first second shows nothing
+        status, out, err = self.data("import", "--dry-run", "in", env=env)
+        self.assertNotIn("份：", err)
+
     def test_a_gbk_text(self):
         self.write("姓名：王五\r\n手机：13500004444\r\n".encode("gbk"), "王五.txt")
         data, err = self.imported("--encoding", "gbk", "王五.txt")
@@ -208,7 +239,6 @@ print(done.returncode, resource.getrusage(resource.RUSAGE_CHILDREN).ru_maxrss)
 print(done.stderr.decode(), end="")
 """
 
-PDFTOTEXT = shutil.which("pdftotext")
 
 
 class HostileTest(ProgramTest):
