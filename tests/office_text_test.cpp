@@ -99,7 +99,7 @@ TEST(office_text_test, word_documents_are_read_as_the_page_shows_them) {
              cell("<w:tbl><w:tr>" + cell(paragraph("技能")) + cell(paragraph("C++")) +
                   "</w:tr></w:tbl><w:p/>") +
              "</w:tr></w:tbl>",
-         {"姓名 | 张三 | 照片", "性别 | 男 汉族", "技能 | C++"}},
+         {"姓名 | 张三 | 照片", "性别 | 男 汉族", "技能 | C++ | "}},
     };
     for (const auto& each : cases) {
         SCOPED_TRACE(each.what);

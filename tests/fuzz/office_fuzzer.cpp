@@ -1,6 +1,6 @@
 // Feeds fuzz input to import's .docx and .odt reader and the field finder:
-// any input is either refused with a reason or read into lines whose cells
-// hold more than blanks, within the text bound; the fields found are
+// any input is either refused with a reason or read into lines that hold
+// more than blanks, within the text bound; the fields found are
 // non-empty UTF-8 on one line. Never a crash, a hang or unbounded memory.
 //
 // Input: a first byte saying what the rest is, then the bytes.
@@ -87,10 +87,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::size_t total = 0;
     for (const jd::text_line& line : text.lines) {
         require(!line.cells.empty());
+        bool filled = false;
         for (const std::string& cell : line.cells) {
-            require(!jd::trimmed(cell).empty());
+            filled = filled || !jd::trimmed(cell).empty();
             total += cell.size();
         }
+        require(filled);
     }
     require(total <= (std::size_t{1} << 21U));
     jd::found_resume found = jd::find_fields(text);

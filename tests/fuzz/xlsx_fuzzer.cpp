@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "companion/readers/field_stage.h"
 #include "companion/workbook/xlsx_reader.h"
 #include "zip_of.h"
 

@@ -18,7 +18,9 @@ struct document_text {
     std::vector<std::string> warnings;  // what the reader left out or could not read, for the clerk
 };
 
-// Adds a line of the cells that hold more than blanks; none: no line.
+// Adds a line of the cells, when one of them holds more than blanks: an
+// empty cell keeps its place in a table's row, so that a label beside it
+// takes no value from the cell after.
 void add_line(document_text& text, std::vector<std::string> cells);
 
 }  // namespace jd

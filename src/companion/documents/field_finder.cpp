@@ -332,7 +332,11 @@ bool stands_inside(const label_at& found, std::string_view text, std::size_t bla
     if (found.colon)
         return true;
     bool wide = wide_before || blanks_before >= 2;
-    return wide && (found.wide_blank || found.blanks >= 2 || found.value == text.size());
+    if (wide && (found.wide_blank || found.blanks >= 2 || found.value == text.size()))
+        return true;
+    // A Chinese label set off by single blanks ("姓名 张三 性别 男"): a word
+    // of its own there, as an English word between spaces is not.
+    return !english(*found.which) && blanks_before >= 1 && (found.blanks >= 1 || found.value == text.size());
 }
 
 // A cell taken apart: the text before any label, then each label with its value.

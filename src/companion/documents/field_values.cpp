@@ -15,12 +15,10 @@
 namespace jd {
 
 void add_line(document_text& text, std::vector<std::string> cells) {
-    std::vector<std::string> kept;
-    for (std::string& cell : cells)
-        if (!trimmed(cell).empty())
-            kept.push_back(std::move(cell));
-    if (!kept.empty())
-        text.lines.push_back({std::move(kept)});
+    bool any = std::any_of(cells.begin(), cells.end(),
+                           [](const std::string& cell) { return !trimmed(cell).empty(); });
+    if (any)
+        text.lines.push_back({std::move(cells)});
 }
 
 namespace {
