@@ -7,11 +7,13 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cmath>
 #include <csignal>
 #include <cstdlib>
 #include <ctime>
+#include <map>
 #include <vector>
 
 #include "companion/documents/field_finder.h"
@@ -91,12 +93,99 @@ private:
     bool in_word_ = false;
 };
 
-// A line of a block as pdftotext gives it: its words with spaces.
+// A run of a line's words with no column's edge between them.
 struct fragment {
     double top, bottom, left, right;
     std::string text;
     std::size_t words;
+    bool uncertain = false;  // a gap inside may be a column's edge
 };
+
+// What a gap between words at one height reads as. pdftotext gives a line's
+// words, not the blanks between them: a typed blank is as wide as the
+// font's space, two blanks (or a tab) are wider; what lies between cannot be
+// told apart.
+enum class gap_kind { blank, uncertain, column };
+
+// The width of a blank at each height of text on a page: the narrowest gap
+// between two Latin words or numbers there (justified lines only widen
+// them) that can be a blank of a font that high. Fonts' blanks are a fifth
+// to a third of their size, a line of text about 1.3 times as high as that:
+// a page whose only gaps are two blanks wide gives none.
+using blank_widths = std::map<long, double>;
+
+constexpr double narrowest_blank = 0.12;  // of the text's height
+constexpr double widest_blank = 0.28;
+constexpr double narrowest_two_blanks = 0.42;
+
+long height_key(double height) { return std::lround(height * 2); }
+
+// Writers space Asian and Western runs apart by less than a blank: only a
+// gap between Western characters is a blank's width.
+bool latin_edge(char c) {
+    return static_cast<unsigned char>(c) < 0x80 && std::isgraph(static_cast<unsigned char>(c));
+}
+
+blank_widths blank_widths_of(const page_blocks& page) {
+    blank_widths widths;
+    for (const block_text& block : page.blocks)
+        for (const std::vector<word>& line : block.lines)
+            for (std::size_t k = 1; k < line.size(); ++k) {
+                const word& before = line[k - 1];
+                const word& after = line[k];
+                double gap = after.where.x0 - before.where.x1;
+                if (before.text.empty() || after.text.empty() || !latin_edge(before.text.back()) ||
+                    !latin_edge(after.text.front()))
+                    continue;
+                double height = after.where.y1 - after.where.y0;
+                if (gap < height * narrowest_blank || gap > height * widest_blank)
+                    continue;
+                long key = height_key(height);
+                auto known = widths.find(key);
+                if (known == widths.end() || gap < known->second)
+                    widths[key] = gap;
+            }
+    return widths;
+}
+
+gap_kind kind_of_gap(double gap, double height, const blank_widths& widths) {
+    auto known = widths.find(height_key(height));
+    if (known != widths.end()) {
+        if (gap <= known->second * 1.3)
+            return gap_kind::blank;
+        return gap >= known->second * 1.7 ? gap_kind::column : gap_kind::uncertain;
+    }
+    // No blank to compare with: the widest a blank can be, the narrowest
+    // two can be.
+    if (gap <= height * widest_blank)
+        return gap_kind::blank;
+    return gap >= height * narrowest_two_blanks ? gap_kind::column : gap_kind::uncertain;
+}
+
+// A line of a block as pdftotext gives it, cut into runs at columns' edges
+// (without widths: whole).
+void add_fragments(const std::vector<word>& line, const blank_widths* widths, std::vector<fragment>& all) {
+    std::size_t first = all.size();
+    for (const word& each : line) {
+        double height = each.where.y1 - each.where.y0;
+        gap_kind kind = all.size() == first ? gap_kind::column
+                        : widths            ? kind_of_gap(each.where.x0 - all.back().right, height, *widths)
+                                            : gap_kind::blank;
+        if (kind == gap_kind::column) {
+            all.push_back({each.where.y0, each.where.y1, each.where.x0, each.where.x1, each.text, 1});
+            continue;
+        }
+        fragment& run = all.back();
+        run.text += " " + each.text;
+        run.right = each.where.x1;
+        run.top = std::min(run.top, each.where.y0);
+        run.bottom = std::max(run.bottom, each.where.y1);
+        ++run.words;
+        run.uncertain = run.uncertain || kind == gap_kind::uncertain;
+    }
+    for (std::size_t k = first; k < all.size(); ++k)
+        all[k].text = tidied(all[k].text);
+}
 
 bool one_token(const fragment& one) { return one.words == 1; }
 
@@ -115,6 +204,7 @@ std::string joined(const std::string& before, const fragment& next) {
 struct page_cell {
     double left, right, bottom, height;
     std::string text;
+    bool uncertain = false;
 };
 
 bool beside(const fragment& one, const fragment& other) {
@@ -172,19 +262,22 @@ std::optional<double> gutter_of(const std::vector<fragment>& all) {
     return std::nullopt;
 }
 
-// Fragments at one height, left to right, as cells: fragments close
-// together are one cell.
-std::vector<page_cell> cells_of(std::vector<fragment> row) {
+// Fragments at one height, left to right, as cells: fragments with no
+// column's edge between them are one cell.
+std::vector<page_cell> cells_of(std::vector<fragment> row, const blank_widths& widths) {
     std::sort(row.begin(), row.end(), [](const fragment& a, const fragment& b) { return a.left < b.left; });
     std::vector<page_cell> cells;
     for (const fragment& each : row) {
         double height = each.bottom - each.top;
-        if (!cells.empty() && each.left - cells.back().right < height * 0.8) {
+        gap_kind kind =
+            cells.empty() ? gap_kind::column : kind_of_gap(each.left - cells.back().right, height, widths);
+        if (kind != gap_kind::column) {
             cells.back().text = tidied(cells.back().text + " " + each.text);
             cells.back().right = each.right;
+            cells.back().uncertain = cells.back().uncertain || each.uncertain || kind == gap_kind::uncertain;
             continue;
         }
-        cells.push_back({each.left, each.right, each.bottom, height, each.text});
+        cells.push_back({each.left, each.right, each.bottom, height, each.text, each.uncertain});
     }
     return cells;
 }
@@ -210,6 +303,7 @@ bool continues(const std::vector<fragment>& row, std::vector<page_cell>& above) 
         for (page_cell& cell : above)
             if (std::abs(cell.left - each.left) < 3) {
                 cell.text = joined(cell.text, each);
+                cell.uncertain = cell.uncertain || each.uncertain;
                 cell.bottom = each.bottom;
                 cell.right = std::max(cell.right, each.right);
             }
@@ -219,9 +313,12 @@ bool continues(const std::vector<fragment>& row, std::vector<page_cell>& above) 
 void flush(std::vector<page_cell>& cells, document_text& out) {
     std::vector<std::string> texts;
     texts.reserve(cells.size());
-    for (page_cell& cell : cells)
+    bool uncertain = false;
+    for (page_cell& cell : cells) {
         texts.push_back(std::move(cell.text));
-    add_line(out, std::move(texts));
+        uncertain = uncertain || cell.uncertain;
+    }
+    add_line(out, std::move(texts), uncertain);
     cells.clear();
 }
 
@@ -229,23 +326,15 @@ void flush(std::vector<page_cell>& cells, document_text& out) {
 // cells; a line under a table row's cells that continues them is their
 // wrapped text. A page in two columns is read one side after the other.
 void add_page(const page_blocks& page, document_text& out) {
+    blank_widths widths = blank_widths_of(page);
     std::vector<fragment> all;
+    std::vector<fragment> whole_lines;  // as pdftotext gives them: a gutter crosses none
     for (const block_text& block : page.blocks)
         for (const std::vector<word>& line : block.lines) {
-            if (line.empty())
-                continue;
-            std::string text;
-            for (const word& each : line)
-                text += (text.empty() ? "" : " ") + each.text;
-            box where{line.front().where.x0, line.front().where.y0, line.back().where.x1,
-                      line.front().where.y1};
-            for (const word& each : line) {
-                where.y0 = std::min(where.y0, each.where.y0);
-                where.y1 = std::max(where.y1, each.where.y1);
-            }
-            all.push_back({where.y0, where.y1, where.x0, where.x1, tidied(text), line.size()});
+            add_fragments(line, &widths, all);
+            add_fragments(line, nullptr, whole_lines);
         }
-    std::optional<double> gutter = gutter_of(all);
+    std::optional<double> gutter = gutter_of(whole_lines);
     auto side = [&](const fragment& each) { return gutter && each.right <= *gutter ? 0 : 1; };
     std::stable_sort(all.begin(), all.end(), [&](const fragment& a, const fragment& b) {
         if (side(a) != side(b))
@@ -266,7 +355,7 @@ void add_page(const page_blocks& page, document_text& out) {
         if (continues(row, cells))
             continue;
         flush(cells, out);
-        cells = cells_of(row);
+        cells = cells_of(row, widths);
     }
     flush(cells, out);
 }
