@@ -100,6 +100,14 @@ CORPUS = {
         dict(name="孙八", sex="男", birth_date="1991.07.08", education="本科学士", school="南京大学", major="化学",
              phone="13722224444", email="sun8@example.com", job_intention="化学分析", company="辛化工公司",
              company_period="2014.07-至今", company_duties="质量检测")),
+    # English in tabs: a tab can end a blank's width from the next word, so
+    # a PDF may give such a line's dates and nothing else.
+    "John Smith.docx": (
+        ["John Smith", "Email: js@example.com", "# Education", "2008.09 - 2012.06\tStanford University\tPhysics\tMaster",
+         "# Experience", "2012.07 - present\tGoogle Inc\tSoftware Engineer", "Objective: Engineer"],
+        dict(name="John Smith", email="js@example.com", education="硕士", school="Stanford University",
+             major="Physics", company="Google Inc", company_period="2012.07-至今", company_duties="Software Engineer",
+             job_intention="Engineer")),
     # Several pairs on a line, most fields missing.
     "吴十.docx": (
         ["姓名：吴十　　性别：女　　年龄：30", "电话：133 2222 5555　　邮箱：wu10@example.com", "工作年限：5年"],
