@@ -1,14 +1,15 @@
-// Runs a command and `cat FILE` in turn, RUNS pairs of them, each with its
+// Runs a command and `cat FILE...` in turn, RUNS pairs of them, each with its
 // output and messages thrown away, and prints on one line the median of the
 // pairs' ratios (command / cat) of wall time and of CPU time, then the
 // medians of the two programs' own times in milliseconds:
 //
 //   pair_with_cat RUNS FILE COMMAND [ARG...]
+//   pair_with_cat RUNS FILE... -- COMMAND [ARG...]   (cat of several files)
+//   pair_with_cat RUNS --against BASELINE [ARG...] -- COMMAND [ARG...]
 //   wall-ratio cpu-ratio command-wall-ms cat-wall-ms command-cpu-ms cat-cpu-ms
 //
-// With "--against BASELINE [ARG...] --" in place of FILE, the command is
-// paired with that baseline instead of cat (import of a PDF with pdftotext
-// alone on it).
+// With --against, the command is paired with the baseline instead of cat
+// (import of a PDF with pdftotext alone on it).
 //
 // Each run is timed from the fork to the child's end, with no shell between.
 // The first pair only warms the caches and is not counted.
@@ -77,37 +78,38 @@ double median(std::vector<double> values) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 4 || std::atoi(argv[1]) < 1) {
-        std::fprintf(stderr, "usage: pair_with_cat RUNS FILE|--against BASELINE... -- COMMAND [ARG...]\n");
+    char** dash =
+        std::find_if(argv + 2, argv + argc, [](const char* arg) { return std::strcmp(arg, "--") == 0; });
+    bool several = dash != argv + argc;
+    char** files_end = several ? dash : argv + 3;
+    if (argc < 4 || std::atoi(argv[1]) < 1 || files_end == argv + 2 ||
+        files_end + (several ? 1 : 0) >= argv + argc) {
+        std::fprintf(stderr, "usage: pair_with_cat RUNS FILE [FILE... --] COMMAND [ARG...]\n");
         return 2;
     }
     int runs = std::atoi(argv[1]);
     char cat_name[] = "cat";
-    std::vector<char*> baseline{cat_name, argv[2], nullptr};
-    char* const* command = argv + 3;
-    if (std::strcmp(argv[2], "--against") == 0) {
-        baseline.clear();
-        int at = 3;
-        for (; at < argc && std::strcmp(argv[at], "--") != 0; ++at)
-            baseline.push_back(argv[at]);
-        baseline.push_back(nullptr);
-        if (at + 1 >= argc || baseline.size() < 2) {
-            std::fprintf(stderr, "pair_with_cat: --against BASELINE... -- COMMAND\n");
-            return 2;
-        }
-        command = argv + at + 1;
+    bool against = std::strcmp(argv[2], "--against") == 0;
+    std::vector<char*> cat = {cat_name};
+    if (against)
+        cat.clear();
+    cat.insert(cat.end(), argv + (against ? 3 : 2), files_end);
+    cat.push_back(nullptr);
+    if (against && (!several || cat.size() < 2)) {
+        std::fprintf(stderr, "usage: pair_with_cat RUNS --against BASELINE [ARG...] -- COMMAND [ARG...]\n");
+        return 2;
     }
-    char* const* cat = baseline.data();
+    char* const* command = files_end + (several ? 1 : 0);
     std::vector<double> wall_ratio;
     std::vector<double> cpu_ratio;
     std::vector<double> command_wall;
     std::vector<double> cat_wall;
     std::vector<double> command_cpu;
     std::vector<double> cat_cpu;
-    run(cat);
+    run(cat.data());
     run(command);
     for (int n = 0; n < runs; ++n) {
-        times c = run(cat);
+        times c = run(cat.data());
         times m = run(command);
         wall_ratio.push_back(m.wall_ms / c.wall_ms);
         // CPU time is counted in microseconds: a tiny cat may show none.

@@ -36,6 +36,14 @@ std::vector<std::string> files_here() {
     return names;
 }
 
+// The temporary file cannot be made, with this reason; other files open.
+template <int error>
+int creating_fails(int folder, const char* name, int flags, mode_t mode) {
+    if (flags & O_CREAT)
+        return errno = error, -1;
+    return ::openat(folder, name, flags, mode);
+}
+
 class datafile_test : public session_test {
 protected:
     void TearDown() override {
@@ -249,8 +257,7 @@ TEST_F(datafile_test, a_failing_step_leaves_the_earlier_file_untouched_and_says_
     };
     const step steps[] = {
         {"fstat", [] { fs.fstat = [](int, struct stat*) { return errno = EIO, -1; }; }, "查看", EIO},
-        {"mkstemps", [] { fs.mkstemps = [](char*, int) { return errno = ENOSPC, -1; }; }, "创建临时文件",
-         ENOSPC},
+        {"temporary file", [] { fs.openat = creating_fails<ENOSPC>; }, "创建临时文件", ENOSPC},
         {"fchown", [] { fs.fchown = [](int, uid_t, gid_t) { return errno = EIO, -1; }; }, "设定属主", EIO},
         {"fchmod", [] { fs.fchmod = [](int, mode_t) { return errno = EPERM, -1; }; }, "设定权限", EPERM},
         {"write",
@@ -275,8 +282,8 @@ TEST_F(datafile_test, a_failing_step_leaves_the_earlier_file_untouched_and_says_
              };
          },
          "关闭", EIO},
-        {"rename", [] { fs.rename = [](const char*, const char*) { return errno = EXDEV, -1; }; }, "改名",
-         EXDEV},
+        {"rename", [] { fs.renameat = [](int, const char*, int, const char*) { return errno = EXDEV, -1; }; },
+         "改名", EXDEV},
     };
     const std::string earlier = file_from_description("size 60000\nslot 0 | id 1 | name old\n");
     person[3].id = 3;
@@ -300,7 +307,7 @@ TEST_F(datafile_test, a_failing_step_leaves_the_earlier_file_untouched_and_says_
 }
 
 TEST_F(datafile_test, a_failed_first_save_leaves_no_file) {
-    fs.rename = [](const char*, const char*) { return errno = EIO, -1; };
+    fs.renameat = [](int, const char*, int, const char*) { return errno = EIO, -1; };
     EXPECT_EQ(save_table(), save_outcome::failed);
     EXPECT_TRUE(files_here().empty());
 }
@@ -309,7 +316,7 @@ TEST_F(datafile_test, a_failed_first_save_leaves_no_file) {
 // making its temporary file: when that fails, it cannot open the file, as
 // the save screen says, and nothing is made.
 TEST_F(datafile_test, a_first_save_where_no_file_can_be_made_cannot_open_it) {
-    fs.mkstemps = [](char*, int) { return errno = EACCES, -1; };
+    fs.openat = creating_fails<EACCES>;
     save_failure why;
     person[0].id = 1;
     const std::string image = table_image();
@@ -331,7 +338,14 @@ TEST_F(datafile_test, a_save_stopped_at_any_step_leaves_the_earlier_file_or_the_
     };
     const stop stops[] = {
         {"at the first open", [] { fs.open = [](const char*, int, mode_t) -> int { throw stopped{}; }; }},
-        {"before the temporary file", [] { fs.mkstemps = [](char*, int) -> int { throw stopped{}; }; }},
+        {"before the temporary file",
+         [] {
+             fs.openat = [](int folder, const char* name, int flags, mode_t mode) -> int {
+                 if (flags & O_CREAT)
+                     throw stopped{};
+                 return ::openat(folder, name, flags, mode);
+             };
+         }},
         {"during the write",
          [] {
              fs.write = [](int fd, const void* buf, std::size_t len) -> ssize_t {
@@ -348,11 +362,12 @@ TEST_F(datafile_test, a_save_stopped_at_any_step_leaves_the_earlier_file_or_the_
                  throw stopped{};
              };
          }},
-        {"before the rename", [] { fs.rename = [](const char*, const char*) -> int { throw stopped{}; }; }},
+        {"before the rename",
+         [] { fs.renameat = [](int, const char*, int, const char*) -> int { throw stopped{}; }; }},
         {"after the rename",
          [] {
-             fs.rename = [](const char* from, const char* to) -> int {
-                 ::rename(from, to);
+             fs.renameat = [](int from_folder, const char* from, int to_folder, const char* to) -> int {
+                 ::renameat(from_folder, from, to_folder, to);
                  throw stopped{};
              };
          }},
@@ -377,6 +392,34 @@ TEST_F(datafile_test, a_save_stopped_at_any_step_leaves_the_earlier_file_or_the_
                 EXPECT_TRUE(now == (had_file ? earlier : fresh) || now == fresh) << now.size() << " bytes";
             }
         }
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// The calls that make a save durable, in the order they come: the file's
+// sync, the rename, the folder's sync.
+std::vector<std::string> durable_calls;
+
+TEST_F(datafile_test, the_folder_is_synced_after_the_rename) {
+    durable_calls.clear();
+    fs.fsync = [](int fd) {
+        struct stat st {};
+        ::fstat(fd, &st);
+        durable_calls.push_back(S_ISDIR(st.st_mode) ? "sync folder" : "sync file");
+        return ::fsync(fd);
+    };
+    fs.renameat = [](int from_folder, const char* from, int to_folder, const char* to) {
+        durable_calls.push_back("rename");
+        return ::renameat(from_folder, from, to_folder, to);
+    };
+    for (const char* before : {"none", "a file"}) {
+        SCOPED_TRACE(before);
+        durable_calls.clear();
+        EXPECT_EQ(save_table(), save_outcome::saved);
+        EXPECT_EQ(durable_calls, (std::vector<std::string>{"sync file", "rename", "sync folder"}));
     }
 }
 

@@ -65,8 +65,32 @@ TEST(text_forms_test, a_text_cut_inside_its_last_character_is_told_from_other_by
         {"\xed\xa0", false},              // nor so
         {"\xe4\xb8\xad\x80", false},      // a continuation byte too many
     };
-    for (const auto& [bytes, cut] : cases)
+    for (const auto& [bytes, cut] : cases) {
         EXPECT_EQ(jd::is_utf8_cut_at_end(bytes), cut) << printed(bytes);
+        // Without the cut character, the bytes before its lead byte are left.
+        std::string_view whole = cut ? std::string_view(bytes).substr(0, bytes.find_last_of("\xe4\xe5\xf0"))
+                                     : std::string_view(bytes);
+        EXPECT_EQ(jd::without_cut_character(bytes), whole) << printed(bytes);
+    }
+}
+
+// Characters counted and text cut between them, a four-byte one among them.
+TEST(text_forms_test, text_is_cut_between_characters) {
+    const std::string text =
+        "a中\xf0\x9f\x98\x80"
+        "b";  // 1, 3, 4 and 1 bytes
+    EXPECT_EQ(jd::characters(text), 4U);
+    const std::pair<std::size_t, std::string> by_bytes[] = {
+        {0, ""}, {1, "a"}, {3, "a"}, {4, "a中"}, {7, "a中"}, {8, text.substr(0, 8)}, {99, text}};
+    for (const auto& [bytes, start] : by_bytes)
+        EXPECT_EQ(jd::whole_characters(text, bytes), start) << bytes;
+    EXPECT_EQ(jd::first_characters(text, 0), "");
+    EXPECT_EQ(jd::first_characters(text, 3), text.substr(0, 8));
+    EXPECT_EQ(jd::first_characters(text, 4), text);
+    std::string encoded;
+    for (std::int32_t code_point : {0x41, 0xe9, 0x4e2d, 0x1f600})
+        jd::append_code_point(encoded, code_point);
+    EXPECT_EQ(encoded, "A\xc3\xa9中\xf0\x9f\x98\x80");
 }
 
 TEST(text_forms_test, shown_text_keeps_the_length_but_for_what_is_not_utf8) {

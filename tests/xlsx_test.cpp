@@ -40,6 +40,11 @@ std::string relationships(const std::string& list) {
            "</Relationships>";
 }
 
+// The package's list of content types, which spreadsheets want to open it;
+// the reader wants it there.
+const std::pair<std::string, std::string> content_types{
+    "[Content_Types].xml", "<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\"/>"};
+
 std::string sheet(const std::string& rows) {
     return std::string("<?xml version=\"1.0\"?><worksheet xmlns=\"") + main_ns + "\"><sheetData>" + rows +
            "</sheetData></worksheet>";
@@ -55,6 +60,7 @@ parts workbook_parts(const std::string& rows, const std::string& strings = "", c
                      const std::string& workbook_properties = "") {
     std::string links = relationship("rId1", "worksheet", "worksheets/sheet1.xml");
     parts out{
+        content_types,
         {"_rels/.rels", relationships(relationship("rId1", "officeDocument", "xl/workbook.xml"))},
         {"xl/workbook.xml",
          std::string("<workbook xmlns=\"") + main_ns + "\" xmlns:r=\"" + relationships_ns + "\">" +
@@ -322,6 +328,7 @@ TEST(xlsx_reader_test, the_first_worksheet_in_workbook_order_through_relationshi
     std::string rows_b = std::string(header_row) + "<row r=\"2\"><c r=\"A2\"><v>2</v></c></row>";
     std::string rows_a = std::string(header_row) + "<row r=\"2\"><c r=\"A2\"><v>1</v></c></row>";
     parts members{
+        content_types,
         {"_rels/.rels", relationships(relationship("r1", "officeDocument", "/book/main.xml"))},
         {"book/main.xml",
          std::string("<x:workbook xmlns:x=\"") + main_ns + "\" xmlns:rel=\"" + relationships_ns +
@@ -344,6 +351,15 @@ std::string with_part(std::string rows, const std::string& name, const std::stri
         if (member == name)
             contents = data;
     return zip_of(members);
+}
+
+// The element count times between the start and the end.
+std::string many(const std::string& element, std::size_t count, const std::string& start,
+                 const std::string& end) {
+    std::string out = start;
+    for (std::size_t k = 0; k < count; ++k)
+        out += element;
+    return out + end;
 }
 
 // A workbook whose central directory names more members than it holds.
@@ -479,6 +495,29 @@ TEST(xlsx_reader_test, refuses_what_is_no_workbook) {
         {zip_of({{"mimetype", "application/vnd.oasis.opendocument.spreadsheet"}, {"content.xml", "<x/>"}}),
          "0: 是 OpenDocument 文件（如 .ods），不是 .xlsx：在电子表格程序里另存为 .xlsx 再导入"},
         {zip_of({{"word/document.xml", "<x/>"}}), "0: 不是 .xlsx 工作簿：zip 里没有 _rels/.rels"},
+        {zip_of([] {
+             parts members = workbook_parts(header_row);
+             members.erase(members.begin());
+             return members;
+         }()),
+         "0: 工作簿已损坏：zip 里没有 [Content_Types].xml"},
+        {zip_of([] {
+             parts members = workbook_parts(header_row);
+             members.emplace_back("xl\\worksheets\\sheet1.xml", sheet("<row r=\"1\"/>"));
+             return members;
+         }()),
+         "0: 工作簿的 zip 里有两个同名的部分“xl/worksheets/sheet1.xml”和“xl\\worksheets\\sheet1.xml”（用 \\ "
+         "还是 / 分隔也算同名）：不知道电子表格读的是哪一个"},
+        {with_part(header, "xl/workbook.xml",
+                   many("<sheet name=\"s\" r:id=\"rId1\"/>", 4097,
+                        "<workbook xmlns:r=\"" + std::string(relationships_ns) + "\"><sheets>",
+                        "</sheets></workbook>")),
+         "0: 工作簿有超过 4096 张工作表：不像一份简历表"},
+        {with_part(header, "xl/_rels/workbook.xml.rels",
+                   relationships(many(relationship("rId9", "image", "media/a.png"), 4097, "", ""))),
+         "0: 工作簿有超过 4096 个关系：不像一份简历表"},
+        {workbook(header + "<row r=\"1048577\"><c><v>1</v></c></row>"),
+         "2: 第 1048577 行超出了工作表的最后一行 1048576：工作表已损坏"},
         {with_part(header, "xl/worksheets/sheet1.xml", sheet(header) + bomb),
          "0: 工作簿里的 xl/worksheets/sheet1.xml 解压后超过 2 MB，不像一份简历表（可能是 zip "
          "炸弹），没有读取"},
@@ -628,8 +667,8 @@ TEST(xlsx_export_test, reads_back_as_it_was_written) {
 // What a run that needs a library says when it is not installed, or is
 // one without a function: the loader told to open one that no system has.
 TEST(opened_library_test, a_missing_library_or_function_is_named_with_its_package) {
-    const jd::library_name missing{"libjianli-missing.so.7", "libjianli-missing7", "1.2",
-                                   "读工作簿要用它；请安装 Debian 软件包 libjianli-missing7"};
+    const jd::library_name missing{"libjianli-missing.so.7", "libjianli-missing7", "1.2", "读工作簿要用它",
+                                   "或另存为 CSV"};
     jd::library_loader loader;
     loader.open(missing);
     void (*function)() = nullptr;
@@ -637,10 +676,10 @@ TEST(opened_library_test, a_missing_library_or_function_is_named_with_its_packag
     EXPECT_EQ(loader.problem(),
               "无法载入 libjianli-missing.so.7（libjianli-missing.so.7: cannot open shared object file: No "
               "such file "
-              "or directory）：读工作簿要用它；请安装 Debian 软件包 libjianli-missing7");
+              "or directory）：读工作簿要用它；请安装 Debian 软件包 libjianli-missing7，或另存为 CSV");
     EXPECT_EQ(function, nullptr);
 
-    const jd::library_name libc{"libc.so.6", "libc6", "2.99", "用不到"};
+    const jd::library_name libc{"libc.so.6", "libc6", "2.99", "用不到", ""};
     jd::library_loader other;
     other.open(libc);
     other.take("zip_open", function);

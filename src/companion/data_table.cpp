@@ -32,9 +32,11 @@ std::string capacity_of(const text_field& field) {
     return fmt::format("最多 {} 字节（约 {} 个汉字）", bytes, bytes / 3);
 }
 
-bool read_data_file(const std::string& path, data_file& out, bool any_length) {
-    static unsigned char image[image_bytes];
-    image_read read = read_image(path.c_str(), image);
+namespace {
+
+unsigned char image[image_bytes];  // the file's first bytes, on their way into a table
+
+bool take_image(const std::string& path, const image_read& read, data_file& out, bool any_length) {
     out.length = read.length;
     bool readable = read.outcome == load_outcome::loaded || read.outcome == load_outcome::too_short;
     if (!readable) {
@@ -55,6 +57,16 @@ bool read_data_file(const std::string& path, data_file& out, bool any_length) {
                         shown(path), out.length, image_bytes));
     decode_table(image, out.slots);
     return true;
+}
+
+}  // namespace
+
+bool read_data_file(const std::string& path, data_file& out, bool any_length) {
+    return take_image(path, read_image(path.c_str(), image), out, any_length);
+}
+
+bool read_data_file(int fd, const std::string& path, data_file& out, bool any_length) {
+    return take_image(path, read_image_from(fd, image), out, any_length);
 }
 
 }  // namespace jd

@@ -17,7 +17,8 @@ using ::text_field;
 using ::text_fields;
 using ::text_of;
 
-using table = struct person[slot_count];
+// The record library's table of slots, under the short name the companion uses.
+using table = person_table;
 
 struct data_file {
     table slots;             // the first 60,000 bytes, zero where the file is shorter; set by reading
@@ -32,5 +33,8 @@ std::string capacity_of(const text_field& field);
 // with a warning. On failure the reason is on standard error and the result
 // is false.
 bool read_data_file(const std::string& path, data_file& out, bool any_length);
+
+// The same from the file open on fd, which path names in messages.
+bool read_data_file(int fd, const std::string& path, data_file& out, bool any_length);
 
 }  // namespace jd

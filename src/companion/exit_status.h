@@ -27,10 +27,10 @@ constexpr int exit_note = -1;
 constexpr exit_meaning exit_meanings[] = {
     {"check", done, "没有发现问题"},
     {"check", problems_found, "发现问题"},
-    {"check", trouble, "用法错误或文件无法读取"},
+    {"check", trouble, "用法错误或有文件无法读取"},
     {"check", exit_note, "提示不改变退出状态：只有提示时也是 0。"},
     {"export", done, "完成"},
-    {"export", trouble, "用法错误、文件无法读取或写入、或不足 {image_bytes} 字节"},
+    {"export", trouble, "用法错误、有文件无法读取或写入、或不足 {image_bytes} 字节"},
     {"import", done, "已写入"},
     {"import", input_refused, "输入被拒绝（或一份简历也没有，而目标里有）"},
     {"import", trouble,
@@ -38,10 +38,10 @@ constexpr exit_meaning exit_meanings[] = {
     {"import", exit_note, "1 和 2 都什么都没写。"},
     {"show", done, "完成"},
     {"show", nothing_matched, "没有匹配的简历"},
-    {"show", trouble, "用法错误、文件无法读取或不足 {image_bytes} 字节"},
+    {"show", trouble, "用法错误、有文件无法读取或不足 {image_bytes} 字节"},
     {"report", done, "完成"},
     {"report", nothing_matched, "没有匹配的简历（什么都不写）"},
-    {"report", trouble, "用法错误、文件无法读取或写入、或不足 {image_bytes} 字节"},
+    {"report", trouble, "用法错误、有文件无法读取或写入、或不足 {image_bytes} 字节"},
 };
 
 }  // namespace jd

@@ -31,6 +31,10 @@ inline constexpr std::array<column, column_count> resume_columns = [] {
     return made;
 }();
 
+// The column before the others that names the register a resume is in,
+// when several are exported: the path as given.
+inline constexpr column file_column = {"数据文件", "file"};
+
 // The files the companion knows by their extension, one row each: what
 // import reads it as and export writes it as (a --format name, or empty
 // for neither), whether report writes it, and what it is, for the messages
@@ -86,6 +90,14 @@ inline const file_format* format_of_extension(std::string_view extension) {
 inline std::string_view extension_written_as(std::string_view name) {
     for (const file_format& format : file_formats)
         if (format.written_as == name)
+            return format.extension;
+    return "";
+}
+
+// The extension of the pages report writes, first of those it takes: ".html".
+inline std::string_view page_extension() {
+    for (const file_format& format : file_formats)
+        if (format.report_writes)
             return format.extension;
     return "";
 }

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
 
 #include "record/text_fields.h"
 
@@ -25,6 +26,16 @@ constexpr std::size_t header_search_rows = 10;
 // near it, since its longest text holds longest_text_bytes.
 constexpr std::size_t row_limit_kb = 64;
 constexpr std::size_t row_byte_limit = row_limit_kb * 1024;
+
+// A workbook: its last column (XFD), the most bytes a part of it may
+// inflate to and its zip directory may hold (see xlsx_parts.cpp for why
+// these), and the characters of a number format code, as spreadsheets bound it.
+constexpr int last_column = 16384;
+constexpr std::size_t part_limit_mb = 2;
+constexpr std::uint64_t part_byte_limit = std::uint64_t{part_limit_mb} << 20U;
+constexpr std::size_t zip_directory_limit_mb = 8;
+constexpr std::uint64_t zip_directory_byte_limit = std::uint64_t{zip_directory_limit_mb} << 20U;
+constexpr std::size_t max_format_characters = 255;
 
 // The bytes the longest text field holds, its NUL aside: 29.
 constexpr std::size_t longest_text_bytes = [] {

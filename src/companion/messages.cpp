@@ -1,5 +1,7 @@
 #include "companion/messages.h"
 
+#include <algorithm>
+
 #include <fmt/format.h>
 
 #include <cerrno>
@@ -28,22 +30,44 @@ std::string extensions_where(Test test, std::string_view last_joint) {
 
 }  // namespace
 
+namespace {
+
+// The lists of extensions the prose may name, made once.
+struct extension_lists {
+    std::string read =
+        extensions_where([](const file_format& format) { return !format.read_as.empty(); }, " 或 ");
+    std::string unread_spreadsheets = extensions_where(
+        [](const file_format& format) {
+            return format.read_as.empty() && format.written_as.empty() && !format.page && !format.document;
+        },
+        " 和 ");
+    std::string written =
+        extensions_where([](const file_format& format) { return !format.written_as.empty(); }, " 或 ");
+    std::string unwritten =
+        extensions_where([](const file_format& format) { return format.written_as.empty(); }, "、");
+    std::string report_writes =
+        extensions_where([](const file_format& format) { return format.report_writes; }, " 或 ");
+};
+
+}  // namespace
+
 std::string with_facts(std::string_view text) {
-    auto read = [](const file_format& format) { return !format.read_as.empty(); };
-    auto unread_spreadsheet = [](const file_format& format) {
-        return format.read_as.empty() && format.written_as.empty() && !format.page && !format.document;
-    };
-    auto written = [](const file_format& format) { return !format.written_as.empty(); };
+    // Most help lines name no fact: they need no formatting, and most runs no lists.
+    if (text.find('{') == std::string_view::npos)
+        return std::string(text);
+    static const extension_lists extensions;
     return fmt::format(
         fmt::runtime(text), fmt::arg("data_file", data_file_name), fmt::arg("image_bytes", image_bytes),
         fmt::arg("slots", slot_count), fmt::arg("listed", listed_at_most),
         fmt::arg("header_rows", header_search_rows), fmt::arg("row_kb", row_limit_kb),
-        fmt::arg("longest_text", longest_text_bytes),
-        fmt::arg("read_extensions", extensions_where(read, " 或 ")),
-        fmt::arg("unread_spreadsheets", extensions_where(unread_spreadsheet, " 和 ")),
-        fmt::arg("written_extensions", extensions_where(written, " 或 ")),
-        fmt::arg("unwritten_extensions",
-                 extensions_where([&](const file_format& format) { return !written(format); }, "、")));
+        fmt::arg("part_mb", part_limit_mb), fmt::arg("zip_directory_mb", zip_directory_limit_mb),
+        fmt::arg("format_characters", max_format_characters), fmt::arg("longest_text", longest_text_bytes),
+        fmt::arg("read_extensions", extensions.read),
+        fmt::arg("unread_spreadsheets", extensions.unread_spreadsheets),
+        fmt::arg("written_extensions", extensions.written),
+        fmt::arg("unwritten_extensions", extensions.unwritten),
+        fmt::arg("report_extensions", extensions.report_writes),
+        fmt::arg("workbook", extension_written_as("xlsx")), fmt::arg("page", page_extension()));
 }
 
 std::string listed(const std::vector<std::string>& words, std::string_view last_joint) {
@@ -129,9 +153,9 @@ int finish(int status) {
     return status;
 }
 
-std::string output_buffer() {
+std::string output_buffer(std::size_t registers) {
     std::string empty;
-    empty.reserve(4 * image_bytes);
+    empty.reserve(4 * image_bytes * std::max<std::size_t>(registers, 1));
     return empty;
 }
 

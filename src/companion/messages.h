@@ -2,6 +2,7 @@
 // built and ended.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,8 +15,11 @@ namespace jd {
 // The text with each {name} of a fact replaced by its value, for the prose
 // of the help, the manual and the messages: {data_file} (简历txt),
 // {image_bytes} (60000), {slots} (200), {listed} (20), {header_rows} (10),
-// {row_kb} (64), {longest_text} (29), and lists from the formats' table: {read_extensions},
-// {unread_spreadsheets}, {written_extensions}, {unwritten_extensions}.
+// {row_kb} (64), {longest_text} (29), {part_mb} (2), {zip_directory_mb} (8),
+// {format_characters} (255), and lists from the formats' table: {read_extensions},
+// {unread_spreadsheets}, {written_extensions}, {unwritten_extensions},
+// {report_extensions}, and the extensions a message suggests: {workbook}
+// (.xlsx), {page} (.html).
 std::string with_facts(std::string_view text);
 
 // The words as a list reads, with the last joint before the last word:
@@ -57,6 +61,6 @@ int finish(int status);
 // An empty string with room for a whole output of a full register (a few
 // times the file's size), so that it is not copied, page after page, as it
 // grows; the room that is not written costs no memory.
-std::string output_buffer();
+std::string output_buffer(std::size_t registers = 1);  // of so many registers
 
 }  // namespace jd

@@ -62,8 +62,12 @@ std::vector<int> selection::slots_of(const table& slots) const {
     return chosen;
 }
 
-bool selection::choose(const table& slots, std::vector<int>& chosen, bool empty_register_is_fine) const {
-    chosen = slots_of(slots);
+bool selection::choose(const registers& from, std::vector<resume_at>& chosen,
+                       bool empty_register_is_fine) const {
+    chosen.clear();
+    for (std::size_t file = 0; file < from.files.size(); ++file)
+        for (int k : slots_of(from.files[file].data.slots))
+            chosen.push_back({file, k});
     if (!chosen.empty() || (everything() && empty_register_is_fine))
         return true;
     say(everything() ? "数据文件中没有简历" : "没有匹配的简历");

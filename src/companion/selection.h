@@ -10,6 +10,7 @@
 
 #include "companion/cli/option_table.h"
 #include "companion/data_table.h"
+#include "companion/registers.h"
 #include "record/结构体.h"
 
 namespace jd {
@@ -21,9 +22,11 @@ public:
     bool everything() const { return !id && !grep; }
     std::vector<int> slots_of(const table& slots) const;  // slot indexes, in slot order
 
-    // The chosen slot indexes; when a selection matches nothing, or the
-    // register is empty and that is not fine, says so and yields false.
-    bool choose(const table& slots, std::vector<int>& chosen, bool empty_register_is_fine = false) const;
+    // The chosen resumes of every register, in the order of the files, then
+    // of the slots; when a selection matches nothing, or the registers are
+    // empty and that is not fine, says so and yields false.
+    bool choose(const registers& from, std::vector<resume_at>& chosen,
+                bool empty_register_is_fine = false) const;
 
 private:
     bool matches_grep(const struct person& resume) const;

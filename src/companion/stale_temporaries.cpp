@@ -9,7 +9,7 @@
 #include <ctime>
 #include <string_view>
 
-#include "record/datafile.h"
+#include "record/safe_save.h"
 
 namespace jd {
 namespace {
@@ -20,7 +20,7 @@ bool is_letter_or_digit(char c) {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
 }
 
-// The name mkstemps makes of the temporary name: each X a letter or digit.
+// The name a save makes of the temporary name: each X a letter or digit.
 bool is_temporary_name(std::string_view name) {
     std::string_view form = temporary_name;
     if (name.size() != form.size())
@@ -31,36 +31,42 @@ bool is_temporary_name(std::string_view name) {
     return true;
 }
 
-bool same_folder(const std::string& one, const std::string& other) {
-    struct stat a {};
-    struct stat b {};
-    return stat(one.c_str(), &a) == 0 && stat(other.c_str(), &b) == 0 && a.st_dev == b.st_dev &&
-           a.st_ino == b.st_ino;
-}
-
-}  // namespace
-
-void remove_stale_temporaries(const std::string& folder) {
-    DIR* dir = opendir(folder.c_str());
-    if (!dir)
-        return;
+// The folder's entries read through a descriptor of its own, which closedir
+// closes.
+void remove_from(DIR* dir) {
     std::time_t stale_before = std::time(nullptr) - stale_after_seconds;
+    uid_t user = geteuid();
     while (const dirent* entry = readdir(dir)) {
         struct stat st {};
         if (is_temporary_name(entry->d_name) &&
             fstatat(dirfd(dir), entry->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode) &&
-            st.st_mtime < stale_before)
+            st.st_uid == user && st.st_mtime < stale_before)
             unlinkat(dirfd(dir), entry->d_name, 0);
     }
     closedir(dir);
 }
 
+}  // namespace
+
+void remove_stale_temporaries_in(int folder) {
+    int own = fcntl(folder, F_DUPFD_CLOEXEC, 0);
+    if (own < 0)
+        return;
+    if (DIR* dir = fdopendir(own))
+        remove_from(dir);
+    else
+        close(own);
+}
+
+void remove_stale_temporaries(const std::string& folder) {
+    if (DIR* dir = opendir(folder.c_str()))
+        remove_from(dir);
+}
+
 void remove_stale_temporaries_beside(const std::string& path) {
-    std::string temporaries = temporary_folder();
     char folder[PATH_MAX];
-    if (folder_of_file(path.c_str(), folder) && !same_folder(folder, temporaries))
+    if (folder_of_file(path.c_str(), folder))
         remove_stale_temporaries(folder);
-    remove_stale_temporaries(temporaries);
 }
 
 std::string temporary_folder() {

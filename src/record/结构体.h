@@ -33,6 +33,9 @@ constexpr int slot_count = 200;
 // It bears the record's name, so the type is spelled `struct person`.
 extern struct person person[slot_count];
 
+// A table of slots of its own, as the data file and the companion hold one.
+using person_table = struct person[slot_count];
+
 // All zero for the whole run; copied over a slot to wipe it.
 extern const struct person shanchu;
 

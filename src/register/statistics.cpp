@@ -1,6 +1,7 @@
 #include "register/statistics.h"
 
 #include "record/categories.h"
+#include "record/slot_counts.h"
 #include "record/结构体.h"
 #include "register/console/console.h"
 
@@ -29,7 +30,6 @@ void statistics() {
     constexpr const auto& p = education_levels;
     constexpr const auto& q = job_intentions;
     for (;;) {
-        int total = 0;
         int rs[p.names.size()] = {};
         int tj[q.names.size()] = {};
         clear();
@@ -44,10 +44,8 @@ void statistics() {
         if (select == 4)
             return;
         if (select == 1) {
-            for (const struct person& slot : person)
-                total += !is_empty(slot);
             print("\n\n\n\t\t\t 一共有简历");
-            print_int(total);
+            print_int(count_resumes(person));
             print("份\n");
         } else if (select == 2) {
             for (std::size_t level = 0; level < p.names.size(); ++level)

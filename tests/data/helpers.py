@@ -20,6 +20,55 @@ FIELDS = [
 HEADER = "位置,编号," + ",".join(label for _, label, _ in FIELDS)
 DATA_FILE = "简历txt"
 
+# For LD_PRELOAD: the call that FAIL_CALL names, read() of standard input or
+# pread(), fails with EIO once FAIL_AFTER bytes are read with it.
+FAILING_READS = r"""
+#define _GNU_SOURCE
+#include <dlfcn.h>
+#include <errno.h>
+#include <stdlib.h>
+#include <string.h>
+#include <unistd.h>
+static long left = -1;
+/* 1 and len cut to what is left when the call is the failing one, 0 when it
+   is not, -1 with errno set once nothing is left. */
+static int failing(const char *call, size_t *len) {
+    const char *which = getenv("FAIL_CALL");
+    if (!which || strcmp(which, call) != 0) return 0;
+    if (left < 0) left = atol(getenv("FAIL_AFTER"));
+    if (left == 0) { errno = EIO; return -1; }
+    if (*len > (size_t)left) *len = (size_t)left;
+    return 1;
+}
+ssize_t read(int fd, void *buf, size_t len) {
+    static ssize_t (*real)(int, void *, size_t);
+    if (!real) real = (ssize_t (*)(int, void *, size_t))dlsym(RTLD_NEXT, "read");
+    int cut = fd == 0 ? failing("read", &len) : 0;
+    if (cut < 0) return -1;
+    ssize_t n = real(fd, buf, len);
+    if (cut && n > 0) left -= n;
+    return n;
+}
+ssize_t pread(int fd, void *buf, size_t len, off_t at) {
+    static ssize_t (*real)(int, void *, size_t, off_t);
+    if (!real) real = (ssize_t (*)(int, void *, size_t, off_t))dlsym(RTLD_NEXT, "pread");
+    int cut = failing("pread", &len);
+    if (cut < 0) return -1;
+    ssize_t n = real(fd, buf, len, at);
+    if (cut && n > 0) left -= n;
+    return n;
+}
+"""
+
+
+def failing_reads(folder):
+    """The FAILING_READS shim built in folder: its path, for LD_PRELOAD."""
+    with open(os.path.join(folder, "shim.c"), "w") as f:
+        f.write(FAILING_READS)
+    shim = os.path.join(folder, "shim.so")
+    subprocess.run(["cc", "-shared", "-fPIC", "-o", shim, os.path.join(folder, "shim.c"), "-ldl"], check=True)
+    return shim
+
 
 def record(id=0, pad=0, raw=None, **texts):
     """300 bytes: the id, each text NUL-filled to its width (bytes or str),

@@ -7,7 +7,7 @@ import os
 import subprocess
 import tempfile
 
-from helpers import DATA_FILE, FIELDS, HEADER, ProgramTest, image, main, record, text_at
+from helpers import DATA_FILE, FIELDS, HEADER, ProgramTest, failing_reads, image, main, record, text_at
 
 KEYS = [key for key, _, _ in FIELDS]
 LABELS = [label for _, label, _ in FIELDS]
@@ -364,37 +364,14 @@ class MessageTest(ImportTest):
 
 
 class InputTest(ImportTest):
-    SHIM = r"""
-#define _GNU_SOURCE
-#include <dlfcn.h>
-#include <errno.h>
-#include <stdlib.h>
-#include <unistd.h>
-/* read() of standard input fails with EIO once FAIL_AFTER bytes are read. */
-ssize_t read(int fd, void *buf, size_t len) {
-    static ssize_t (*real)(int, void *, size_t);
-    static long left = -1;
-    if (!real) real = (ssize_t (*)(int, void *, size_t))dlsym(RTLD_NEXT, "read");
-    if (left < 0) left = atol(getenv("FAIL_AFTER"));
-    if (fd != 0) return real(fd, buf, len);
-    if (left == 0) { errno = EIO; return -1; }
-    ssize_t n = real(fd, buf, len < (size_t)left ? len : (size_t)left);
-    if (n > 0) left -= n;
-    return n;
-}
-"""
-
     def test_a_read_that_fails_part_way_is_an_error_and_writes_nothing(self):
         with tempfile.TemporaryDirectory() as build:
-            with open(os.path.join(build, "shim.c"), "w") as f:
-                f.write(self.SHIM)
-            shim = os.path.join(build, "shim.so")
-            subprocess.run(["cc", "-shared", "-fPIC", "-o", shim, os.path.join(build, "shim.c"), "-ldl"], check=True)
+            shim = failing_reads(build)
             text = csv_text([[str(n), "名字"] for n in range(1, 201)], ["编号", "姓名"]).encode()
             self.write(image({0: record(9)}))
             done = subprocess.run([self.jianli_data, "import", "--replace", "--format", "csv", "-"], cwd=self.dir,
                                   input=text, capture_output=True, env={**os.environ, "LD_PRELOAD": shim,
-                                                                        "FAIL_AFTER": "446"}, timeout=60)
+                                                                        "FAIL_CALL": "read", "FAIL_AFTER": "446"}, timeout=60)
         err = done.stderr.decode()
         self.assertEqual(done.returncode, 2, err)
         self.assertIn("标准输入: 读取失败：输入输出错误（磁盘或设备出了问题）", err)

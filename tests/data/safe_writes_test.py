@@ -80,11 +80,13 @@ def flocks():
                 yield int(fields[4 + waiting]), waiting
 
 
-class LockTest(SafeWriteTest):
-    def start_register(self):
-        """jianli running in the folder, at its main menu."""
-        register = subprocess.Popen([self.jianli], cwd=self.dir, stdin=subprocess.PIPE,
-                                    stdout=subprocess.PIPE)
+class RegisterAndImport(SafeWriteTest):
+    """A register running in a folder and an import held open while it
+    reads: what the tests of the locks drive."""
+    def start_register(self, folder=".", stderr=None, command=()):
+        """jianli running in the folder (under command), at its main menu."""
+        register = subprocess.Popen([*command, self.jianli], cwd=self.path(folder), stdin=subprocess.PIPE,
+                                    stdout=subprocess.PIPE, stderr=stderr)
         self.addCleanup(register.kill)
         self.read_until(register, MENU_PROMPT)
         return register
@@ -96,11 +98,11 @@ class LockTest(SafeWriteTest):
             self.assertTrue(chunk, "the register ended early")
             seen += chunk
 
-    def start_import(self, *args):
+    def start_import(self, *args, env=None):
         """jianli-data import of a CSV on standard input, its header and one
         row read, the rest still to come."""
         run = subprocess.Popen([self.jianli_data, "import", "--format", "csv", *args, "-"], cwd=self.dir,
-                               stdin=subprocess.PIPE, stderr=subprocess.PIPE)
+                               stdin=subprocess.PIPE, stderr=subprocess.PIPE, env=env)
         self.addCleanup(run.kill)
         run.stdin.write(csv_rows(7))
         run.stdin.flush()
@@ -121,6 +123,12 @@ class LockTest(SafeWriteTest):
         self.assertEqual(status, 2, err)
         self.assertIn("保存并退出（9）", err)
 
+    def end_register(self, register):
+        register.communicate(b"9\n", timeout=60)
+        self.assertEqual(register.returncode, 0)
+
+
+class LockTest(RegisterAndImport):
     def test_a_register_starts_beside_an_import_reading_its_input_and_its_save_is_whole(self):
         self.write(image({0: record(1)}))
         run = self.start_import("--replace")
@@ -186,10 +194,6 @@ class LockTest(SafeWriteTest):
                 self.assertEqual(len(held), folders)
                 self.assertEqual(self.imports("--merge")[0], 2)
                 self.end_register(register)
-
-    def end_register(self, register):
-        register.communicate(b"9\n", timeout=60)
-        self.assertEqual(register.returncode, 0)
 
     def test_import_is_refused_while_a_register_runs_and_accepted_after(self):
         self.write(image({0: record(1)}))
@@ -314,15 +318,19 @@ class StrayTemporaryTest(SafeWriteTest):
         made(".jianli-Folder.tmp", os.mkdir)
         made(".jianli-Linked.tmp", lambda path: os.symlink("in.csv", path))
         open(os.path.join(folder, ".jianli-Fresh1.tmp"), "wb").close()
-        return {".jianli-Ab3xY9", ".jianli-Ab3xY.tmp", ".jianli-Ab3xY9.tmpx", ".jianli-Ab_xY9.tmp", "x.tmp",
-                "jianli-data-Ab3xY9.xlsx", ".jianli-Folder.tmp", ".jianli-Linked.tmp", ".jianli-Fresh1.tmp"}
+        staying = {".jianli-Ab3xY9", ".jianli-Ab3xY.tmp", ".jianli-Ab3xY9.tmpx", ".jianli-Ab_xY9.tmp", "x.tmp",
+                   "jianli-data-Ab3xY9.xlsx", ".jianli-Folder.tmp", ".jianli-Linked.tmp", ".jianli-Fresh1.tmp"}
+        if ROOT:  # another user's, in a shared folder such as /tmp: never ours to remove
+            made(".jianli-Other1.tmp", lambda path: (open(path, "wb").close(), os.chown(path, NOBODY, NOBODY)))
+            staying.add(".jianli-Other1.tmp")
+        return staying
 
-    def test_writes_remove_old_temporaries_where_they_write_and_in_tmpdir(self):
+    def test_writes_remove_their_own_old_temporaries_where_they_write_and_tmpdir_only_for_scratch(self):
         os.mkdir(self.path("out"))
-        for args, swept in ((["import", "--replace", "--into", "out/" + DATA_FILE, "in.csv"], ["out", "tmp"]),
-                            (["export", "-o", "out/out.csv"], ["out", "tmp"]),
-                            (["report", "-o", "out/out.html"], ["out", "tmp"]),
-                            (["export", "--format", "xlsx", "-o", "out/out.xlsx"], ["out", "tmp"]),
+        for args, swept in ((["import", "--replace", "--into", "out/" + DATA_FILE, "in.csv"], ["out"]),
+                            (["export", "-o", "out/out.csv"], ["out"]),
+                            (["report", "-o", "out/out.html"], ["out"]),
+                            (["export", "--format", "xlsx", "-o", "out/out.xlsx"], ["out"]),
                             (["export", "--format", "xlsx"], ["tmp"]),
                             (["check"], [])):
             with self.subTest(args=args):

@@ -20,7 +20,7 @@ import warnings
 import zipfile
 
 import import_test
-from helpers import DATA_FILE, FIELDS, ProgramTest, image, main, record, text_at
+from helpers import DATA_FILE, FIELDS, ProgramTest, failing_reads, image, main, record, text_at
 
 try:
     import openpyxl
@@ -251,6 +251,7 @@ def hand_made(sheet_rows, shared_strings=None, prolog="", zip64=False, styles=No
     main_ns = "http://schemas.openxmlformats.org/spreadsheetml/2006/main"
     links = '<Relationship Id="rId1" Type="%s/worksheet" Target="worksheets/sheet1.xml"/>' % rels
     parts = {
+        "[Content_Types].xml": '<Types xmlns="http://schemas.openxmlformats.org/package/2006/content-types"/>',
         "_rels/.rels": '<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">'
                        '<Relationship Id="rId1" Type="%s/officeDocument" Target="xl/workbook.xml"/>'
                        "</Relationships>" % rels,
@@ -365,48 +366,26 @@ class WorkbookImportTest(import_test.ImportTest):
     def test_zip64_as_python_writes_it(self):
         # Every part's local header gives its sizes in zip64's extra field.
         workbook = hand_made(HEADER_ROW + '<row r="2"><c><v>5</v></c>%s</row>' % inline("王五"), zip64=True)
-        self.assertEqual(workbook.count(b"\x01\x00\x10\x00"), 4)  # zip64's extra field, 16 bytes long
+        self.assertEqual(workbook.count(b"\x01\x00\x10\x00"), 5)  # zip64's extra field, 16 bytes long: one a part
         self.write(workbook, "in.xlsx")
         self.assertEqual(self.imported("in.xlsx"), image({0: record(5, name="王五")}))
-
-    SHIM = r"""
-#define _GNU_SOURCE
-#include <dlfcn.h>
-#include <errno.h>
-#include <stdlib.h>
-#include <unistd.h>
-/* pread() fails with EIO once FAIL_AFTER bytes are read with it. */
-ssize_t pread(int fd, void *buf, size_t len, off_t at) {
-    static ssize_t (*real)(int, void *, size_t, off_t);
-    static long left = -1;
-    if (!real) real = (ssize_t (*)(int, void *, size_t, off_t))dlsym(RTLD_NEXT, "pread");
-    if (left < 0) left = atol(getenv("FAIL_AFTER"));
-    if (left == 0) { errno = EIO; return -1; }
-    ssize_t n = real(fd, buf, len < (size_t)left ? len : (size_t)left, at);
-    if (n > 0) left -= n;
-    return n;
-}
-"""
 
     def test_a_read_that_fails_is_an_error_with_the_reason_and_writes_nothing(self):
         # Wherever it falls: the first bytes, the directory, the local
         # headers, a part as it is checked or as it is parsed.
         with tempfile.TemporaryDirectory() as build:
-            with open(os.path.join(build, "shim.c"), "w") as f:
-                f.write(self.SHIM)
-            shim = os.path.join(build, "shim.so")
-            subprocess.run(["cc", "-shared", "-fPIC", "-o", shim, os.path.join(build, "shim.c"), "-ldl"], check=True)
+            shim = failing_reads(build)
             self.write(hand_made(HEADER_ROW + '<row r="2"><c><v>5</v></c></row>'), "in.xlsx")
             self.write(image({0: record(9)}))
             failed = 0
             for fail_after in range(0, 1 << 16, 61):
-                env = {**os.environ, "LD_PRELOAD": shim, "FAIL_AFTER": str(fail_after)}
+                env = {**os.environ, "LD_PRELOAD": shim, "FAIL_CALL": "pread", "FAIL_AFTER": str(fail_after)}
                 status, out, err = self.data("import", "--replace", "in.xlsx", env=env)
                 if status == 0:
                     break
                 with self.subTest(fail_after=fail_after):
                     self.assertEqual((status, out), (2, b""), err)
-                    self.assertEqual(err, "jianli-data: in.xlsx: 读取失败：Input/output error；什么都没有写入\n")
+                    self.assertEqual(err, "jianli-data: in.xlsx: 读取失败：输入输出错误（磁盘或设备出了问题）；什么都没有写入\n")
                     self.assertEqual(self.read(), image({0: record(9)}))
                 failed += 1
         self.assertEqual(self.read(), image({0: record(5)}))

@@ -34,8 +34,8 @@ namespace fsys = std::filesystem;
 std::string last_saved_image;  // the table's image when a save last renamed
 bool saved = false;            // whether this session completed a save
 
-int rename_and_remember(const char* from, const char* to) {
-    int result = posix_file_system.rename(from, to);
+int rename_and_remember(int from_folder, const char* from, int to_folder, const char* to) {
+    int result = posix_file_system.renameat(from_folder, from, to_folder, to);
     if (result == 0) {
         last_saved_image.assign(image_bytes, '\0');
         encode_table(person, reinterpret_cast<unsigned char*>(last_saved_image.data()));
@@ -94,7 +94,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static const bool in_scratch_dir = [] {
         char dir_template[] = "/tmp/jianli-fuzz-XXXXXX";
         fsys::current_path(mkdtemp(dir_template));
-        fs.rename = rename_and_remember;
+        fs.renameat = rename_and_remember;
         return true;
     }();
     (void)in_scratch_dir;

@@ -83,6 +83,8 @@ std::string workbook_with(int member, const std::string& bytes) {
         {"xl/workbook.xml",
          std::string("<workbook xmlns=\"") + main_ns + "\" xmlns:r=\"" + rels_ns +
              "\"><sheets><sheet name=\"简历\" sheetId=\"1\" r:id=\"rId1\"/></sheets></workbook>"},
+        {"[Content_Types].xml",
+         "<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\"/>"},
     };
     members[static_cast<std::size_t>(member + 1)].second = bytes;
     return zip_of(members, ZIP_CM_STORE);  // deflating each would take most of the run

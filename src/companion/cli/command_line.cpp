@@ -26,6 +26,11 @@ constexpr const char* version = "jianli-data " JIANLI_VERSION;
 // character is three bytes but two columns, so this one counts columns.
 class column_formatter : public CLI::Formatter {
 public:
+    // The facts that the help's texts name are filled in only when it is shown.
+    std::string make_help(const CLI::App* app, std::string name, CLI::AppFormatMode mode) const override {
+        return with_facts(CLI::Formatter::make_help(app, std::move(name), mode));
+    }
+
     std::string make_option(const CLI::Option* option, bool is_positional) const override {
         std::string left = "  " + make_option_name(option, is_positional) + make_option_opts(option);
         std::string description = make_option_desc(option);
@@ -103,9 +108,7 @@ CLI::Option* add_target(CLI::App& sub, const option_row& row, std::optional<std:
 }
 
 CLI::Option* add_row(CLI::App& sub, const option_row& row) {
-    option_row filled = row;
-    filled.help = with_facts(row.help);
-    CLI::Option* option = std::visit([&](auto* into) { return add_target(sub, filled, into); }, row.into);
+    CLI::Option* option = std::visit([&](auto* into) { return add_target(sub, row, into); }, row.into);
     option->type_name(is_argument(row) ? "" : value_shown(row));
     if (row.required)
         option->required();
@@ -121,13 +124,13 @@ std::string exit_footer(std::string_view name) {
             note = each.meaning;
         else if (each.subcommand == name)
             statuses.push_back(std::to_string(each.status) + " " + std::string(each.meaning));
-    return with_facts("退出状态：" + joined(statuses, "，") + "。" + note);
+    return "退出状态：" + joined(statuses, "，") + "。" + note;
 }
 
 // The subcommand, its options made from its table, its run leaving the exit status.
 void add_subcommand(CLI::App& app, const subcommand& named, int& status) {
     bound_subcommand made = named.make();
-    CLI::App* sub = app.add_subcommand(std::string(named.name), with_facts(made.table.summary));
+    CLI::App* sub = app.add_subcommand(std::string(named.name), made.table.summary);
     std::vector<CLI::Option*> options;
     for (const option_row& row : made.table.options)
         options.push_back(add_row(*sub, row));
@@ -138,7 +141,7 @@ void add_subcommand(CLI::App& app, const subcommand& named, int& status) {
         if (!made.table.options[n].needs.empty())
             options[n]->needs(sub->get_option(made.table.options[n].needs));
     }
-    std::string notes = with_facts(made.table.notes);
+    const std::string& notes = made.table.notes;
     sub->footer((notes.empty() ? "" : notes + "\n") + exit_footer(named.name));
     sub->callback([run = std::move(made.run), &status] { status = run(); });
     sub->group("子命令");
@@ -231,8 +234,8 @@ std::string unconvertible(const CLI::App& given) {
 
 std::unique_ptr<CLI::App> command_line(int argc, const char* const* argv, int& status) {
     auto app = std::make_unique<CLI::App>(
-        with_facts("jianli-data：在命令行上检查（check）、导出（export）、导入（import）、显示（show）"
-                   "简历管理系统的数据文件 {data_file}，或写出可以打印的报告（report）"),
+        "jianli-data：在命令行上检查（check）、导出（export）、导入（import）、显示（show）"
+        "简历管理系统的数据文件 {data_file}，或写出可以打印的报告（report）",
         "jianli-data");
     app->formatter(chinese_formatter());
     app->option_defaults()->group("选项");

@@ -11,6 +11,7 @@
 #include <sstream>
 #include <string>
 #include <string_view>
+#include <variant>
 #include <vector>
 
 #include "companion/cli/option_table.h"
@@ -75,8 +76,12 @@ std::vector<std::string> names_of(const jd::option_row& row) {
 std::string synopsis_item(const jd::option_row& row, const std::string& closing) {
     std::string name = roff(names_of(row).front());
     std::string closed = closing.empty() ? "" : " " + closing;
-    if (is_argument(row))
-        return row.required ? ".I " + row.names + "\n" : ".RI [ " + row.names + closed + "\n";
+    if (is_argument(row)) {
+        // An argument that takes several values: "文件 ...".
+        bool several = std::holds_alternative<std::vector<std::string>*>(row.into);
+        std::string shown = several ? "\"" + row.names + " ...\"" : row.names;
+        return row.required ? ".I " + shown + "\n" : ".RI [ " + shown + closed + "\n";
+    }
     if (is_switch(row))
         return ".RB [ " + name + closed + "\n";
     if (!row.words.empty())

@@ -46,8 +46,10 @@ option_row needing(option_row row, std::string other) {
     return row;
 }
 
-option_row data_file_row(std::string& into) {
-    return argument_row("文件", "数据文件（默认为当前目录下的 {data_file}）", into);
+option_row data_files_row(std::vector<std::string>& into) {
+    return argument_row(
+        "文件",
+        "数据文件，可以给几个（默认为当前目录下的 {data_file}）；给一个文件夹就是它里面的 {data_file}", into);
 }
 
 const std::vector<subcommand>& subcommands() {

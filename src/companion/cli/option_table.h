@@ -17,7 +17,8 @@
 namespace jd {
 
 // Where an option's value goes: a switch's into a bool, a number into an
-// optional number, a file or a word into a string.
+// optional number, a file or a word into a string (an optional one where
+// "not given" differs from empty), several values into a list.
 using option_target = std::variant<bool*, std::string*, std::optional<std::string>*,
                                    std::optional<std::int32_t>*, std::vector<std::string>*>;
 
@@ -66,8 +67,9 @@ option_row argument_row(std::string name, std::string help, Value& into, bool re
 option_row excluding(option_row row, std::string other);
 option_row needing(option_row row, std::string other);
 
-// The data file argument that check, export, show and report share.
-option_row data_file_row(std::string& into);
+// The data files argument that check, export, show and report share: one
+// or more, none for 简历txt.
+option_row data_files_row(std::vector<std::string>& into);
 
 // A subcommand's table: its line in the list of subcommands, its options,
 // and the prose its help ends with before the exit statuses.

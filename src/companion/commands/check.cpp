@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <cstring>
 #include <iostream>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -20,17 +21,18 @@
 #include "companion/exit_status.h"
 #include "companion/limits.h"
 #include "companion/messages.h"
+#include "companion/registers.h"
 #include "companion/text/blanks.h"
-#include "companion/text/byte_table.h"
-#include "companion/text/counted_as.h"
+#include "companion/text/statistic.h"
 #include "companion/text/utf8_text.h"
 #include "record/datafile.h"
+#include "record/slot_counts.h"
 
 namespace jd {
 namespace {
 
 struct check_options {
-    std::string file = data_file_name;
+    std::vector<std::string> files;
     bool all = false;  // every finding, not only the first ones
 };
 
@@ -47,35 +49,29 @@ void size_findings(const data_file& data, std::vector<finding>& out) {
 }
 
 void shared_id_findings(const table& slots, std::vector<finding>& out) {
-    // The slots of the resumes, ordered by id and, within an id, by slot.
-    std::array<int, slot_count> by_id{};
-    std::size_t held = 0;
-    for (int k = 0; k < slot_count; ++k)
-        if (!is_empty(slots[k]))
-            by_id[held++] = k;
-    std::sort(by_id.begin(), by_id.begin() + static_cast<std::ptrdiff_t>(held),
-              [&](int a, int b) { return slots[a].id != slots[b].id ? slots[a].id < slots[b].id : a < b; });
+    const id_index ids(slots);
     // The runs of an id held by more than one slot, in the order of their first slot.
     struct run {
-        std::size_t from;
-        std::size_t to;
+        const id_index::entry* from;
+        const id_index::entry* to;
     };
     std::array<run, slot_count / 2> shared{};
     std::size_t runs = 0;
-    for (std::size_t from = 0, to = 0; from < held; from = to) {
-        for (to = from + 1; to < held && slots[by_id[to]].id == slots[by_id[from]].id;)
+    for (const id_index::entry* from = ids.begin(); from != ids.end();) {
+        const id_index::entry* to = from + 1;
+        while (to != ids.end() && to->id == from->id)
             ++to;
         if (to - from > 1)
             shared[runs++] = {from, to};
+        from = to;
     }
     std::sort(shared.begin(), shared.begin() + static_cast<std::ptrdiff_t>(runs),
-              [&](run a, run b) { return by_id[a.from] < by_id[b.from]; });
+              [](run a, run b) { return a.from->slot < b.from->slot; });
     for (std::size_t r = 0; r < runs; ++r) {
-        std::int32_t id = slots[by_id[shared[r].from]].id;
-        std::string line = "编号 " + std::to_string(id) + " 出现在 " +
-                           std::to_string(shared[r].to - shared[r].from) + " 个位置:";
-        for (std::size_t n = shared[r].from; n < shared[r].to; ++n)
-            line += (n > shared[r].from ? ", 位置 " : " 位置 ") + std::to_string(by_id[n] + 1);
+        std::string line =
+            fmt::format("编号 {} 出现在 {} 个位置:", shared[r].from->id, shared[r].to - shared[r].from);
+        for (const id_index::entry* at = shared[r].from; at != shared[r].to; ++at)
+            line += fmt::format("{}位置 {}", at == shared[r].from ? " " : ", ", at->slot + 1);
         out.push_back({finding::shared_id, line + "（查询、修改和删除只找到第一个）"});
     }
 }
@@ -123,27 +119,7 @@ std::string quoted(std::string_view text) { return "“" + shown(text) + "”"; 
 
 // The bytes of the part of a character that the register's cut left at the
 // end of a text that is UTF-8 but for that part, or 0.
-std::size_t cut_part(std::string_view text) {
-    if (!is_utf8_cut_at_end(text))
-        return 0;
-    std::size_t n = 1;  // the lead byte, after its continuation bytes
-    while ((static_cast<unsigned char>(text[text.size() - n]) & 0xc0) == 0x80)
-        ++n;
-    return n;
-}
-
-// The bytes that may begin a control that the shown text replaces: the C0
-// controls, DEL, and every lead byte but those of U+3000 to U+9FFF, where
-// most text lies and no control is. A text without them is shown as it is.
-constexpr byte_table may_begin_control = table_of_bytes([](unsigned byte) {
-    return byte < 0x20 || byte == 0x7f || (byte >= 0xc0 && (byte < 0xe3 || byte > 0xe9));
-});
-
-// True when the UTF-8 text holds what a terminal would act on rather than
-// show: what the shown text replaces.
-bool holds_controls(std::string_view utf8) {
-    return find_byte(utf8, 0, may_begin_control) < utf8.size() && shown(utf8) != utf8;
-}
+std::size_t cut_part(std::string_view text) { return text.size() - without_cut_character(text).size(); }
 
 // The note on a text of the statistic's field that it counts under none
 // of its categories though it is meant as one; false when there is none.
@@ -291,6 +267,21 @@ std::vector<std::vector<int>> sharing(const table& slots, const text_field& fiel
     return groups;
 }
 
+// "联系电话 “138…” 和个人电子邮箱 “z@…”": the values the resumes of a
+// note share, as the first of them holds them.
+std::string shared_values(const struct person& first, bool by_phone, bool by_email) {
+    const text_field& phone = text_field_at<offsetof(struct person, number)>();
+    const text_field& email = text_field_at<offsetof(struct person, email)>();
+    std::string line;
+    if (by_phone)
+        line += std::string(phone.label) + " " + quoted(text_of(first, phone));
+    if (by_phone && by_email)
+        line += " 和";
+    if (by_email)
+        line += std::string(email.label) + " " + quoted(text_of(first, email));
+    return line;
+}
+
 // The resumes that may be one person entered twice: one phone number or
 // one e-mail address under two ids. A group that shares both is one note.
 void same_person_notes(const table& slots, std::vector<finding>& notes) {
@@ -315,14 +306,7 @@ void same_person_notes(const table& slots, std::vector<finding>& notes) {
         found.push_back({group, false, true});
     std::sort(found.begin(), found.end(), [](const shared& a, const shared& b) { return a.group < b.group; });
     for (const shared& one : found) {
-        const struct person& first = slots[one.group[0]];
-        std::string line;
-        if (one.phone)
-            line += std::string(phone.label) + " " + quoted(text_of(first, phone));
-        if (one.phone && one.email)
-            line += " 和";
-        if (one.email)
-            line += std::string(email.label) + " " + quoted(text_of(first, email));
+        std::string line = shared_values(slots[one.group[0]], one.phone, one.email);
         line += " 相同的简历有 " + std::to_string(one.group.size()) + " 份：";
         for (std::size_t n = 0; n < one.group.size(); ++n) {
             line += n > 0 ? "；" : "";
@@ -344,13 +328,100 @@ void list(const std::string& name, std::string_view mark, const std::vector<find
                   << "没有列出；--all 列出全部\n";
 }
 
-int check(const check_options& options) {
-    data_file data;
-    if (!read_data_file(options.file, data, true))
-        return trouble;
-    findings found = findings_of(data);
-    std::string name = shown(options.file);
-    list(name, "", found.problems, "处问题", options.all);
+// A resume's phone digits or e-mail, as the same person has them in two
+// registers, and where the resume is.
+struct person_key {
+    bool email;       // the e-mail in any case; else the phone's digits
+    std::string key;  // never empty
+    std::size_t file;
+    int slot;
+};
+
+bool operator<(const person_key& a, const person_key& b) {
+    return std::tie(a.email, a.key, a.file, a.slot) < std::tie(b.email, b.key, b.file, b.slot);
+}
+
+std::vector<person_key> person_keys(const registers& from) {
+    const text_field& phone = text_field_at<offsetof(struct person, number)>();
+    const text_field& email = text_field_at<offsetof(struct person, email)>();
+    std::vector<person_key> keys;
+    for (std::size_t file = 0; file < from.files.size(); ++file) {
+        const table& slots = from.files[file].data.slots;
+        for (int k = 0; k < slot_count; ++k) {
+            if (is_empty(slots[k]))
+                continue;
+            std::string digits;
+            for (char c : text_of(slots[k], phone))
+                if (c >= '0' && c <= '9')
+                    digits += c;
+            if (!digits.empty())
+                keys.push_back({false, digits, file, k});
+            std::string_view address = trimmed(text_of(slots[k], email));
+            if (!address.empty())
+                keys.push_back({true, case_folded(address), file, k});
+        }
+    }
+    std::sort(keys.begin(), keys.end());
+    return keys;
+}
+
+// The notes of one person in two registers or more: by the phone's digits,
+// or by the e-mail in any case; a group that shares both is one note.
+std::vector<finding> across_registers(const registers& from) {
+    std::vector<person_key> keys = person_keys(from);
+    struct group {
+        std::vector<std::pair<std::size_t, int>> members;  // file and slot, in order
+        bool phone = false;
+        bool email = false;
+    };
+    std::vector<group> groups;
+    for (std::size_t start = 0, end = 0; start < keys.size(); start = end) {
+        group one;
+        bool files_differ = false;
+        for (end = start;
+             end < keys.size() && keys[end].email == keys[start].email && keys[end].key == keys[start].key;
+             ++end) {
+            one.members.emplace_back(keys[end].file, keys[end].slot);
+            files_differ = files_differ || keys[end].file != keys[start].file;
+        }
+        if (!files_differ)
+            continue;
+        auto same = std::find_if(groups.begin(), groups.end(),
+                                 [&](const group& g) { return g.members == one.members; });
+        (keys[start].email ? one.email : one.phone) = true;
+        if (same != groups.end())
+            same->email = same->email || one.email;
+        else
+            groups.push_back(one);
+    }
+    std::sort(groups.begin(), groups.end(),
+              [](const group& a, const group& b) { return a.members < b.members; });
+    std::vector<finding> notes;
+    for (const group& one : groups) {
+        const struct person& first = from.files[one.members[0].first].data.slots[one.members[0].second];
+        std::string line = shared_values(first, one.phone, one.email);
+        line += one.phone && one.email ? " 相同（电话只比数字，邮箱不分大小写）"
+                : one.phone            ? " 相同（只比数字）"
+                                       : " 相同（不分大小写）";
+        std::size_t files = 1;
+        for (std::size_t n = 1; n < one.members.size(); ++n)
+            files += one.members[n].first != one.members[n - 1].first;
+        line += "的简历在 " + std::to_string(files) + " 个数据文件里：";
+        for (std::size_t n = 0; n < one.members.size(); ++n) {
+            const register_file& file = from.files[one.members[n].first];
+            line += (n > 0 ? "；" : "") + shown(file.name) + " ";
+            append_where(line, one.members[n].second, file.data.slots[one.members[n].second]);
+        }
+        notes.push_back({finding::same_person, line + "（可能是同一个人）"});
+    }
+    return notes;
+}
+
+// What check shows of one data file; the status it gives.
+int check_one(const register_file& file, bool all) {
+    findings found = findings_of(file.data);
+    std::string name = shown(file.name);
+    list(name, "", found.problems, "处问题", all);
     if (found.problems.empty())
         std::cout << name << ": 没有发现问题\n";
     // The notes by kind, each kind a group listed to listed_at_most of its own,
@@ -360,10 +431,21 @@ int check(const check_options& options) {
                      [](const finding& a, const finding& b) { return a.what < b.what; });
     for (auto from = notes.begin(); from != notes.end();) {
         auto to = std::find_if(from, notes.end(), [&](const finding& one) { return one.what != from->what; });
-        list(name, note_mark, std::vector<finding>(from, to), "条提示", options.all);
+        list(name, note_mark, std::vector<finding>(from, to), "条提示", all);
         from = to;
     }
-    return finish(found.problems.empty() ? done : problems_found);
+    return found.problems.empty() ? done : problems_found;
+}
+
+// Each register checked as alone, then the people in two of them.
+int check(const check_options& options) {
+    registers from = read_registers(options.files, true);
+    int status = from.all_read ? done : trouble;
+    for (const register_file& file : from.files)
+        status = std::max(status, check_one(file, options.all));
+    if (from.files.size() > 1)
+        list("数据文件之间", note_mark, across_registers(from), "条提示", options.all);
+    return finish(status);
 }
 
 }  // namespace
@@ -400,8 +482,10 @@ subcommand_table check_table(check_options& options) {
                        "列出全部问题和提示。不给时，问题最多列出 {listed} 条，"
                        "每一种提示也最多列出 {listed} 条，各再用一行说明另有多少"
                        "（不是数据文件的文件会有几千处问题）。"),
-            data_file_row(options.file),
-        }};
+            data_files_row(options.files),
+        },
+        "几个数据文件时逐个检查，再提示在不同数据文件里电话号码的数字相同、或邮箱（不分大小写）相同的简历；"
+        "有一个文件无法读取时仍然检查其他的。"};
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 // file.
 #include "companion/commands/export.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <array>
 #include <cstdio>
@@ -14,10 +16,12 @@
 #include "companion/data_table.h"
 #include "companion/exit_status.h"
 #include "companion/formats.h"
+#include "companion/masking.h"
 #include "companion/messages.h"
 #include "companion/output_file.h"
 #include "companion/stale_temporaries.h"
 #include "companion/text/byte_table.h"
+#include "companion/text/unicode_text.h"
 #include "companion/text/utf8_text.h"
 #include "companion/workbook/xlsx_writer.h"
 #include "record/datafile.h"
@@ -117,20 +121,33 @@ const json_lead_ins& lead_ins() {
     return made;
 }
 
+// "file": "一组/简历txt", before the slot of a resume of several registers.
+void append_json_file(std::string& out, const std::string& name, bool terminal) {
+    static const std::string lead_in = json_lead_in("  {\n", file_column.key, "\"");
+    std::string scratch;
+    out += lead_in;
+    append_json_text(out, text_for(as_utf8(name), terminal, scratch));
+    out += "\",\n";
+}
+
 // One resume, as the second level of dump(2) lays out an object. On a
 // terminal the texts are shown as for CSV.
-void append_json_resume(std::string& out, int k, const struct person& slot, bool terminal) {
+void append_json_resume(std::string& out, int k, const struct person& slot, const masking& mask,
+                        bool first_key, bool terminal) {
     const json_lead_ins& lead_in = lead_ins();
-    out += lead_in[slot_column];
+    // Of a resume that begins with its file, the slot's lead-in without the object's opening.
+    out +=
+        first_key ? std::string_view(lead_in[slot_column]) : std::string_view(lead_in[slot_column]).substr(4);
     out += std::to_string(k + 1);
     out += lead_in[id_column];
     out += std::to_string(slot.id);
     std::string unicode;
     std::string scratch;
+    std::string hidden;
     for (std::size_t f = 0; f < text_count; ++f) {
         const text_field& field = text_fields[f];
-        std::string_view text = text_of(slot, field);
-        if (!is_utf8(text)) {
+        std::string_view text = mask.text(slot, f, hidden);
+        if (!mask.hides(f) && !is_utf8(text)) {
             unicode = unicode_text(k, slot, field);
             text = unicode;
         }
@@ -143,111 +160,120 @@ void append_json_resume(std::string& out, int k, const struct person& slot, bool
 
 }  // namespace
 
-std::string unicode_text(int slot_index, const struct person& record, const text_field& field) {
-    auto warn = [&](const char* what) {
-        say(where(slot_index, record) + ", " + std::string(field.label) + what);
-    };
-    std::string text(text_of(record, field));
-    if (is_utf8_cut_at_end(text)) {
-        while ((static_cast<unsigned char>(text.back()) & 0xc0) == 0x80)
-            text.pop_back();
-        text.pop_back();
-        warn(": 最后一个字不完整，已去掉");
-        return text;
-    }
-    bool replaced = false;
-    text = as_utf8(text, &replaced);
-    if (replaced)
-        warn(": 不是有效的 UTF-8，已换成 U+FFFD");
-    return text;
-}
-
-std::string csv_of(const table& slots, bool bom, bool terminal) {
-    std::string out = output_buffer();
+std::string csv_of(const export_source& source, bool bom, bool terminal) {
+    const registers& from = source.from;
+    std::string out = output_buffer(from.files.size());
     if (bom)
         out += "\xef\xbb\xbf";
+    if (from.several)
+        out += std::string(file_column.label) + ",";
     out += csv_header();
     out += "\r\n";
     std::string scratch;
-    for (int k = 0; k < slot_count; ++k) {
-        if (is_empty(slots[k]))
-            continue;
-        out += std::to_string(k + 1);
-        out += ',';
-        out += std::to_string(slots[k].id);
-        for (const text_field& field : text_fields) {
+    std::string hidden;
+    for (const register_file& file : from.files) {
+        const table& slots = file.data.slots;
+        for (int k = 0; k < slot_count; ++k) {
+            if (is_empty(slots[k]))
+                continue;
+            if (from.several) {
+                append_csv_field(out, text_for(file.name, terminal, scratch));
+                out += ',';
+            }
+            out += std::to_string(k + 1);
             out += ',';
-            append_csv_field(out, text_for(text_of(slots[k], field), terminal, scratch));
+            out += std::to_string(slots[k].id);
+            for (std::size_t f = 0; f < text_count; ++f) {
+                out += ',';
+                append_csv_field(out, text_for(source.mask.text(slots[k], f, hidden), terminal, scratch));
+            }
+            out += "\r\n";
         }
-        out += "\r\n";
     }
     return out;
 }
 
-std::string json_of(const table& slots, bool terminal) {
-    std::string out = output_buffer();
+std::string json_of(const export_source& source, bool terminal) {
+    const registers& from = source.from;
+    std::string out = output_buffer(from.files.size());
     bool first = true;
-    for (int k = 0; k < slot_count; ++k) {
-        if (is_empty(slots[k]))
-            continue;
-        out += first ? "[\n" : ",\n";
-        append_json_resume(out, k, slots[k], terminal);
-        first = false;
+    for (const register_file& file : from.files) {
+        const table& slots = file.data.slots;
+        for (int k = 0; k < slot_count; ++k) {
+            if (is_empty(slots[k]))
+                continue;
+            out += first ? "[\n" : ",\n";
+            if (from.several)
+                append_json_file(out, file.name, terminal);
+            append_json_resume(out, k, slots[k], source.mask, !from.several, terminal);
+            first = false;
+        }
     }
     out += first ? "[]\n" : "\n]\n";
     return out;
 }
 
+std::string csv_of(const table& slots, bool bom, bool terminal) {
+    return csv_of({one_register(slots), masking()}, bom, terminal);
+}
+
+std::string json_of(const table& slots, bool terminal) {
+    return json_of({one_register(slots), masking()}, terminal);
+}
+
 namespace {
 
-std::optional<std::string> csv_writer(const table& slots, bool bom, bool terminal) {
-    return csv_of(slots, bom, terminal);
+std::optional<std::string> csv_writer(const export_source& source, bool bom, bool terminal) {
+    return csv_of(source, bom, terminal);
 }
-std::optional<std::string> json_writer(const table& slots, bool /*bom*/, bool terminal) {
-    return json_of(slots, terminal);
+std::optional<std::string> json_writer(const export_source& source, bool /*bom*/, bool terminal) {
+    return json_of(source, terminal);
 }
 // A workbook to a pipe goes through a temporary file in the temporary folder.
-std::optional<std::string> xlsx_writer(const table& slots, bool /*bom*/, bool /*terminal*/) {
+std::optional<std::string> xlsx_writer(const export_source& source, bool /*bom*/, bool /*terminal*/) {
     if (!xlsx_writer_ready())
         return std::nullopt;
-    std::optional<std::string> workbook = xlsx_workbook(slots);
+    std::optional<std::string> workbook = xlsx_workbook(source);
     remove_stale_temporaries(temporary_folder());
     return workbook;
 }
 
-bool fill_with_workbook(const char* path, int /*fd*/, void* slots) {
-    return write_xlsx_file(*static_cast<const table*>(slots), path);
+bool fill_with_workbook(const char* path, int /*fd*/, void* source) {
+    return write_xlsx_file(*static_cast<const export_source*>(source), path);
 }
 
 // A workbook to a file is written in the temporary file beside it.
-int xlsx_file_writer(table& slots, const output_file& output) {
+int xlsx_file_writer(export_source& source, const output_file& output) {
     if (!xlsx_writer_ready())
         return trouble;
-    return output.write_by({fill_with_workbook, &slots});
+    return output.write_by({fill_with_workbook, &source});
 }
 
 // The formats export writes, and how; their extensions are the formats' table's.
 struct output_kind {
-    std::string_view name;                                                             // as --format names it
-    std::optional<std::string> (*write)(const table& slots, bool bom, bool terminal);  // none: said why not
-    bool takes_bom;           // whether --bom applies
-    std::string_view no_bom;  // why not, where it does not
-    bool binary;              // never written to a terminal
+    std::string_view name;  // as --format names it
+    std::optional<std::string> (*write)(const export_source& source, bool bom,
+                                        bool terminal);  // none: said why not
+    bool takes_bom;                                      // whether --bom applies
+    std::string_view no_bom;                             // why not, where it does not
+    bool binary;                                         // never written to a terminal
+    bool says_masked;  // a masked output says so inside itself; else on standard error
     // For a library that writes only to a named file: -o FILE written by
     // it, the exit status; null where the bytes of write are saved.
-    int (*to_file)(table& slots, const output_file& output);
+    int (*to_file)(export_source& source, const output_file& output);
 };
 constexpr output_kind output_kinds[] = {
-    {"csv", csv_writer, true, "", false, nullptr},
-    {"json", json_writer, false, "JSON 文本不带字节顺序标记", false, nullptr},
-    {"xlsx", xlsx_writer, false, "工作簿自己写明编码", true, xlsx_file_writer},
+    {"csv", csv_writer, true, "", false, false, nullptr},
+    {"json", json_writer, false, "JSON 文本不带字节顺序标记", false, false, nullptr},
+    {"xlsx", xlsx_writer, false, "工作簿自己写明编码", true, true, xlsx_file_writer},
 };
 
 struct export_options {
     std::string format;  // empty: from the extension of -o FILE, else csv
     bool bom = false;
+    masking mask;
     output_file output;
-    std::string file = data_file_name;
+    std::vector<std::string> files;
 };
 
 const output_kind* kind_named(std::string_view name) {
@@ -269,14 +295,17 @@ const output_kind* kind_of(const export_options& options) {
     const output_kind* named = kind_named(options.format);
     const output_kind* told = format ? kind_named(format->written_as) : nullptr;
     if (format && !told) {
-        say(out.name() + ": " + std::string(format->what) + "（" + extension + "）不是 export 写的格式；" +
-            (format->page ? "网页和打印用 jianli-data report -o " + out.renamed(".html")
-                          : "电子表格用 -o " + out.renamed(".xlsx") + "，各种电子表格程序都能打开"));
+        say(format->page
+                ? fmt::format("{}: {}（{}）不是 export 写的格式；网页和打印用 jianli-data report -o {}",
+                              out.name(), format->what, extension, out.renamed(page_extension()))
+                : fmt::format("{}: {}（{}）不是 export 写的格式；电子表格用 -o {}，各种电子表格程序都能打开",
+                              out.name(), format->what, extension,
+                              out.renamed(extension_written_as("xlsx"))));
         return nullptr;
     }
     if (named && told && named != told) {
-        say(out.name() + ": 扩展名是 " + extension + "，而 --format 是 " + std::string(named->name) +
-            "：去掉 --format，或把文件名改成 " + out.renamed(extension_written_as(named->name)));
+        say(fmt::format("{}: 扩展名是 {}，而 --format 是 {}：去掉 --format，或把文件名改成 {}", out.name(),
+                        extension, named->name, out.renamed(extension_written_as(named->name))));
         return nullptr;
     }
     return named ? named : told ? told : &output_kinds[0];
@@ -291,30 +320,40 @@ int export_file(const export_options& options) {
         return trouble;
     }
     if (kind->binary && options.output.to_terminal()) {
-        say("工作簿是二进制文件，不写到终端：用 -o 简历.xlsx 或重定向 > 简历.xlsx");
+        say(with_facts("工作簿是二进制文件，不写到终端：用 -o 简历{workbook} 或重定向 > 简历{workbook}"));
         return trouble;
     }
-    data_file data;
-    if (!options.output.usable(options.file) || !read_data_file(options.file, data, false))
+    masking mask = options.mask.settled();
+    registers from = read_registers(options.files, false);
+    for (const register_file& file : from.files)
+        if (!options.output.usable(file.name))
+            return trouble;
+    // With -o, a register that cannot be read writes nothing, so that the
+    // old file is kept; to standard output the others go out, as grep has it.
+    bool to_file = !options.output.to_standard_output();
+    if ((!from.all_read && to_file) || from.files.empty())
         return trouble;
-    if (kind->to_file && !options.output.to_standard_output())
-        return kind->to_file(data.slots, options.output);
-    std::optional<std::string> bytes = kind->write(data.slots, options.bom, options.output.to_terminal());
-    return bytes ? options.output.write(*bytes) : trouble;
+    if (mask.on() && !kind->says_masked)
+        say(mask.notice());
+    export_source source{from, mask};
+    int status = kind->to_file && to_file ? kind->to_file(source, options.output) : -1;
+    if (status < 0) {
+        std::optional<std::string> bytes = kind->write(source, options.bom, options.output.to_terminal());
+        status = bytes ? options.output.write(*bytes) : trouble;
+    }
+    return from.all_read ? status : trouble;
 }
 
 subcommand_table export_table(export_options& options) {
     std::vector<std::string> names;
     for (const output_kind& kind : output_kinds)
         names.emplace_back(kind.name);
-    return {
-        "把全部简历按位置顺序输出为 .xlsx 工作簿、CSV 或 JSON",
-        {
-            choice_row("--format", names,
-                       "输出格式（默认看 -o 文件的扩展名 {written_extensions}，不分大小写；其余为 "
-                       "csv）；电子表格用 xlsx",
-                       options.format,
-                       R"(输出格式（见下面的“格式”）。
+    std::vector<option_row> rows = {
+        choice_row("--format", names,
+                   "输出格式（默认看 -o 文件的扩展名 {written_extensions}，不分大小写；其余为 "
+                   "csv）；电子表格用 xlsx",
+                   options.format,
+                   R"(输出格式（见下面的“格式”）。
 不给时，格式看
 .B \-o
 文件的扩展名：{written_extensions}（不分大小写）；
@@ -326,14 +365,19 @@ subcommand_table export_table(export_options& options) {
 不一致，或扩展名是 export 不写的格式
 （{unwritten_extensions}），
 都是用法错误（退出状态 2，什么都不写），消息说明该用什么文件名。)"),
-            switch_row("--bom", "CSV 前加 UTF-8 字节顺序标记，便于电子表格识别编码", options.bom,
-                       "在 CSV 前加 UTF\\-8 字节顺序标记，电子表格程序据此识别编码。"),
-            options.output.row(),
-            data_file_row(options.file),
-        },
-        "写到终端时，控制字符显示为 ?，不是 UTF-8 的字节显示为 �；写到文件或管道时每个字节原样输出。\n"
-        "工作簿（xlsx）不写到终端。-o 的扩展名和 --format 不一致，或是 export 不写的格式（.ods、.xls、.pdf "
-        "等），是用法错误。"};
+        switch_row("--bom", "CSV 前加 UTF-8 字节顺序标记，便于电子表格识别编码", options.bom,
+                   "在 CSV 前加 UTF\\-8 字节顺序标记，电子表格程序据此识别编码。"),
+    };
+    options.mask.add_rows(rows);
+    rows.push_back(options.output.row());
+    rows.push_back(data_files_row(options.files));
+    return {"把全部简历按位置顺序输出为 {workbook} 工作簿、CSV 或 JSON", rows,
+            "写到终端时，控制字符显示为 ?，不是 UTF-8 的字节显示为 �；写到文件或管道时每个字节原样输出。\n"
+            "工作簿（xlsx）不写到终端。-o 的扩展名和 --format 不一致，或是 export "
+            "不写的格式（{unwritten_extensions}），"
+            "是用法错误。\n"
+            "几个数据文件时，第一列是数据文件（JSON 的键 file），简历按文件的顺序、再按位置的顺序；"
+            "有一个文件无法读取时，写到标准输出仍然输出其他的，-o 则什么都不写。"};
 }
 
 }  // namespace

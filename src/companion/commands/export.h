@@ -5,24 +5,29 @@
 #include <string>
 
 #include "companion/data_table.h"
+#include "companion/masking.h"
+#include "companion/registers.h"
 
 namespace jd {
+
+// What export writes: the resumes of the registers in the order of the
+// files, then of the slots, the hidden fields masked. Of several registers,
+// each resume first names its own: a column 数据文件, a key "file".
+struct export_source {
+    const registers& from;
+    const masking& mask;
+};
 
 // RFC 4180 with CRLF line ends, the header first, a resume a line in slot
 // order. Unless on a terminal, the texts go out byte for byte, UTF-8 or
 // not, so that nothing is lost.
-std::string csv_of(const table& slots, bool bom, bool terminal);
+std::string csv_of(const export_source& source, bool bom, bool terminal);
+std::string csv_of(const table& slots, bool bom, bool terminal);  // of one register, unmasked
 
 // One array of an object a resume, laid out exactly as nlohmann's
 // ordered_json dump(2) lays it out, with a line feed at the end. Its
-// strings are unicode_text's.
-std::string json_of(const table& slots, bool terminal);
-
-// A text as a format that holds only Unicode holds it (JSON, a workbook's
-// cells), with a warning naming the slot and the field where it had to
-// change: a character cut short at the very end, as the register's byte cut
-// leaves it, is dropped, so that an import takes the whole characters back;
-// any other ill-formed sequence becomes U+FFFD.
-std::string unicode_text(int slot_index, const struct person& record, const text_field& field);
+// strings are unicode_text's (text/unicode_text.h).
+std::string json_of(const export_source& source, bool terminal);
+std::string json_of(const table& slots, bool terminal);  // of one register, unmasked
 
 }  // namespace jd

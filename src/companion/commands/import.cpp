@@ -6,6 +6,8 @@
 // it; the target is written all or nothing.
 #include "companion/commands/import.h"
 
+#include <fmt/format.h>
+
 #include <dirent.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -98,7 +100,7 @@ std::string unknown_format(const std::string& path) {
                "），import 读不了：在 Word 或 WPS 里另存为 .docx 再导入";
     if (format && !format->page)
         return shown(path) + ": " + std::string(format->what) + "（" + extension +
-               "），import 读不了：在电子表格程序里另存为 .xlsx 再导入";
+               with_facts("），import 读不了：在电子表格程序里另存为 {workbook} 再导入");
     return shown(path) + ": 看不出格式：用 --format 指明 " + either_of(kind_words());
 }
 
@@ -236,6 +238,7 @@ private:
     std::int32_t largest_id() const;
     bool clashes_across_inputs();
     int placed_and_written();
+    int shown_dry_run(const table& slots) const;
 
     const import_options& options_;
     import_target& target_;
@@ -250,7 +253,7 @@ int import_run::read_sheet(const input_item& item, utf8_converter& converter) {
     if (!input.open(item.path, &converter))
         return trouble;
     import_checks checks({item.kind->rows, input.name(), target_.merged_into(), options_.cut,
-                          options_.join_lines, options_.trim});
+                          options_.join_lines, options_.trim, options_.into, options_.force});
     checking_sink sink(checks, [](const import_message& message) { say(message.text); });
     bool keys = item.kind->rows == check_settings::shape::objects;
     field_stage stage(keys ? field_stage::naming::keys : field_stage::naming::labels, options_.skip_unknown,
@@ -303,8 +306,8 @@ std::int32_t import_run::largest_id() const {
 void import_run::check_document(const read_document& document, std::int32_t id) {
     for (const std::string& warning : document.found.warnings)
         say(shown(document.name) + ": " + warning);
-    import_checks checks(
-        {check_settings::shape::table, document.name, target_.merged_into(), true, false, false});
+    import_checks checks({check_settings::shape::table, document.name, target_.merged_into(), true, false,
+                          false, options_.into, options_.force});
     checking_sink sink(checks, [](const import_message& message) { say(message.text); });
     std::string id_text = std::to_string(id);
     std::array<raw_cell, column_count> cells{};
@@ -350,23 +353,37 @@ bool import_run::clashes_across_inputs() {
     return problems_ > 0;
 }
 
-// The rows placed in the target as it is: written, or, with --dry-run, shown.
+// The rows placed in the target as it is: written, or, with --dry-run,
+// shown. A target that another made since the lock is locked and read in
+// its turn.
 int import_run::placed_and_written() {
-    if (!options_.dry_run && !target_.lock())
-        return trouble;
+    auto placed = static_cast<int>(kept_.size());
     static table slots;
-    const table* base = target_.merged_into();
     static const table empty{};
     row_names names{options_.into, id_label, resume_columns[slot_column].label};
-    import_messages problems = place_rows(base ? *base : empty, kept_, names, slots);
-    if (!problems.empty()) {
-        for (const import_message& problem : problems)
-            say(problem.text);
-        say(refusal(problems.size()).text);
-        return input_refused;
+    for (;;) {
+        if (!options_.dry_run)
+            if (int status = target_.lock(); status != done)
+                return status;
+        if (target_.refuse_empty_input(placed))
+            return input_refused;
+        const table* base = target_.merged_into();
+        import_messages problems = place_rows(base ? *base : empty, kept_, names, slots);
+        if (!problems.empty()) {
+            for (const import_message& problem : problems)
+                say(problem.text);
+            say(refusal(problems.size()).text);
+            return input_refused;
+        }
+        if (options_.dry_run)
+            return shown_dry_run(slots);
+        if (int status = target_.write(slots, placed); status != import_target::write_again)
+            return status;
     }
-    if (!options_.dry_run)
-        return target_.write(slots, static_cast<int>(kept_.size()));
+}
+
+// What --dry-run would write: each imported resume as show's card, with its input.
+int import_run::shown_dry_run(const table& slots) const {
     std::string out;
     for (const kept_row& row : kept_)
         for (int k = 0; k < slot_count; ++k)
@@ -417,8 +434,6 @@ int import_run::run(const std::vector<input_item>& items, utf8_converter& conver
         say(refusal(problems_).text);
         return input_refused;
     }
-    if (target_.refuse_empty_input(static_cast<int>(kept_.size())))
-        return input_refused;
     return placed_and_written();
 }
 
@@ -432,8 +447,8 @@ int import_file(const import_options& options) {
         return item.kind && item.kind->has_encodings;
     });
     if (!options.encoding.empty() && !any_encodings) {
-        say("--encoding 只用于 CSV 和 .txt：" + std::string(items[0].kind ? items[0].kind->name : "") +
-            " 总是 UTF-8");
+        say(fmt::format("--encoding 只用于 CSV 和 .txt：{} 总是 UTF-8",
+                        items[0].kind ? items[0].kind->name : ""));
         return trouble;
     }
     utf8_converter converter;
@@ -452,7 +467,7 @@ namespace {
 
 subcommand_table import_table(import_options& options) {
     return {
-        "从 CSV、JSON、.xlsx "
+        "从 CSV、JSON、{workbook} "
         "工作簿和简历文档（.docx、.odt、.pdf、.txt）导入简历到数据文件：先全部检查，要么全写，要么不写",
         {
             choice_row("--format", kind_words(), "输入格式（默认看输入文件的扩展名）", options.format,
@@ -524,7 +539,7 @@ subcommand_table import_table(import_options& options) {
             switch_row(
                 "--force",
                 "不管下面这些拒绝，仍然写入：jianli 正在运行（之后在 jianli 里先读取再保存）；目标不是 0 或 "
-                "{image_bytes} 字节；输入里一份简历也没有，而目标里有",
+                "{image_bytes} 字节；输入里一份简历也没有，而目标里有；输入里有遮盖过的值（*）",
                 options.force,
                 R"(在下面几种会被拒绝的情况下仍然写入：
 .B jianli
@@ -535,7 +550,11 @@ subcommand_table import_table(import_options& options) {
 （\-\-replace 把它整个换掉，
 \-\-merge 读取它的前 {image_bytes} 字节）；
 输入里一份简历也没有（例如表格只剩表头），而目标里有简历
-（退出状态 1；\-\-replace \-\-force 把目标换成空表）。)"),
+（退出状态 1；\-\-replace \-\-force 把目标换成空表）；
+输入的姓名、联系电话、
+个人电子邮箱或出生年月日
+含有遮盖的标记 *
+（见下面的“遮盖”）。)"),
             value_row("--into", "文件", "目标数据文件（默认为当前目录下的 {data_file}）", options.into,
                       R"(目标数据文件，默认为当前目录下的
 .IR {data_file} 。

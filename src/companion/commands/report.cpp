@@ -3,6 +3,8 @@
 // loads anything: the styles and the charts are inline. The page keeps a
 // text's blanks and marks those at its ends, so that " 硕士" never looks
 // like "硕士", and says what the bars of "其他" hold.
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <array>
 #include <ctime>
@@ -14,12 +16,14 @@
 #include "companion/data_table.h"
 #include "companion/exit_status.h"
 #include "companion/formats.h"
+#include "companion/masking.h"
 #include "companion/messages.h"
 #include "companion/output_file.h"
+#include "companion/registers.h"
 #include "companion/selection.h"
 #include "companion/text/blanks.h"
 #include "companion/text/byte_table.h"
-#include "companion/text/counted_as.h"
+#include "companion/text/statistic.h"
 #include "companion/text/utf8_text.h"
 #include "record/categories.h"
 #include "record/datafile.h"
@@ -29,9 +33,10 @@ namespace {
 
 struct report_options {
     selection select;
+    masking mask;
     bool no_stats = false;
     output_file output;
-    std::string file = data_file_name;
+    std::vector<std::string> files;
 };
 
 // The HTML for a character that is markup; empty for any other.
@@ -221,18 +226,22 @@ void append_chart(std::string& out, std::string_view caption, const chart_counts
     out += "</figure>\n";
 }
 
-chart_counts counted(const table& slots, const statistic& by) {
+// Over all the registers, as if they were one long table.
+chart_counts counted(const registers& from, const statistic& by) {
     const text_field& field = by.field();
     chart_counts out;
     std::vector<int> count(by.size());
-    std::vector<std::pair<std::string_view, int>> other;  // each text, with its slot
-    for (int k = 0; k < slot_count; ++k) {
-        std::string_view text = text_of(slots[k], field);
-        counting seen = by.count(text);
-        if (seen.what == counting::counted)
-            ++count[seen.category];
-        else if (!is_empty(slots[k]))
-            other.emplace_back(text, k);
+    std::vector<std::pair<std::string_view, int>> other;  // each text, with its place in the long table
+    for (std::size_t file = 0; file < from.files.size(); ++file) {
+        const table& slots = from.files[file].data.slots;
+        for (int k = 0; k < slot_count; ++k) {
+            std::string_view text = text_of(slots[k], field);
+            counting seen = by.count(text);
+            if (seen.what == counting::counted)
+                ++count[seen.category];
+            else if (!is_empty(slots[k]))
+                other.emplace_back(text, static_cast<int>(file) * slot_count + k);
+        }
     }
     for (std::size_t category = 0; category < by.size(); ++category) {
         std::string_view name = by.name(category);
@@ -255,14 +264,30 @@ chart_counts counted(const table& slots, const statistic& by) {
     return out;
 }
 
-void append_summary(std::string& out, const table& slots) {
+int resumes_in(const table& slots) {
     int total = 0;
     for (const struct person& slot : slots)
         total += !is_empty(slot);
+    return total;
+}
+
+// The statistics of all the registers together; of several, then a line
+// for each with its count.
+void append_summary(std::string& out, const registers& from) {
+    int total = 0;
+    for (const register_file& file : from.files)
+        total += resumes_in(file.data.slots);
     out += "<section class=\"summary\">\n<h2>统计</h2>\n<p class=\"total\">一共有简历 <strong>" +
            std::to_string(total) + "</strong> 份</p>\n";
-    append_chart(out, "各学历层次简历数", counted(slots, statistic(education_levels)));
-    append_chart(out, "各求职意向简历数", counted(slots, statistic(job_intentions)));
+    append_chart(out, "各学历层次简历数", counted(from, statistic(education_levels)));
+    append_chart(out, "各求职意向简历数", counted(from, statistic(job_intentions)));
+    if (from.several) {
+        out += "<ul class=\"registers\">\n";
+        for (const register_file& file : from.files)
+            out +=
+                "<li>" + html(file.name) + "：" + std::to_string(resumes_in(file.data.slots)) + " 份</li>\n";
+        out += "</ul>\n";
+    }
     out += "</section>\n";
 }
 
@@ -281,16 +306,17 @@ const std::array<std::string, text_count>& before_texts() {
     return made;
 }
 
-void append_card(std::string& out, int k, const struct person& resume) {
+void append_card(std::string& out, int k, const struct person& resume, const masking& mask) {
     out += std::string_view("<article class=\"card\">\n<h3>位置 ");
     out += std::to_string(k + 1);
     out += std::string_view("，编号 ");
     out += std::to_string(resume.id);
     out += std::string_view("</h3>\n<table>\n");
     const std::array<std::string, text_count>& before_text = before_texts();
+    std::string scratch;
     for (std::size_t f = 0; f < text_count; ++f) {
         out += before_text[f];
-        append_marked(out, text_of(resume, text_fields[f]));
+        append_marked(out, mask.text(resume, f, scratch));
     }
     out += std::string_view("</td></tr>\n</table>\n</article>\n");
 }
@@ -311,48 +337,82 @@ bool named_for_a_page(const output_file& output) {
     if (extension.empty() || (format && format->report_writes))
         return true;
     // A page that report does not write (a PDF) is one the browser prints.
-    say(output.name() + ": report 写的是网页，不是 " + extension + " 文件：用 -o " + output.renamed(".html") +
-        (format && format->page ? "，在浏览器里打开后打印或存为 PDF" : ""));
+    say(fmt::format("{}: report 写的是网页，不是 {} 文件：用 -o {}{}", output.name(), extension,
+                    output.renamed(page_extension()),
+                    format && format->page ? "，在浏览器里打开后打印或存为 PDF" : ""));
     return false;
 }
 
+// The registers' names as the page gives them: "一组/简历txt、二组/简历txt".
+std::string names_of(const registers& from) {
+    std::string names;
+    for (const register_file& file : from.files)
+        names += (names.empty() ? "" : "、") + html(file.name);
+    return names;
+}
+
+// The cards; of several registers, under a heading for each that has some.
+void append_cards(std::string& page, const registers& from, const std::vector<resume_at>& chosen,
+                  const masking& mask) {
+    page += "<section class=\"cards\">\n<h2>简历</h2>\n";
+    for (std::size_t n = 0; n < chosen.size(); ++n) {
+        const register_file& file = from.files[chosen[n].file];
+        if (from.several && (n == 0 || chosen[n - 1].file != chosen[n].file))
+            page += "<h2 class=\"register\">数据文件 " + html(file.name) + "</h2>\n";
+        append_card(page, chosen[n].slot, file.data.slots[chosen[n].slot], mask);
+    }
+    if (chosen.empty())
+        page += "<p class=\"none\">数据文件中没有简历。</p>\n";
+    page += "</section>\n";
+}
+
+// With -o, a register that cannot be read writes nothing: the old page is kept.
 int report(const report_options& options) {
     if (!named_for_a_page(options.output))
         return trouble;
-    data_file data;
-    if (!options.output.usable(options.file) || !read_data_file(options.file, data, false))
+    masking mask = options.mask.settled();
+    registers from = read_registers(options.files, false);
+    for (const register_file& file : from.files)
+        if (!options.output.usable(file.name))
+            return trouble;
+    if (!from.all_read)
         return trouble;
-    std::vector<int> chosen;
-    if (!options.select.choose(data.slots, chosen, true))
+    std::vector<resume_at> chosen;
+    if (!options.select.choose(from, chosen, true))
         return nothing_matched;
-    std::string title = html(options.file) + " 简历报告 " + today();
-    std::string page = output_buffer();
+    std::string names = names_of(from);
+    std::string title = names + " 简历报告 " + today();
+    std::string page = output_buffer(from.files.size());
     page += "<!DOCTYPE html>\n<html lang=\"zh-CN\">\n<head>\n<meta charset=\"utf-8\">\n";
     page += "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n<title>" + title +
             "</title>\n<style>";
     page += style;
     page += "</style>\n</head>\n<body>\n<header>\n<h1>简历报告</h1>\n";
-    page += "<p class=\"meta\">数据文件 " + html(options.file) + "，" + std::to_string(chosen.size()) +
-            " 份简历，生成于 " + today() + "</p>\n</header>\n";
+    page += "<p class=\"meta\">数据文件 " + names + "，" + std::to_string(chosen.size()) +
+            " 份简历，生成于 " + today() + "</p>\n";
+    if (mask.on())
+        page += "<p class=\"masked\">" + html(mask.notice()) + "</p>\n";
+    page += "</header>\n";
     if (!options.no_stats && options.select.everything())
-        append_summary(page, data.slots);
-    page += "<section class=\"cards\">\n<h2>简历</h2>\n";
-    for (int k : chosen)
-        append_card(page, k, data.slots[k]);
-    if (chosen.empty())
-        page += "<p class=\"none\">数据文件中没有简历。</p>\n";
-    page += "</section>\n</body>\n</html>\n";
+        append_summary(page, from);
+    append_cards(page, from, chosen, mask);
+    page += "</body>\n</html>\n";
     return options.output.write(page);
 }
 
 subcommand_table report_table(report_options& options) {
     std::vector<option_row> rows = options.select.rows();
     rows.push_back(switch_row("--no-stats", "不要统计部分（只选一部分简历时本来就没有）", options.no_stats));
+    options.mask.add_rows(rows);
     rows.push_back(options.output.row());
-    rows.push_back(data_file_row(options.file));
-    return {"写出一个可以打印的网页：统计图表，以及每份简历一张卡片", rows,
-            "例如 jianli-data report -o 报告.html（扩展名是 .html 或 .htm），再用浏览器打开并打印或存为 PDF；"
-            "没有简历的数据文件也得到一页统计。"};
+    rows.push_back(data_files_row(options.files));
+    return {
+        "写出一个可以打印的网页：统计图表，以及每份简历一张卡片", rows,
+        "例如 jianli-data report -o 报告{page}（扩展名是 "
+        "{report_extensions}），再用浏览器打开并打印或存为 PDF；"
+        "没有简历的数据文件也得到一页统计。\n"
+        "几个数据文件时，统计是全部数据文件合在一起的，再一行一个数据文件写明它的份数；卡片按数据文件分开。"
+        "有一个文件无法读取时什么都不写。"};
 }
 
 }  // namespace

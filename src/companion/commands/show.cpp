@@ -13,7 +13,9 @@
 #include "companion/data_table.h"
 #include "companion/exit_status.h"
 #include "companion/formats.h"
+#include "companion/masking.h"
 #include "companion/messages.h"
+#include "companion/registers.h"
 #include "companion/selection.h"
 #include "companion/text/blanks.h"
 #include "companion/text/utf8_text.h"
@@ -24,8 +26,9 @@ namespace {
 
 struct show_options {
     selection select;
+    masking mask;
     bool grid = false;
-    std::string file = data_file_name;
+    std::vector<std::string> files;
 };
 
 // The lines of a card but for the texts: "  姓名      " before a text, its
@@ -51,24 +54,33 @@ const card_lines& card_lines_made() {
     return lines;
 }
 
-void append_card(std::string& out, int k, const struct person& resume) {
+// How much of the cards is written out at a time.
+constexpr std::size_t card_piece = std::size_t{64} * 1024;
+
+// The card's heading begins with what comes before its place: "数据文件
+// 一组/简历txt, " of several registers, made once for each.
+void append_card(std::string& out, std::string_view before_place, int k, const struct person& resume,
+                 const masking& mask) {
     const card_lines& lines = card_lines_made();
+    out += before_place;
     append_where(out, k, resume);
     out += '\n';
+    std::string scratch;
     for (std::size_t f = 0; f < text_count; ++f) {
-        std::string_view text = text_of(resume, text_fields[f]);
+        std::string_view text = mask.text(resume, f, scratch);
         if (text.empty()) {
             out += lines.empty_text[f];
         } else {
             out += lines.before_text[f];
-            append_shown_marked(out, text);
+            append_shown_marked_unmeasured(out, text);
             out += '\n';
         }
     }
 }
 
-constexpr std::size_t per_line = column_count;  // the grid's cells: the slot, the id, the texts
-using column_widths = std::array<std::size_t, per_line>;
+// The grid's cells: the register's when there are several, the slot, the id, the texts.
+constexpr std::size_t most_per_line = column_count + 1;
+using column_widths = std::array<std::size_t, most_per_line>;
 
 // The grid's cells, line by line, one after another in one buffer, each
 // with its width on a terminal.
@@ -77,7 +89,7 @@ public:
     // Room for so many lines, each as long as a record.
     void reserve(std::size_t lines) {
         bytes_.reserve(lines * record_bytes);
-        ends_.reserve(lines * per_line);
+        ends_.reserve(lines * most_per_line);
     }
     void add(std::string_view text) {
         bytes_ += text;
@@ -106,7 +118,8 @@ private:
 
 // "| cell  | cell  |\n", the line of cells from first on: laid out in
 // spaces, then each cell and each bar put in its place.
-void append_line(std::string& out, const grid_cells& cells, std::size_t first, const column_widths& width) {
+void append_line(std::string& out, const grid_cells& cells, std::size_t first, std::size_t per_line,
+                 const column_widths& width) {
     // Each cell takes a space, its bytes, spaces up to its column's width and
     // one more, and a bar; the line a bar before them and a line feed.
     auto cell_bytes = [&](std::size_t column) {
@@ -128,54 +141,88 @@ void append_line(std::string& out, const grid_cells& cells, std::size_t first, c
 }
 
 // Every column as wide as its widest cell, so the bars of all lines align.
-void append_grid(std::string& out, const table& slots, const std::vector<int>& chosen) {
+void append_grid(std::string& out, const registers& from, const std::vector<resume_at>& chosen,
+                 const masking& mask) {
     grid_cells cells;
     cells.reserve(1 + chosen.size());
+    std::size_t per_line = from.several ? most_per_line : column_count;
+    if (from.several)
+        cells.add(file_column.label);
     for (const column& each : resume_columns)
         cells.add(each.label);
-    for (int k : chosen) {
-        cells.add(std::to_string(k + 1));
-        cells.add(std::to_string(slots[k].id));
-        for (const text_field& field : text_fields)
-            cells.add_shown(text_of(slots[k], field));
+    std::string scratch;
+    for (const resume_at& at : chosen) {
+        const register_file& file = from.files[at.file];
+        const struct person& resume = file.data.slots[at.slot];
+        if (from.several)
+            cells.add_shown(file.name);
+        cells.add(std::to_string(at.slot + 1));
+        cells.add(std::to_string(resume.id));
+        for (std::size_t f = 0; f < text_count; ++f)
+            cells.add_shown(mask.text(resume, f, scratch));
     }
     column_widths width{};
     for (std::size_t first = 0; first < cells.size(); first += per_line)
         for (std::size_t column = 0; column < per_line; ++column)
             width[column] = std::max(width[column], cells.columns_of(first + column));
     for (std::size_t first = 0; first < cells.size(); first += per_line)
-        append_line(out, cells, first, width);
+        append_line(out, cells, first, per_line, width);
 }
 
-int show(const show_options& options) {
-    data_file data;
-    if (!read_data_file(options.file, data, false))
-        return trouble;
-    std::vector<int> chosen;
-    if (!options.select.choose(data.slots, chosen))
-        return nothing_matched;
-    std::string screen = output_buffer();
-    if (options.grid) {
-        append_grid(screen, data.slots, chosen);
-    } else {
-        for (std::size_t n = 0; n < chosen.size(); ++n) {
-            if (n)
-                screen += '\n';
-            append_card(screen, chosen[n], data.slots[chosen[n]]);
+// The cards, written out in pieces, the buffer's pages used again: the
+// pages of a whole office's cards cost more to map than to fill. What is
+// left is in screen.
+void write_cards(std::string& screen, const registers& from, const std::vector<resume_at>& chosen,
+                 const masking& mask) {
+    std::vector<std::string> before_place(from.files.size());
+    for (std::size_t file = 0; from.several && file < from.files.size(); ++file)
+        before_place[file] = std::string(file_column.label) + " " + shown(from.files[file].name) + ", ";
+    for (std::size_t n = 0; n < chosen.size(); ++n) {
+        if (n)
+            screen += '\n';
+        const register_file& file = from.files[chosen[n].file];
+        append_card(screen, before_place[chosen[n].file], chosen[n].slot, file.data.slots[chosen[n].slot],
+                    mask);
+        if (screen.size() > card_piece) {
+            std::cout << screen;
+            screen.clear();
         }
     }
+}
+
+// As grep: the registers that can be read are shown even when one cannot,
+// and the status is then 2.
+int show(const show_options& options) {
+    masking mask = options.mask.settled();
+    registers from = read_registers(options.files, false);
+    int failed = from.all_read ? done : trouble;
+    std::vector<resume_at> chosen;
+    if (from.files.empty())
+        return trouble;
+    if (!options.select.choose(from, chosen))
+        return failed == done ? nothing_matched : failed;
+    std::string screen = output_buffer();
+    if (options.grid)
+        append_grid(screen, from, chosen, mask);
+    else
+        write_cards(screen, from, chosen, mask);
     std::cout << screen;
-    return finish(done);
+    return finish(failed);
 }
 
 subcommand_table show_table(show_options& options) {
     std::vector<option_row> rows = options.select.rows();
-    rows.push_back(switch_row("--table", "显示为一张表格，各列按终端显示宽度对齐", options.grid,
-                              "显示为一张表格，每列按终端显示宽度对齐（汉字占两列）。"));
-    rows.push_back(data_file_row(options.file));
+    rows.push_back(switch_row(
+        "--table", "显示为一张表格，各列按终端显示宽度对齐；给了几个数据文件时第一列是数据文件", options.grid,
+        "显示为一张表格，每列按终端显示宽度对齐（汉字占两列）；"
+        "几个数据文件时第一列是“数据文件”。"));
+    options.mask.add_rows(rows);
+    rows.push_back(data_files_row(options.files));
     return {"在终端上清楚地显示简历：每份一张卡片，或一张对齐的表格", rows,
             "文字开头和结尾的空格显示为 ␣，全角空格显示为 ＿；控制字符（制表符、换行等）和登记程序一样显示为 "
-            "?。"};
+            "?。\n"
+            "几个数据文件时，每张卡片写明它在哪个数据文件里，--grep、-i 和 --id 在全部数据文件里选；"
+            "一个文件无法读取时仍然显示其他的。"};
 }
 
 }  // namespace
@@ -183,7 +230,8 @@ subcommand_table show_table(show_options& options) {
 bound_subcommand show_command() { return bound(show_table, show); }
 
 void append_resume_card(std::string& out, int slot_index, const struct person& resume) {
-    append_card(out, slot_index, resume);
+    static const masking nothing_hidden;  // never settled: it hides nothing
+    append_card(out, "", slot_index, resume, nothing_hidden);
 }
 
 }  // namespace jd

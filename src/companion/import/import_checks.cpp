@@ -8,7 +8,9 @@
 #include "companion/exit_status.h"
 #include "companion/formats.h"
 #include "companion/limits.h"
+#include "companion/masking.h"
 #include "companion/messages.h"
+#include "companion/registers.h"
 #include "companion/text/blanks.h"
 #include "companion/text/utf8_text.h"
 #include "companion/text/whole_number.h"
@@ -16,6 +18,9 @@
 
 namespace jd {
 namespace {
+
+// How many of the other registers that a 数据文件 column names are listed.
+constexpr std::size_t listed_registers = 10;
 
 // An input that has this many problems is no file of resumes at all.
 constexpr std::size_t problem_limit = 1000;
@@ -56,22 +61,8 @@ std::optional<std::string> from_full_width(std::string_view text) {
     return plain;
 }
 
-std::size_t characters(std::string_view utf8) {
-    std::size_t n = 0;
-    for (char c : utf8)
-        n += (static_cast<unsigned char>(c) & 0xc0) != 0x80;
-    return n;
-}
-
 std::string size_of(std::string_view text) {
     return std::to_string(characters(text)) + " 个字，" + std::to_string(text.size()) + " 字节";
-}
-
-// The longest start of the text, in whole UTF-8 characters, of at most n bytes.
-std::string_view whole_characters(std::string_view text, std::size_t n) {
-    while (n > 0 && n < text.size() && (static_cast<unsigned char>(text[n]) & 0xc0) == 0x80)
-        --n;
-    return text.substr(0, n);
 }
 
 // Each CR LF, LF or CR as one space.
@@ -153,14 +144,13 @@ struct import_checks::checked_row {
 };
 
 import_checks::import_checks(check_settings settings)
-    : settings_(std::move(settings)), base_(settings_.base ? *settings_.base : empty_table()) {
+    : settings_(std::move(settings)),
+      base_(settings_.base ? *settings_.base : empty_table()),
+      base_ids_(base_) {
     bool keys = settings_.rows == check_settings::shape::objects;
     const column& id = resume_columns[id_column];
     const column& slot = resume_columns[slot_column];
     names_ = {settings_.source, keys ? id.key : id.label, keys ? slot.key : slot.label};
-    for (int k = 0; k < slot_count; ++k)
-        if (!is_empty(base_[k]))
-            base_ids_.add(base_[k].id, static_cast<std::size_t>(k));
     kept_.reserve(slot_count);  // never moved as it fills
 }
 
@@ -234,6 +224,9 @@ const import_messages& import_checks::header(std::size_t number, const std::vect
 
 const import_messages& import_checks::row(const raw_row& row) {
     said_.clear();
+    if (!taken_here(row))
+        return said_;
+    ++taken_;
     bool whole = true;
     for (const raw_note& note : row.notes) {
         if (is_warning(note))
@@ -267,6 +260,7 @@ void import_checks::check_cells(const raw_row& row, checked_row& out) {
     if (const raw_cell* slot = row.fields[slot_column])
         check_slot(row, *slot, out);
     check_id(row, row.fields[id_column], out);
+    check_masks(row);
     for (std::size_t f = 0; f < text_count; ++f) {
         const raw_cell* cell = row.fields[first_text_column + f];
         if (cell && plain_text(*cell, text_fields[f].width, settings_.join_lines))
@@ -439,10 +433,7 @@ void import_checks::clash(const raw_row& row, std::string_view column, std::stri
         ++problems_;
 }
 
-int import_checks::base_slot_of(std::int32_t id) const {
-    const std::size_t* found = base_ids_.find(id);
-    return found ? static_cast<int>(*found) : -1;
-}
+int import_checks::base_slot_of(std::int32_t id) const { return base_ids_.slot_of(id); }
 
 const import_messages& import_checks::finish(const field_stage::left_out& stage) {
     said_.clear();
@@ -453,14 +444,20 @@ const import_messages& import_checks::finish(const field_stage::left_out& stage)
         warning(settings_.source, "", "略去了不是登记程序的键：" + stage.unknown_keys);
     if (trimmed_ > 0)
         warning(settings_.source, "", "--trim 去掉了 " + std::to_string(trimmed_) + " 项文字前后的空白");
-    std::size_t free = 0;
-    for (const struct person& slot : base_)
-        free += is_empty(slot) ? 1U : 0U;
+    auto free = static_cast<std::size_t>(free_slots(base_));
     free -= std::min(free, named_free_);
     if (stage.nameless)
         warning(settings_.source, "", "略去了表头里没有列名的列里的内容");
+    if (registers_.left() > 0)
+        warning(settings_.source, "", left_for_others());
     if (unplaced_ > free)
-        problem(settings_.source, "", too_few_free_slots(unplaced_, free));
+        problem(settings_.source, "",
+                too_few_free_slots(unplaced_, free) +
+                    (taken_ > slot_count && !register_column_
+                         ? "；一个数据文件最多放 " + std::to_string(slot_count) + " 份简历：输入里加一列“" +
+                               std::string(file_column.label) +
+                               "”写明每行的数据文件，再对每个数据文件各 import --into 一次"
+                         : ""));
     if (clashes_ > 0)
         warning(settings_.source, "",
                 "有 " + std::to_string(clashes_) + " 处编号或位置是目标文件里已有的" +
@@ -470,6 +467,92 @@ const import_messages& import_checks::finish(const field_stage::left_out& stage)
     if (problems_ > 0)
         said_.push_back(refusal(problems_));
     return said_;
+}
+
+register_filter::names register_filter::of(const std::string& target, std::string_view value) {
+    for (const auto& [text, verdict] : known_)
+        if (text == value)
+            return verdict;
+    std::string path(value);
+    names verdict = value.empty()                  ? names::nothing
+                    : same_data_file(path, target) ? names::target
+                    : is_existing_data_file(path)  ? names::other
+                                                   : names::nothing;
+    constexpr std::size_t remembered = 64;  // more registers than an office has
+    if (known_.size() < remembered)
+        known_.emplace_back(path, verdict);
+    return verdict;
+}
+
+void register_filter::leave(std::string_view value) {
+    ++left_;
+    auto named =
+        std::find_if(others_.begin(), others_.end(), [&](const auto& one) { return one.first == value; });
+    if (named != others_.end())
+        ++named->second;
+    else
+        others_.emplace_back(value, 1);
+}
+
+// Of an input with a 数据文件 column, whether the row names the target: a
+// row of another register is counted and left, unchecked; one that names
+// no register is a problem.
+bool import_checks::taken_here(const raw_row& row) {
+    if (!row.register_file && !row.register_column)
+        return true;
+    register_column_ = true;
+    const raw_cell* named = row.register_file;
+    std::string_view value = named && named->type == raw_cell::kind::text ? trimmed(named->text) : "";
+    bool keys = settings_.rows == check_settings::shape::objects;
+    std::string column(keys ? file_column.key : file_column.label);
+    switch (registers_.of(settings_.target, value)) {
+    case register_filter::names::target: return true;
+    case register_filter::names::other: registers_.leave(value); return false;
+    case register_filter::names::nothing: break;
+    }
+    if (value.empty())
+        problem(where(row), column,
+                "没有写明数据文件：填上这一行要导入的数据文件，例如 " + shown(settings_.target));
+    else
+        problem(where(row), column + " " + shown_value(value),
+                "不是已有的数据文件（相对的路径从运行 import 的文件夹算起，和 export 时一样：在 export "
+                "所在的文件夹里运行 import）");
+    enough_problems();
+    return false;
+}
+
+// Names, phones, e-mails and birth dates that hold a mask's marks are the
+// masked output of show, export or report: taken, they would overwrite the
+// real ones. One problem a row, naming its fields.
+void import_checks::check_masks(const raw_row& row) {
+    std::string marked;
+    for (std::size_t f = 0; f < text_count; ++f) {
+        const raw_cell* cell = row.fields[first_text_column + f];
+        if (cell && cell->type == raw_cell::kind::text && is_maskable(text_fields[f]) &&
+            cell->text.find(mask_mark) != std::string_view::npos)
+            marked += (marked.empty() ? "" : "、") + std::string(name_of(first_text_column + f)) + " " +
+                      shown_value(cell->text);
+    }
+    if (marked.empty())
+        return;
+    if (settings_.masked_values)
+        warning(where(row), "", marked + " 含有遮盖的标记 *：--force 仍然导入");
+    else
+        problem(where(row), "",
+                marked +
+                    " 含有遮盖的标记 *，像是 --mask 的输出：导入会用它盖掉真实的内容。"
+                    "从没有遮盖的输出导回；确实要这样写入就加 --force");
+}
+
+std::string import_checks::left_for_others() const {
+    std::string list;
+    const auto& others = registers_.others();
+    for (std::size_t n = 0; n < others.size() && n < listed_registers; ++n)
+        list += (n > 0 ? "、" : "") + shown(others[n].first) + " " + std::to_string(others[n].second) + " 行";
+    if (others.size() > listed_registers)
+        list += " 等";
+    return "另有 " + std::to_string(registers_.left()) + " 行属于别的数据文件（" + list +
+           "），没有导入也没有检查：每个数据文件各用一次 import --into 导回";
 }
 
 bool checking_sink::header(std::size_t number, const std::vector<raw_note>& notes) {

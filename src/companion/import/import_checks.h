@@ -17,6 +17,8 @@
 #include "companion/import/placement.h"
 #include "companion/readers/field_stage.h"
 #include "companion/readers/raw_rows.h"
+#include "record/datafile.h"
+#include "record/slot_counts.h"
 
 namespace jd {
 
@@ -30,6 +32,10 @@ struct check_settings {
     bool cut = false;         // cut texts that are too long instead of refusing them
     bool join_lines = false;  // turn line breaks inside a text into spaces
     bool trim = false;        // take the blanks off both ends of every text
+    // The data file the import writes: of an input with a 数据文件 column, as
+    // export writes it of several registers, only the rows naming it are taken.
+    std::string target = data_file_name;
+    bool masked_values = false;  // take names, phones, e-mails and birth dates that hold a mask's marks
 };
 
 // Ids, each with the place it was first seen at: at most a table's worth,
@@ -45,6 +51,23 @@ public:
 
 private:
     std::vector<std::pair<std::int32_t, std::size_t>> entries_;
+};
+
+// What the 数据文件 of a row names: the target, another data file, or
+// none; the answer for the same text is kept, as a few registers fill a file.
+class register_filter {
+public:
+    enum class names { target, other, nothing };
+    names of(const std::string& target, std::string_view value);
+    // The other registers named, each with the rows left for it, in the order first named.
+    const std::vector<std::pair<std::string, std::size_t>>& others() const { return others_; }
+    std::size_t left() const { return left_; }  // the rows left for the other registers
+    void leave(std::string_view value);
+
+private:
+    std::vector<std::pair<std::string, names>> known_;
+    std::vector<std::pair<std::string, std::size_t>> others_;
+    std::size_t left_ = 0;
 };
 
 class import_checks {
@@ -93,13 +116,16 @@ private:
     void check_places(const raw_row& row, const checked_row& one);
     void clash(const raw_row& row, std::string_view column, std::string_view text);
     int base_slot_of(std::int32_t id) const;
+    bool taken_here(const raw_row& row);
+    void check_masks(const raw_row& row);
+    std::string left_for_others() const;
     std::size_t seen_at(const raw_row& row);
 
     check_settings settings_;
     const table& base_;
     row_names names_;
     import_messages said_;  // what the latest call found
-    id_places base_ids_;    // the lowest slot index of each id in the base
+    id_index base_ids_;     // the ids in the base, with their slots
     std::size_t problems_ = 0;
     std::size_t clashes_ = 0;        // ids and slots that the target holds already
     bool stopped_ = false;           // the input was given up on, with one line saying so
@@ -111,8 +137,11 @@ private:
     std::vector<std::string> seen_;  // where each row is that ids_ or slot_rows_ names
     id_places ids_;                  // the id of each of the first rows, and its place in seen_
     std::array<std::optional<std::size_t>, slot_count> slot_rows_{};  // the row naming each slot, in seen_
-    std::vector<kept_row> kept_;  // the rows to place, while there is no problem
-    struct person unkept_ {};     // the texts of a row that is not kept
+    std::vector<kept_row> kept_;    // the rows to place, while there is no problem
+    bool register_column_ = false;  // a row had a 数据文件 column
+    register_filter registers_;     // what each 数据文件 names
+    std::size_t taken_ = 0;         // the rows whose 数据文件 is the target, or all without one
+    struct person unkept_ {};       // the texts of a row that is not kept
 };
 
 // Hands a reader's rows to the checks, and each message they return to tell.

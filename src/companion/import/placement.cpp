@@ -1,44 +1,16 @@
 #include "companion/import/placement.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstring>
 
 #include "companion/text/utf8_text.h"
+#include "record/slot_counts.h"
 
 namespace jd {
-namespace {
-
-// The ids of the base's resumes, each with its lowest slot, sorted by id:
-// a row's id is then looked up, not compared with every slot.
-class base_ids {
-public:
-    explicit base_ids(const table& base) {
-        for (int k = 0; k < slot_count; ++k)
-            if (!is_empty(base[k]))
-                held_[static_cast<std::size_t>(count_++)] = {base[k].id, k};
-        std::stable_sort(held_.begin(), held_.begin() + count_,
-                         [](const entry& a, const entry& b) { return a.id < b.id; });
-    }
-    // The lowest slot of the base that holds the id, or -1.
-    int slot_holding(std::int32_t id) const {
-        const auto* end = held_.begin() + count_;
-        const auto* at =
-            std::lower_bound(held_.begin(), end, id, [](const entry& e, std::int32_t v) { return e.id < v; });
-        return at != end && at->id == id ? at->slot : -1;
-    }
-
-private:
-    struct entry {
-        std::int32_t id;
-        int slot;
-    };
-    std::array<entry, slot_count> held_{};
-    std::ptrdiff_t count_ = 0;
-};
-
-}  // namespace
 
 import_message message_at(import_message::kind what, std::string_view location, std::string_view column,
                           std::string_view text) {
@@ -51,31 +23,29 @@ import_message message_at(import_message::kind what, std::string_view location, 
 }
 
 std::string id_in_target(std::int32_t id, int slot_index) {
-    return "编号 " + std::to_string(id) + " 已在目标文件的位置 " + std::to_string(slot_index + 1);
+    return fmt::format("编号 {} 已在目标文件的位置 {}", id, slot_index + 1);
 }
 
 std::string slot_taken_in_target(int slot_index) {
-    return "目标文件的位置 " + std::to_string(slot_index + 1) + " 已有简历";
+    return fmt::format("目标文件的位置 {} 已有简历", slot_index + 1);
 }
 
 std::string too_few_free_slots(std::size_t unplaced, std::size_t free) {
-    return "有 " + std::to_string(unplaced) + " 份简历要放进空位，但只有 " + std::to_string(free) + " 个空位";
+    return fmt::format("有 {} 份简历要放进空位，但只有 {} 个空位", unplaced, free);
 }
 
 import_message refusal(std::size_t problems) {
-    return {import_message::kind::verdict, "输入有 " + std::to_string(problems) + " 处问题，什么都没有写入"};
+    return {import_message::kind::verdict, fmt::format("输入有 {} 处问题，什么都没有写入", problems)};
 }
 
 import_messages place_rows(const table& base, const std::vector<kept_row>& rows, const row_names& names,
                            table& out) {
     import_messages problems;
-    std::size_t free = 0;
-    for (const struct person& slot : base)
-        free += is_empty(slot) ? 1U : 0U;
+    auto free = static_cast<std::size_t>(free_slots(base));
     std::size_t unplaced = 0;
-    const base_ids ids(base);
+    const id_index ids(base);
     for (const kept_row& row : rows) {
-        if (int held = ids.slot_holding(row.record.id); held >= 0)
+        if (int held = ids.slot_of(row.record.id); held >= 0)
             problems.push_back(message_at(import_message::kind::problem, row.location, names.id,
                                           id_in_target(row.record.id, held)));
         if (!row.slot)

@@ -12,6 +12,8 @@ constexpr std::size_t unknown_field = SIZE_MAX;
 // A header's column without a name (a spreadsheet's CSV often ends each
 // line in empty ones): no field, as long as its cells are empty.
 constexpr std::size_t nameless_field = SIZE_MAX - 1;
+// The column 数据文件 (the key "file"), which names the register a row is of.
+constexpr std::size_t register_field = column_count;
 
 // How many of the names left out under skip_unknown the warning lists.
 constexpr std::size_t listed_names = 40;
@@ -56,6 +58,8 @@ std::size_t field_stage::field_of(std::string_view name) const {
     bool keys = names_ == naming::keys;
     if (name.empty() && !keys)
         return nameless_field;
+    if (name == (keys ? file_column.key : file_column.label))
+        return register_field;
     for (std::size_t c = 0; c < column_count; ++c)
         if (name == (keys ? resume_columns[c].key : resume_columns[c].label))
             return c;
@@ -133,6 +137,8 @@ next_step field_stage::take_header(const table_record& record) {
     header_fields_.clear();
     for (const std::string& name : header_names_)
         header_fields_.push_back(field_of(name));
+    register_column_ =
+        std::find(header_fields_.begin(), header_fields_.end(), register_field) != header_fields_.end();
     return sink_.header(record.number, header_notes(record.number, names)) ? next_step::read_on
                                                                            : next_step::stop;
 }
@@ -174,6 +180,8 @@ next_step field_stage::hand_on(const table_record& record) {
     set_line_location(row_.location, record.number);
     row_.notes.clear();
     row_.fields = {};
+    row_.register_file = nullptr;
+    row_.register_column = register_column_;
     if (record.kind == table_record::layout::fields && record.cells.size() != header_fields_.size())
         row_.notes.push_back({weight::row, "",
                               "有 " + std::to_string(record.cells.size()) + " 个字段，表头有 " +
@@ -209,13 +217,14 @@ void field_stage::map_table_cells(const table_record& record) {
 }
 
 void field_stage::add_field(std::size_t field, const raw_cell& value, std::string_view name) {
-    const raw_cell*& held = row_.fields[field];
+    const raw_cell*& held = field == register_field ? row_.register_file : row_.fields[field];
     if (held) {
         row_.notes.push_back({weight::cell, "", "键" + quoted(name) + "出现了不止一次"});
         return;
     }
-    values_[field] = value;
-    held = &values_[field];
+    raw_cell& kept = field == register_field ? register_value_ : values_[field];
+    kept = value;
+    held = &kept;
 }
 
 bool field_stage::row(const keyed_row& row) {
@@ -223,6 +232,8 @@ bool field_stage::row(const keyed_row& row) {
     row_.location = row.location;
     row_.notes = row.notes;
     row_.fields = {};
+    row_.register_file = nullptr;
+    row_.register_column = false;
     bool whole = std::all_of(row.notes.begin(), row.notes.end(),
                              [](const raw_note& note) { return note.what != weight::row; });
     if (whole)
@@ -242,7 +253,7 @@ void field_stage::map_keyed_cells(const keyed_row& row) {
             known = row.cells[c].key;
             field = field_of(known);
         }
-        keys += !skip_unknown_ || field != unknown_field;
+        keys += field != register_field && (!skip_unknown_ || field != unknown_field);
     }
     if (keys > column_count) {
         row_.notes.push_back(

@@ -92,6 +92,8 @@ private:
     bool more_unknown_ = false;         // more were left out than it lists
     bool nameless_left_out_ = false;
     std::array<raw_cell, column_count> values_{};  // the row's cells, which row_.fields point into
+    raw_cell register_value_{};     // the row's 数据文件, which row_.register_file points to
+    bool register_column_ = false;  // the header has a 数据文件 column
     raw_row row_;
 };
 

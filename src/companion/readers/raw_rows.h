@@ -58,6 +58,11 @@ struct raw_row {
     std::string location;
     std::array<const raw_cell*, column_count> fields{};  // null where the row has no cell
     std::vector<raw_note> notes;
+    // The register the row is of, as export names it of several (the column
+    // 数据文件, the key "file"): the cell, and whether the table has the
+    // column, which an empty cell leaves out.
+    const raw_cell* register_file = nullptr;
+    bool register_column = false;
 };
 
 // The location of a line or a workbook row: ":" and the number.

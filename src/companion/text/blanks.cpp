@@ -104,4 +104,12 @@ std::size_t append_shown_marked(std::string& out, std::string_view text) {
     return width + append_marks(out, text.substr(text.size() - after));
 }
 
+void append_shown_marked_unmeasured(std::string& out, std::string_view text) {
+    std::size_t before = blanks_before(text);
+    std::size_t after = blanks_after(text);
+    append_marks(out, text.substr(0, before));
+    append_shown(out, text.substr(before, text.size() - before - after));
+    append_marks(out, text.substr(text.size() - after));
+}
+
 }  // namespace jd

@@ -28,5 +28,8 @@ std::string_view blank_name(std::string_view blanks);
 // end as a mark as wide as the blank: "␣" for a space, "＿" for U+3000; a
 // tab is a control byte's '?' anyway. Yields the columns appended.
 std::size_t append_shown_marked(std::string& out, std::string_view text);
+// The same without measuring it, for what aligns nothing after it (a card's
+// line): a width costs a look-up of every character.
+void append_shown_marked_unmeasured(std::string& out, std::string_view text);
 
 }  // namespace jd

@@ -5,11 +5,15 @@
 #include <cstddef>
 #include <optional>
 
+#include "companion/text/byte_table.h"
 #include "record/shown_text.h"
 
 namespace jd {
 
 namespace {
+
+// A byte that continues a character rather than begins one: 10xxxxxx.
+constexpr bool is_continuation(char byte) { return (static_cast<unsigned char>(byte) & 0xc0) == 0x80; }
 
 // The length of the ill-formed sequence at s[i], which stands for one
 // U+FFFD: the longest start of a character that breaks off there, as
@@ -111,8 +115,7 @@ std::string case_folded(std::string_view bytes) {
 
 bool is_utf8_cut_at_end(std::string_view bytes) {
     std::size_t last = bytes.size();
-    while (last > 0 && bytes.size() - last < 3 &&
-           (static_cast<unsigned char>(bytes[last - 1]) & 0xc0) == 0x80)
+    while (last > 0 && bytes.size() - last < 3 && is_continuation(bytes[last - 1]))
         --last;
     if (last == 0)
         return false;
@@ -121,6 +124,61 @@ bool is_utf8_cut_at_end(std::string_view bytes) {
     std::size_t whole = lead >= 0xf0 ? 4 : lead >= 0xe0 ? 3 : lead >= 0xc0 ? 2 : 1;
     return lead >= 0xc2 && lead <= 0xf4 && tail.size() < whole && ill_formed_length(tail, 0) == tail.size() &&
            is_utf8(bytes.substr(0, last - 1));
+}
+
+std::string_view without_cut_character(std::string_view bytes) {
+    if (!is_utf8_cut_at_end(bytes))
+        return bytes;
+    while (is_continuation(bytes.back()))
+        bytes.remove_suffix(1);
+    bytes.remove_suffix(1);  // the lead byte
+    return bytes;
+}
+
+std::size_t characters(std::string_view utf8) {
+    return static_cast<std::size_t>(
+        std::count_if(utf8.begin(), utf8.end(), [](char c) { return !is_continuation(c); }));
+}
+
+std::string_view first_characters(std::string_view utf8, std::size_t n) {
+    std::size_t begun = 0;
+    for (std::size_t i = 0; i < utf8.size(); ++i)
+        if (!is_continuation(utf8[i]) && begun++ == n)
+            return utf8.substr(0, i);
+    return utf8;
+}
+
+std::size_t character_bytes(std::string_view text, std::size_t at) {
+    auto lead = static_cast<unsigned char>(text[at]);
+    std::size_t length = lead < 0x80 ? 1 : lead < 0xe0 ? 2 : lead < 0xf0 ? 3 : 4;
+    return std::min(length, text.size() - at);
+}
+
+std::string_view whole_characters(std::string_view utf8, std::size_t n) {
+    while (n > 0 && n < utf8.size() && is_continuation(utf8[n]))
+        --n;
+    return utf8.substr(0, n);
+}
+
+void append_code_point(std::string& out, std::int32_t code_point) {
+    utf8proc_uint8_t bytes[4];
+    utf8proc_ssize_t length = utf8proc_encode_char(code_point, bytes);
+    out.append(reinterpret_cast<const char*>(bytes), static_cast<std::size_t>(length));
+}
+
+namespace {
+
+// The bytes that may begin a control that the shown text replaces: the C0
+// controls, DEL, and every lead byte but those of U+3000 to U+9FFF, where
+// most text lies and no control is. A text without them is shown as it is.
+constexpr byte_table may_begin_control = table_of_bytes([](unsigned byte) {
+    return byte < 0x20 || byte == 0x7f || (byte >= 0xc0 && (byte < 0xe3 || byte > 0xe9));
+});
+
+}  // namespace
+
+bool holds_controls(std::string_view utf8) {
+    return find_byte(utf8, 0, may_begin_control) < utf8.size() && shown(utf8) != utf8;
 }
 
 std::string shown(std::string_view bytes) {
@@ -198,12 +256,8 @@ std::string padded(std::string_view utf8, std::size_t width) {
 std::string shown_value(std::string_view text) {
     constexpr std::size_t shown_characters = 40;
     std::string safe = shown(text);
-    std::size_t n = 0;
-    for (std::size_t i = 0; i < safe.size(); ++i) {
-        if ((static_cast<unsigned char>(safe[i]) & 0xc0) != 0x80 && n++ == shown_characters)
-            return "\"" + safe.substr(0, i) + "…\"";
-    }
-    return "\"" + safe + "\"";
+    std::string_view start = first_characters(safe, shown_characters);
+    return "\"" + std::string(start) + (start.size() < safe.size() ? "…\"" : "\"");
 }
 
 }  // namespace jd

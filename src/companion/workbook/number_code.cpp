@@ -4,8 +4,10 @@
 
 #include <algorithm>
 #include <array>
-#include <charconv>
 #include <utility>
+
+#include "companion/text/utf8_text.h"
+#include "companion/text/whole_number.h"
 
 namespace jd {
 namespace {
@@ -94,17 +96,6 @@ bool starts_with_any_case(std::string_view text, std::string_view start) {
     return true;
 }
 
-std::size_t character_length(std::string_view text, std::size_t at) {
-    auto lead = static_cast<unsigned char>(text[at]);
-    std::size_t length = lead < 0x80 ? 1 : lead < 0xe0 ? 2 : lead < 0xf0 ? 3 : 4;
-    return std::min(length, text.size() - at);
-}
-
-std::size_t characters_in(std::string_view text) {
-    return static_cast<std::size_t>(std::count_if(
-        text.begin(), text.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xc0) != 0x80; }));
-}
-
 // The sections of a code, split at the semicolons that are not quoted,
 // escaped or in brackets; empty when a quote or a bracket is not closed.
 std::optional<std::vector<std::string_view>> split_sections(std::string_view code) {
@@ -153,11 +144,12 @@ bool read_bracket(std::string_view inside, section& out) {
         std::size_t length = inside.size() > 1 && (inside[1] == '=' || inside[1] == '>') ? 2 : 1;
         number_format::condition when{std::string(inside.substr(0, length)), 0};
         std::string_view limit = inside.substr(length);
-        auto [end, error] = std::from_chars(limit.data(), limit.data() + limit.size(), when.limit);
+        std::optional<double> value = whole_number<double>(limit);
         bool known = when.op == "<" || when.op == "<=" || when.op == ">" || when.op == ">=" ||
                      when.op == "=" || when.op == "<>";
-        if (!known || limit.empty() || error != std::errc() || end != limit.data() + limit.size() || out.when)
+        if (!known || !value || out.when)
             return false;
+        when.limit = *value;
         out.when = when;
         return true;
     }
@@ -199,7 +191,7 @@ bool read_tokens(std::string_view code, section& out) {
         } else if (c == '\\' || c == '_' || c == '*') {
             if (i + 1 == code.size())
                 return false;
-            std::size_t length = character_length(code, i + 1);
+            std::size_t length = character_bytes(code, i + 1);
             if (c == '\\')
                 tokens.push_back({type::literal, std::string(code.substr(i + 1, length))});
             else if (c == '_')  // room as wide as the character: a blank
@@ -254,7 +246,7 @@ bool read_tokens(std::string_view code, section& out) {
             tokens.push_back({type::other_date});  // aaa (a weekday), ee (an era year), ww (a week)…
             i += run_of(code, i);
         } else if (is_plain_literal(c) || static_cast<unsigned char>(c) >= 0x80) {
-            std::size_t length = character_length(code, i);
+            std::size_t length = character_bytes(code, i);
             // count 1: a plain slash, which makes a number a fraction
             tokens.push_back({type::literal, std::string(code.substr(i, length)), c == '/' ? 1 : 0});
             i += length;
@@ -438,17 +430,17 @@ number_format number_format::built_in(int id) {
 
 number_format number_format::unread(std::string_view code) {
     number_format out;
-    std::size_t characters = characters_in(code);
+    std::size_t length = characters(code);
     out.name_ = std::string(code);
-    if (characters > max_format_characters)
-        out.name_ = "（" + std::to_string(characters) + " 个字，超过 " +
-                    std::to_string(max_format_characters) + " 个字）";
+    if (length > max_format_characters)
+        out.name_ = "（" + std::to_string(length) + " 个字，超过 " + std::to_string(max_format_characters) +
+                    " 个字）";
     out.unknown_ = true;
     return out;
 }
 
 number_format number_format::of_code(std::string_view code) {
-    if (characters_in(code) > max_format_characters)
+    if (characters(code) > max_format_characters)
         return unread(code);
     number_format out;
     out.name_ = std::string(code);

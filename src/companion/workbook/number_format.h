@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "companion/limits.h"
+
 namespace jd {
 
 // What a number cell reads as.
@@ -20,9 +22,6 @@ struct shown_number {
     kind how;
     std::string text;
 };
-
-// A format code holds at most this many characters in a spreadsheet.
-constexpr std::size_t max_format_characters = 255;
 
 // A serial date of the 1900 date system (with its 29 February 1900) or
 // the 1904 one as YYYY.MM.DD; empty outside the years 1900 (1904) to 9999.

@@ -1,6 +1,7 @@
 #include "companion/workbook/opened_library.h"
 
 #include <dlfcn.h>
+#include <fmt/format.h>
 
 namespace jd {
 
@@ -10,7 +11,8 @@ void library_loader::open(const library_name& name) {
     name_ = &name;
     handle_ = dlopen(name.soname, RTLD_NOW | RTLD_LOCAL);
     if (!handle_)
-        problem_ = std::string("无法载入 ") + name.soname + "（" + dlerror() + "）：" + name.use;
+        problem_ = fmt::format("无法载入 {}（{}）：{}；请安装 Debian 软件包 {}{}{}", name.soname, dlerror(),
+                               name.use, name.package, *name.instead ? "，" : "", name.instead);
 }
 
 void* library_loader::find(const char* function) {
@@ -18,8 +20,8 @@ void* library_loader::find(const char* function) {
         return nullptr;
     void* found = dlsym(handle_, function);
     if (!found)
-        problem_ = std::string(name_->soname) + " 里没有 " + function + "（" + dlerror() +
-                   "）：请安装 Debian 软件包 " + name_->package + " 的 " + name_->version + " 或更新的版本";
+        problem_ = fmt::format("{} 里没有 {}（{}）：请安装 Debian 软件包 {} 的 {} 或更新的版本",
+                               name_->soname, function, dlerror(), name_->package, name_->version);
     return found;
 }
 

@@ -12,7 +12,8 @@ struct library_name {
     const char* soname;   // "libz.so.1"
     const char* package;  // "zlib1g"
     const char* version;  // of the package: the oldest with every function used
-    const char* use;      // what the library is for, and what to do without it
+    const char* use;      // what the library is for: "读工作簿要用它"
+    const char* instead;  // what to do without it, or empty: "或改用 --format csv"
 };
 
 // Opens libraries one after another and looks up their functions, each into
@@ -37,6 +38,22 @@ private:
     void* handle_ = nullptr;  // kept open to the end of the run
     std::string problem_;
 };
+
+// A table of functions from libraries, loaded on first use and kept to the
+// end of the run. Calls has a member for each function, a string problem,
+// and a static open(loader, calls) that opens its libraries and takes its
+// functions; problem is empty once all could be had.
+template <typename Calls>
+const Calls& opened_calls() {
+    static const Calls calls = [] {
+        Calls made;
+        library_loader loader;
+        Calls::open(loader, made);
+        made.problem = loader.problem();
+        return made;
+    }();
+    return calls;
+}
 
 }  // namespace jd
 

@@ -12,6 +12,11 @@ bool ends_with(std::string_view text, std::string_view end) {
     return text.size() >= end.size() && text.substr(text.size() - end.size()) == end;
 }
 
+// More of something than the reader looks up one by one: never a register's.
+refusal too_many(std::string_view what) {
+    return {0, "工作簿有超过 " + std::to_string(max_listed) + " " + std::string(what) + "：不像一份简历表"};
+}
+
 // How a workbook's parts name each other: relative to the naming part's
 // folder, or from the root with a leading slash.
 std::string target_part(const std::string& from, std::string_view target) {
@@ -49,11 +54,12 @@ struct relationship {
 class relationships_handler : public xml_handler {
 public:
     void start(std::string_view name, const char** attributes) override {
-        if (name == "Relationship" && attribute(attributes, "TargetMode") != "External" &&
-            list_.size() < max_listed)
-            list_.push_back({std::string(attribute(attributes, "Id")),
-                             std::string(attribute(attributes, "Type")),
-                             std::string(attribute(attributes, "Target"))});
+        if (name != "Relationship" || attribute(attributes, "TargetMode") == "External")
+            return;
+        if (list_.size() == max_listed)
+            return refuse(too_many("个关系"));
+        list_.push_back({std::string(attribute(attributes, "Id")), std::string(attribute(attributes, "Type")),
+                         std::string(attribute(attributes, "Target"))});
     }
 
     // The first of a type, by the last word of its name ("worksheet").
@@ -83,7 +89,9 @@ struct sheet_entry {
 class workbook_handler : public xml_handler {
 public:
     void start(std::string_view name, const char** attributes) override {
-        if (name == "sheet" && sheets_.size() < max_listed)
+        if (name == "sheet" && sheets_.size() == max_listed)
+            return refuse(too_many("张工作表"));
+        if (name == "sheet")
             sheets_.push_back(
                 {std::string(attribute(attributes, "name")), std::string(relationship_id(attributes))});
         if (name == "workbookPr") {
@@ -114,6 +122,8 @@ refusal no_workbook(const zip_container& zip) {
 std::optional<refusal> read_package(const zip_container& zip, workbook_package& out) {
     if (!zip.has("_rels/.rels"))
         return no_workbook(zip);
+    if (!zip.has("[Content_Types].xml"))  // which spreadsheets refuse to open
+        return refusal{0, "工作簿已损坏：zip 里没有 [Content_Types].xml"};
     relationships_handler package;
     if (std::optional<refusal> why = zip.parse("_rels/.rels", package))
         return why;

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <vector>
 
+#include "companion/limits.h"
 #include "companion/messages.h"
 #include "companion/workbook/opened_library.h"
 #include "companion/workbook/xlsx_calls.h"
@@ -18,43 +19,33 @@ namespace {
 // The libraries are opened when the first workbook is read, not at every
 // start: each one loaded costs a run that reads no workbook its time. Their
 // sonames and packages are the build's (see CMakeLists.txt).
+constexpr const char* reading = "读工作簿要用它";
+constexpr const char* without_reading = "或把工作簿另存为 CSV 再导入";
 constexpr library_name libzip_library{JIANLI_LIBZIP_SONAME, JIANLI_LIBZIP_PACKAGE, JIANLI_LIBZIP_VERSION,
-                                      "读工作簿要用它；请安装 Debian 软件包 " JIANLI_LIBZIP_PACKAGE
-                                      "，或把工作簿另存为 CSV 再导入"};
-constexpr library_name expat_library{JIANLI_EXPAT_SONAME, JIANLI_EXPAT_PACKAGE, JIANLI_EXPAT_VERSION,
-                                     "读工作簿要用它；请安装 Debian 软件包 " JIANLI_EXPAT_PACKAGE
-                                     "，或把工作簿另存为 CSV 再导入"};
+                                      reading, without_reading};
+constexpr library_name expat_library{JIANLI_EXPAT_SONAME, JIANLI_EXPAT_PACKAGE, JIANLI_EXPAT_VERSION, reading,
+                                     without_reading};
 
 struct reader_calls {
     JIANLI_LIBZIP_CALLS(JIANLI_CALL_MEMBER)
     JIANLI_EXPAT_CALLS(JIANLI_CALL_MEMBER)
-    std::string problem;  // why they could not be loaded; empty once they are
+    std::string problem;
+
+    static void open(library_loader& loader, reader_calls& calls) {
+        loader.open(libzip_library);
+        JIANLI_LIBZIP_CALLS(JIANLI_TAKE_CALL)
+        loader.open(expat_library);
+        JIANLI_EXPAT_CALLS(JIANLI_TAKE_CALL)
+    }
 };
 
-reader_calls load_reader_calls() {
-    reader_calls calls;
-    library_loader loader;
-    loader.open(libzip_library);
-    JIANLI_LIBZIP_CALLS(JIANLI_TAKE_CALL)
-    loader.open(expat_library);
-    JIANLI_EXPAT_CALLS(JIANLI_TAKE_CALL)
-    calls.problem = loader.problem();
-    return calls;
-}
-
-// Loaded once, on the first workbook, and kept to the end of the run.
-const reader_calls& lib() {
-    static const reader_calls calls = load_reader_calls();
-    return calls;
-}
+const reader_calls& lib() { return opened_calls<reader_calls>(); }
 
 // A resume sheet and its parts are some kilobytes (a sheet of 200 full
-// resumes, 150 KB); no part of a workbook worth reading comes near this
-// once inflated. It bounds what expat can be made to hold for a part: the
-// attributes of one element, or many element names, cost it up to 17 times
-// their bytes (35 MB here at the most).
-constexpr std::uint64_t max_part_bytes = 2U << 20U;
-constexpr const char* max_part_text = "2 MB";
+// resumes, 150 KB); no part of a workbook worth reading comes near
+// part_byte_limit (limits.h) once inflated. It bounds what expat can be made
+// to hold for a part: the attributes of one element, or many element names,
+// cost it up to 17 times their bytes (35 MB here at the most).
 // A workbook's parts nest some ten elements deep, and an element has a
 // dozen attributes; expat keeps about 140 bytes for each open element.
 constexpr int max_depth = 64;
@@ -62,10 +53,8 @@ constexpr std::size_t max_attributes = 256;
 // The parts of a workbook are some dozens. libzip keeps some 300 bytes for
 // each entry of the directory while the zip is open: what it reads to open
 // the zip, the directory and each entry's local header, at least 78 bytes
-// an entry, is bounded. A zip of 65,535 entries with names of 20 letters
-// needs 7.6 MB.
-constexpr std::uint64_t max_directory_bytes = 8U << 20U;
-constexpr const char* max_directory_text = "8 MB";
+// an entry, is bounded by zip_directory_byte_limit (limits.h). A zip of
+// 65,535 entries with names of 20 letters needs 7.6 MB.
 
 constexpr char namespace_separator = '|';
 
@@ -180,8 +169,9 @@ std::unique_ptr<XML_ParserStruct, parser_freer> new_parser(parse_state& state) {
 }
 
 refusal too_large(const container_words& words, const std::string& part) {
-    return {0, std::string(words.noun) + "里的 " + part + " 解压后超过 " + max_part_text + "，不像" +
-                   words.unlike + "（可能是 zip 炸弹），没有读取"};
+    return {0, std::string(words.noun) + "里的 " + part +
+                   with_facts(" 解压后超过 {part_mb} MB，不像" + std::string(words.unlike) +
+                              "（可能是 zip 炸弹），没有读取")};
 }
 
 refusal unreadable(const container_words& words, const std::string& part) {
@@ -191,6 +181,13 @@ refusal unreadable(const container_words& words, const std::string& part) {
 
 refusal wrong_size(const container_words& words, const std::string& part) {
     return {0, std::string(words.noun) + "已损坏：" + part + " 解压后的大小与 zip 目录里记的不符"};
+}
+
+// Two parts of one name, alike in the way said ("只差大小写").
+refusal same_names(const container_words& words, const char* one, const char* other, std::string_view alike) {
+    return {0, std::string(words.noun) + "的 zip 里有两个同名的部分“" + std::string(one) + "”和“" +
+                   std::string(other) + "”（" + std::string(alike) + "也算同名）：不知道" + words.program +
+                   "读的是哪一个"};
 }
 
 refusal damaged(const container_words& words) {
@@ -364,7 +361,7 @@ bool workbook_libraries_loaded() {
 }
 
 std::optional<refusal> parse_xml_bytes(std::string_view xml, const std::string& name, xml_handler& handler) {
-    if (xml.size() > max_part_bytes)
+    if (xml.size() > part_byte_limit)
         return too_large(document_words, name);
     parse_state state{nullptr, handler, name, document_words};
     auto parser = new_parser(state);
@@ -427,16 +424,17 @@ std::optional<refusal> zip_container::open_bytes(std::string_view bytes) {
 // twice as it is; the zip is opened again without it, to say which.)
 std::optional<refusal> zip_container::opened() {
     int code = ZIP_ER_OK;
-    bytes_.budget = max_directory_bytes;
+    bytes_.budget = zip_directory_byte_limit;
     zip_t* zip = open_zip(bytes_, ZIP_CHECKCONS, code);
     if (!zip && code == ZIP_ER_EXISTS) {
-        bytes_.budget = max_directory_bytes;
+        bytes_.budget = zip_directory_byte_limit;
         zip = open_zip(bytes_, 0, code);
     }
     bytes_.budget = UINT64_MAX;
     if (!zip && bytes_.over_budget)
-        return refusal{0, std::string(words_.noun) + "的 zip 目录超过 " + max_directory_text +
-                              "（文件太多）：不像" + words_.unlike};
+        return refusal{0, std::string(words_.noun) +
+                              with_facts("的 zip 目录超过 {zip_directory_mb} MB（文件太多）：不像") +
+                              words_.unlike};
     if (!zip)
         return damaged(words_);
     zip_.reset(zip);
@@ -450,11 +448,26 @@ std::optional<refusal> zip_container::opened() {
     std::stable_sort(names_.begin(), names_.end(), name_before);
     auto same = [](const auto& one, const auto& next) { return compare_names(one.first, next.first) == 0; };
     auto twice = std::adjacent_find(names_.begin(), names_.end(), same);
-    if (twice == names_.end())
-        return std::nullopt;
-    return refusal{0, std::string(words_.noun) + "的 zip 里有两个同名的部分“" + std::string(twice[0].first) +
-                          "”和“" + std::string(twice[1].first) + "”（只差大小写也算同名）：不知道" +
-                          words_.program + "读的是哪一个"};
+    if (twice != names_.end())
+        return same_names(words_, twice[0].first, twice[1].first, "只差大小写");
+    return backslash_twin();
+}
+
+// A name written with backslashes beside the same name with slashes
+// (xl\worksheets\sheet1.xml and xl/worksheets/sheet1.xml): which of them a
+// spreadsheet would read is not known, and LibreOffice refuses the zip.
+std::optional<refusal> zip_container::backslash_twin() const {
+    for (const auto& [name, index] : names_) {
+        std::string slashed = name;
+        std::replace(slashed.begin(), slashed.end(), '\\', '/');
+        if (slashed == name)
+            continue;
+        if (std::optional<std::uint64_t> twin = index_of(slashed))
+            return same_names(words_,
+                              lib().zip_get_name(static_cast<zip_t*>(zip_.get()), *twin, ZIP_FL_ENC_RAW),
+                              name, "用 \\ 还是 / 分隔");
+    }
+    return std::nullopt;
 }
 
 std::optional<std::uint64_t> zip_container::index_of(const std::string& part) const {
@@ -473,7 +486,7 @@ std::optional<refusal> zip_container::verified(std::uint64_t index, const std::s
     zip_stat_t stat{};
     if (lib().zip_stat_index(static_cast<zip_t*>(zip_.get()), index, 0, &stat) != 0)
         return unreadable(words_, part);
-    if ((stat.valid & ZIP_STAT_SIZE) && stat.size > max_part_bytes)
+    if ((stat.valid & ZIP_STAT_SIZE) && stat.size > part_byte_limit)
         return too_large(words_, part);
     bool known_method = (stat.valid & ZIP_STAT_COMP_METHOD) &&
                         (stat.comp_method == ZIP_CM_STORE || stat.comp_method == ZIP_CM_DEFLATE);
@@ -493,7 +506,7 @@ std::optional<refusal> zip_container::verified(std::uint64_t index, const std::s
         if (got < 0)
             return unreadable(words_, part);
         inflated += static_cast<std::uint64_t>(got);
-        if (inflated > max_part_bytes)
+        if (inflated > part_byte_limit)
             return too_large(words_, part);
     }
     if ((stat.valid & ZIP_STAT_SIZE) && inflated != stat.size)

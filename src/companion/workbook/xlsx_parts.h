@@ -114,6 +114,7 @@ public:
 private:
     std::optional<refusal> opened();
     std::optional<std::uint64_t> index_of(const std::string& part) const;
+    std::optional<refusal> backslash_twin() const;
     std::optional<refusal> verified(std::uint64_t index, const std::string& part) const;
 
     struct closer {

@@ -50,7 +50,7 @@ read_end ended(const zip_container& zip, const std::optional<refusal>& why, cons
     if (told_already(*why))
         return read_end::refused;
     if (zip.failed_read() != 0) {
-        say(name + ": 读取失败：" + std::strerror(zip.failed_read()) + "；什么都没有写入");
+        say(name + ": 读取失败：" + system_reason(zip.failed_read()) + "；什么都没有写入");
         return read_end::failed;
     }
     return refused(sink, *why);

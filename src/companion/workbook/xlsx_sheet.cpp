@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "companion/limits.h"
 #include "companion/messages.h"
 #include "companion/text/whole_number.h"
 #include "companion/workbook/xlsx_values.h"
@@ -11,7 +12,7 @@ namespace jd {
 namespace {
 
 constexpr std::size_t max_shared_strings = 200000;  // a full register has 3,400 cells
-constexpr int max_column = 16384;                   // XFD
+constexpr std::size_t max_row = 1048576;            // a sheet's last row
 
 // What a message quotes of a value that may be of any length.
 std::string cut_short(std::string_view value) {
@@ -244,6 +245,9 @@ private:
             return refuse({previous + 1, "第 " + std::to_string(previous + 1) + " 行的行号“" +
                                              cut_short(number) + "”不是有效的行号：工作表已损坏"});
         row_ = given.value_or(previous + 1);
+        if (row_ > max_row)
+            return refuse({previous + 1, "第 " + std::to_string(row_) + " 行超出了工作表的最后一行 " +
+                                             std::to_string(max_row) + "：工作表已损坏"});
         if (row_ <= previous)
             return refuse({previous, "第 " + std::to_string(row_) + " 行排在第 " + std::to_string(previous) +
                                          " 行之后：工作表的行不按顺序"});
@@ -258,7 +262,7 @@ private:
     void begin_cell(const char** attributes) {
         std::string_view reference = attribute(attributes, "r");
         int column = reference.empty() ? column_ + 1 : column_of_reference(reference);
-        if (column <= column_ || column > max_column)
+        if (column <= column_ || column > last_column)
             return refuse({row_, "第 " + std::to_string(row_) + " 行的单元格" +
                                      (reference.empty() ? "" : "“" + std::string(reference) + "”") +
                                      "不按列的顺序，或超出了 XFD 列"});

@@ -1,5 +1,7 @@
 #include "companion/workbook/xlsx_values.h"
 
+#include "companion/limits.h"
+#include "companion/text/utf8_text.h"
 #include "companion/text/whole_number.h"
 
 #include <algorithm>
@@ -10,31 +12,11 @@
 namespace jd {
 namespace {
 
-constexpr int max_column = 16384;  // XFD
-
 // The code unit of an escape _xHHHH_ at the start of text.
 std::optional<std::uint32_t> escape_at(std::string_view text) {
     if (text.size() < 7 || text[0] != '_' || text[1] != 'x' || text[6] != '_')
         return std::nullopt;
     return whole_number<std::uint32_t>(text.substr(2, 4), 16);
-}
-
-void append_utf8(std::string& out, std::uint32_t cp) {
-    if (cp < 0x80) {
-        out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-        out += static_cast<char>(0xc0 | (cp >> 6));
-        out += static_cast<char>(0x80 | (cp & 0x3f));
-    } else if (cp < 0x10000) {
-        out += static_cast<char>(0xe0 | (cp >> 12));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3f));
-        out += static_cast<char>(0x80 | (cp & 0x3f));
-    } else {
-        out += static_cast<char>(0xf0 | (cp >> 18));
-        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3f));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3f));
-        out += static_cast<char>(0x80 | (cp & 0x3f));
-    }
 }
 
 bool is_high_surrogate(std::uint32_t unit) { return unit >= 0xd800 && unit <= 0xdbff; }
@@ -60,7 +42,8 @@ std::string unescaped_text(std::string_view stored) {
                 i += 7;
             }
         }
-        append_utf8(out, is_high_surrogate(cp) || is_low_surrogate(cp) ? 0xfffd : cp);
+        append_code_point(
+            out, static_cast<std::int32_t>(is_high_surrogate(cp) || is_low_surrogate(cp) ? 0xfffd : cp));
     }
     return out;
 }
@@ -106,7 +89,7 @@ int column_of_reference(std::string_view reference) {
     std::size_t i = 0;
     for (; i < reference.size() && reference[i] >= 'A' && reference[i] <= 'Z'; ++i) {
         column = column * 26 + (reference[i] - 'A' + 1);
-        if (column > max_column)
+        if (column > last_column)
             return 0;
     }
     return i > 0 && i <= 3 ? column : 0;

@@ -9,11 +9,11 @@
 #include <cstdint>
 #include <string_view>
 
-#include "companion/commands/export.h"
 #include "companion/data_table.h"
 #include "companion/formats.h"
 #include "companion/messages.h"
 #include "companion/stale_temporaries.h"
+#include "companion/text/unicode_text.h"
 #include "companion/text/utf8_text.h"
 #include "companion/workbook/opened_library.h"
 #include "companion/workbook/xlsx_values.h"
@@ -25,9 +25,8 @@ namespace {
 // libxlsxwriter is loaded when a workbook is written, not at every start:
 // it pulls in libcrypto, whose loading alone costs more than a whole check.
 // Its soname and package are the build's (see CMakeLists.txt).
-constexpr library_name xlsxwriter_library{
-    JIANLI_XLSXWRITER_SONAME, JIANLI_XLSXWRITER_PACKAGE, JIANLI_XLSXWRITER_VERSION,
-    "写工作簿要用它；请安装 Debian 软件包 " JIANLI_XLSXWRITER_PACKAGE "，或改用 --format csv"};
+constexpr library_name xlsxwriter_library{JIANLI_XLSXWRITER_SONAME, JIANLI_XLSXWRITER_PACKAGE,
+                                          JIANLI_XLSXWRITER_VERSION, "写工作簿要用它", "或改用 --format csv"};
 
 // The library's functions that the workbook needs.
 #define JIANLI_XLSXWRITER_CALLS(X) \
@@ -49,26 +48,18 @@ constexpr library_name xlsxwriter_library{
 
 struct xlsxwriter_calls {
     JIANLI_XLSXWRITER_CALLS(JIANLI_CALL_MEMBER)
-    std::string problem;  // why they could not be loaded; empty once they are
+    std::string problem;
+
+    static void open(library_loader& loader, xlsxwriter_calls& calls) {
+        loader.open(xlsxwriter_library);
+        JIANLI_XLSXWRITER_CALLS(JIANLI_TAKE_CALL)
+    }
 };
 
-xlsxwriter_calls load_xlsxwriter() {
-    xlsxwriter_calls calls;
-    library_loader loader;
-    loader.open(xlsxwriter_library);
-    JIANLI_XLSXWRITER_CALLS(JIANLI_TAKE_CALL)
-    calls.problem = loader.problem();
-    return calls;
-}
+const xlsxwriter_calls& xlsxwriter() { return opened_calls<xlsxwriter_calls>(); }
 
-// Loaded once, on the first workbook, and kept to the end of the run.
-const xlsxwriter_calls& xlsxwriter() {
-    static const xlsxwriter_calls lib = load_xlsxwriter();
-    return lib;
-}
-
-constexpr auto sheet_columns = static_cast<lxw_col_t>(column_count);
-constexpr double padding = 2;         // columns beside the widest content
+constexpr auto most_columns = static_cast<lxw_col_t>(column_count + 1);  // 数据文件 first, of several
+constexpr double padding = 2;                                            // columns beside the widest content
 constexpr std::uint8_t a4_paper = 9;  // the workbook format's number for A4
 
 // libxlsxwriter writes a workbook to a named file only: for a pipe, a file
@@ -124,8 +115,10 @@ private:
 
 class sheet_writer {
 public:
-    sheet_writer(const xlsxwriter_calls& lib, lxw_workbook* book)
+    sheet_writer(const xlsxwriter_calls& lib, lxw_workbook* book, bool several)
         : lib_(lib),
+          first_(several ? 1 : 0),
+          columns_(static_cast<lxw_col_t>(column_count + first_)),
           sheet_(lib.workbook_add_worksheet(book, "简历")),
           bold_(lib.workbook_add_format(book)),
           text_(lib.workbook_add_format(book)) {
@@ -133,19 +126,32 @@ public:
         lib_.format_set_num_format(text_, "@");
     }
 
-    void header() {
-        for (lxw_col_t c = 0; c < sheet_columns; ++c)
-            write_text(0, c, resume_columns[c].label, bold_);
+    // The line above the header of a masked workbook; import takes the
+    // header from under it.
+    void notice(const std::string& text) {
+        check(lib_.worksheet_write_string(sheet_, row_, 0, escaped_text(text).c_str(), bold_));
+        header_row_ = ++row_;
     }
 
-    void resume(int slot_index, const struct person& record) {
+    void header() {
+        if (first_ > 0)
+            write_text(row_, 0, file_column.label, bold_);
+        for (std::size_t c = 0; c < column_count; ++c)
+            write_text(row_, column_at(c), resume_columns[c].label, bold_);
+    }
+
+    void resume(const register_file* file, int slot_index, const struct person& record, const masking& mask) {
         ++row_;
-        write_number(slot_column, slot_index + 1);
-        write_number(id_column, record.id);
+        if (file)
+            write_text(row_, 0, as_utf8(file->name), text_);
+        write_number(column_at(slot_column), slot_index + 1);
+        write_number(column_at(id_column), record.id);
+        std::string hidden;
         for (std::size_t f = 0; f < text_fields.size(); ++f) {
-            std::string text = unicode_text(slot_index, record, text_fields[f]);
+            std::string text = mask.hides(f) ? std::string(mask.text(record, f, hidden))
+                                             : unicode_text(slot_index, record, text_fields[f]);
             if (!text.empty())
-                write_text(row_, text_column(f), text, text_);
+                write_text(row_, column_at(first_text_column + f), text, text_);
         }
     }
 
@@ -153,22 +159,22 @@ public:
     // the header frozen and filtered. Printed on A4 turned sideways, all
     // columns on one page wide and the header atop every page.
     bool finish() {
-        for (lxw_col_t c = 0; c < sheet_columns; ++c)
-            check(lib_.worksheet_set_column(sheet_, c, c, widths_[c] + padding,
-                                            c >= first_text_column ? text_ : nullptr));
-        lib_.worksheet_freeze_panes(sheet_, 1, 0);
-        check(lib_.worksheet_autofilter(sheet_, 0, 0, row_, sheet_columns - 1));
+        for (lxw_col_t c = 0; c < columns_; ++c)
+            check(
+                lib_.worksheet_set_column(sheet_, c, c, widths_[c] + padding,
+                                          c < first_ || c >= column_at(first_text_column) ? text_ : nullptr));
+        lib_.worksheet_freeze_panes(sheet_, header_row_ + 1, 0);
+        check(lib_.worksheet_autofilter(sheet_, header_row_, 0, row_, columns_ - 1));
         lib_.worksheet_set_landscape(sheet_);
         lib_.worksheet_set_paper(sheet_, a4_paper);
         lib_.worksheet_fit_to_pages(sheet_, 1, 0);  // 0: as many pages down as the rows take
-        check(lib_.worksheet_repeat_rows(sheet_, 0, 0));
+        check(lib_.worksheet_repeat_rows(sheet_, header_row_, header_row_));
         return ok_;
     }
 
 private:
-    static lxw_col_t text_column(std::size_t field) {
-        return static_cast<lxw_col_t>(first_text_column + field);
-    }
+    // The sheet's column of a resume column: after 数据文件, when it is there.
+    lxw_col_t column_at(std::size_t column) const { return static_cast<lxw_col_t>(column + first_); }
 
     void check(lxw_error error) { ok_ = ok_ && error == LXW_NO_ERROR; }
 
@@ -187,23 +193,30 @@ private:
     }
 
     const xlsxwriter_calls& lib_;
+    std::size_t first_;  // the column of the slot: 1 after 数据文件, else 0
+    lxw_col_t columns_;
     lxw_worksheet* sheet_;
     lxw_format* bold_;
     lxw_format* text_;
     lxw_row_t row_ = 0;
-    std::array<double, sheet_columns> widths_{};
+    lxw_row_t header_row_ = 0;
+    std::array<double, most_columns> widths_{};
     bool ok_ = true;
 };
 
-bool write_workbook(const xlsxwriter_calls& lib, const table& slots, const std::string& path) {
+bool write_workbook(const xlsxwriter_calls& lib, const export_source& source, const std::string& path) {
     lxw_workbook* book = lib.workbook_new(path.c_str());
     if (!book)
         return false;
-    sheet_writer sheet(lib, book);
+    const registers& from = source.from;
+    sheet_writer sheet(lib, book, from.several);
+    if (source.mask.on())
+        sheet.notice(source.mask.notice());
     sheet.header();
-    for (int k = 0; k < slot_count; ++k)
-        if (!is_empty(slots[k]))
-            sheet.resume(k, slots[k]);
+    for (const register_file& file : from.files)
+        for (int k = 0; k < slot_count; ++k)
+            if (!is_empty(file.data.slots[k]))
+                sheet.resume(from.several ? &file : nullptr, k, file.data.slots[k], source.mask);
     bool written = sheet.finish();
     return lib.workbook_close(book) == LXW_NO_ERROR && written;
 }
@@ -218,9 +231,13 @@ bool xlsx_writer_ready() {
 }
 
 std::optional<std::string> xlsx_workbook(const table& slots) {
+    return xlsx_workbook({one_register(slots), masking()});
+}
+
+std::optional<std::string> xlsx_workbook(const export_source& source) {
     scratch_file scratch;
     std::optional<std::string> bytes;
-    if (!scratch.path().empty() && write_workbook(xlsxwriter(), slots, scratch.path()))
+    if (!scratch.path().empty() && write_workbook(xlsxwriter(), source, scratch.path()))
         bytes = scratch.taken();
     if (!bytes)
         say(scratch.error() ? "无法在临时目录里创建文件写出工作簿（" + system_reason(scratch.error()) +
@@ -229,9 +246,9 @@ std::optional<std::string> xlsx_workbook(const table& slots) {
     return bytes;
 }
 
-bool write_xlsx_file(const table& slots, const char* path) {
+bool write_xlsx_file(const export_source& source, const char* path) {
     errno = 0;
-    if (write_workbook(xlsxwriter(), slots, path))
+    if (write_workbook(xlsxwriter(), source, path))
         return true;
     if (errno == 0)
         errno = EIO;  // the library's own failure, which it gives no reason for

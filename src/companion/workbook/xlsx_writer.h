@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "companion/commands/export.h"
 #include "companion/data_table.h"
 
 namespace jd {
@@ -16,10 +17,12 @@ bool xlsx_writer_ready();
 // The workbook's bytes, with a warning on standard error for each text that
 // is not whole UTF-8; nothing, with the reason said, when it cannot be made.
 // It is written to a temporary file in $TMPDIR (or /tmp), removed at once.
-std::optional<std::string> xlsx_workbook(const table& slots);
+// A masked workbook says so in a line above the header.
+std::optional<std::string> xlsx_workbook(const export_source& source);
+std::optional<std::string> xlsx_workbook(const table& slots);  // of one register, unmasked
 
 // The workbook written into the named file; false, with errno set, when it
 // could not be.
-bool write_xlsx_file(const table& slots, const char* path);
+bool write_xlsx_file(const export_source& source, const char* path);
 
 }  // namespace jd

@@ -1,4 +1,4 @@
-#include "companion/text/counted_as.h"
+#include "companion/text/statistic.h"
 
 #include "companion/text/blanks.h"
 #include "companion/text/utf8_text.h"

@@ -6,14 +6,14 @@
 #include <string_view>
 
 #include "companion/text/blanks.h"
-#include "companion/text/counted_as.h"
+#include "companion/text/statistic.h"
 #include "companion/text/utf8_text.h"
 
 namespace {
 
 const std::string ideographic_space = "\xe3\x80\x80";
 
-TEST(counted_as_test, blanks_are_space_tab_and_the_ideographic_space_at_either_end) {
+TEST(statistic_test, blanks_are_space_tab_and_the_ideographic_space_at_either_end) {
     struct blanks_case {
         std::string text;
         std::size_t before;
@@ -42,7 +42,7 @@ TEST(counted_as_test, blanks_are_space_tab_and_the_ideographic_space_at_either_e
     EXPECT_EQ(jd::blank_name(" \t"), "空白");
 }
 
-TEST(counted_as_test, marks_take_the_columns_of_the_blanks_they_stand_for) {
+TEST(statistic_test, marks_take_the_columns_of_the_blanks_they_stand_for) {
     const std::pair<std::string, std::string> cases[] = {
         {" 硕士", "␣硕士"},
         {"硕 士 ", "硕 士␣"},
@@ -63,7 +63,7 @@ TEST(counted_as_test, marks_take_the_columns_of_the_blanks_they_stand_for) {
     }
 }
 
-TEST(counted_as_test, a_text_is_counted_byte_for_byte_or_said_why_not) {
+TEST(statistic_test, a_text_is_counted_byte_for_byte_or_said_why_not) {
     const jd::statistic levels(education_levels);
     const jd::statistic posts(job_intentions);
     struct count_case {
@@ -111,6 +111,23 @@ TEST(counted_as_test, a_text_is_counted_byte_for_byte_or_said_why_not) {
     EXPECT_TRUE(jd::fits(posts.field(), "SRE工程师"));
     EXPECT_EQ(jd::why_never(posts.field(), "网络安全工程师"),
               "网络安全工程师有 21 字节，求职意向只放得下 19 字节");
+}
+
+// A name whose cut falls inside a four-byte character, three of its bytes
+// kept: the field's 19 bytes, or those less the three, are what it keeps;
+// a whole character less is not.
+TEST(statistic_test, a_name_cut_inside_a_four_byte_character_is_told) {
+    const std::string name = "ABCD后端工程\xf0\x9f\x98\x80师";  // U+1F600 at bytes 16-19
+    const category_list<1> emoji_posts{job_intentions.field, {name}};
+    const jd::statistic posts(emoji_posts);
+    ASSERT_FALSE(jd::fits(posts.field(), name));
+    const std::pair<std::string, jd::counting::kind> cases[] = {
+        {name.substr(0, 19), jd::counting::cut},
+        {name.substr(0, 16), jd::counting::cut},
+        {name.substr(0, 13), jd::counting::other},
+    };
+    for (const auto& [text, what] : cases)
+        EXPECT_EQ(posts.count(text).what, what) << testing::PrintToString(text);
 }
 
 }  // namespace

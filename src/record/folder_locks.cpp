@@ -1,0 +1,223 @@
+#include "record/folder_locks.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/time.h>
+#include <unistd.h>
+#include <cerrno>
+#include <climits>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string_view>
+
+#include "record/file_system.h"
+#include "record/safe_save.h"
+#include "record/shown_text.h"
+
+namespace {
+
+// A folder the run has met: locked (fd open), or said to be unlocked (-1).
+struct met_folder {
+    dev_t device;
+    ino_t inode;
+    int fd;
+};
+met_folder met[most_locked_folders];
+int met_count = 0;
+bool started = false;
+
+// A message to standard error, put together in a fixed buffer: the
+// register allocates nothing.
+class message {
+public:
+    message& operator<<(std::string_view text) {
+        std::size_t room = sizeof text_ - 1 - size_;
+        std::size_t n = text.size() < room ? text.size() : room;
+        std::memcpy(text_ + size_, text.data(), n);
+        size_ += n;
+        return *this;
+    }
+    message& operator<<(long number) {
+        char digits[24];
+        std::size_t at = sizeof digits;
+        unsigned long rest = number < 0 ? 0 : static_cast<unsigned long>(number);
+        do {
+            digits[--at] = static_cast<char>('0' + rest % 10);
+            rest /= 10;
+        } while (rest > 0);
+        return *this << std::string_view(digits + at, sizeof digits - at);
+    }
+    // A folder's name, its control bytes shown as '?', as the companion
+    // says it: "当前目录", or "目录 NAME " with a space after the name.
+    message& folder(const char* name) {
+        if (std::strcmp(name, ".") == 0)
+            return *this << "当前目录";
+        *this << "目录 ";
+        std::size_t length = std::strlen(name);
+        std::size_t room = sizeof text_ - 1 - size_;
+        std::size_t n = length < room ? length : room;
+        copy_shown(std::string_view(name, n), text_ + size_);
+        size_ += n;
+        return *this << " ";
+    }
+    void say() {
+        *this << "\n";
+        for (std::size_t at = 0; at < size_;) {
+            ssize_t n = ::write(STDERR_FILENO, text_ + at, size_ - at);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0)
+                return;
+            at += static_cast<std::size_t>(n);
+        }
+    }
+
+private:
+    char text_[PATH_MAX + 512] = {};
+    std::size_t size_ = 0;
+};
+
+constexpr std::string_view may_be_lost =
+    "，jianli-data import 写入这个目录的简历可能被 jianli 的下一次保存盖掉";
+
+std::string_view why_no_lock(int error) {
+    switch (error) {
+    case EACCES: return "没有读取它的权限";
+    case EBADF:
+    case EINVAL:
+    case ENOLCK:
+    case EOPNOTSUPP: return "它所在的文件系统不能加锁";
+    default: return "";
+    }
+}
+
+void say_unlocked(const char* folder, int error) {
+    message said;
+    said << "jianli: 无法锁定";
+    said.folder(folder) << "（";
+    std::string_view why = why_no_lock(error);
+    if (why.empty())
+        said << "错误 " << long{error};
+    else
+        said << why;
+    (said << "），所以不加锁运行" << may_be_lost).say();
+}
+
+// The process that holds the exclusive flock of the folder, as /proc/locks
+// tells it: "1: FLOCK  ADVISORY  WRITE 4242 08:01:1234 0 EOF"; 0 when none
+// is told.
+long writer_of(const struct stat& folder) {
+    static char locks[65536];
+    int fd = ::open("/proc/locks", O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return 0;
+    ssize_t n = ::read(fd, locks, sizeof locks - 1);
+    ::close(fd);
+    if (n <= 0)
+        return 0;
+    locks[n] = '\0';
+    for (char* line = locks; line && *line;) {
+        char* end = std::strchr(line, '\n');
+        if (end)
+            *end = '\0';
+        char kind[16];
+        char access[16];
+        long pid = 0;
+        unsigned major_number = 0;
+        unsigned minor_number = 0;
+        unsigned long inode = 0;
+        if (std::sscanf(line, "%*s %15s %*s %15s %ld %x:%x:%lu", kind, access, &pid, &major_number,
+                        &minor_number, &inode) == 6 &&
+            std::strcmp(kind, "FLOCK") == 0 && std::strcmp(access, "WRITE") == 0 &&
+            major_number == major(folder.st_dev) && minor_number == minor(folder.st_dev) &&
+            inode == folder.st_ino)
+            return pid;
+        line = end ? end + 1 : nullptr;
+    }
+    return 0;
+}
+
+void say_waiting(const char* folder, const struct stat& st) {
+    message said;
+    said << "jianli: jianli-data import 正在写入";
+    said.folder(folder);
+    if (long pid = writer_of(st))
+        said << "（进程 " << pid << "）";
+    (said << "，等它写完……").say();
+}
+
+void wake_up(int /*signal*/) {}
+
+// A shared lock, waited for as long as an exclusive holder keeps it; after
+// the first second the wait is said, once. A timer interrupts the wait every
+// second, so that even a tick that comes before the wait begins is followed
+// by another.
+bool wait_for_shared_lock(int fd, const char* folder, const struct stat& st) {
+    if (fs.flock(fd, LOCK_SH | LOCK_NB) == 0)
+        return true;
+    if (errno != EWOULDBLOCK)
+        return false;
+    struct sigaction quiet {};
+    struct sigaction before {};
+    quiet.sa_handler = wake_up;  // no SA_RESTART: the tick ends the flock with EINTR
+    sigaction(SIGALRM, &quiet, &before);
+    itimerval every_second{{1, 0}, {1, 0}};
+    itimerval off{};
+    setitimer(ITIMER_REAL, &every_second, nullptr);
+    bool said = false;
+    int result = 0;
+    while ((result = fs.flock(fd, LOCK_SH)) != 0 && errno == EINTR) {
+        if (!said)
+            say_waiting(folder, st);
+        said = true;
+    }
+    int error = errno;
+    setitimer(ITIMER_REAL, &off, nullptr);
+    sigaction(SIGALRM, &before, nullptr);
+    errno = error;
+    return result == 0;
+}
+
+void lock_folder(const char* folder) {
+    struct stat st {};
+    if (fs.stat(folder, &st) != 0)
+        return;  // nothing there yet to lock: nothing to lose in it either
+    for (int k = 0; k < met_count; ++k)
+        if (met[k].device == st.st_dev && met[k].inode == st.st_ino)
+            return;
+    if (met_count == most_locked_folders) {
+        message said;
+        said << "jianli: ";
+        said.folder(folder) << "没有锁定（jianli 最多锁定 " << long{most_locked_folders} << " 个目录）";
+        (said << may_be_lost).say();
+        return;
+    }
+    int fd = fs.open(folder, O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0);
+    if (fd >= 0 && !wait_for_shared_lock(fd, folder, st)) {
+        int error = errno;
+        fs.close(fd);
+        fd = -1;
+        errno = error;
+    }
+    if (fd < 0)
+        say_unlocked(folder, errno);
+    met[met_count++] = {st.st_dev, st.st_ino, fd};  // fd stays open: the lock lasts the run
+}
+
+}  // namespace
+
+void start_folder_locks() {
+    started = true;
+    lock_folder(".");
+    lock_data_file_folder();
+}
+
+void lock_data_file_folder() {
+    char folder[PATH_MAX];
+    if (started && folder_of_file(data_file_name, folder))
+        lock_folder(folder);
+}
