@@ -34,7 +34,8 @@ struct outcome {
 outcome import_csv(const std::string& text, const jd::table* base = nullptr, bool skip_unknown = false) {
     outcome out;
     jd::input_source in(text);
-    jd::import_checks checks({jd::check_settings::shape::table, "in.csv", base, false, false, false});
+    jd::import_checks checks(
+        {jd::check_settings::shape::table, "in.csv", base, false, false, false, false, false});
     jd::checking_sink sink(checks, [&](const jd::import_message& message) {
         out.messages += message.text + "\n";
         out.kinds.push_back(message.what);
@@ -81,7 +82,7 @@ TEST(import_checks_test, ids_the_target_holds_are_found_whatever_their_slots) {
     EXPECT_EQ(out.messages,
               "in.csv:3: 编号: 编号 30 已在目标文件的位置 101\n"
               "in.csv: 有 1 处编号或位置是目标文件里已有的；输入若是这个数据文件导出后改过的，"
-              "用 --replace：它把输入当作整个登记表\n"
+              "用 --replace：它把输入当作整个登记表，目标里的 4 份都换掉\n"
               "输入有 1 处问题，什么都没有写入\n");
     out = import_csv("编号\n11\n21\n", &base);
     EXPECT_TRUE(out.accepted) << out.messages;
@@ -107,7 +108,8 @@ TEST(import_checks_test, columns_are_taken_from_the_headers_places) {
 // Each call returns what it found about its row alone, and the checks give
 // the input up at the thousandth problem, however long it is.
 TEST(import_checks_test, each_call_returns_its_own_messages_up_to_the_problem_limit) {
-    jd::import_checks checks({jd::check_settings::shape::table, "in.csv", nullptr, false, false, false});
+    jd::import_checks checks(
+        {jd::check_settings::shape::table, "in.csv", nullptr, false, false, false, false, false});
     EXPECT_TRUE(checks.header(1, {}).empty());
     const jd::raw_cell id{jd::raw_cell::kind::text, "x", std::nullopt, false};
     const jd::raw_cell name{jd::raw_cell::kind::text, "甲", std::nullopt, false};

@@ -208,6 +208,13 @@ TEST(xlsx_reader_test, each_kind_of_cell_as_text) {
         "<xf numFmtId=\"166\"/><xf numFmtId=\"12\"/><xf numFmtId=\"170\"/></cellXfs>";
     const std::string date_note = "warning 备注: 单元格 C2 是电子表格的日期，按登记程序的写法读作 ";
     const std::string keep = "（要原样保留，在电子表格里把这一列设成文本格式）";
+    const std::string retype =
+        "（要原样保留，在设成文本格式的列里按登记程序的写法重新输入，如 1990.05.01；或用 yyyy.mm.dd "
+        "这样的日期格式）";
+    const std::string lost =
+        " 超出了电子表格的数字能存下的位数（约 15 "
+        "位），后面的数字已经丢了：把这一列设成文本格式，再重新输入（"
+        "身份证号之类的号码要当作文字输入）";
     const std::string formula_note =
         "warning 备注: 单元格 C2 "
         "是公式，读作它保存的结果（要原样保留公式本身，在电子表格里把这一列设成文本格式再输入）";
@@ -216,7 +223,26 @@ TEST(xlsx_reader_test, each_kind_of_cell_as_text) {
         {"><v>13800000000</v></c>", "13800000000", {}},
         {"><v>1.38E+10</v></c>", "13800000000", {}},
         {"><v>2.5</v></c>", "2.5", {}},
-        {" s=\"2\"><v>5</v></c>", "5", {}},  // a number under the text format
+        {" s=\"2\"><v>32994</v></c>",  // a number under the text format: a date typed before it
+         "32994",
+         {"warning 备注: 单元格 C2 是文本格式里的数字，按显示的读作 "
+          "32994（设成文本格式之前输入的日期显示成这样的序号："
+          "日期要按登记程序的写法重新输入，如 1990.05.01）"}},
+        {"><v>9007199254740991</v></c>", "9007199254740991", {}},  // below 2^53 every digit is the value's
+        {"><v>-9007199254740991</v></c>", "-9007199254740991", {}},
+        {"><v>4.20102199005011E+17</v></c>",
+         "",
+         {"problem 备注: 单元格 C2 的数字 4.20102199005011E+17" + lost}},
+        {"><v>9007199254740992</v></c>", "", {"problem 备注: 单元格 C2 的数字 9.00719925474099E+15" + lost}},
+        {"><v>1.23456789012346E+20</v></c>",
+         "",
+         {"problem 备注: 单元格 C2 的数字 1.23456789012346E+20" + lost}},
+        {" s=\"2\"><v>4.2E+17</v></c>", "", {"problem 备注: 单元格 C2 的数字 4.2E+17" + lost}},
+        {" s=\"4\"><v>4.2E+17</v></c>", "420000000000000000", {}},  // a format of its own shows the digits
+        {"><v>1E+300</v></c>", "", {"problem 备注: 单元格 C2 的数字 1E+300" + lost}},
+        {"><v>2.5E+16</v></c>", "", {"problem 备注: 单元格 C2 的数字 2.5E+16" + lost}},
+        {" t=\"b\"><f>TRUE()</f><v>1</v></c>", "TRUE", {}},  // TRUE as LibreOffice keeps it
+        {" t=\"b\"><f>1=1</f><v>1</v></c>", "TRUE", {formula_note}},
         {" s=\"4\"><v>138</v></c>", "00138", {}},
         {" s=\"6\"><v>0.3958333333333333</v></c>", "9:30", {}},
         {" s=\"99\"><v>5</v></c>", "5", {}},  // a style the workbook lacks: General
@@ -225,14 +251,16 @@ TEST(xlsx_reader_test, each_kind_of_cell_as_text) {
         {" t=\"str\"><f>A1&amp;B1</f><v>ab_x000D_</v></c>", "ab\r", {formula_note}},
         {"><f>1+1</f><v>2</v></c>", "2", {formula_note}},
         {" t=\"str\"><f>\"\"</f><v></v></c>", "", {}},
-        {" s=\"1\"><v>32874</v></c>", "1990.01.01", {date_note + "1990.01.01" + keep}},
-        {" s=\"3\"><v>32874.5</v></c>", "1990.01.01", {date_note + "1990.01.01" + keep}},
-        {" s=\"5\"><v>32874.5</v></c>", "1990.01.01 12:00", {date_note + "1990.01.01 12:00" + keep}},
-        {" s=\"1\"><f>A1</f><v>32874</v></c>", "1990.01.01", {formula_note, date_note + "1990.01.01" + keep}},
-        {" t=\"d\"><v>2020-02-03T00:00:00Z</v></c>", "2020.02.03", {date_note + "2020.02.03" + keep}},
+        {" s=\"1\"><v>32874</v></c>", "1990.01.01", {date_note + "1990.01.01" + retype}},
+        {" s=\"3\"><v>32874.5</v></c>", "1990.01.01", {date_note + "1990.01.01" + retype}},
+        {" s=\"5\"><v>32874.5</v></c>", "1990.01.01 12:00", {date_note + "1990.01.01 12:00" + retype}},
+        {" s=\"1\"><f>A1</f><v>32874</v></c>",
+         "1990.01.01",
+         {formula_note, date_note + "1990.01.01" + retype}},
+        {" t=\"d\"><v>2020-02-03T00:00:00Z</v></c>", "2020.02.03", {date_note + "2020.02.03" + retype}},
         {" t=\"d\"><v>2020-02-03T09:30:00</v></c>",
          "2020.02.03 09:30",
-         {date_note + "2020.02.03 09:30" + keep}},
+         {date_note + "2020.02.03 09:30" + retype}},
         {" t=\"d\"><v>03/02/2020</v></c>", "", {"problem 备注: 单元格 C2 的日期“03/02/2020”读不懂"}},
         {" s=\"7\"><v>0.25</v></c>",
          "0.25",
@@ -532,7 +560,7 @@ TEST(xlsx_reader_test, refuses_what_is_no_workbook) {
         {with_part(header, "xl/worksheets/sheet1.xml", "<worksheet><sheetData><row></worksheet>"),
          "0: 工作簿里的 xl/worksheets/sheet1.xml 不是有效的 XML（第 1 行第 30 列）"},
         {with_part(header, "xl/workbook.xml", "<workbook><sheets/></workbook>"), "0: 工作簿里没有工作表"},
-        {workbook("<row r=\"1\"/>"), "0: 第一张工作表“简历”是空的：第一行应当是列名"},
+        {workbook("<row r=\"1\"/>"), "0: 工作表“简历”是空的：第一行应当是列名"},
         {workbook(header + "<row r=\"1\"><c><v>1</v></c></row>"),
          "1: 第 1 行排在第 1 行之后：工作表的行不按顺序"},
         {workbook(header + "<row r=\"2\"><c r=\"B2\"><v>1</v></c><c r=\"A2\"><v>1</v></c></row>"),

@@ -55,6 +55,7 @@ struct file_format {
 // document is read by its text (documents/), one resume each.
 constexpr file_format file_formats[] = {
     {".csv", "csv", "csv", false, false, false, "CSV"},
+    {".tsv", "tsv", "", false, false, false, "制表符分隔的文本"},
     {".json", "json", "json", false, false, false, "JSON"},
     {".xlsx", "xlsx", "xlsx", false, false, false, "工作簿"},
     {".xlsm", "xlsx", "", false, false, false, "带宏的工作簿"},

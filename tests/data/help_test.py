@@ -25,7 +25,7 @@ class HelpTest(ProgramTest):
             with self.subTest(args=args):
                 self.assertIsNone(ENGLISH.search(self.help(*args)))
         self.assertIn("--format csv、json 或 xlsx", self.help("export"))
-        self.assertIn("--format csv、json、xlsx、docx、odt、pdf 或 txt", self.help("import"))
+        self.assertIn("--format csv、tsv、json、xlsx、docx、odt、pdf 或 txt", self.help("import"))
 
     def test_the_top_level_help_and_the_manual_name_every_subcommand(self):
         description = self.help().splitlines()[0]

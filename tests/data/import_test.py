@@ -26,7 +26,7 @@ class ImportTest(ProgramTest):
         """Runs import and expects it to succeed; the new data file."""
         status, out, err = self.data("import", *args, stdin=stdin)
         self.assertEqual((status, out), (0, b""), err)
-        self.assertRegex(err, r"^jianli-data: 已把 \d+ 份简历写入 \S+?(（放进空位，原有的 \d+ 份不变）|（原有 \d+ 份被换掉）"
+        self.assertRegex(err, r"^jianli-data: 已把(工作表“[^”]+”的)? \d+ 份简历写入 \S+?(（放进空位，原有的 \d+ 份不变）|（原有 \d+ 份被换掉）"
                               r"|（原来的文件被整个换掉）)?\n$")
         return self.read(args[args.index("--into") + 1] if "--into" in args else DATA_FILE)
 
@@ -107,7 +107,7 @@ class ReadingTest(ImportTest):
         for name in ("in", ".csv", "in.csv.bak"):
             with self.subTest(name):
                 self.write(text, name)
-                self.assertIn("看不出格式：用 --format 指明 csv、json、xlsx、docx、odt、pdf 或 txt",
+                self.assertIn("看不出格式：用 --format 指明 csv、tsv、json、xlsx、docx、odt、pdf 或 txt",
                               self.refused(name, status=2))
 
     def test_spreadsheets_of_other_formats_are_named_with_what_to_do(self):
@@ -145,7 +145,7 @@ class RefusalTest(ImportTest):
             ("id not an integer", csv_text([["1.5"]], ["编号"]), 'in.csv:2: 编号 "1.5": 不是整数'),
             ("id in full-width digits", csv_text([["２００２"]], ["编号"]), 'in.csv:2: 编号 "２００２": 是全角数字，要写成半角数字 2002'),
             ("id with a full-width sign", csv_text([["－７"]], ["编号"]), 'in.csv:2: 编号 "－７": 是全角数字，要写成半角数字 -7'),
-            ("id beyond 32 bits", csv_text([["2147483648"]], ["编号"]), 'in.csv:2: 编号 "2147483648": 超出 32 位'),
+            ("id beyond 32 bits", csv_text([["2147483648"]], ["编号"]), 'in.csv:2: 编号 "2147483648": 超出范围：编号最小 -2147483648，最大 2147483647'),
             ("id 0", csv_text([[" 0 "]], ["编号"]), 'in.csv:2: 编号 " 0 ": 不能为 0'),
             ("id twice", csv_text([["4"], ["4"]], ["编号"]), "in.csv:3: 编号: 编号 4 已在 in.csv:2 出现"),
             ("slot beyond 200", csv_text([["201", "1"]], ["位置", "编号"]), 'in.csv:2: 位置 "201": 超出 1-200'),
@@ -174,7 +174,7 @@ class RefusalTest(ImportTest):
             ([{"name": "x"}], "in.json[0]: 缺少 id"),
             ([{"id": 1}, {"id": "2"}], 'in.json[1]: id "2": 不是整数'),
             ([{"id": 1.0}], "in.json[0]: id: 不是整数"),
-            ([{"id": -2147483649}], "in.json[0]: id -2147483649: 超出 32 位"),
+            ([{"id": -2147483649}], "in.json[0]: id -2147483649: 超出范围：编号最小 -2147483648"),
             ([{"id": 1, "slot": 0}], "in.json[0]: slot 0: 超出 1-200"),
             ([{"id": 1, "age": 3}], "in.json[0]: 未知的键“age”"),
             ([{"id": 1, "name": 5}], "in.json[0]: name: 不是字符串"),
@@ -227,12 +227,28 @@ class SpreadsheetHabitTest(ImportTest):
     def test_without_an_id_cell_in_the_first_ten_rows_the_first_is_the_header_and_said_so(self):
         self.write(("说明\r\n" * 10 + "编号\r\n7\r\n").encode(), "in.csv")
         self.assertEqual(self.refused("in.csv").splitlines(), [
+            "jianli-data: in.csv: 前 10 行里用逗号、分号或制表符分开，都没有一格是“编号”：按逗号读",
             "jianli-data: in.csv:1: 未知的列名“说明”（列名见 jianli-data export 的表头；不要的列可用 --skip-unknown 略去）",
             "jianli-data: in.csv:1: 缺少“编号”列：前 10 行里没有一格是“编号”，所以第 1 行被当作表头",
             "jianli-data: 输入有 2 处问题，什么都没有写入"])
         self.write("姓名\r\n张三\r\n".encode(), "short.csv")
         self.assertIn("short.csv:1: 缺少“编号”列：前 10 行里没有一格是“编号”，所以第 1 行被当作表头",
                       self.refused("short.csv"))
+
+    def test_semicolon_and_tab_separated_files_as_libreoffice_and_excel_write_them(self):
+        rows = [["1", "张三", "a,b"], ["2", "李四", "x;y"]]
+        for name, delimiter, args in (("semi.csv", ";", ()), ("tab.csv", "\t", ()), ("in.tsv", "\t", ()),
+                                      ("given.csv", ";", ("--separator", ";"))):
+            with self.subTest(name):
+                out = io.StringIO()
+                csv.writer(out, delimiter=delimiter).writerows([["编号", "姓名", "备注"]] + rows)
+                self.write(out.getvalue().encode(), name)
+                data = self.imported("--replace", *args, name)
+                self.assertEqual(data[:600], record(1, name="张三", remark="a,b") + record(2, name="李四", remark="x;y"))
+        self.write("编号;姓名\r\n1;x\r\n".encode(), "semi.csv")
+        self.assertIn("--separator 只用于 CSV：tsv 总是用制表符", self.refused("--separator", ";", "in.tsv", status=2))
+        self.assertEqual(self.imported("--replace", "--format", "tsv", "tab.csv")[:300],
+                         record(1, name="张三", remark="a,b"))
 
     def test_records_ended_by_a_lone_cr_read_as_python_reads_them(self):
         text = csv_text([["1", "张三", 'a "q"\nb'], ["2", "李四", ""]], ["编号", "姓名", "备注"], "\r")
@@ -269,6 +285,48 @@ class SpreadsheetHabitTest(ImportTest):
     def test_a_json_key_named_twice_is_refused_naming_it(self):
         self.write(b'[{"id": 1, "name": "a", "name": "b"}]', "in.json")
         self.assertIn("in.json[0]: 键“name”出现了不止一次", self.refused("in.json"))
+
+
+class WordsTest(ImportTest):
+    def test_chinese_dates_as_text_are_rewritten_only_with_dates(self):
+        dates = ["1990年5月1日", "1990 年 5 月 1 日", "1990-5-1", "1990/05/01", "1990.5.1", "1990年1月", "90-5-1"]
+        self.write(csv_text([[str(k + 1), date] for k, date in enumerate(dates)], ["编号", "出生年月日"]).encode(),
+                   "in.csv")
+        err = self.refused("in.csv")
+        self.assertIn('in.csv:2: 出生年月日 "1990年5月1日": 9 个字（15 字节），最多 14 字节（约 4 个汉字）；'
+                      "登记程序的日期写法是 1990.05.01 这样（这一个是 1990.05.01），--dates 把出生年月日改写成这样", err)
+        status, _, err = self.data("import", "--dates", "in.csv")
+        self.assertEqual(status, 0, err)
+        self.assertEqual(err.splitlines()[0],
+                         "jianli-data: in.csv: --dates 把 6 个出生年月日改写成了登记程序的写法（如 1990.05.01）")
+        born = [text_at(self.read()[k * 300:(k + 1) * 300], "birth_date").decode() for k in range(len(dates))]
+        self.assertEqual(born, ["1990.05.01"] * 5 + ["1990.01", "90-5-1"])
+        # Without --dates nothing is rewritten.
+        self.write(csv_text([["1", "1990-5-1"]], ["编号", "出生年月日"]).encode(), "short.csv")
+        self.assertEqual(self.imported("--replace", "short.csv")[:300], record(1, birth_date="1990-5-1"))
+
+    def test_a_phone_a_spreadsheet_turned_into_a_rounded_number_gets_a_word(self):
+        self.write("编号,联系电话\n1,1.38E+10\n2,13800000000\n".encode(), "in.csv")
+        status, _, err = self.data("import", "in.csv")
+        self.assertEqual(status, 0, err)
+        self.assertEqual(err.splitlines()[0], 'jianli-data: in.csv:2: 联系电话 "1.38E+10": 像是电子表格把号码变成了数字：'
+                                              "后面的位已经丢了（在电子表格里把这一列设成文本格式，再重新输入号码）")
+        self.assertEqual(len(err.splitlines()), 2)
+
+
+class HeaderNameTest(ImportTest):
+    def test_blanks_at_the_ends_and_line_breaks_of_a_header_name_do_not_count_with_a_word(self):
+        self.write(csv_text([["1", "13800000001", "王五"]], ["编号 ", "\u3000联系电话", "姓\n名"]).encode(), "in.csv")
+        status, _, err = self.data("import", "in.csv")
+        self.assertEqual(status, 0, err)
+        self.assertEqual(err.splitlines()[0],
+                         'jianli-data: in.csv:1: 列名前后的空白或其中的换行不算：A 列的"编号 "、B 列的"\u3000联系电话"、'
+                         'C 列的"姓?名" 按去掉后的列名读')
+        self.assertEqual(self.read()[:300], record(1, phone="13800000001", name="王五"))
+
+    def test_a_header_given_twice_is_named_with_both_columns(self):
+        self.write("编号,姓名,备注,姓名 \r\n1,a,b,c\r\n".encode(), "in.csv")
+        self.assertIn("in.csv:1: 重复的列名“姓名”（B 列和 D 列）", self.refused("in.csv"))
 
 
 class BlankTest(ImportTest):
@@ -470,9 +528,21 @@ class TargetTest(ImportTest):
                                      "jianli-data: edited.csv:2: 位置: 目标文件的位置 1 已有简历"])
         self.assertEqual(lines[-2:], [
             "jianli-data: edited.csv: 有 120 处编号或位置是目标文件里已有的（上面列出前 20 处）；"
-            "输入若是这个数据文件导出后改过的，用 --replace：它把输入当作整个登记表",
+            "要保留目标里的 60 份简历、把输入的放进空位，删掉输入的“位置”列再导入；"
+            "输入若是这个数据文件导出后改过的，用 --replace：它把输入当作整个登记表，目标里的 60 份都换掉",
             "jianli-data: 输入有 120 处问题，什么都没有写入"])
         self.assertRegex(self.data("import", "--replace", "edited.csv")[2], "原有 60 份被换掉")
+
+    def test_merging_another_offices_export_with_its_slots_names_both_ways_and_what_each_keeps(self):
+        self.write(image({k: record(100 + k) for k in range(13)}))
+        other = "位置,编号,姓名\r\n1,501,甲\r\n2,502,乙\r\n"
+        self.write(other.encode(), "other.csv")
+        lines = self.refused("--merge", "other.csv").splitlines()
+        self.assertEqual(lines[-2], "jianli-data: other.csv: 有 2 处编号或位置是目标文件里已有的；"
+                                    "要保留目标里的 13 份简历、把输入的放进空位，删掉输入的“位置”列再导入；"
+                                    "输入若是这个数据文件导出后改过的，用 --replace：它把输入当作整个登记表，目标里的 13 份都换掉")
+        self.write("编号,姓名\r\n501,甲\r\n502,乙\r\n".encode(), "other.csv")  # the way the hint names
+        self.assertRegex(self.data("import", "--merge", "other.csv")[2], "原有的 13 份不变")
 
     def test_merge_needs_a_whole_data_file_and_a_directory_is_no_target(self):
         self.write(self.OLD[:59999])

@@ -297,7 +297,8 @@ class WorkbookImportTest(import_test.ImportTest):
         book.save(self.path("in.xlsx"))
         status, out, err = self.data("import", "in.xlsx")
         self.assertEqual(status, 0, err)
-        # Of two sheets the first is read, and the messages name it.
+        # Of two sheets with a header the first is read (the active tab),
+        # and the messages name it.
         self.assertIn("in.xlsx（工作表“Sheet”）:2: 出生年月日: 单元格 D2 是电子表格的日期，按登记程序的写法读作 1990.05.01", err)
         self.assertEqual(self.read(), image({
             0: record(101, name="王五", phone="13800000000", birth_date="1990.05.01", work_years="5",
@@ -305,6 +306,49 @@ class WorkbookImportTest(import_test.ImportTest):
             1: record(-7, name="李四", phone="010-1234", birth_date="1999.12.31", work_years="05",
                       remark="=1+1 不是公式"),
         }))
+
+    def test_an_office_template_of_fifty_rows_with_three_filled_in(self):
+        book = openpyxl.Workbook()
+        sheet = book.active
+        sheet.append(["序号", "编号", "姓名", "联系电话"])
+        for n in range(1, 51):  # 序号 filled down the whole template
+            sheet.append([n] + ([100 + n, "人%d" % n, "1380000000%d" % n] if n <= 3 else []))
+        book.save(self.path("in.xlsx"))
+        status, _, err = self.data("import", "--skip-unknown", "in.xlsx")
+        self.assertEqual(status, 0, err)
+        self.assertEqual(err.splitlines(), [
+            "jianli-data: in.xlsx:1: 略去了不是登记程序的列：“序号”",
+            "jianli-data: in.xlsx: 略过了 47 行：登记程序的列都是空的（表格模板里没填的行）",
+            "jianli-data: 已把 3 份简历写入 简历txt"])
+
+    def test_two_hundred_rows_of_dates_say_twenty_warnings_and_count_the_rest(self):
+        book = openpyxl.Workbook()
+        sheet = book.active
+        sheet.append(["编号", "出生年月日", "前公司任职时间"])
+        for n in range(1, 201):
+            sheet.append([n, datetime.date(1990, 1, 1) + datetime.timedelta(days=n), datetime.date(2015, 7, 1)])
+        book.save(self.path("in.xlsx"))
+        status, _, err = self.data("import", "in.xlsx")
+        self.assertEqual(status, 0, err)
+        lines = err.splitlines()
+        self.assertEqual(len(lines), 22)
+        self.assertIn("单元格 C11 是电子表格的日期", lines[19])
+        self.assertEqual(lines[20], "jianli-data: in.xlsx: “电子表格的日期”的警告还有 380 条没有列出"
+                                    "（上面列出前 20 条；--all 列出全部）")
+        status, _, err = self.data("import", "--replace", "--all", "in.xlsx")
+        self.assertEqual((status, len(err.splitlines())), (0, 401), err[-300:])
+
+    def test_header_names_wrapped_in_their_cells_or_with_blanks(self):
+        book = openpyxl.Workbook()
+        sheet = book.active
+        sheet.append(["编号 ", "联系\n电话", "\u3000姓名"])
+        sheet["B1"].alignment = openpyxl.styles.Alignment(wrap_text=True)
+        sheet.append([3, "13800000001", "王五"])
+        book.save(self.path("in.xlsx"))
+        status, _, err = self.data("import", "in.xlsx")
+        self.assertEqual(status, 0, err)
+        self.assertIn('in.xlsx:1: 列名前后的空白或其中的换行不算：A 列的"编号 "、B 列的"联系?电话"', err)
+        self.assertEqual(self.read()[:300], record(3, phone="13800000001", name="王五"))
 
     def test_made_by_hand_inline_rich_text_and_cells_without_references(self):
         strings = ('<si><t>王五</t></si><si><r><t>北京</t></r><r><rPr><b/></rPr><t>大学</t></r>'
@@ -461,6 +505,152 @@ class WorkbookImportTest(import_test.ImportTest):
         self.assertEqual(self.imported("--format", "xlsx", "-", stdin=self.read("in.xlsx")), image({0: record(5)}))
 
 
+class SheetChoiceTest(import_test.ImportTest):
+    """Which sheet is read, as offices keep their workbooks: last period's
+    sheet hidden in front, a cover sheet of instructions, several tabs."""
+
+    def office_book(self, active=2):
+        book = openpyxl.Workbook()
+        old = book.active
+        old.title = "上期"
+        old.append(["编号", "姓名"])
+        old.append([1, "旧的"])
+        old.sheet_state = "hidden"
+        book.create_sheet("说明").append(["填表说明：每人一行，编号不要重复"])
+        for title, row in (("简历", [7, "王五"]), ("2024", [8, "赵六"])):
+            sheet = book.create_sheet(title)
+            sheet.append(["编号", "姓名"])
+            sheet.append(row)
+        book.active = active
+        book.save(self.path("in.xlsx"))
+        return self.path("in.xlsx")
+
+    def names_read(self, *args):
+        status, _, err = self.data("import", "--replace", *args, "in.xlsx")
+        self.assertEqual(status, 0, err)
+        return [text_at(self.read()[k * 300:(k + 1) * 300], "name").decode() for k in range(1)], err
+
+    def check_choices(self):
+        names, err = self.names_read()
+        self.assertEqual(names, ["王五"])  # the active tab, of the two visible sheets with a header
+        self.assertEqual(err.splitlines(), [
+            "jianli-data: in.xlsx: 工作表“上期”是隐藏的，没有读（要读它，用 --sheet 指明）",
+            "jianli-data: in.xlsx: 工作表“说明”的前 10 行里没有一格是“编号”，没有读（说明页之类）",
+            "jianli-data: in.xlsx: 工作表“2024”也有表头，没有读：读的是打开时显示的工作表“简历”（要读它，用 --sheet 指明）",
+            "jianli-data: 已把工作表“简历”的 1 份简历写入 简历txt",
+        ])
+        self.assertEqual(self.names_read("--sheet", "2024")[0], ["赵六"])  # by its name, not as the 2024th
+        self.assertEqual(self.names_read("--sheet", "3")[0], ["王五"])
+        names, err = self.names_read("--sheet", "1")
+        self.assertEqual(names, ["旧的"])
+        self.assertIn("in.xlsx: 工作表“上期”是隐藏的：按 --sheet 读了它", err)
+        self.assertIn("没有工作表“汇总”：工作簿里有 “上期”、“说明”、“简历”、“2024”（--sheet 给名字，或从 1 起的序号）",
+                      self.refused("--replace", "--sheet", "汇总", "in.xlsx"))
+
+    def test_hidden_and_cover_sheets_are_passed_over_with_a_word_and_the_active_tab_read(self):
+        self.office_book()
+        self.check_choices()
+
+    @unittest.skipUnless(SOFFICE, "LibreOffice is not installed (Debian: libreoffice-calc-nogui)")
+    def test_and_so_after_libreoffice_saved_it(self):
+        self.office_book()
+        os.mkdir(self.path("saved"))
+        os.replace(convert(self.path("in.xlsx"), "xlsx", self.path("saved")), self.path("in.xlsx"))
+        self.check_choices()
+
+    def test_without_the_active_tab_among_them_the_first_with_a_header(self):
+        self.office_book(active=1)  # the cover sheet is shown on opening
+        names, err = self.names_read()
+        self.assertEqual(names, ["王五"])
+        self.assertIn("工作表“2024”也有表头，没有读：读的是第一张有表头的工作表“简历”", err)
+
+    def test_sheet_is_for_workbooks(self):
+        self.write(b"\xe7\xbc\x96\xe5\x8f\xb7\n1\n", "in.csv")
+        status, _, err = self.data("import", "--sheet", "1", "in.csv")
+        self.assertEqual(status, 2)
+        self.assertIn("--sheet 只用于 .xlsx 工作簿", err)
+
+
+class OfficeCellsTest(import_test.ImportTest):
+    """Cells as an office types them: a 身份证号 typed as a number, a date
+    typed before its column was set to text, TRUE typed in LibreOffice."""
+
+    def office_book(self, number=420102199005011008, saved_by_libreoffice=False):
+        book = openpyxl.Workbook()
+        sheet = book.active
+        sheet.append(["编号", "姓名", "备注", "技能特长", "出生年月日", "工作年限"])
+        sheet.append([1, "王五", number, True, 32994, 123456789012345])  # 15 digits: each kept
+        sheet["E2"].number_format = "@"
+        book.save(self.path("in.xlsx"))
+        if saved_by_libreoffice:
+            # LibreOffice writes the number as 4.20102199005011E+017 and TRUE as the formula TRUE().
+            os.makedirs(self.path("saved"), exist_ok=True)
+            os.replace(convert(self.path("in.xlsx"), "xlsx", self.path("saved")), self.path("in.xlsx"))
+
+    def check_cells(self, saved_by_libreoffice=False):
+        self.office_book(saved_by_libreoffice=saved_by_libreoffice)
+        err = self.refused("in.xlsx")
+        self.assertEqual(err.splitlines(), [
+            "jianli-data: in.xlsx:2: 备注: 单元格 C2 的数字 4.20102199005011E+17 超出了电子表格的数字能存下的位数"
+            "（约 15 位），后面的数字已经丢了：把这一列设成文本格式，再重新输入（身份证号之类的号码要当作文字输入）",
+            "jianli-data: in.xlsx:2: 出生年月日: 单元格 E2 是文本格式里的数字，按显示的读作 32994"
+            "（设成文本格式之前输入的日期显示成这样的序号：日期要按登记程序的写法重新输入，如 1990.05.01）",
+            "jianli-data: 输入有 1 处问题，什么都没有写入",
+        ])
+        self.office_book("420102199005011008", saved_by_libreoffice)  # typed again as text
+        status, _, err = self.data("import", "in.xlsx")
+        self.assertEqual(status, 0, err)
+        row = self.read()[:300]
+        self.assertIn("单元格 E2 是文本格式里的数字", err)
+        self.assertEqual([text_at(row, key) for key in ("remark", "skills", "birth_date", "work_years")],
+                         [b"420102199005011008", b"TRUE", b"32994", b"123456789012345"])
+
+    def test_as_openpyxl_writes_them(self):
+        self.check_cells()
+
+    @unittest.skipUnless(SOFFICE, "LibreOffice is not installed (Debian: libreoffice-calc-nogui)")
+    def test_as_libreoffice_saves_them(self):
+        self.check_cells(saved_by_libreoffice=True)
+
+
+class HiddenRowsTest(import_test.ImportTest):
+    def office_book(self, saved_by_libreoffice):
+        book = openpyxl.Workbook()
+        sheet = book.active
+        sheet.append(["编号", "姓名", "备注"])
+        for n in range(1, 7):
+            sheet.append([n, "人%d" % n, "备注%d" % n])
+        sheet.auto_filter.ref = "A1:C7"
+        for row in (3, 5):  # filtered out, as a filter hides its rows
+            sheet.row_dimensions[row].hidden = True
+        sheet.column_dimensions["C"].hidden = True
+        book.save(self.path("in.xlsx"))
+        if saved_by_libreoffice:  # which writes hidden="true"
+            os.makedirs(self.path("saved"), exist_ok=True)
+            os.replace(convert(self.path("in.xlsx"), "xlsx", self.path("saved")), self.path("in.xlsx"))
+
+    def check_hidden(self, saved_by_libreoffice=False):
+        self.office_book(saved_by_libreoffice)
+        status, _, err = self.data("import", "in.xlsx")
+        self.assertEqual(status, 0, err)
+        self.assertEqual(err.splitlines()[:2], [
+            "jianli-data: in.xlsx: 工作表“Sheet”的第 3、5 行是隐藏的（或被筛选掉的），也读了（--skip-hidden 略去隐藏的行）",
+            "jianli-data: in.xlsx: 工作表“Sheet”的 C 列是隐藏的，也读了"])
+        self.assertEqual(len(self.read().rstrip(b"\0")) // 300 + 1, 6)
+        status, _, err = self.data("import", "--replace", "--skip-hidden", "in.xlsx")
+        self.assertEqual(status, 0, err)
+        self.assertIn("工作表“Sheet”的第 3、5 行是隐藏的（或被筛选掉的），按 --skip-hidden 略去了", err)
+        ids = [int.from_bytes(self.read()[k * 300:k * 300 + 4], "little") for k in range(4)]
+        self.assertEqual(ids, [1, 3, 5, 6])  # the rows of ids 2 and 4 were hidden
+
+    def test_hidden_and_filtered_rows_and_a_hidden_column_as_openpyxl_writes_them(self):
+        self.check_hidden()
+
+    @unittest.skipUnless(SOFFICE, "LibreOffice is not installed (Debian: libreoffice-calc-nogui)")
+    def test_and_as_libreoffice_writes_them(self):
+        self.check_hidden(saved_by_libreoffice=True)
+
+
 class RoundTripTest(import_test.ImportTest):
     def slots(self, controls=True):
         """Texts that are whole UTF-8, pad and hidden bytes zero: control
@@ -509,9 +699,14 @@ class RoundTripTest(import_test.ImportTest):
         self.assertEqual((shown[1][16], shown[2][5], shown[2][10]), ("=1+1", 13912345678, 5))
         status, _, err = self.data("import", "--replace", saved)
         self.assertEqual(status, 0, err)
+        # Numbers typed into the text columns: read as shown, with a word.
+        under_text = ("（设成文本格式之前输入的日期显示成这样的序号：日期要按登记程序的写法重新输入，"
+                      "如 1990.05.01）")
         self.assertEqual(err.splitlines(), [
+            "jianli-data: %s:3: 联系电话: 单元格 F3 是文本格式里的数字，按显示的读作 13912345678%s" % (saved, under_text),
             "jianli-data: %s:3: 工作年限: 单元格 K3 是公式，读作它保存的结果"
             "（要原样保留公式本身，在电子表格里把这一列设成文本格式再输入）" % saved,
+            "jianli-data: %s:3: 工作年限: 单元格 K3 是文本格式里的数字，按显示的读作 5%s" % (saved, under_text),
             "jianli-data: 已把 2 份简历写入 简历txt（原有 1 份被换掉）"])
         self.assertEqual(self.read(), image({
             0: record(1, name="王小五", remark="=1+1"),
@@ -536,7 +731,7 @@ SHOWN = [
     (0, '_(* #,##0.00_);_(* \\(#,##0.00\\);_(* "-"??_);_(@_)', " -   "),
     (150, '[>100]"big"0;[<=100]"small"0', "big150"), (-50, '[>100]"big"0;[<=100]"small"0', "small50"),
     (-50, '[<0]"neg"0;"other"0', "neg50"), (-50, "[<100]0;0", "-50"), (5, "[$¥-804]#,##0.00", "¥5.00"),
-    (5, "#,##0.00 [$€-407]", "5.00 €"), (5, "@", "5"), (0.3958333333333333, "h:mm", "9:30"),
+    (5, "#,##0.00 [$€-407]", "5.00 €"), (0.3958333333333333, "h:mm", "9:30"),
     (0.39583912, "h:mm:ss.00", "9:30:00.50"), (0.8, "h:mm AM/PM", "7:12 PM"), (0.99999999, "h:mm:ss", "23:59:59"),
     (1.5, "[h]:mm", "36:00"), (1234.5678, "[h]:mm:ss", "29629:37:38"), (1.5, "[mm]:ss", "2160:00"),
     (0.3958333, "mm:ss.0", "29:59.9"), (5, "General", "5"), (2.5, "General", "2.5"),
@@ -595,7 +790,8 @@ class NumberFormatTest(import_test.ImportTest):
         self.assertEqual(self.remarks(len(DATES)), [text for _, _, text in DATES])
         self.assertEqual(err.splitlines()[:-1], [
             "jianli-data: formats.xlsx:%d: 备注: 单元格 B%d 是电子表格的日期，按登记程序的写法读作 %s"
-            "（要原样保留，在电子表格里把这一列设成文本格式）" % (row, row, text)
+            "（要原样保留，在设成文本格式的列里按登记程序的写法重新输入，如 1990.05.01；或用 yyyy.mm.dd 这样的日期格式）"
+            % (row, row, text)
             for row, (_, _, text) in enumerate(DATES, start=2)])
 
     def test_a_format_it_does_not_lay_out_reads_as_the_shortest_decimal_with_a_warning(self):
@@ -726,7 +922,7 @@ class HostileTest(import_test.ImportTest):
             ("编号,姓名\n1,王五\n".encode(), "不是 .xlsx 工作簿（不是 zip 文件）"),
             (b"\xd0\xcf\x11\xe0\xa1\xb1\x1a\xe1" + bytes(4088), "是旧的二进制 .xls 工作簿"),
             (empty.getvalue(), "是 OpenDocument 文件（如 .ods），不是 .xlsx"),
-            (hand_made(""), "第一张工作表“简历”是空的"),
+            (hand_made(""), "工作表“简历”是空的"),
         ]
         for workbook, message in cases:
             with self.subTest(message):

@@ -12,6 +12,7 @@
 //   bit 4  --skip-unknown
 //   bit 5  the text handed to the reader in pieces of 7 bytes, as reads of a pipe may divide it
 //   bit 6  --trim: then no text kept has a blank at either end
+//   bit 7  --dates
 // A JSON input is also read both in one piece and in pieces of 7 bytes: the
 // two must give the same rows and messages.
 #include <cstddef>
@@ -79,7 +80,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     jd::input_source input(text, (data[0] & 32) != 0 ? 7 : SIZE_MAX);
     jd::import_checks checks({json ? jd::check_settings::shape::objects : jd::check_settings::shape::table,
                               "fuzz", merging ? &merge_base() : nullptr, (data[0] & 2) != 0,
-                              (data[0] & 8) != 0, trim});
+                              (data[0] & 8) != 0, trim, (data[0] & 128) != 0, false});
     std::size_t problems = 0;
     jd::checking_sink sink(checks, [&](const jd::import_message& message) {
         require(!message.text.empty());

@@ -39,30 +39,55 @@
 namespace jd {
 namespace {
 
+// The separators --separator names, and the character each is.
+constexpr std::pair<std::string_view, char> separators[] = {{",", ','}, {";", ';'}, {"tab", '\t'}};
+
+// The separator --separator names; 0 when it names none, for the reader to find it.
+char separator_named(std::string_view name) {
+    for (const auto& [word, separator] : separators)
+        if (word == name)
+            return separator;
+    return 0;
+}
+
 // The formats import reads, and how: a table or objects through the stage,
 // or a document whose fields are found in its text; their extensions are
 // the formats' table's.
 struct input_kind {
     std::string_view name;  // as --format names it
-    read_end (*read)(input_source& in, field_stage& stage);
+    read_end (*read)(input_source& in, field_stage& stage, const import_options& options);
     std::optional<document_format> document;
     check_settings::shape rows;  // what its rows look like to the checks
     bool has_encodings;          // whether --encoding applies
+    bool has_sheets;             // whether --sheet applies
 };
 // A .txt is a document, or a table when its first line is a tab-separated
 // header.
 const input_kind input_kinds[] = {
-    {"csv", [](input_source& in, field_stage& stage) { return read_csv_rows(in, stage); }, std::nullopt,
-     check_settings::shape::table, true},
-    {"json", [](input_source& in, field_stage& stage) { return read_json_rows(in, stage); }, std::nullopt,
-     check_settings::shape::objects, false},
-    {"xlsx", [](input_source& in, field_stage& stage) { return read_xlsx_rows(in, stage); }, std::nullopt,
-     check_settings::shape::table, false},
-    {"docx", nullptr, document_format::docx, check_settings::shape::table, false},
-    {"odt", nullptr, document_format::odt, check_settings::shape::table, false},
-    {"pdf", nullptr, document_format::pdf, check_settings::shape::table, false},
-    {"txt", [](input_source& in, field_stage& stage) { return read_tab_rows(in, stage); },
-     document_format::txt, check_settings::shape::table, true},
+    {"csv",
+     [](input_source& in, field_stage& stage, const import_options& options) {
+         return read_csv_rows(in, stage, separator_named(options.separator));
+     },
+     std::nullopt, check_settings::shape::table, true, false},
+    {"tsv",
+     [](input_source& in, field_stage& stage, const import_options&) {
+         return read_csv_rows(in, stage, '\t');
+     },
+     std::nullopt, check_settings::shape::table, true, false},
+    {"json",
+     [](input_source& in, field_stage& stage, const import_options&) { return read_json_rows(in, stage); },
+     std::nullopt, check_settings::shape::objects, false, false},
+    {"xlsx",
+     [](input_source& in, field_stage& stage, const import_options& options) {
+         return read_xlsx_rows(in, stage, {options.sheet, options.skip_hidden});
+     },
+     std::nullopt, check_settings::shape::table, false, true},
+    {"docx", nullptr, document_format::docx, check_settings::shape::table, false, false},
+    {"odt", nullptr, document_format::odt, check_settings::shape::table, false, false},
+    {"pdf", nullptr, document_format::pdf, check_settings::shape::table, false, false},
+    {"txt",
+     [](input_source& in, field_stage& stage, const import_options&) { return read_tab_rows(in, stage); },
+     document_format::txt, check_settings::shape::table, true, false},
 };
 
 // The format --format names, or else the one the path's extension tells.
@@ -246,6 +271,8 @@ private:
     std::vector<read_document> documents_;
     bool refused_ = false;
     std::size_t problems_ = 0;
+    bool only_input_ = false;  // one input: the written line names its sheet
+    std::string sheet_;        // the sheet read of a workbook of several
 };
 
 int import_run::read_sheet(const input_item& item, utf8_converter& converter) {
@@ -253,18 +280,21 @@ int import_run::read_sheet(const input_item& item, utf8_converter& converter) {
     if (!input.open(item.path, &converter))
         return trouble;
     import_checks checks({item.kind->rows, input.name(), target_.merged_into(), options_.cut,
-                          options_.join_lines, options_.trim, options_.into, options_.force});
+                          options_.join_lines, options_.trim, options_.dates, options_.all, options_.into,
+                          options_.force});
     checking_sink sink(checks, [](const import_message& message) { say(message.text); });
     bool keys = item.kind->rows == check_settings::shape::objects;
     field_stage stage(keys ? field_stage::naming::keys : field_stage::naming::labels, options_.skip_unknown,
                       sink);
-    if (item.kind->read(input, stage) == read_end::failed)
+    if (item.kind->read(input, stage, options_) == read_end::failed)
         return trouble;
     if (!sink.finish(stage.what_was_left_out())) {
         refused_ = true;
         return done;
     }
     kept_.insert(kept_.end(), checks.kept().begin(), checks.kept().end());
+    if (only_input_)
+        sheet_ = checks.sheet();
     return done;
 }
 
@@ -307,7 +337,7 @@ void import_run::check_document(const read_document& document, std::int32_t id) 
     for (const std::string& warning : document.found.warnings)
         say(shown(document.name) + ": " + warning);
     import_checks checks({check_settings::shape::table, document.name, target_.merged_into(), true, false,
-                          false, options_.into, options_.force});
+                          false, false, options_.all, options_.into, options_.force});
     checking_sink sink(checks, [](const import_message& message) { say(message.text); });
     std::string id_text = std::to_string(id);
     std::array<raw_cell, column_count> cells{};
@@ -377,7 +407,7 @@ int import_run::placed_and_written() {
         }
         if (options_.dry_run)
             return shown_dry_run(slots);
-        if (int status = target_.write(slots, placed); status != import_target::write_again)
+        if (int status = target_.write(slots, placed, sheet_); status != import_target::write_again)
             return status;
     }
 }
@@ -400,6 +430,7 @@ int import_run::shown_dry_run(const table& slots) const {
 }
 
 int import_run::run(const std::vector<input_item>& items, utf8_converter& converter) {
+    only_input_ = items.size() == 1;
     progress shown_progress(items.size());
     for (std::size_t k = 0; k < items.size(); ++k) {
         shown_progress.at(k, items[k].path);
@@ -443,12 +474,28 @@ int import_file(const import_options& options) {
     std::vector<input_item> items;
     if (!expand_inputs(options, items))
         return trouble;
-    bool any_encodings = std::any_of(items.begin(), items.end(), [](const input_item& item) {
-        return item.kind && item.kind->has_encodings;
-    });
-    if (!options.encoding.empty() && !any_encodings) {
-        say(fmt::format("--encoding 只用于 CSV 和 .txt：{} 总是 UTF-8",
-                        items[0].kind ? items[0].kind->name : ""));
+    // An option of some formats applies when one of the inputs is of them;
+    // the message names the first input's format.
+    auto any_input = [&](auto applies) {
+        return std::any_of(items.begin(), items.end(),
+                           [&](const input_item& item) { return item.kind && applies(*item.kind); });
+    };
+    std::string first_kind(items[0].kind ? items[0].kind->name : "");
+    if (!options.encoding.empty() && !any_input([](const input_kind& kind) { return kind.has_encodings; })) {
+        say(fmt::format("--encoding 只用于 CSV 和 .txt：{} 总是 UTF-8", first_kind));
+        return trouble;
+    }
+    if (!options.separator.empty() && !any_input([](const input_kind& kind) { return kind.name == "csv"; })) {
+        say("--separator 只用于 CSV：" + first_kind +
+            (first_kind == "tsv" ? " 总是用制表符" : " 没有分隔符"));
+        return trouble;
+    }
+    if (options.skip_hidden && !any_input([](const input_kind& kind) { return kind.has_sheets; })) {
+        say("--skip-hidden 只用于 .xlsx 工作簿：" + first_kind + " 没有隐藏的行");
+        return trouble;
+    }
+    if (!options.sheet.empty() && !any_input([](const input_kind& kind) { return kind.has_sheets; })) {
+        say("--sheet 只用于 .xlsx 工作簿：" + first_kind + " 没有工作表");
         return trouble;
     }
     utf8_converter converter;
@@ -512,6 +559,16 @@ subcommand_table import_table(import_options& options) {
 给出一条警告（“统计不会计入：
 …前面有空格”），内容照原样导入。
 要保留的前后空白（很少有）不要用它。)"),
+            switch_row(
+                "--dates",
+                "出生年月日里 1990年5月1日、1990-5-1、1990/05/01、1990.5.1 这样的日期改写成 1990.05.01",
+                options.dates,
+                R"(出生年月日里按别的写法输入的日期改写成登记程序的写法：
+1990年5月1日、1990 年 5 月 1 日、1990\-5\-1、1990/05/01、1990.5.1 都成为 1990.05.01，
+只有年月的（1990年1月、1990.01、1990\-1）成为 1990.01；
+年份要有四位，月和日要是真有的日子，读不准的照原样留下。
+最后用一条警告说明改了多少个。
+不给时什么都不改写（导出再导入仍得到相同的字节）。)"),
             switch_row("--join-lines",
                        "文字里的换行（CR LF、LF 或 CR）换成一个空格；不给时，含 LF 的文字被拒绝",
                        options.join_lines,
@@ -555,6 +612,28 @@ subcommand_table import_table(import_options& options) {
 个人电子邮箱或出生年月日
 含有遮盖的标记 *
 （见下面的“遮盖”）。)"),
+            choice_row("--separator", {",", ";", "tab"},
+                       "CSV 的分隔符（默认从表头那一行看出逗号、分号或制表符）", options.separator,
+                       R"(CSV 的分隔符：逗号、分号或 tab（制表符）。
+不给时，从前 {header_rows} 行里有“编号”的那一行看出是逗号、分号还是制表符
+（LibreOffice 和一些地区的 Excel 存的 CSV 用分号）；都看不出时按逗号读，并给出警告。
+扩展名是 .tsv 的文件和 \-\-format tsv 总是用制表符。)"),
+            switch_row("--skip-hidden", "略去工作簿里隐藏的（或被筛选掉的）行，给出一条警告",
+                       options.skip_hidden,
+                       R"(略去工作簿里隐藏的行和被筛选掉的行，并用一条警告列出它们。
+不给时这些行也读，警告同样列出它们；隐藏的列里有内容的，也给出警告。)"),
+            switch_row("--all", "列出全部警告（默认每一类只列出前 {listed} 条，其余只说条数）", options.all,
+                       R"(列出全部警告。不给时，同一类的警告
+（如“电子表格的日期”“截短”）只列出前 {listed} 条，
+其余的用一条警告说明还有多少条。)"),
+            value_row("--sheet", "工作表", "读哪张工作表：名字，或从 1 起的序号（默认见下）", options.sheet,
+                      R"(每个工作簿读哪张工作表：名字，或从 1 起的序号
+（先按名字找，名为“2024”的工作表按名字取）；
+隐藏的工作表只有这样指明才读，并给出警告。
+不给时，读第一张可见、前 {header_rows} 行里有一格是“编号”的工作表
+（放在前面的说明页之类略过，并给出警告）；
+有几张这样的工作表时，读打开时显示的那张（若是其中之一）。
+工作簿不止一张工作表时，消息和最后一行都写明读的是哪一张。)"),
             value_row("--into", "文件", "目标数据文件（默认为当前目录下的 {data_file}）", options.into,
                       R"(目标数据文件，默认为当前目录下的
 .IR {data_file} 。

@@ -1,6 +1,7 @@
 #include "companion/import/import_checks.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstring>
 #include <utility>
 
@@ -12,6 +13,7 @@
 #include "companion/messages.h"
 #include "companion/registers.h"
 #include "companion/text/blanks.h"
+#include "companion/text/dates.h"
 #include "companion/text/utf8_text.h"
 #include "companion/text/whole_number.h"
 #include "record/categories.h"
@@ -63,6 +65,26 @@ std::optional<std::string> from_full_width(std::string_view text) {
 
 std::string size_of(std::string_view text) {
     return std::to_string(characters(text)) + " 个字，" + std::to_string(text.size()) + " 字节";
+}
+
+// A number as a spreadsheet writes it when its digits do not fit the
+// column: 1.38E+10, 1.38e+10.
+bool in_scientific_notation(std::string_view text) {
+    auto digits = [&](std::size_t at) {
+        std::size_t end = at;
+        while (end < text.size() && text[end] >= '0' && text[end] <= '9')
+            ++end;
+        return end - at;
+    };
+    std::size_t at = digits(0);
+    if (at == 0)
+        return false;
+    if (at < text.size() && text[at] == '.')
+        at += 1 + digits(at + 1);
+    if (at + 1 >= text.size() || (text[at] != 'E' && text[at] != 'e') || text[at + 1] != '+')
+        return false;
+    std::size_t power = digits(at + 2);
+    return power > 0 && at + 2 + power == text.size();
 }
 
 // Each CR LF, LF or CR as one space.
@@ -163,7 +185,16 @@ std::string import_checks::line(std::size_t number) const {
     return number == 0 ? names_.source : names_.source + ":" + std::to_string(number);
 }
 
-void import_checks::reading(std::string_view part) { names_.source = settings_.source + std::string(part); }
+void import_checks::reading(std::string_view sheet) {
+    sheet_ = sheet;
+    names_.source = settings_.source + "（工作表“" + std::string(sheet) + "”）";
+}
+
+const import_messages& import_checks::input_warning(const std::string& text) {
+    said_.clear();
+    warning(settings_.source, "", text);
+    return said_;
+}
 
 const import_messages& import_checks::skipped(std::size_t header_number,
                                               const std::vector<std::size_t>& numbers) {
@@ -181,7 +212,16 @@ void import_checks::problem(std::string_view at, std::string_view column, std::s
     said_.push_back(message_at(kind::problem, at, column, text));
 }
 
-void import_checks::warning(std::string_view at, std::string_view column, std::string_view text) {
+void import_checks::warning(std::string_view at, std::string_view column, std::string_view text,
+                            std::string_view kind) {
+    if (!kind.empty() && !settings_.all) {
+        auto counted =
+            std::find_if(warned_.begin(), warned_.end(), [&](const auto& one) { return one.first == kind; });
+        if (counted == warned_.end())
+            counted = warned_.insert(warned_.end(), {kind, 0});
+        if (++counted->second > listed_at_most)
+            return;
+    }
     said_.push_back(message_at(kind::warning, at, column, text));
 }
 
@@ -222,15 +262,29 @@ const import_messages& import_checks::header(std::size_t number, const std::vect
     return said_;
 }
 
+// A table's row whose register's columns are all empty: a template's row
+// not filled in (序号 filled down, say), passed over.
+namespace {
+bool empty_row(const raw_row& row) {
+    return row.notes.empty() && std::all_of(row.fields.begin(), row.fields.end(), [](const raw_cell* cell) {
+               return !cell || trimmed(cell->text).empty();
+           });
+}
+}  // namespace
+
 const import_messages& import_checks::row(const raw_row& row) {
     said_.clear();
+    if (settings_.rows == check_settings::shape::table && empty_row(row)) {
+        ++empty_rows_;
+        return said_;
+    }
     if (!taken_here(row))
         return said_;
     ++taken_;
     bool whole = true;
     for (const raw_note& note : row.notes) {
         if (is_warning(note))
-            warning(where(row), note.column, note.text);
+            warning(where(row), note.column, note.text, note.kind);
         else
             problem(where(row), note.column, note.text);
         whole = whole && (is_warning(note) || note.what == raw_note::weight::cell);
@@ -256,13 +310,37 @@ const import_messages& import_checks::row(const raw_row& row) {
     return said_;
 }
 
+const text_field& birth_date_field() { return text_field_at<offsetof(struct person, born)>(); }
+
+// The cell's date on the register's template (--dates), in a cell that
+// says it is UTF-8; the cell's kind other when it is no date to rewrite.
+raw_cell import_checks::as_date(const raw_cell& cell) {
+    std::optional<std::string> date =
+        cell.type == raw_cell::kind::text ? register_date(cell.text) : std::optional<std::string>();
+    if (!date || *date == cell.text)
+        return {raw_cell::kind::other, {}, std::nullopt, false};
+    ++dates_;
+    date_ = std::move(*date);
+    return {raw_cell::kind::text, date_, std::nullopt, true};
+}
+
 void import_checks::check_cells(const raw_row& row, checked_row& out) {
     if (const raw_cell* slot = row.fields[slot_column])
         check_slot(row, *slot, out);
     check_id(row, row.fields[id_column], out);
+    const text_field& phone = text_field_at<offsetof(struct person, number)>();
     check_masks(row);
     for (std::size_t f = 0; f < text_count; ++f) {
         const raw_cell* cell = row.fields[first_text_column + f];
+        raw_cell rewritten;
+        if (cell && settings_.dates && &text_fields[f] == &birth_date_field() &&
+            (rewritten = as_date(*cell)).utf8)
+            cell = &rewritten;
+        if (cell && &text_fields[f] == &phone && in_scientific_notation(cell->text))
+            warning(where(row), std::string(name_of(first_text_column + f)) + " " + shown_value(cell->text),
+                    "像是电子表格把号码变成了数字：后面的位已经丢了（在电子表格里把这一列设成文本格式，再重新"
+                    "输入号码）",
+                    "像是数字的号码");
         if (cell && plain_text(*cell, text_fields[f].width, settings_.join_lines))
             std::memcpy(bytes_of(out.record, text_fields[f]), cell->text.data(), cell->text.size());
         else if (cell)
@@ -322,7 +400,8 @@ void import_checks::check_id(const raw_row& row, const raw_cell* cell, checked_r
     if (!integer)
         problem(where(row), valued(names_.id, *cell), not_an_integer(*cell));
     else if (!value || *value < INT32_MIN || *value > INT32_MAX)
-        problem(where(row), valued(names_.id, *cell), "超出 32 位有符号整数的范围");
+        problem(where(row), valued(names_.id, *cell),
+                "超出范围：编号最小 " + std::to_string(INT32_MIN) + "，最大 " + std::to_string(INT32_MAX));
     else if (*value == 0)
         problem(where(row), valued(names_.id, *cell), "不能为 0（0 表示空位）");
     else
@@ -365,7 +444,8 @@ void import_checks::check_text(const raw_row& row, const raw_cell& cell, std::si
         warning(where(row), named(),
                 "统计不会计入：" + blanks_around(text) + "（" +
                     (name ? "去掉就是“" + std::string(*name) + "”；" : std::string()) +
-                    "--trim 去掉每项文字前后的空白）");
+                    "--trim 去掉每项文字前后的空白）",
+                "统计不会计入");
     }
     std::size_t fits = into.width - 1;
     if (text.find('\0') != std::string_view::npos)
@@ -375,9 +455,13 @@ void import_checks::check_text(const raw_row& row, const raw_cell& cell, std::si
     if (!is_utf8(text) && !is_utf8_cut_at_end(text))
         problem(where(row), named(), "不是有效的 UTF-8（文件若是 GBK 等编码，用 --encoding 指明）");
     if (text.size() > fits && !settings_.cut) {
+        std::optional<std::string> date = &into == &birth_date_field() ? register_date(text) : std::nullopt;
         problem(where(row), named(),
                 std::to_string(characters(text)) + " 个字（" + std::to_string(text.size()) + " 字节），" +
-                    capacity_of(into) + "；--cut 可按整字截短");
+                    capacity_of(into) +
+                    (date ? "；登记程序的日期写法是 1990.05.01 这样（这一个是 " + *date +
+                                "），--dates 把出生年月日改写成这样"
+                          : "；--cut 可按整字截短"));
         return;
     }
     if (text.size() <= fits) {
@@ -391,7 +475,7 @@ void import_checks::check_text(const raw_row& row, const raw_cell& cell, std::si
         text = trimmed(text);
     }
     std::memcpy(bytes_of(out.record, into), text.data(), text.size());
-    warning(where(row), before, "已截为 " + shown_value(text) + "（" + size_of(text) + "）");
+    warning(where(row), before, "已截为 " + shown_value(text) + "（" + size_of(text) + "）", "截短");
 }
 
 // Ids and slots, each at most once, and not where the target has them.
@@ -424,9 +508,25 @@ void import_checks::check_places(const raw_row& row, const checked_row& one) {
     }
 }
 
+// The ids and slots the target holds already, and the two ways on: the
+// slots left out to merge, which keeps the target's resumes, or --replace,
+// which keeps none of them.
+std::string import_checks::clashes_said(std::size_t held) const {
+    std::string said = "有 " + std::to_string(clashes_) + " 处编号或位置是目标文件里已有的";
+    if (clashes_ > listed_at_most)
+        said += "（上面列出前 " + std::to_string(listed_at_most) + " 处）";
+    std::string kept = std::to_string(held);
+    if (slot_clashes_ > 0)
+        said += "；要保留目标里的 " + kept + " 份简历、把输入的放进空位，删掉输入的“" +
+                std::string(names_.slot) + "”列再导入";
+    return said + "；输入若是这个数据文件导出后改过的，用 --replace：它把输入当作整个登记表，目标里的 " +
+           kept + " 份都换掉";
+}
+
 // An id or a slot that the target holds already: a problem, listed while
 // there are few, then only counted.
 void import_checks::clash(const raw_row& row, std::string_view column, std::string_view text) {
+    slot_clashes_ += column == names_.slot ? 1U : 0U;
     if (++clashes_ <= listed_at_most)
         problem(where(row), column, text);
     else
@@ -440,11 +540,25 @@ const import_messages& import_checks::finish(const field_stage::left_out& stage)
     finished_ = true;
     if (stopped_)
         return said_;
+    for (const auto& [kind, count] : warned_)
+        if (count > listed_at_most)
+            warning(settings_.source, "",
+                    "“" + std::string(kind) + "”的警告还有 " + std::to_string(count - listed_at_most) +
+                        " 条没有列出（上面列出前 " + std::to_string(listed_at_most) +
+                        " 条；--all 列出全部）");
     if (!stage.unknown_keys.empty())
         warning(settings_.source, "", "略去了不是登记程序的键：" + stage.unknown_keys);
     if (trimmed_ > 0)
         warning(settings_.source, "", "--trim 去掉了 " + std::to_string(trimmed_) + " 项文字前后的空白");
+    if (empty_rows_ > 0)
+        warning(settings_.source, "",
+                "略过了 " + std::to_string(empty_rows_) + " 行：登记程序的列都是空的（表格模板里没填的行）");
+    if (dates_ > 0)
+        warning(settings_.source, "",
+                "--dates 把 " + std::to_string(dates_) + " 个" + std::string(birth_date_field().label) +
+                    "改写成了登记程序的写法（如 1990.05.01）");
     auto free = static_cast<std::size_t>(free_slots(base_));
+    std::size_t held = slot_count - free;
     free -= std::min(free, named_free_);
     if (stage.nameless)
         warning(settings_.source, "", "略去了表头里没有列名的列里的内容");
@@ -459,11 +573,7 @@ const import_messages& import_checks::finish(const field_stage::left_out& stage)
                                "”写明每行的数据文件，再对每个数据文件各 import --into 一次"
                          : ""));
     if (clashes_ > 0)
-        warning(settings_.source, "",
-                "有 " + std::to_string(clashes_) + " 处编号或位置是目标文件里已有的" +
-                    (clashes_ > listed_at_most ? "（上面列出前 " + std::to_string(listed_at_most) + " 处）"
-                                               : "") +
-                    "；输入若是这个数据文件导出后改过的，用 --replace：它把输入当作整个登记表");
+        warning(settings_.source, "", clashes_said(held));
     if (problems_ > 0)
         said_.push_back(refusal(problems_));
     return said_;

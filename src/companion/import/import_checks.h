@@ -32,6 +32,8 @@ struct check_settings {
     bool cut = false;         // cut texts that are too long instead of refusing them
     bool join_lines = false;  // turn line breaks inside a text into spaces
     bool trim = false;        // take the blanks off both ends of every text
+    bool dates = false;       // rewrite typed birth dates on the register's template
+    bool all = false;         // every warning, not only the first of each kind
     // The data file the import writes: of an input with a 数据文件 column, as
     // export writes it of several registers, only the rows naming it are taken.
     std::string target = data_file_name;
@@ -74,9 +76,10 @@ class import_checks {
 public:
     explicit import_checks(check_settings settings);
 
-    // The part of the input that is read (a workbook's sheet): later
-    // messages name it after the input's name.
-    void reading(std::string_view part);
+    // The sheet of a workbook of several that is read: later messages name
+    // it after the input's name, and so does the line saying what was written.
+    void reading(std::string_view sheet);
+    const std::string& sheet() const { return sheet_; }
 
     // What each call found; the messages stay valid until the next call.
     // The rows above the header, at the given numbers, that were left out.
@@ -85,6 +88,8 @@ public:
     // stage found of its names.
     const import_messages& header(std::size_t number, const std::vector<raw_note>& notes);
     const import_messages& row(const raw_row& row);
+    // Something about the input as a whole, taken all the same.
+    const import_messages& input_warning(const std::string& text);
     // The input as a whole, at the given line (0: none can be named).
     const import_messages& input_problem(std::size_t number, const std::string& text);
     // The checks that need the whole input, with what the stage left out,
@@ -106,7 +111,9 @@ private:
     std::string where(const raw_row& row) const { return names_.source + row.location; }
     std::string line(std::size_t number) const;
     void problem(std::string_view at, std::string_view column, std::string_view text);
-    void warning(std::string_view at, std::string_view column, std::string_view text);
+    // A warning; of a kind, only the first few are said, the rest counted.
+    void warning(std::string_view at, std::string_view column, std::string_view text,
+                 std::string_view kind = {});
     bool enough_problems();
 
     void check_cells(const raw_row& row, checked_row& out);
@@ -115,6 +122,8 @@ private:
     void check_text(const raw_row& row, const raw_cell& cell, std::size_t field, checked_row& out);
     void check_places(const raw_row& row, const checked_row& one);
     void clash(const raw_row& row, std::string_view column, std::string_view text);
+    std::string clashes_said(std::size_t held) const;
+    raw_cell as_date(const raw_cell& cell);
     int base_slot_of(std::int32_t id) const;
     bool taken_here(const raw_row& row);
     void check_masks(const raw_row& row);
@@ -124,16 +133,22 @@ private:
     check_settings settings_;
     const table& base_;
     row_names names_;
+    std::string sheet_;     // the sheet read, when the workbook has several
     import_messages said_;  // what the latest call found
     id_index base_ids_;     // the ids in the base, with their slots
     std::size_t problems_ = 0;
-    std::size_t clashes_ = 0;        // ids and slots that the target holds already
-    bool stopped_ = false;           // the input was given up on, with one line saying so
-    bool header_refused_ = false;    // the header had a problem: no row can be named
-    bool finished_ = false;          // finish() was called
-    std::size_t unplaced_ = 0;       // rows that name no slot
-    std::size_t named_free_ = 0;     // rows naming a slot that is empty in the base
-    std::size_t trimmed_ = 0;        // texts that --trim changed
+    std::size_t clashes_ = 0;       // ids and slots that the target holds already
+    std::size_t slot_clashes_ = 0;  // of them, slots
+    bool stopped_ = false;          // the input was given up on, with one line saying so
+    bool header_refused_ = false;   // the header had a problem: no row can be named
+    bool finished_ = false;         // finish() was called
+    std::size_t unplaced_ = 0;      // rows that name no slot
+    std::size_t named_free_ = 0;    // rows naming a slot that is empty in the base
+    std::size_t trimmed_ = 0;       // texts that --trim changed
+    std::size_t dates_ = 0;         // birth dates that --dates rewrote
+    std::string date_;              // the latest of them
+    std::size_t empty_rows_ = 0;    // rows whose register's columns are all empty
+    std::vector<std::pair<std::string_view, std::size_t>> warned_;  // warnings of each kind
     std::vector<std::string> seen_;  // where each row is that ids_ or slot_rows_ names
     id_places ids_;                  // the id of each of the first rows, and its place in seen_
     std::array<std::optional<std::size_t>, slot_count> slot_rows_{};  // the row naming each slot, in seen_
@@ -150,7 +165,8 @@ public:
     using teller = std::function<void(const import_message&)>;
     checking_sink(import_checks& checks, teller tell) : checks_(checks), tell_(std::move(tell)) {}
 
-    void reading(std::string_view part) override { checks_.reading(part); }
+    void reading(std::string_view sheet) override { checks_.reading(sheet); }
+    void input_warning(const std::string& text) override { tell(checks_.input_warning(text)); }
     void skipped(std::size_t header_number, const std::vector<std::size_t>& numbers) override {
         tell(checks_.skipped(header_number, numbers));
     }

@@ -18,7 +18,12 @@ struct import_options {
     bool join_lines = false;    // line breaks inside a text become spaces
     bool skip_unknown = false;  // columns and keys that are not the register's are left out
     bool trim = false;          // blanks are taken off both ends of every text
+    bool dates = false;         // typed birth dates are rewritten on the register's template
+    bool all = false;           // every warning said, not only the first of each kind
     bool force = false;         // write beside a running register, or over a file that is no data file
+    std::string separator;      // the CSV's separator: ",", ";" or "tab"; empty: found from the header
+    bool skip_hidden = false;   // a workbook's hidden rows are left out
+    std::string sheet;          // the sheet of each workbook read, by name or place; empty: found
     std::string into = data_file_name;  // the target
     bool dry_run = false;               // everything checked, what would be written shown, nothing written
     bool skip_unreadable = false;       // documents that cannot be read are named and left out

@@ -323,20 +323,21 @@ bool import_target::refuse_empty_input(int placed) const {
 }
 
 // What was written, and, beside a running register, what to do there.
-void import_target::said_written(int placed) const {
+void import_target::said_written(int placed, std::string_view sheet) const {
     std::string name = shown(options_.into);
     std::string before;
     if (exists_ && options_.merge)
         before = "（放进空位，原有的 " + std::to_string(held_) + " 份不变）";
     else if (exists_)
         before = held_ < 0 ? "（原来的文件被整个换掉）" : "（原有 " + std::to_string(held_) + " 份被换掉）";
-    say("已把 " + std::to_string(placed) + " 份简历写入 " + name + before);
+    std::string from = sheet.empty() ? " " : "工作表“" + shown(sheet) + "”的 ";
+    say("已把" + from + std::to_string(placed) + " 份简历写入 " + name + before);
     if (beside_register_)
         say(name + ": jianli 正在" + folder_said(folder_name_) +
             "里运行：回到 jianli 先读取（菜单 8）导入的简历再保存；不先读取就保存，会盖掉这次导入");
 }
 
-int import_target::write(const table& slots, int placed) {
+int import_target::write(const table& slots, int placed, std::string_view sheet) {
     encode_table(slots, image);
     save_failure why;
     std::string name = shown(options_.into);
@@ -347,7 +348,7 @@ int import_target::write(const table& slots, int placed) {
     }
     remove_stale_temporaries_in(folder_);
     if (outcome == save_outcome::saved) {
-        said_written(placed);
+        said_written(placed, sheet);
         return done;
     }
     say(not_saved(name, outcome != save_outcome::cannot_open, why, exists_));

@@ -40,7 +40,7 @@ public:
     // Writes the table over the target, in the locked folder; the exit
     // status, with what was done said on standard error, or write_again
     // when a target made by another has appeared since the lock.
-    int write(const table& slots, int placed);
+    int write(const table& slots, int placed, std::string_view sheet = {});
     static constexpr int write_again = -1;
 
 private:
@@ -54,7 +54,7 @@ private:
     int take_turn(int fd);
     bool check_kind(const struct stat& st);
     int read_locked();
-    void said_written(int placed) const;
+    void said_written(int placed, std::string_view sheet) const;
 
     const import_options& options_;
     char folder_name_[PATH_MAX] = ".";

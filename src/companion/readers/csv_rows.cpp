@@ -1,13 +1,12 @@
 #include "companion/readers/csv_rows.h"
 
-#include "companion/messages.h"
-
 #include <algorithm>
 #include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "companion/messages.h"
 #include "companion/readers/field_stage.h"
 
 namespace jd {
@@ -15,7 +14,7 @@ namespace {
 
 class csv_parser {
 public:
-    explicit csv_parser(table_sink& sink) : sink_(sink) {}
+    csv_parser(table_sink& sink, char separator) : sink_(sink), separator_(separator) {}
 
     // Takes the next piece of the text; false when the reading is to stop.
     // A simple record is taken whole; runs of plain bytes inside a field are
@@ -98,7 +97,7 @@ private:
         start_line_ = line_++;
         cells_.clear();
         bool empty = true;
-        for (const char* comma = find(line, ','); comma; comma = find(line, ',')) {
+        for (const char* comma = find(line, separator_); comma; comma = find(line, separator_)) {
             auto length = static_cast<std::size_t>(comma - line.data());
             cells_.push_back(line.substr(0, length));
             empty = empty && length == 0;
@@ -154,7 +153,7 @@ private:
             while (end < text.size() && text[end] != '"')
                 ++end;
         } else if (state_ == state::unquoted || (state_ == state::field_start && text[i] != '"')) {
-            while (end < text.size() && text[end] != ',' && text[end] != '\n' && text[end] != '\r')
+            while (end < text.size() && text[end] != separator_ && text[end] != '\n' && text[end] != '\r')
                 ++end;
         }
         return end - i;
@@ -181,7 +180,7 @@ private:
     }
 
     bool outside_quotes(char c) {
-        if (c == ',') {
+        if (c == separator_) {
             next_field();
             return true;
         }
@@ -239,6 +238,7 @@ private:
     }
 
     table_sink& sink_;
+    char separator_;
     state state_ = state::field_start;
     std::size_t line_ = 1;             // the line the parser is on
     bool in_record_ = false;           // a byte of the current record was read
@@ -251,12 +251,59 @@ private:
     bool refused_ = false;
 };
 
+// What follows the input's start up to its first lines, for the separator
+// to be found in: as many as the header is looked for in, within the limit
+// of a row.
+std::string first_lines(input_source& in) {
+    std::string more;
+    while (in.now() == input_source::state::reading && more.size() < row_byte_limit &&
+           static_cast<std::size_t>(std::count(more.begin(), more.end(), '\n')) < header_search_rows)
+        more += in.next();
+    return more;
+}
+
+// The separator (comma, semicolon, tab) that splits one of the first
+// lines into fields of which one names the id; 0 when none does. The lines
+// are looked at within the limit of a row, whatever was read beyond it.
+char separator_of(std::string_view text) {
+    text = text.substr(0, row_byte_limit);
+    for (char separator : {',', ';', '\t'}) {
+        std::string_view rest = text;
+        for (std::size_t line = 0; line < header_search_rows && !rest.empty(); ++line) {
+            std::size_t end = std::min(rest.find('\n'), rest.size());
+            std::string_view record = rest.substr(0, end);
+            rest.remove_prefix(std::min(end + 1, rest.size()));
+            for (std::size_t at = 0; at <= record.size();) {
+                std::size_t next = std::min(record.find(separator, at), record.size());
+                std::string_view field = record.substr(at, next - at);
+                if (field.size() >= 2 && field.front() == '"' && field.back() == '"')
+                    field = field.substr(1, field.size() - 2);
+                if (names_the_id(field))
+                    return separator;
+                at = next + 1;
+            }
+        }
+    }
+    return 0;
+}
+
 }  // namespace
 
-read_end read_csv_rows(input_source& in, table_sink& sink) {
-    csv_parser parser(sink);
+read_end read_csv_rows(input_source& in, table_sink& sink, char separator) {
     std::string start = start_of(in);
-    if (!parser.feed(without_byte_order_mark(start)))
+    std::string_view text = without_byte_order_mark(start);
+    if (separator == 0) {
+        start += first_lines(in);
+        text = without_byte_order_mark(start);
+        separator = separator_of(text);
+        if (separator == 0) {
+            sink.input_warning(
+                with_facts("前 {header_rows} 行里用逗号、分号或制表符分开，都没有一格是“编号”：按逗号读"));
+            separator = ',';
+        }
+    }
+    csv_parser parser(sink, separator);
+    if (!parser.feed(text))
         return parser.refused() ? read_end::refused : read_end::finished;
     for (std::string_view piece = in.next(); !piece.empty() || in.now() == input_source::state::reading;
          piece = in.next())

@@ -14,6 +14,9 @@ namespace jd {
 // module keeps them; records whose fields are all empty are skipped. Only a
 // quoted field that never closes, and a record too long for resumes, stop
 // the reading.
-read_end read_csv_rows(input_source& in, table_sink& sink);
+// The fields are split by the separator given, or else by the one of comma,
+// semicolon and tab that finds the header in the first lines (a comma when
+// none does, with a word).
+read_end read_csv_rows(input_source& in, table_sink& sink, char separator = 0);
 
 }  // namespace jd

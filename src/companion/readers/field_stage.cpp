@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "companion/text/blanks.h"
 #include "companion/text/utf8_text.h"
 #include "companion/workbook/xlsx_values.h"
 
@@ -22,6 +23,10 @@ std::string quoted(std::string_view name) { return "“" + std::string(name) + "
 
 using weight = raw_note::weight;
 
+// A column as a message names it: by its letters, as a spreadsheet shows a
+// CSV too.
+std::string column_name(std::size_t column) { return column_letters(static_cast<int>(column) + 1); }
+
 std::string lettered_cell_without_name(std::size_t column, std::size_t row) {
     std::string letters = column_letters(static_cast<int>(column) + 1);
     return "单元格 " + letters + std::to_string(row) + " 有内容，但 " + letters +
@@ -35,7 +40,18 @@ std::string counted_cell_without_name(std::size_t column, std::string_view text)
 
 }  // namespace
 
-bool names_the_id(std::string_view cell_text) { return cell_text == id_label; }
+std::string header_name_in(std::string_view cell_text) {
+    std::string name;
+    for (char c : trimmed(cell_text))
+        if (c != '\r' && c != '\n')
+            name += c;
+    return std::string(trimmed(name));
+}
+
+bool names_the_id(std::string_view cell_text) {
+    return cell_text == id_label ||
+           (cell_text.size() > id_label.size() && header_name_in(cell_text) == id_label);
+}
 
 std::string start_of(input_source& in) {
     std::string start;
@@ -128,39 +144,46 @@ next_step field_stage::take_header(const table_record& record) {
             return next_step::refused;
         }
     header_seen_ = true;
-    std::vector<std::string_view> names;
     for (const table_cell& cell : record.cells) {
         header_names_.resize(cell.column + 1);
-        header_names_[cell.column] = cell.text;
-        names.push_back(cell.text);
+        header_names_[cell.column] = header_name_in(cell.text);
     }
     header_fields_.clear();
     for (const std::string& name : header_names_)
         header_fields_.push_back(field_of(name));
     register_column_ =
         std::find(header_fields_.begin(), header_fields_.end(), register_field) != header_fields_.end();
-    return sink_.header(record.number, header_notes(record.number, names)) ? next_step::read_on
-                                                                           : next_step::stop;
+    return sink_.header(record.number, header_notes(record)) ? next_step::read_on : next_step::stop;
 }
 
-std::vector<raw_note> field_stage::header_notes(std::size_t number,
-                                                const std::vector<std::string_view>& names) {
+std::vector<raw_note> field_stage::header_notes(const table_record& record) {
     std::vector<raw_note> notes;
     auto problem = [&](std::string text) { notes.push_back({weight::row, "", std::move(text)}); };
     bool has_id = false;
-    std::vector<std::string_view> seen;
-    for (std::string_view name : names) {
-        if (!is_utf8(name))
+    std::string tidied;  // the names that blanks or line breaks were taken off
+    std::vector<std::pair<std::string_view, std::size_t>> seen;  // each name with its first column
+    for (const table_cell& cell : record.cells) {
+        if (!is_utf8(cell.text))
             return {{weight::row, "", "列名不是有效的 UTF-8（文件若是 GBK 等编码，用 --encoding 指明）"}};
+        std::string_view name = header_names_[cell.column];
         std::size_t field = field_of(name);
-        bool repeated = std::find(seen.begin(), seen.end(), name) != seen.end();
-        seen.push_back(name);
+        auto found =
+            std::find_if(seen.begin(), seen.end(), [&](const auto& one) { return one.first == name; });
+        std::optional<std::size_t> first;
+        if (found != seen.end())
+            first = found->second;
+        else
+            seen.emplace_back(name, cell.column);
         if (field == nameless_field)
             continue;  // no column, unless a row has something in it
+        if (name != cell.text && field != unknown_field)
+            tidied +=
+                (tidied.empty() ? "" : "、") + column_name(cell.column) + " 列的" + shown_value(cell.text);
         if (field == unknown_field && skip_unknown_)
             left_out_name(name);  // a column left out may be there twice, as empty ones often are
-        else if (repeated)
-            problem("重复的列名" + quoted(name));
+        else if (first)
+            problem("重复的列名" + quoted(name) + "（" + column_name(*first) + " 列和 " +
+                    column_name(cell.column) + " 列）");
         else if (field == unknown_field)
             problem("未知的列名" + quoted(name) +
                     "（列名见 jianli-data export 的表头；不要的列可用 --skip-unknown 略去）");
@@ -168,8 +191,11 @@ std::vector<raw_note> field_stage::header_notes(std::size_t number,
     }
     if (!has_id)
         problem("缺少" + quoted(id_label) + "列：前 " + std::to_string(header_search_rows) +
-                " 行里没有一格是" + quoted(id_label) + "，所以第 " + std::to_string(number) +
+                " 行里没有一格是" + quoted(id_label) + "，所以第 " + std::to_string(record.number) +
                 " 行被当作表头");
+    if (!tidied.empty())
+        notes.push_back(
+            {weight::warning, "", "列名前后的空白或其中的换行不算：" + tidied + " 按去掉后的列名读"});
     if (!unknown_.empty())
         notes.push_back({weight::warning, "", "略去了不是登记程序的列：" + left_out_list()});
     return notes;
@@ -191,7 +217,7 @@ next_step field_stage::hand_on(const table_record& record) {
     for (const table_note& note : record.notes) {
         std::string_view name = note.column ? header_name(*note.column) : std::string_view();
         weight what = note.warning ? weight::warning : name.empty() ? weight::row : weight::cell;
-        row_.notes.push_back({what, std::string(name), note.text});
+        row_.notes.push_back({what, std::string(name), note.text, note.kind});
     }
     return sink_.row(row_) ? next_step::read_on : next_step::stop;
 }

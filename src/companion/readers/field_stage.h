@@ -19,6 +19,10 @@
 
 namespace jd {
 
+// The name a header's cell gives its column: without the blanks at its
+// ends (space, tab, U+3000) and without line breaks ("联系⏎电话" is 联系电话).
+std::string header_name_in(std::string_view cell_text);
+
 // The header test: a record is a table's header when one of its cells
 // names the id column. Offered to the readers, which may choose by it.
 bool names_the_id(std::string_view cell_text);
@@ -41,7 +45,8 @@ public:
     enum class naming { labels, keys };
     field_stage(naming names, bool skip_unknown, row_sink& sink);
 
-    void reading(std::string_view part) override { sink_.reading(part); }
+    void reading(std::string_view sheet) override { sink_.reading(sheet); }
+    void input_warning(const std::string& text) override { sink_.input_warning(text); }
     next_step record(const table_record& record) override;
     next_step end_of_table() override;
     bool has_header() const override { return header_seen_; }
@@ -71,7 +76,7 @@ private:
     next_step take_header(const table_record& record);
     next_step hand_on(const table_record& record);
     next_step from_held(const held_record& held, bool header);
-    std::vector<raw_note> header_notes(std::size_t number, const std::vector<std::string_view>& names);
+    std::vector<raw_note> header_notes(const table_record& record);
     std::size_t field_of(std::string_view name) const;
     std::string_view header_name(std::size_t column) const;
     void map_table_cells(const table_record& record);

@@ -46,6 +46,7 @@ struct raw_note {
     weight what = weight::row;
     std::string column;  // the cell's column or key as the input names it; empty for the row as a whole
     std::string text;
+    std::string_view kind = {};  // what the warnings of one kind share, to count them by; empty for none
 };
 
 inline bool is_warning(const raw_note& note) { return note.what == raw_note::weight::warning; }
@@ -74,9 +75,11 @@ inline void set_line_location(std::string& location, std::size_t number) {
 class row_sink {
 public:
     virtual ~row_sink() = default;
-    // The part of the input that is read, when it has several (a workbook's
-    // sheet), as messages name it after the input's name. Before any row.
-    virtual void reading(std::string_view /*part*/) {}
+    // The sheet of a workbook of several that is read, by its name: messages
+    // name it after the input's. Before any row.
+    virtual void reading(std::string_view /*sheet*/) {}
+    // Something about the input as a whole that is taken all the same.
+    virtual void input_warning(const std::string& /*text*/) {}
     // The rows above the header, at the given numbers, that were left out.
     virtual void skipped(std::size_t /*header_number*/, const std::vector<std::size_t>& /*numbers*/) {}
     // The header row at the given number (CSV and workbook; JSON has
@@ -115,6 +118,7 @@ struct table_note {
     bool warning = false;
     std::optional<std::size_t> column;
     std::string text;
+    std::string_view kind = {};  // as raw_note's
 };
 
 // One record of a table: a CSV record or a sheet's row.
@@ -134,7 +138,8 @@ class table_sink {
 public:
     virtual ~table_sink() = default;
     // As row_sink's.
-    virtual void reading(std::string_view /*part*/) {}
+    virtual void reading(std::string_view /*sheet*/) {}
+    virtual void input_warning(const std::string& /*text*/) {}
     // A record that is not all empty.
     virtual next_step record(const table_record& record) = 0;
     // The table has ended: the records still held are handed on.

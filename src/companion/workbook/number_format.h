@@ -40,6 +40,11 @@ public:
 
     shown_number show(double value, bool from_1904) const;
 
+    // General, which shows a whole number's digits in full; and the text
+    // format "@", which shows a number as General does.
+    bool general() const;
+    bool text() const;
+
     // The format as a message names it: its code, or its id when it is
     // built in and unknown here.
     const std::string& name() const { return name_; }

@@ -492,4 +492,12 @@ shown_number number_format::show(double value, bool from_1904) const {
     return not_shown;
 }
 
+bool number_format::general() const {
+    return !unknown_ && !sections_.empty() && sections_[0].what == kind::general;
+}
+
+bool number_format::text() const {
+    return !unknown_ && !sections_.empty() && sections_[0].what == kind::text;
+}
+
 }  // namespace jd

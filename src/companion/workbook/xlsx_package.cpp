@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <string_view>
 
+#include "companion/text/whole_number.h"
+
 namespace jd {
 namespace {
 
@@ -83,9 +85,11 @@ private:
 
 struct sheet_entry {
     std::string name, id;
+    bool hidden;  // state="hidden" or "veryHidden"
 };
 
-// The workbook part: its sheets in workbook order and its date system.
+// The workbook part: its sheets in workbook order, the tab shown when it
+// opens, and its date system.
 class workbook_handler : public xml_handler {
 public:
     void start(std::string_view name, const char** attributes) override {
@@ -93,7 +97,10 @@ public:
             return refuse(too_many("张工作表"));
         if (name == "sheet")
             sheets_.push_back(
-                {std::string(attribute(attributes, "name")), std::string(relationship_id(attributes))});
+                {std::string(attribute(attributes, "name")), std::string(relationship_id(attributes)),
+                 !attribute(attributes, "state").empty() && attribute(attributes, "state") != "visible"});
+        if (name == "workbookView" && !active_)
+            active_ = whole_number<std::size_t>(attribute(attributes, "activeTab")).value_or(0);
         if (name == "workbookPr") {
             std::string_view date1904 = attribute(attributes, "date1904");
             from_1904_ = date1904 == "1" || date1904 == "true";
@@ -102,9 +109,11 @@ public:
 
     const std::vector<sheet_entry>& sheets() const { return sheets_; }
     bool from_1904() const { return from_1904_; }
+    std::size_t active() const { return active_.value_or(0); }
 
 private:
     std::vector<sheet_entry> sheets_;
+    std::optional<std::size_t> active_;  // of the first view, by the sheets' order
     bool from_1904_ = false;
 };
 
@@ -138,10 +147,12 @@ std::optional<refusal> read_package(const zip_container& zip, workbook_package& 
         why = zip.parse(relationships_part(book), links);
     if (why)
         return why;
-    for (const sheet_entry& sheet : workbook.sheets()) {
-        const relationship* link = links.with_id(sheet.id);
+    const std::vector<sheet_entry>& sheets = workbook.sheets();
+    for (std::size_t k = 0; k < sheets.size(); ++k) {
+        const relationship* link = links.with_id(sheets[k].id);
         if (link && ends_with(link->type, "/worksheet"))
-            out.sheets.push_back({sheet.name, target_part(book, link->target)});
+            out.sheets.push_back(
+                {sheets[k].name, target_part(book, link->target), sheets[k].hidden, k == workbook.active()});
     }
     if (const relationship* styles = links.of_type("styles"))
         out.styles = target_part(book, styles->target);

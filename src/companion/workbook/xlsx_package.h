@@ -13,6 +13,8 @@ namespace jd {
 
 struct worksheet {
     std::string name, part;
+    bool hidden = false;  // hidden from the tabs (last period's sheet, say)
+    bool active = false;  // the tab the workbook opens on
 };
 
 struct workbook_package {

@@ -11,14 +11,19 @@
 
 namespace jd {
 
-// Reads the first worksheet of the workbook that import opened: a file by
-// its path, standard input held in memory within a bound. The first row
-// that is not empty is the header; each later row that is not empty is a
-// row, numbered as the spreadsheet numbers it, with its cells as texts
-// named by their column's header.
-read_end read_xlsx_rows(input_source& in, table_sink& sink);
+// Reads one worksheet of the workbook that import opened: a file by its
+// path, standard input held in memory within a bound. The sheet is the one
+// named by its name or its place from 1 (sheet), or else the first visible
+// sheet with a header in its first rows (the active tab among several).
+// Each row that is not empty goes to the stage, numbered as the
+// spreadsheet numbers it, with its cells as texts by column.
+struct workbook_choice {
+    std::string_view sheet;    // empty: the sheet is found
+    bool skip_hidden = false;  // hidden rows are left out (and said)
+};
+read_end read_xlsx_rows(input_source& in, table_sink& sink, const workbook_choice& choice = {});
 
 // The same for a workbook in memory.
-read_end read_xlsx_bytes(std::string_view workbook, table_sink& sink);
+read_end read_xlsx_bytes(std::string_view workbook, table_sink& sink, const workbook_choice& choice = {});
 
 }  // namespace jd

@@ -1,10 +1,13 @@
 #include "companion/workbook/xlsx_sheet.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstdio>
 
 #include "companion/limits.h"
 #include "companion/messages.h"
+#include "companion/readers/field_stage.h"
 #include "companion/text/whole_number.h"
 #include "companion/workbook/xlsx_values.h"
 
@@ -94,6 +97,7 @@ struct cell {
     std::string type;  // the t attribute: s, str, inlineStr, b, e, d, n or none
     std::size_t style = 0;
     bool formula = false;
+    std::string formula_start;  // the formula's first bytes
     bool has_value = false;
     std::string value;  // the <v>
     std::string inline_text;
@@ -104,18 +108,42 @@ struct cell_text {
     std::string text;
     std::string note;  // empty when there is nothing to tell
     bool warning = false;
+    std::string_view kind = {};  // of a warning, to count them by
 };
 
 cell_text problem(const std::string& at, const std::string& what) { return {"", at + " " + what, false}; }
 
 // A spreadsheet turns a typed date into one of its own: the register keeps
 // dates as text, so the cell is read as the date it shows, on the
-// register's template, with a warning.
+// register's template, with a warning. Setting the column to text
+// afterwards would show the date's serial: the advice is to type it again.
 cell_text date_cell(const std::string& at, const std::string& date) {
     return {date,
             at + " 是电子表格的日期，按登记程序的写法读作 " + date +
-                "（要原样保留，在电子表格里把这一列设成文本格式）",
-            true};
+                "（要原样保留，在设成文本格式的列里按登记程序的写法重新输入，如 1990.05.01；"
+                "或用 yyyy.mm.dd 这样的日期格式）",
+            true, "电子表格的日期"};
+}
+
+// The smallest whole number that a spreadsheet's number cannot hold with
+// every digit: 2^53. It keeps some 15 significant digits.
+constexpr double first_inexact = 9007199254740992.0;
+
+// A number as a spreadsheet shows it in General format when its digits do
+// not fit: 15 significant digits and an exponent, 4.20102199005011E+17.
+std::string scientific_shown(double value) {
+    std::array<char, 32> text{};
+    std::snprintf(text.data(), text.size(), "%.14E", value);
+    std::string shown = text.data();
+    std::size_t e = shown.find('E');
+    std::size_t last = shown.find_last_not_of('0', e - 1);
+    shown.erase(shown[last] == '.' ? last : last + 1, e - (shown[last] == '.' ? last : last + 1));
+    return shown;
+}
+// TRUE or FALSE typed into LibreOffice: a boolean cell that it keeps as
+// the formula TRUE() or FALSE(); read as the value, not as a formula.
+bool typed_truth(const cell& one) {
+    return one.type == "b" && (one.formula_start == "TRUE()" || one.formula_start == "FALSE()");
 }
 
 cell_text number_cell(const cell& one, const cell_context& context, const std::string& at) {
@@ -123,14 +151,27 @@ cell_text number_cell(const cell& one, const cell_context& context, const std::s
     if (!value || !std::isfinite(*value))
         return problem(at, "的数值“" + one.value + "”不是数字");
     const number_format& format = format_of(context, one.style);
+    if ((format.general() || format.text()) && std::fabs(*value) >= first_inexact &&
+        std::trunc(*value) == *value)
+        return problem(
+            at,
+            "的数字 " + scientific_shown(*value) +
+                " 超出了电子表格的数字能存下的位数（约 15 位），后面的数字已经丢了：把这一列设成文本格式，"
+                "再重新输入（身份证号之类的号码要当作文字输入）");
     shown_number shown = format.show(*value, context.from_1904);
     if (shown.how == shown_number::kind::date)
         return date_cell(at, shown.text);
+    if (format.text())
+        return {shown.text,
+                at + " 是文本格式里的数字，按显示的读作 " + shown.text +
+                    "（设成文本格式之前输入的日期显示成这样的序号：日期要按登记程序的写法重新输入，如 "
+                    "1990.05.01）",
+                true, "文本格式里的数字"};
     if (shown.how == shown_number::kind::not_shown)
         return {shown.text,
                 at + " 的数字格式“" + format.name() + "”读不出电子表格显示的样子，读作 " + shown.text +
                     "（要原样保留，在电子表格里把这一列设成文本格式）",
-                true};
+                true, "读不出显示样子的数字格式"};
     return {shown.text, "", false};
 }
 
@@ -191,13 +232,16 @@ const refusal told{0, ""};
 // comes, its cells by column.
 class sheet_handler : public xml_handler {
 public:
-    sheet_handler(table_sink& sink, const cell_context& context) : sink_(sink), context_(context) {}
+    sheet_handler(table_sink& sink, const cell_context& context, bool skip_hidden = false)
+        : sink_(sink), context_(context), skip_hidden_(skip_hidden) {}
 
     void start(std::string_view name, const char** attributes) override {
         if (name == "sheetData")
             in_data_ = true;
+        else if (!in_data_ && name == "col" && is_true(attribute(attributes, "hidden")))
+            hide_columns(attribute(attributes, "min"), attribute(attributes, "max"));
         else if (in_data_ && name == "row")
-            begin_row(attribute(attributes, "r"));
+            begin_row(attribute(attributes, "r"), is_true(attribute(attributes, "hidden")));
         else if (in_row_ && name == "c")
             begin_cell(attributes);
         else if (in_cell_)
@@ -220,10 +264,14 @@ public:
             }
         } else if (name == "v") {
             in_value_ = false;
+        } else if (name == "f") {
+            in_formula_ = false;
         }
     }
 
     void text(std::string_view data) override {
+        if (in_formula_ && cell_.formula_start.size() < 8)
+            cell_.formula_start.append(data.substr(0, 8));
         if (in_value_) {
             cell_.value.append(data);
             if (cell_.value.size() > row_byte_limit)
@@ -238,7 +286,19 @@ private:
 
     // A row without a number follows the one before, as a spreadsheet
     // shows it; that is where a number that is none is placed too.
-    void begin_row(std::string_view number) {
+    // hidden="1" as Excel writes it, "true" as LibreOffice does.
+    static bool is_true(std::string_view value) { return value == "1" || value == "true"; }
+
+    void hide_columns(std::string_view first, std::string_view last) {
+        std::optional<std::size_t> from = whole_number<std::size_t>(first);
+        std::optional<std::size_t> to = whole_number<std::size_t>(last);
+        if (from && to && *from >= 1 && *from <= *to && *to <= static_cast<std::size_t>(last_column))
+            for (std::size_t column = *from; column <= *to; ++column)
+                hidden_columns_[column - 1] = true;
+    }
+
+    void begin_row(std::string_view number, bool hidden) {
+        row_hidden_ = hidden;
         std::size_t previous = row_;
         std::optional<std::size_t> given = whole_number<std::size_t>(number);
         if (!number.empty() && (!given || *given == 0))
@@ -282,6 +342,7 @@ private:
             cell_.has_value = true;
         } else if (name == "f") {
             cell_.formula = true;
+            in_formula_ = true;
         } else if (name == "is") {
             in_inline_ = true;
         }
@@ -290,13 +351,14 @@ private:
     void end_cell() {
         in_cell_ = false;
         cell_text text = text_of_cell(cell_, context_, "单元格 " + reference());
-        if (cell_.formula && !text.text.empty() && (text.note.empty() || text.warning))
+        if (cell_.formula && !typed_truth(cell_) && !text.text.empty() && (text.note.empty() || text.warning))
             notes_.push_back({true, column_index(),
                               "单元格 " + reference() +
                                   " 是公式，读作它保存的结果（要原样保留公式本身，在电子表格里把这一列设成文"
-                                  "本格式再输入）"});
+                                  "本格式再输入）",
+                              "公式"});
         if (!text.note.empty())
-            notes_.push_back({text.warning, column_index(), std::move(text.note)});
+            notes_.push_back({text.warning, column_index(), std::move(text.note), text.kind});
         row_bytes_ += text.text.size();
         if (row_bytes_ > row_byte_limit)
             return refuse({row_, "第 " + std::to_string(row_) +
@@ -312,6 +374,14 @@ private:
     void end_row() {
         if (record_.cells.empty() && notes_.empty())
             return;  // a row whose cells are all empty is no resume
+        if (row_hidden_)
+            hidden_rows_.push_back(row_);
+        if (row_hidden_ && skip_hidden_)
+            return;
+        for (const table_cell& cell : record_.cells)
+            if (hidden_columns_[cell.column] &&
+                std::find(used_hidden_.begin(), used_hidden_.end(), cell.column) == used_hidden_.end())
+                used_hidden_.push_back(cell.column);
         record_.number = row_;
         record_.notes = std::move(notes_);
         for (std::size_t c = 0; c < record_.cells.size(); ++c)
@@ -326,6 +396,29 @@ private:
 public:
     bool stopped() const { return stopped_; }
 
+    // What was hidden in the sheet, said once the rows are read.
+    void say_hidden(const std::string& sheet) const {
+        constexpr std::size_t listed = 20;
+        if (!hidden_rows_.empty()) {
+            std::string rows;
+            for (std::size_t k = 0; k < hidden_rows_.size() && k < listed; ++k)
+                rows += (k == 0 ? "" : "、") + std::to_string(hidden_rows_[k]);
+            if (hidden_rows_.size() > listed)
+                rows += " 等 " + std::to_string(hidden_rows_.size()) + " 行";
+            sink_.input_warning(
+                sheet + "第 " + rows + " 行是隐藏的（或被筛选掉的）" +
+                (skip_hidden_ ? "，按 --skip-hidden 略去了" : "，也读了（--skip-hidden 略去隐藏的行）"));
+        }
+        if (!used_hidden_.empty()) {
+            std::vector<std::size_t> columns = used_hidden_;
+            std::sort(columns.begin(), columns.end());
+            std::string named;
+            for (std::size_t column : columns)
+                named += (named.empty() ? "" : "、") + column_letters(static_cast<int>(column) + 1);
+            sink_.input_warning(sheet + " " + named + " 列是隐藏的，也读了");
+        }
+    }
+
 private:
     // The sink asked to stop.
     void stop() {
@@ -339,14 +432,21 @@ private:
     bool in_row_ = false;
     bool in_cell_ = false;
     bool in_value_ = false;
+    bool in_formula_ = false;
     bool in_inline_ = false;
     std::size_t row_ = 0;
     int column_ = 0;             // of the row's latest cell
     std::size_t row_bytes_ = 0;  // the texts of the row's cells so far
     cell cell_;
     string_item inline_;
-    bool stopped_ = false;            // the sink asked to stop
-    std::vector<std::string> texts_;  // the row's cells that are not empty
+    bool stopped_ = false;      // the sink asked to stop
+    bool skip_hidden_ = false;  // hidden rows are left out
+    bool row_hidden_ = false;
+    std::vector<std::size_t> hidden_rows_;  // the hidden rows that are not empty, by number
+    std::vector<bool> hidden_columns_ =
+        std::vector<bool>(last_column);     // by index from 0, as <cols> hides them
+    std::vector<std::size_t> used_hidden_;  // the hidden columns that hold something
+    std::vector<std::string> texts_;        // the row's cells that are not empty
     std::vector<table_note> notes_;
     table_record record_{table_record::layout::cells, 0, {}, {}};  // the row, its cells' texts in texts_
 };
@@ -364,18 +464,46 @@ std::optional<refusal> read_shared_strings(const zip_container& zip, const std::
 
 bool told_already(const refusal& why) { return why.text.empty(); }
 
+namespace {
+
+// Takes a sheet's first rows until one is a header.
+class header_probe : public table_sink {
+public:
+    next_step record(const table_record& record) override {
+        found_ = std::any_of(record.cells.begin(), record.cells.end(),
+                             [](const table_cell& cell) { return names_the_id(cell.text); });
+        return found_ || ++rows_ == header_search_rows ? next_step::stop : next_step::read_on;
+    }
+    next_step end_of_table() override { return next_step::read_on; }
+    bool has_header() const override { return found_; }
+    void input_problem(std::size_t /*number*/, const std::string& /*text*/) override {}
+
+private:
+    bool found_ = false;
+    std::size_t rows_ = 0;
+};
+
+}  // namespace
+
+bool sheet_has_header(const zip_container& zip, const worksheet& sheet, const cell_context& context) {
+    header_probe probe;
+    sheet_handler rows(probe, context);
+    return !zip.parse(sheet.part, rows) && probe.has_header();
+}
+
 std::optional<refusal> read_sheet(const zip_container& zip, const worksheet& sheet,
-                                  const cell_context& context, table_sink& sink) {
-    sheet_handler rows(sink, context);
+                                  const cell_context& context, table_sink& sink, bool skip_hidden) {
+    sheet_handler rows(sink, context, skip_hidden);
     std::optional<refusal> why = zip.parse(sheet.part, rows);
     if (why)
         return why;
+    rows.say_hidden("工作表“" + sheet.name + "”的");
     if (rows.stopped())
         return std::nullopt;
     if (sink.end_of_table() == next_step::refused)
         return told;
     if (!sink.has_header())
-        return refusal{0, "第一张工作表“" + sheet.name + "”是空的：第一行应当是列名"};
+        return refusal{0, "工作表“" + sheet.name + "”是空的：第一行应当是列名"};
     return std::nullopt;
 }
 

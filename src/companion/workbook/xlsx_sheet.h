@@ -28,8 +28,12 @@ std::optional<refusal> read_shared_strings(const zip_container& zip, const std::
 // The refusal of a workbook that the stage has told the sink already.
 bool told_already(const refusal& why);
 
-// The sheet's rows into the stage; its end, or why the workbook is refused.
+// Whether one of the sheet's first rows is a header, by the stage's test.
+bool sheet_has_header(const zip_container& zip, const worksheet& sheet, const cell_context& context);
+
+// The sheet's rows into the stage (hidden ones left out with skip_hidden,
+// and said either way); its end, or why the workbook is refused.
 std::optional<refusal> read_sheet(const zip_container& zip, const worksheet& sheet,
-                                  const cell_context& context, table_sink& sink);
+                                  const cell_context& context, table_sink& sink, bool skip_hidden = false);
 
 }  // namespace jd
