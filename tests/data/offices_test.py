@@ -11,6 +11,7 @@ import shutil
 import subprocess
 import sys
 import tempfile
+import unicodedata
 import unittest
 
 from helpers import DATA_FILE, FIELDS, ProgramTest, image, main, record, text_at
@@ -84,10 +85,15 @@ class SeveralRegistersTest(OfficeTest):
         self.assertEqual([cell.strip() for cell in lines[1].split("|")[1:5]], ["三组/简历txt", "1", "301", "赵六"])
         self.assertEqual(len(lines), 2)
         self.assertEqual(self.data("show", "--id", "999", "一组", "二组")[0], 1)
+        # Names of other widths, each measured once for all its rows: the bars still align.
+        out, _ = self.succeeded("show", "--table", "一组", "./二组")
+        lines = out.decode().splitlines()
+        columns = {sum(2 if unicodedata.east_asian_width(ch) in "WF" else 1 for ch in line) for line in lines}
+        self.assertEqual((len(lines), len(columns)), (5, 1), lines)
 
     def test_the_same_file_named_twice_counts_once(self):
         os.symlink("一组", self.path("链接"))
-        out, err = self.succeeded("export", "一组", "./一组/简历txt", "二组", "链接/简历txt", "一组/../一组")
+        out, err = self.succeeded("export", "一组", "./一组/简历txt", "二组", "链接/简历txt", "一组/../一组", "一组/")
         rows = csv_rows(out)
         self.assertEqual([row[:3] for row in rows[1:]], [
             ["一组/简历txt", "1", "101"], ["一组/简历txt", "5", "102"],
@@ -95,7 +101,8 @@ class SeveralRegistersTest(OfficeTest):
         self.assertEqual(err.splitlines(), [
             "jianli-data: ./一组/简历txt 和 一组/简历txt 是同一个文件，只读一次",
             "jianli-data: 链接/简历txt 和 一组/简历txt 是同一个文件，只读一次",
-            "jianli-data: 一组/../一组/简历txt 和 一组/简历txt 是同一个文件，只读一次"])
+            "jianli-data: 一组/../一组/简历txt 和 一组/简历txt 是同一个文件，只读一次",
+            "jianli-data: 一组/简历txt 给了两次，只读一次"])
 
     def test_export_in_the_order_of_the_files_then_of_the_slots(self):
         out, _ = self.succeeded("export", "三组", "一组", "二组")

@@ -269,10 +269,10 @@ private:
     import_target& target_;
     std::vector<kept_row> kept_;  // every input's rows, in the order given
     std::vector<read_document> documents_;
+    std::string sheet_;    // the sheet a workbook was read from, for the last line of a one-input import
+    bool single_ = false;  // one input: the last line names its sheet
     bool refused_ = false;
     std::size_t problems_ = 0;
-    bool only_input_ = false;  // one input: the written line names its sheet
-    std::string sheet_;        // the sheet read of a workbook of several
 };
 
 int import_run::read_sheet(const input_item& item, utf8_converter& converter) {
@@ -293,8 +293,7 @@ int import_run::read_sheet(const input_item& item, utf8_converter& converter) {
         return done;
     }
     kept_.insert(kept_.end(), checks.kept().begin(), checks.kept().end());
-    if (only_input_)
-        sheet_ = checks.sheet();
+    sheet_ = checks.sheet();
     return done;
 }
 
@@ -407,7 +406,8 @@ int import_run::placed_and_written() {
         }
         if (options_.dry_run)
             return shown_dry_run(slots);
-        if (int status = target_.write(slots, placed, sheet_); status != import_target::write_again)
+        if (int status = target_.write(slots, placed, single_ ? sheet_ : std::string());
+            status != import_target::write_again)
             return status;
     }
 }
@@ -430,8 +430,8 @@ int import_run::shown_dry_run(const table& slots) const {
 }
 
 int import_run::run(const std::vector<input_item>& items, utf8_converter& converter) {
-    only_input_ = items.size() == 1;
     progress shown_progress(items.size());
+    single_ = items.size() == 1;
     for (std::size_t k = 0; k < items.size(); ++k) {
         shown_progress.at(k, items[k].path);
         bool document = !items[k].kind || items[k].kind->document;
@@ -468,34 +468,38 @@ int import_run::run(const std::vector<input_item>& items, utf8_converter& conver
     return placed_and_written();
 }
 
+// An option given for a kind of input none of the inputs is: why, or empty.
+std::string options_not_applying(const import_options& options, const std::vector<input_item>& items) {
+    auto any = [&](auto test) {
+        return std::any_of(items.begin(), items.end(),
+                           [&](const input_item& item) { return item.kind && test(*item.kind); });
+    };
+    std::string first(items[0].kind ? items[0].kind->name : "");
+    if (!options.separator.empty() && !any([](const input_kind& kind) { return kind.name == "csv"; }))
+        return "--separator 只用于 CSV：" + first + (first == "tsv" ? " 总是用制表符" : " 没有分隔符");
+    if (options.skip_hidden && !any([](const input_kind& kind) { return kind.has_sheets; }))
+        return "--skip-hidden 只用于 .xlsx 工作簿：" + first + " 没有隐藏的行";
+    if (!options.sheet.empty() && !any([](const input_kind& kind) { return kind.has_sheets; }))
+        return "--sheet 只用于 .xlsx 工作簿：" + first + " 没有工作表";
+    return "";
+}
+
 }  // namespace
 
 int import_file(const import_options& options) {
     std::vector<input_item> items;
     if (!expand_inputs(options, items))
         return trouble;
-    // An option of some formats applies when one of the inputs is of them;
-    // the message names the first input's format.
-    auto any_input = [&](auto applies) {
-        return std::any_of(items.begin(), items.end(),
-                           [&](const input_item& item) { return item.kind && applies(*item.kind); });
-    };
-    std::string first_kind(items[0].kind ? items[0].kind->name : "");
-    if (!options.encoding.empty() && !any_input([](const input_kind& kind) { return kind.has_encodings; })) {
-        say(fmt::format("--encoding 只用于 CSV 和 .txt：{} 总是 UTF-8", first_kind));
+    bool any_encodings = std::any_of(items.begin(), items.end(), [](const input_item& item) {
+        return item.kind && item.kind->has_encodings;
+    });
+    if (!options.encoding.empty() && !any_encodings) {
+        say(fmt::format("--encoding 只用于 CSV 和 .txt：{} 总是 UTF-8",
+                        items[0].kind ? items[0].kind->name : ""));
         return trouble;
     }
-    if (!options.separator.empty() && !any_input([](const input_kind& kind) { return kind.name == "csv"; })) {
-        say("--separator 只用于 CSV：" + first_kind +
-            (first_kind == "tsv" ? " 总是用制表符" : " 没有分隔符"));
-        return trouble;
-    }
-    if (options.skip_hidden && !any_input([](const input_kind& kind) { return kind.has_sheets; })) {
-        say("--skip-hidden 只用于 .xlsx 工作簿：" + first_kind + " 没有隐藏的行");
-        return trouble;
-    }
-    if (!options.sheet.empty() && !any_input([](const input_kind& kind) { return kind.has_sheets; })) {
-        say("--sheet 只用于 .xlsx 工作簿：" + first_kind + " 没有工作表");
+    if (std::string why = options_not_applying(options, items); !why.empty()) {
+        say(why);
         return trouble;
     }
     utf8_converter converter;
@@ -514,8 +518,8 @@ namespace {
 
 subcommand_table import_table(import_options& options) {
     return {
-        "从 CSV、JSON、{workbook} "
-        "工作簿和简历文档（.docx、.odt、.pdf、.txt）导入简历到数据文件：先全部检查，要么全写，要么不写",
+        "从 CSV、JSON、{workbook} 工作簿和简历文档（.docx、.odt、.pdf、.txt）导入简历到数据文件："
+        "先全部检查，要么全写，要么不写",
         {
             choice_row("--format", kind_words(), "输入格式（默认看输入文件的扩展名）", options.format,
                        R"(输入格式；不给时按
