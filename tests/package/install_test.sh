@@ -55,7 +55,8 @@ try_manual() {
   local page
   page=$(MANWIDTH=80 man -l "$1" 2>/dev/null)
   grep -q "$2" <<<"$page"
-  zcat "$1" | head -n 1 | grep -qF " \"jianli $version\" " || { echo "$1: no version $version in its header" >&2; exit 1; }
+  # sed reads the page to its end: head would leave zcat to die of SIGPIPE, a failure under pipefail.
+  zcat "$1" | sed -n 1p | grep -qF " \"jianli $version\" " || { echo "$1: no version $version in its header" >&2; exit 1; }
 }
 
 DESTDIR="$work/destdir" cmake --install "$build" --prefix /usr > /dev/null
