@@ -153,6 +153,8 @@ void field_findings(int k, const struct person& slot, const tallies& counted, fi
         std::size_t cut = utf8 ? 0 : cut_part(text);
         if (!utf8 && cut == 0)
             out.problems.push_back({finding::not_utf8, at() + "不是有效的 UTF-8"});
+        ++out.texts;
+        out.broken += !ended || (!utf8 && cut == 0) ? 1 : 0;
         if (!ended)
             continue;
         bool read_right = utf8 || cut > 0;
@@ -289,13 +291,27 @@ std::vector<finding> across_registers(const registers& from) {
     return notes;
 }
 
+// The first line about a file that is no register's: its notes would be noise.
+std::string foreign_file(const data_file& data, const findings& found, bool all) {
+    return fmt::format(
+        "不像登记程序的数据文件：大小为 {} 字节，不是 {} 字节，而且 {} 项文字里有 {} "
+        "项读不出来（没有结束的 NUL 字节或不是 UTF-8）；请确认是不是拿错了文件{}",
+        data.length, image_bytes, found.texts, found.broken,
+        all ? "" : fmt::format("。下面只列出前 {} 处问题，不列提示（--all 列出全部）", listed_at_most));
+}
+
 // What check shows of one data file; the status it gives.
 int check_one(const register_file& file, bool all) {
     findings found = findings_of(file.data);
     std::string name = shown(file.name);
+    bool foreign = found.foreign(file.data);
+    if (foreign)
+        std::cout << name << ": " << foreign_file(file.data, found, all) << '\n';
     list(name, "", found.problems, "处问题", all);
     if (found.problems.empty())
         std::cout << name << ": 没有发现问题\n";
+    if (foreign && !all)
+        return problems_found;
     // The notes by kind, each kind a group listed to listed_at_most of its own,
     // so that many notes of one kind never hide the few of another.
     std::vector<finding> notes = found.notes;
@@ -347,13 +363,14 @@ subcommand_table check_table(check_options& options) {
         "检查数据文件：问题（大小、重复的编号、隐藏的字节、残缺的文字），以及提示（统计为什么不计入一些简历等"
         "）",
         {
-            switch_row("--all",
-                       "列出全部问题和提示（不给时问题只列前 {listed} 条，每种提示也只列前 {listed} "
-                       "条，再用一行说明还有多少）",
-                       options.all,
-                       "列出全部问题和提示。不给时，问题最多列出 {listed} 条，"
-                       "每一种提示也最多列出 {listed} 条，各再用一行说明另有多少"
-                       "（不是数据文件的文件会有几千处问题）。"),
+            switch_row(
+                "--all",
+                "列出全部问题和提示（不给时问题只列前 {listed} 条，每种提示也只列前 {listed} "
+                "条，再用一行说明还有多少）",
+                options.all,
+                "列出全部问题和提示。不给时，问题最多列出 {listed} 条，"
+                "每一种提示也最多列出 {listed} 条，各再用一行说明另有多少"
+                "（不是数据文件的文件会有几千处问题：第一行说明它不像数据文件，不给 --all 时不列提示）。"),
             data_files_row(options.files),
         },
         "几个数据文件时逐个检查，再提示在不同数据文件里电话号码的数字相同、或邮箱（不分大小写）相同的简历；"
