@@ -91,6 +91,11 @@ TEST_F(datafile_test, an_image_read_back_gives_the_same_table_byte_for_byte) {
         image[b] = static_cast<char>((b * 7919 + 13) % 256);  // pad bytes included
     decode_table(reinterpret_cast<const unsigned char*>(image.data()), person);
     EXPECT_EQ(table_image(), image);
+    // The same image read straight into a table and decoded there.
+    person_table in_place;
+    std::memcpy(in_place, image.data(), image_bytes);
+    decode_table_in_place(in_place);
+    EXPECT_EQ(std::memcmp(in_place, person, image_bytes), 0);
 }
 
 TEST_F(datafile_test, save_writes_the_image_and_keeps_the_file_mode) {

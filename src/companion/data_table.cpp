@@ -34,7 +34,10 @@ std::string capacity_of(const text_field& field) {
 
 namespace {
 
-unsigned char image[image_bytes];  // the file's first bytes, on their way into a table
+// The table's bytes, into which the file's image is read: the table is the
+// image but for the ids' byte order.
+unsigned char* image_of(data_file& out) { return reinterpret_cast<unsigned char*>(out.slots); }
+static_assert(sizeof(table) == image_bytes);
 
 bool take_image(const std::string& path, const image_read& read, data_file& out, bool any_length) {
     out.length = read.length;
@@ -44,7 +47,7 @@ bool take_image(const std::string& path, const image_read& read, data_file& out,
         return false;
     }
     if (read.length < image_bytes)  // the file's bytes are there; the rest reads as zero
-        std::memset(image + read.length, 0, image_bytes - read.length);
+        std::memset(image_of(out) + read.length, 0, image_bytes - read.length);
     if (!any_length && read.outcome == load_outcome::too_short) {
         say(fmt::format("{}: 只有 {} 字节，不足 {} 字节，读取功能不会读取它", shown(path), out.length,
                         image_bytes));
@@ -55,18 +58,18 @@ bool take_image(const std::string& path, const image_read& read, data_file& out,
             fmt::format("{0}: 大小为 {1} 字节，不是 {2} 字节：和读取功能一样只用前 {2} 字节；"
                         "用 jianli-data check 看看它是什么文件",
                         shown(path), out.length, image_bytes));
-    decode_table(image, out.slots);
+    decode_table_in_place(out.slots);
     return true;
 }
 
 }  // namespace
 
 bool read_data_file(const std::string& path, data_file& out, bool any_length) {
-    return take_image(path, read_image(path.c_str(), image), out, any_length);
+    return take_image(path, read_image(path.c_str(), image_of(out)), out, any_length);
 }
 
 bool read_data_file(int fd, const std::string& path, data_file& out, bool any_length) {
-    return take_image(path, read_image_from(fd, image), out, any_length);
+    return take_image(path, read_image_from(fd, image_of(out)), out, any_length);
 }
 
 }  // namespace jd

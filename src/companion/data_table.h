@@ -30,8 +30,8 @@ std::string capacity_of(const text_field& field);
 
 // Reads the file at path. Unless any_length, a file shorter than 60,000
 // bytes is refused, as the load screen refuses it, and a longer one is read
-// with a warning. On failure the reason is on standard error and the result
-// is false.
+// with a warning. On failure the reason is on standard error, the result is
+// false and out's table may hold part of the file.
 bool read_data_file(const std::string& path, data_file& out, bool any_length);
 
 // The same from the file open on fd, which path names in messages.

@@ -32,6 +32,27 @@ bool is_folder(const std::string& path) {
     return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
+std::string in_folder(const std::string& folder) {
+    return folder + (folder.back() == '/' ? "" : "/") + data_file_name;
+}
+
+// The data file a path given stands for and its device and inode, where it
+// exists: one look for a file, a second for a folder's 简历txt.
+struct data_file_at {
+    std::string path;
+    std::optional<file_id> id;
+};
+
+data_file_at looked_up(const std::string& given) {
+    struct stat st {};
+    if (stat(given.c_str(), &st) != 0)
+        return {given, std::nullopt};
+    if (!S_ISDIR(st.st_mode))
+        return {given, file_id{st.st_dev, st.st_ino}};
+    std::string path = in_folder(given);
+    return {path, id_of(path)};
+}
+
 // The folder a data file's path is in, and its last name.
 std::string folder_part(const std::string& path) {
     std::size_t slash = path.rfind('/');
@@ -50,11 +71,7 @@ registers one_register(const table& slots) {
     return out;
 }
 
-std::string data_file_path(const std::string& given) {
-    if (!is_folder(given))
-        return given;
-    return given + (given.back() == '/' ? "" : "/") + data_file_name;
-}
+std::string data_file_path(const std::string& given) { return is_folder(given) ? in_folder(given) : given; }
 
 bool same_data_file(const std::string& a, const std::string& b) {
     std::string path_a = data_file_path(a);
@@ -80,23 +97,22 @@ registers read_registers(const std::vector<std::string>& paths, bool any_length)
     out.files.reserve(given.size());
     std::vector<std::pair<file_id, std::string>> seen;
     for (const std::string& each : given) {
-        std::string path = data_file_path(each);
-        std::optional<file_id> id = id_of(path);
-        auto earlier =
-            std::find_if(seen.begin(), seen.end(), [&](const auto& one) { return id && one.first == *id; });
+        data_file_at at = looked_up(each);
+        auto earlier = std::find_if(seen.begin(), seen.end(),
+                                    [&](const auto& one) { return at.id && one.first == *at.id; });
         if (earlier != seen.end()) {
-            say(shown(path) + " 和 " + shown(earlier->second) + " 是同一个文件，只读一次");
+            say(shown(at.path) + " 和 " + shown(earlier->second) + " 是同一个文件，只读一次");
             continue;
         }
         register_file& file = out.files.emplace_back();
-        if (!read_data_file(path, file.data, any_length)) {
+        if (!read_data_file(at.path, file.data, any_length)) {
             out.files.pop_back();
             out.all_read = false;
             continue;
         }
-        file.name = path;
-        if (id)
-            seen.emplace_back(*id, path);
+        file.name = at.path;
+        if (at.id)
+            seen.emplace_back(*at.id, at.path);
     }
     return out;
 }

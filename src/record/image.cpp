@@ -24,11 +24,19 @@ void encode_record(const struct person& slot, unsigned char* out) {
                 texts_bytes);
 }
 
-void decode_record(const unsigned char* in, struct person& slot) {
+namespace {
+
+std::int32_t decoded_id(const unsigned char* in) {
     std::uint32_t id = 0;
     for (std::size_t b = 0; b < 4; ++b)
         id |= std::uint32_t{in[b]} << (8 * b);
-    slot.id = static_cast<std::int32_t>(id);
+    return static_cast<std::int32_t>(id);
+}
+
+}  // namespace
+
+void decode_record(const unsigned char* in, struct person& slot) {
+    slot.id = decoded_id(in);
     std::memcpy(reinterpret_cast<unsigned char*>(&slot) + texts_offset, in + texts_offset, texts_bytes);
 }
 
@@ -40,4 +48,12 @@ void encode_table(const person_table& slots, unsigned char* image) {
 void decode_table(const unsigned char* image, person_table& slots) {
     for (std::size_t k = 0; k < slot_count; ++k)
         decode_record(image + record_bytes * k, slots[k]);
+}
+
+void decode_table_in_place(person_table& slots) {
+    for (struct person& slot : slots) {
+        unsigned char in[sizeof slot.id];
+        std::memcpy(in, &slot.id, sizeof in);
+        slot.id = decoded_id(in);
+    }
 }

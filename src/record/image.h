@@ -16,3 +16,6 @@ void decode_record(const unsigned char* in, struct person& slot);
 
 void encode_table(const person_table& slots, unsigned char* image);  // -> image_bytes bytes
 void decode_table(const unsigned char* image, person_table& slots);  // image_bytes bytes ->
+// The same for a table whose bytes are the file's image, read straight into
+// it: only the ids change, from the file's byte order to the machine's.
+void decode_table_in_place(person_table& slots);

@@ -11,6 +11,7 @@ import shutil
 import subprocess
 import sys
 import tempfile
+import unicodedata
 import unittest
 
 from helpers import DATA_FILE, FIELDS, ProgramTest, image, main, record, text_at
@@ -84,6 +85,11 @@ class SeveralRegistersTest(OfficeTest):
         self.assertEqual([cell.strip() for cell in lines[1].split("|")[1:5]], ["三组/简历txt", "1", "301", "赵六"])
         self.assertEqual(len(lines), 2)
         self.assertEqual(self.data("show", "--id", "999", "一组", "二组")[0], 1)
+        # Names of other widths, each measured once for all its rows: the bars still align.
+        out, _ = self.succeeded("show", "--table", "一组", "./二组")
+        lines = out.decode().splitlines()
+        columns = {sum(2 if unicodedata.east_asian_width(ch) in "WF" else 1 for ch in line) for line in lines}
+        self.assertEqual((len(lines), len(columns)), (5, 1), lines)
 
     def test_the_same_file_named_twice_counts_once(self):
         os.symlink("一组", self.path("链接"))

@@ -90,9 +90,11 @@ public:
         bytes_.reserve(lines * record_bytes);
         ends_.reserve(lines * most_per_line);
     }
-    void add(std::string_view text) {
+    void add(std::string_view text) { add(text, columns(text)); }
+    // A text whose width is known: a number's digits, a name shown once.
+    void add(std::string_view text, std::size_t width) {
         bytes_ += text;
-        ends_.push_back({bytes_.size(), columns(text)});
+        ends_.push_back({bytes_.size(), width});
     }
     // The text as a terminal shows it, the blanks at its ends marked.
     void add_shown(std::string_view raw) {
@@ -149,14 +151,18 @@ void append_grid(std::string& out, const registers& from, const std::vector<resu
         cells.add(file_column.label);
     for (const column& each : resume_columns)
         cells.add(each.label);
+    std::vector<grid_cells> names(from.files.size());  // each register's, shown and measured once
+    for (std::size_t file = 0; from.several && file < from.files.size(); ++file)
+        names[file].add_shown(from.files[file].name);
     std::string scratch;
     for (const resume_at& at : chosen) {
-        const register_file& file = from.files[at.file];
-        const struct person& resume = file.data.slots[at.slot];
+        const struct person& resume = from.files[at.file].data.slots[at.slot];
         if (from.several)
-            cells.add_shown(file.name);
-        cells.add(std::to_string(at.slot + 1));
-        cells.add(std::to_string(resume.id));
+            cells.add(names[at.file][0], names[at.file].columns_of(0));
+        std::string digits = std::to_string(at.slot + 1);
+        cells.add(digits, digits.size());
+        digits = std::to_string(resume.id);
+        cells.add(digits, digits.size());
         for (std::size_t f = 0; f < text_count; ++f)
             cells.add_shown(mask.text(resume, f, scratch));
     }

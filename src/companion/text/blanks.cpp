@@ -7,18 +7,25 @@ namespace {
 
 constexpr std::string_view ideographic_space = "\xe3\x80\x80";
 
-// The bytes of the blank the text begins with, or 0.
+// The bytes of the blank the text begins with, or 0. Most texts begin with
+// a byte that begins no blank, and are done at that byte.
 std::size_t blank_at_start(std::string_view text) {
-    if (!text.empty() && (text[0] == ' ' || text[0] == '\t'))
+    if (text.empty())
+        return 0;
+    if (text[0] == ' ' || text[0] == '\t')
         return 1;
-    return text.substr(0, ideographic_space.size()) == ideographic_space ? ideographic_space.size() : 0;
+    bool wide =
+        text[0] == ideographic_space[0] && text.substr(0, ideographic_space.size()) == ideographic_space;
+    return wide ? ideographic_space.size() : 0;
 }
 
-// The bytes of the blank the text ends with, or 0.
+// The bytes of the blank the text ends with, or 0; most are done at the last byte.
 std::size_t blank_at_end(std::string_view text) {
-    if (!text.empty() && (text.back() == ' ' || text.back() == '\t'))
+    if (text.empty())
+        return 0;
+    if (text.back() == ' ' || text.back() == '\t')
         return 1;
-    bool wide = text.size() >= ideographic_space.size() &&
+    bool wide = text.back() == ideographic_space.back() && text.size() >= ideographic_space.size() &&
                 text.substr(text.size() - ideographic_space.size()) == ideographic_space;
     return wide ? ideographic_space.size() : 0;
 }
@@ -32,13 +39,19 @@ std::size_t blanks_before(std::string_view text) {
     return n;
 }
 
-std::size_t blanks_after(std::string_view text) {
-    text.remove_prefix(blanks_before(text));
+namespace {
+
+// The bytes of the run of blanks at the end of a text that begins with none.
+std::size_t blanks_at_end(std::string_view text) {
     std::size_t n = 0;
     for (std::size_t one = 0; (one = blank_at_end(text.substr(0, text.size() - n))) > 0;)
         n += one;
     return n;
 }
+
+}  // namespace
+
+std::size_t blanks_after(std::string_view text) { return blanks_at_end(text.substr(blanks_before(text))); }
 
 std::string_view trimmed(std::string_view text) {
     text.remove_prefix(blanks_before(text));
@@ -96,20 +109,47 @@ std::size_t append_marks(std::string& out, std::string_view blanks) {
 
 }  // namespace
 
-std::size_t append_shown_marked(std::string& out, std::string_view text) {
+namespace {
+
+// A text cut where its blanks end and begin: the blanks before, the text
+// between, the blanks after; each end looked at once.
+struct blanks_around {
+    std::string_view before, between, after;
+};
+
+// Whether a blank can begin or end the text, by its first and last byte:
+// most texts are done there.
+bool may_have_blanks_at_ends(std::string_view text) {
+    auto may_be_blank = [](char byte, char wide) { return byte == ' ' || byte == '\t' || byte == wide; };
+    return !text.empty() && (may_be_blank(text.front(), ideographic_space.front()) ||
+                             may_be_blank(text.back(), ideographic_space.back()));
+}
+
+blanks_around split_at_blanks(std::string_view text) {
+    if (!may_have_blanks_at_ends(text))
+        return {{}, text, {}};
     std::size_t before = blanks_before(text);
-    std::size_t after = blanks_after(text);
-    std::size_t width = append_marks(out, text.substr(0, before));
-    width += append_shown_measured(out, text.substr(before, text.size() - before - after));
-    return width + append_marks(out, text.substr(text.size() - after));
+    std::string_view rest = text.substr(before);
+    std::size_t after = blanks_at_end(rest);
+    return {text.substr(0, before), rest.substr(0, rest.size() - after), rest.substr(rest.size() - after)};
+}
+
+}  // namespace
+
+std::size_t append_shown_marked(std::string& out, std::string_view text) {
+    blanks_around parts = split_at_blanks(text);
+    std::size_t width = parts.before.empty() ? 0 : append_marks(out, parts.before);
+    width += append_shown_measured(out, parts.between);
+    return width + (parts.after.empty() ? 0 : append_marks(out, parts.after));
 }
 
 void append_shown_marked_unmeasured(std::string& out, std::string_view text) {
-    std::size_t before = blanks_before(text);
-    std::size_t after = blanks_after(text);
-    append_marks(out, text.substr(0, before));
-    append_shown(out, text.substr(before, text.size() - before - after));
-    append_marks(out, text.substr(text.size() - after));
+    blanks_around parts = split_at_blanks(text);
+    if (!parts.before.empty())
+        append_marks(out, parts.before);
+    append_shown(out, parts.between);
+    if (!parts.after.empty())
+        append_marks(out, parts.after);
 }
 
 }  // namespace jd

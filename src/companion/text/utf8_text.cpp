@@ -83,12 +83,17 @@ std::string as_utf8(std::string_view bytes, bool* replaced) {
     return out;
 }
 
+// Asks utf8proc of each character in turn, no more: an ill-formed one ends
+// the walk, and how long it is does not matter here.
 bool is_utf8(std::string_view bytes) {
-    for (std::size_t i = 0; i < bytes.size();) {
-        character c = character_at(bytes, i);
-        if (c.code < 0)
+    const auto* at = reinterpret_cast<const utf8proc_uint8_t*>(bytes.data());
+    for (auto left = static_cast<utf8proc_ssize_t>(bytes.size()); left > 0;) {
+        utf8proc_int32_t code = -1;
+        utf8proc_ssize_t length = utf8proc_iterate(at, left, &code);
+        if (length <= 0)
             return false;
-        i += c.length;
+        at += length;
+        left -= length;
     }
     return true;
 }
@@ -212,6 +217,10 @@ std::optional<std::size_t> columns_of_utf8(std::string_view bytes) {
 // hold one); yields where they begin in out.
 std::size_t append_safe(std::string& out, std::string_view bytes) {
     std::size_t start = out.size();
+    if (find_byte(bytes, 0, may_begin_control) == bytes.size()) {  // no control, no NUL: as it is
+        out += bytes;
+        return start;
+    }
     out.resize(start + bytes.size());
     copy_shown(bytes, out.data() + start);
     if (bytes.find('\0') != std::string_view::npos)
