@@ -215,8 +215,8 @@ std::vector<contact> contacts_of(const table& slots) {
     const text_field& email = text_field_at<offsetof(struct person, email)>();
     std::vector<contact> people;
     people.reserve(slot_count);
-    for (int k = 0; k < slot_count; ++k)
-        people.push_back({text_of(slots[k], phone), text_of(slots[k], email)});
+    for (const struct person& slot : slots)
+        people.push_back({text_of(slot, phone), text_of(slot, email)});
     return people;
 }
 
@@ -304,7 +304,7 @@ std::string foreign_file(const data_file& data, const findings& found, bool all)
 int check_one(const register_file& file, bool all) {
     findings found = findings_of(file.data);
     std::string name = shown(file.name);
-    bool foreign = found.foreign(file.data);
+    bool foreign = is_foreign(file.data, found);
     if (foreign)
         std::cout << name << ": " << foreign_file(file.data, found, all) << '\n';
     list(name, "", found.problems, "处问题", all);
@@ -363,14 +363,13 @@ subcommand_table check_table(check_options& options) {
         "检查数据文件：问题（大小、重复的编号、隐藏的字节、残缺的文字），以及提示（统计为什么不计入一些简历等"
         "）",
         {
-            switch_row(
-                "--all",
-                "列出全部问题和提示（不给时问题只列前 {listed} 条，每种提示也只列前 {listed} "
-                "条，再用一行说明还有多少）",
-                options.all,
-                "列出全部问题和提示。不给时，问题最多列出 {listed} 条，"
-                "每一种提示也最多列出 {listed} 条，各再用一行说明另有多少"
-                "（不是数据文件的文件会有几千处问题：第一行说明它不像数据文件，不给 --all 时不列提示）。"),
+            switch_row("--all",
+                       "列出全部问题和提示（不给时问题只列前 {listed} 条，每种提示也只列前 {listed} "
+                       "条，再用一行说明还有多少）",
+                       options.all,
+                       "列出全部问题和提示。不给时，问题最多列出 {listed} 条，"
+                       "每一种提示也最多列出 {listed} 条，各再用一行说明另有多少"
+                       "（不是数据文件的文件会有几千处问题：第一行就说明这一点，也不列提示）。"),
             data_files_row(options.files),
         },
         "几个数据文件时逐个检查，再提示在不同数据文件里电话号码的数字相同、或邮箱（不分大小写）相同的简历；"
