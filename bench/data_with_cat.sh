@@ -122,4 +122,23 @@ for name in "${names[@]}"; do
     "$(of_rounds "$name" 4)"
 done
 [[ ${#names[@]} -gt 12 ]] && echo "(disk: $(df --output=fstype "$disk" | tail -n 1) under $build)"
+# A one-page resume as a .docx (python-docx) and as a .pdf (Writer's export):
+# the .docx against cat of it, the .pdf against pdftotext -bbox-layout alone.
+if python3 -c "import docx" 2> /dev/null && command -v soffice > /dev/null && command -v pdftotext > /dev/null; then
+  python3 - <<'PYTHON'
+import docx
+document = docx.Document()
+for line in ["张三的简历", "性别：男　　民族：汉族", "出生日期：1990年1月2日", "手机：138-0000-1234",
+             "邮箱：zs@example.com", "求职意向：后端工程师", "教育背景", "2008.09 - 2012.06　清华大学　计算机　本科",
+             "工作经历", "2016.07 - 至今　乙科技公司　架构师"]:
+    document.add_paragraph(line)
+document.save("resume.docx")
+PYTHON
+  HOME=$work soffice --headless --convert-to pdf resume.docx > /dev/null 2>&1
+  read -r wall _ ms cat_ms _ < <("$pair" "$runs" resume.docx "$data" import --replace --into target resume.docx)
+  printf '%-16s %5s   (%5.2f ms, cat %5.2f ms)\n' 'import docx' "$wall" "$ms" "$cat_ms"
+  read -r wall _ ms base_ms _ < <("$pair" "$runs" --against pdftotext -q -bbox-layout -l 11 resume.pdf - -- \
+    "$data" import --replace --into target resume.pdf)
+  printf '%-16s %5s   (%5.2f ms, pdftotext %5.2f ms)\n' 'import pdf' "$wall" "$ms" "$base_ms"
+fi
 exit 0

@@ -5,7 +5,11 @@
 //
 //   pair_with_cat RUNS FILE COMMAND [ARG...]
 //   pair_with_cat RUNS FILE... -- COMMAND [ARG...]   (cat of several files)
+//   pair_with_cat RUNS --against BASELINE [ARG...] -- COMMAND [ARG...]
 //   wall-ratio cpu-ratio command-wall-ms cat-wall-ms command-cpu-ms cat-cpu-ms
+//
+// With --against, the command is paired with the baseline instead of cat
+// (import of a PDF with pdftotext alone on it).
 //
 // Each run is timed from the fork to the child's end, with no shell between.
 // The first pair only warms the caches and is not counted.
@@ -85,9 +89,16 @@ int main(int argc, char** argv) {
     }
     int runs = std::atoi(argv[1]);
     char cat_name[] = "cat";
+    bool against = std::strcmp(argv[2], "--against") == 0;
     std::vector<char*> cat = {cat_name};
-    cat.insert(cat.end(), argv + 2, files_end);
+    if (against)
+        cat.clear();
+    cat.insert(cat.end(), argv + (against ? 3 : 2), files_end);
     cat.push_back(nullptr);
+    if (against && (!several || cat.size() < 2)) {
+        std::fprintf(stderr, "usage: pair_with_cat RUNS --against BASELINE [ARG...] -- COMMAND [ARG...]\n");
+        return 2;
+    }
     char* const* command = files_end + (several ? 1 : 0);
     std::vector<double> wall_ratio;
     std::vector<double> cpu_ratio;

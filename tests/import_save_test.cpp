@@ -85,7 +85,7 @@ TEST_F(import_save_test, a_failed_write_leaves_a_present_target_as_it_was) {
             jd::import_options options;
             options.replace = true;
             options.into = target;
-            options.input = "in.csv";
+            options.inputs = {"in.csv"};
             std::string said = failed_import(failing, options);
             EXPECT_NE(said.find(std::string(failing.step) + "失败：" + failing.reason), std::string::npos)
                 << said;
@@ -99,7 +99,7 @@ TEST_F(import_save_test, a_failed_write_creates_no_target) {
     for (const failing_step& failing : failing_steps) {
         SCOPED_TRACE(failing.step);
         jd::import_options options;
-        options.input = "in.csv";
+        options.inputs = {"in.csv"};
         std::string said = failed_import(failing, options);
         EXPECT_NE(said.find("什么都没有写入"), std::string::npos) << said;
         EXPECT_EQ(files_in("."), std::vector<std::string>{"in.csv"});
@@ -141,7 +141,7 @@ TEST_F(import_save_test, a_register_is_seen_in_three_shared_tries_in_a_row) {
         folder_lock_try = 0;
         fs.flock = scripted_flock;
         jd::import_options options;
-        options.input = "in.csv";
+        options.inputs = {"in.csv"};
         testing::internal::CaptureStderr();
         EXPECT_EQ(jd::import_file(options), status);
         std::string said = testing::internal::GetCapturedStderr();
@@ -162,7 +162,7 @@ TEST_F(import_save_test, a_target_whose_folder_keeps_changing_is_given_up) {
         return result;
     };
     jd::import_options options;
-    options.input = "in.csv";
+    options.inputs = {"in.csv"};
     testing::internal::CaptureStderr();
     EXPECT_EQ(jd::import_file(options), 2);
     std::string said = testing::internal::GetCapturedStderr();

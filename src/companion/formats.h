@@ -46,26 +46,37 @@ struct file_format {
     std::string_view written_as;  // export's --format for it
     bool page;                    // a page: export sends the operator to report
     bool report_writes;
+    bool document;  // a word processor's document: import asks for it saved as .docx
     std::string_view what;
 };
 
 // A workbook with macros (.xlsm) or a template (.xltx) holds its sheets as
-// a workbook does; nothing in it is run, and export writes neither.
+// a workbook does; nothing in it is run, and export writes neither. A
+// document is read by its text (documents/), one resume each.
 constexpr file_format file_formats[] = {
-    {".csv", "csv", "csv", false, false, "CSV"},
-    {".tsv", "tsv", "", false, false, "制表符分隔的文本"},
-    {".json", "json", "json", false, false, "JSON"},
-    {".xlsx", "xlsx", "xlsx", false, false, "工作簿"},
-    {".xlsm", "xlsx", "", false, false, "带宏的工作簿"},
-    {".xltx", "xlsx", "", false, false, "工作簿模板"},
-    {".ods", "", "", false, false, "OpenDocument 表格"},
-    {".xls", "", "", false, false, "旧的二进制 Excel 工作簿"},
-    {".xlsb", "", "", false, false, "二进制 Excel 工作簿"},
-    {".numbers", "", "", false, false, "Numbers 表格"},
-    {".et", "", "", false, false, "WPS 表格"},
-    {".pdf", "", "", true, false, "PDF"},
-    {".html", "", "", true, true, "网页"},
-    {".htm", "", "", true, true, "网页"},
+    {".csv", "csv", "csv", false, false, false, "CSV"},
+    {".tsv", "tsv", "", false, false, false, "制表符分隔的文本"},
+    {".json", "json", "json", false, false, false, "JSON"},
+    {".xlsx", "xlsx", "xlsx", false, false, false, "工作簿"},
+    {".xlsm", "xlsx", "", false, false, false, "带宏的工作簿"},
+    {".xltx", "xlsx", "", false, false, false, "工作簿模板"},
+    {".ods", "", "", false, false, false, "OpenDocument 表格"},
+    {".xls", "", "", false, false, false, "旧的二进制 Excel 工作簿"},
+    {".xlsb", "", "", false, false, false, "二进制 Excel 工作簿"},
+    {".numbers", "", "", false, false, false, "Numbers 表格"},
+    {".et", "", "", false, false, false, "WPS 表格"},
+    {".docx", "docx", "", false, false, true, "Word 文档"},
+    {".docm", "docx", "", false, false, true, "带宏的 Word 文档"},
+    {".dotx", "docx", "", false, false, true, "Word 模板"},
+    {".odt", "odt", "", false, false, true, "OpenDocument 文字文档"},
+    {".ott", "odt", "", false, false, true, "OpenDocument 文字模板"},
+    {".txt", "txt", "", false, false, true, "文本文件"},
+    {".doc", "", "", false, false, true, "Word 97-2003 文档"},
+    {".wps", "", "", false, false, true, "WPS 文字的文档"},
+    {".rtf", "", "", false, false, true, "RTF 文档"},
+    {".pdf", "pdf", "", true, false, false, "PDF"},
+    {".html", "", "", true, true, false, "网页"},
+    {".htm", "", "", true, true, false, "网页"},
 };
 
 // The row of the extension, or null.

@@ -38,7 +38,7 @@ struct extension_lists {
         extensions_where([](const file_format& format) { return !format.read_as.empty(); }, " 或 ");
     std::string unread_spreadsheets = extensions_where(
         [](const file_format& format) {
-            return format.read_as.empty() && format.written_as.empty() && !format.page;
+            return format.read_as.empty() && format.written_as.empty() && !format.page && !format.document;
         },
         " 和 ");
     std::string written =

@@ -101,7 +101,11 @@ registers read_registers(const std::vector<std::string>& paths, bool any_length)
         auto earlier = std::find_if(seen.begin(), seen.end(),
                                     [&](const auto& one) { return at.id && one.first == *at.id; });
         if (earlier != seen.end()) {
-            say(shown(at.path) + " 和 " + shown(earlier->second) + " 是同一个文件，只读一次");
+            // "a" and "a/" both stand for a/简历txt: then the name was given twice.
+            if (at.path == earlier->second)
+                say(shown(at.path) + " 给了两次，只读一次");
+            else
+                say(shown(at.path) + " 和 " + shown(earlier->second) + " 是同一个文件，只读一次");
             continue;
         }
         register_file& file = out.files.emplace_back();

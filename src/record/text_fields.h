@@ -13,6 +13,55 @@
 // The id's label, beside the texts' labels in the record table and the CSV header.
 constexpr std::string_view id_label = "编号";
 
+// The words a document may put before a field's value, besides its label:
+// synonyms, traditional characters and English (compared without regard to
+// case, blanks inside, full or half width; see the documents reader).
+struct label_list {
+    const std::string_view* first = nullptr;
+    std::size_t count = 0;
+};
+constexpr const std::string_view* begin(const label_list& list) { return list.first; }
+constexpr const std::string_view* end(const label_list& list) { return list.first + list.count; }
+
+template <std::size_t n>
+constexpr label_list labels_of(const std::string_view (&words)[n]) {
+    return {words, n};
+}
+
+namespace field_words {
+inline constexpr std::string_view name[] = {"姓名", "名字", "Name", "Full Name"};
+inline constexpr std::string_view sex[] = {"性别", "性別", "Gender", "Sex"};
+inline constexpr std::string_view born[] = {"出生年月日", "出生年月", "出生日期",      "生日",
+                                            "出生时间",   "出生時間", "Date of Birth", "Birth Date",
+                                            "Birthday",   "DOB"};
+inline constexpr std::string_view phone[] = {
+    "联系电话", "聯繫電話", "聯絡電話", "电话",  "電話",   "手机", "手機",      "手机号码", "手機號碼",
+    "手机号",   "联系手机", "移动电话", "Phone", "Mobile", "Tel",  "Telephone", "Cell",     "Phone Number"};
+inline constexpr std::string_view email[] = {"个人电子邮箱", "個人電子郵箱", "邮箱",     "郵箱",
+                                             "电子邮箱",     "電子郵箱",     "电子邮件", "電子郵件",
+                                             "E-mail",       "Email",        "Mail"};
+inline constexpr std::string_view education[] = {"最高学历", "最高學歷",  "学历",
+                                                 "學歷",     "Education", "Degree"};
+inline constexpr std::string_view school[] = {"毕业院校", "畢業院校", "毕业学校", "畢業學校",   "学校",
+                                              "學校",     "院校",     "School",   "University", "College"};
+inline constexpr std::string_view major[] = {"专业", "專業", "所学专业", "所學專業", "Major"};
+inline constexpr std::string_view work_years[] = {"工作年限", "工作经验", "工作經驗",
+                                                  "工作年数", "工作年數", "Years of Experience"};
+inline constexpr std::string_view job[] = {"求职意向", "求職意向",  "应聘岗位", "應聘崗位",        "应聘职位",
+                                           "應聘職位", "期望职位",  "期望職位", "求职岗位",        "求職崗位",
+                                           "意向岗位", "Objective", "Position", "Desired Position"};
+inline constexpr std::string_view skills[] = {"技能特长", "技能特長", "技能", "专业技能",
+                                              "專業技能", "特长",     "特長", "Skills"};
+inline constexpr std::string_view company[] = {"前公司名称", "前公司名稱", "前公司",   "工作单位",
+                                               "工作單位",   "公司名称",   "公司名稱", "Company"};
+inline constexpr std::string_view period[] = {"前公司任职时间", "前公司任職時間", "任职时间", "任職時間",
+                                              "Period"};
+inline constexpr std::string_view duties[] = {"前公司岗位职责",   "前公司崗位職責", "岗位职责", "崗位職責",
+                                              "工作内容",         "工作內容",       "职责",     "職責",
+                                              "Responsibilities", "Duties"};
+inline constexpr std::string_view remark[] = {"备注", "備註", "備注", "Remarks", "Notes", "Remark"};
+}  // namespace field_words
+
 struct text_field {
     std::string_view label;   // the record table's column label, the CSV header
     std::string_view key;     // the JSON key
@@ -21,38 +70,45 @@ struct text_field {
     std::string_view prompt;  // the entry screen's prompt
     std::size_t label_width;  // the record table's header cell, in bytes
     std::size_t value_width;  // the record table's value cell, in bytes
+    label_list labels;        // what documents call it: the label first, then the other words
 };
 
 // The record table's widths follow one rule: label width = value width +
 // label bytes - label columns, so that a header cell takes as many terminal
 // columns as an ASCII value that fits.
 inline constexpr std::array text_fields{
-    text_field{"姓名", "name", offsetof(struct person, name), sizeof person[0].name, "输入姓名:", 14, 12},
-    text_field{"性别", "sex", offsetof(struct person, sex), sizeof person[0].sex, "输入性别:", 8, 6},
+    text_field{"姓名", "name", offsetof(struct person, name), sizeof person[0].name, "输入姓名:", 14, 12,
+               labels_of(field_words::name)},
+    text_field{"性别", "sex", offsetof(struct person, sex), sizeof person[0].sex, "输入性别:", 8, 6,
+               labels_of(field_words::sex)},
     text_field{"出生年月日", "birth_date", offsetof(struct person, born), sizeof person[0].born,
-               "输入出生年月日(以xxxx.xx.xx作为模板):", 19, 14},
+               "输入出生年月日(以xxxx.xx.xx作为模板):", 19, 14, labels_of(field_words::born)},
     text_field{"联系电话", "phone", offsetof(struct person, number), sizeof person[0].number,
-               "输入联系电话:", 19, 15},
+               "输入联系电话:", 19, 15, labels_of(field_words::phone)},
     text_field{"个人电子邮箱", "email", offsetof(struct person, email), sizeof person[0].email,
-               "输入个人电子邮箱:", 28, 22},
+               "输入个人电子邮箱:", 28, 22, labels_of(field_words::email)},
     text_field{"最高学历", "education", offsetof(struct person, max_study), sizeof person[0].max_study,
-               "输入最高学历:", 14, 10},
+               "输入最高学历:", 14, 10, labels_of(field_words::education)},
     text_field{"毕业院校", "school", offsetof(struct person, school), sizeof person[0].school,
-               "输入毕业院校:", 24, 20},
-    text_field{"专业", "major", offsetof(struct person, major), sizeof person[0].major, "输入专业:", 18, 16},
+               "输入毕业院校:", 24, 20, labels_of(field_words::school)},
+    text_field{"专业", "major", offsetof(struct person, major), sizeof person[0].major, "输入专业:", 18, 16,
+               labels_of(field_words::major)},
     text_field{"工作年限", "work_years", offsetof(struct person, work_year), sizeof person[0].work_year,
-               "输入工作年限:", 14, 10},
+               "输入工作年限:", 14, 10, labels_of(field_words::work_years)},
     text_field{"求职意向", "job_intention", offsetof(struct person, think), sizeof person[0].think,
-               "输入求职意向:", 20, 16},
+               "输入求职意向:", 20, 16, labels_of(field_words::job)},
     text_field{"技能特长", "skills", offsetof(struct person, advantage), sizeof person[0].advantage,
-               "输入技能特长:", 24, 20},
+               "输入技能特长:", 24, 20, labels_of(field_words::skills)},
     text_field{"前公司名称", "company", offsetof(struct person, company_name), sizeof person[0].company_name,
-               "输入工作时期公司的名称:", 25, 20},
+               "输入工作时期公司的名称:", 25, 20, labels_of(field_words::company)},
     text_field{"前公司任职时间", "company_period", offsetof(struct person, company_time),
-               sizeof person[0].company_time, "输入工作时期公司的任职时间:", 25, 18},
+               sizeof person[0].company_time, "输入工作时期公司的任职时间:", 25, 18,
+               labels_of(field_words::period)},
     text_field{"前公司岗位职责", "company_duties", offsetof(struct person, company_work),
-               sizeof person[0].company_work, "输入工作时期公司的岗位职责:", 27, 20},
-    text_field{"备注", "remark", offsetof(struct person, tip), sizeof person[0].tip, "输入备注:", 18, 16},
+               sizeof person[0].company_work, "输入工作时期公司的岗位职责:", 27, 20,
+               labels_of(field_words::duties)},
+    text_field{"备注", "remark", offsetof(struct person, tip), sizeof person[0].tip, "输入备注:", 18, 16,
+               labels_of(field_words::remark)},
 };
 
 constexpr std::size_t text_count = text_fields.size();

@@ -24,8 +24,8 @@ class HelpTest(ProgramTest):
         for args in [[]] + [[sub] for sub in SUBCOMMANDS]:
             with self.subTest(args=args):
                 self.assertIsNone(ENGLISH.search(self.help(*args)))
-        for sub in ("export", "import"):
-            self.assertIn("--format csv、tsv、json 或 xlsx" if sub == "import" else "--format csv、json 或 xlsx", self.help(sub))
+        self.assertIn("--format csv、json 或 xlsx", self.help("export"))
+        self.assertIn("--format csv、tsv、json、xlsx、docx、odt、pdf 或 txt", self.help("import"))
 
     def test_the_top_level_help_and_the_manual_name_every_subcommand(self):
         description = self.help().splitlines()[0]

@@ -104,10 +104,11 @@ class ReadingTest(ImportTest):
                 self.write(text, name)
                 self.assertEqual(self.imported("--into", "out", name), image({0: record(9)}))
                 os.remove(self.path("out"))
-        for name in ("in", ".csv", "in.csv.txt"):
+        for name in ("in", ".csv", "in.csv.bak"):
             with self.subTest(name):
                 self.write(text, name)
-                self.assertIn("看不出格式：用 --format 指明 csv、tsv、json 或 xlsx", self.refused(name, status=2))
+                self.assertIn("看不出格式：用 --format 指明 csv、tsv、json、xlsx、docx、odt、pdf 或 txt",
+                              self.refused(name, status=2))
 
     def test_spreadsheets_of_other_formats_are_named_with_what_to_do(self):
         cases = [("表.ods", "OpenDocument 表格（.ods）"), ("表.XLS", "旧的二进制 Excel 工作簿（.xls）"),

@@ -93,7 +93,7 @@ class SeveralRegistersTest(OfficeTest):
 
     def test_the_same_file_named_twice_counts_once(self):
         os.symlink("一组", self.path("链接"))
-        out, err = self.succeeded("export", "一组", "./一组/简历txt", "二组", "链接/简历txt", "一组/../一组")
+        out, err = self.succeeded("export", "一组", "./一组/简历txt", "二组", "链接/简历txt", "一组/../一组", "一组/")
         rows = csv_rows(out)
         self.assertEqual([row[:3] for row in rows[1:]], [
             ["一组/简历txt", "1", "101"], ["一组/简历txt", "5", "102"],
@@ -101,7 +101,8 @@ class SeveralRegistersTest(OfficeTest):
         self.assertEqual(err.splitlines(), [
             "jianli-data: ./一组/简历txt 和 一组/简历txt 是同一个文件，只读一次",
             "jianli-data: 链接/简历txt 和 一组/简历txt 是同一个文件，只读一次",
-            "jianli-data: 一组/../一组/简历txt 和 一组/简历txt 是同一个文件，只读一次"])
+            "jianli-data: 一组/../一组/简历txt 和 一组/简历txt 是同一个文件，只读一次",
+            "jianli-data: 一组/简历txt 给了两次，只读一次"])
 
     def test_export_in_the_order_of_the_files_then_of_the_slots(self):
         out, _ = self.succeeded("export", "三组", "一组", "二组")

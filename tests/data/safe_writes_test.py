@@ -370,6 +370,17 @@ class NotAFileTest(SafeWriteTest):
                 self.assertEqual(stat.S_IFMT(os.stat(self.path("thing")).st_mode), kind)
                 os.remove(self.path("thing"))
 
+    def test_a_folder_given_to_into_names_the_data_file_to_give(self):
+        self.write(csv_rows(7), "in.csv")
+        os.mkdir(self.path("组"))
+        for into in ("组", "组/"):
+            with self.subTest(into):
+                status, out, err = self.data("import", "--into", into, "in.csv")
+                self.assertEqual((status, out), (2, b""))
+                self.assertIn(f"{into}: 是一个目录，不是数据文件；--into 后面给数据文件，例如 组/简历txt，"
+                              "什么都没有写入\n", err)
+                self.assertEqual(os.listdir(self.path("组")), [])
+
     def test_the_input_may_still_be_a_fifo(self):
         os.mkfifo(self.path("in.csv"))
         writer = threading.Thread(target=lambda: self.write(csv_rows(7), "in.csv"))

@@ -16,6 +16,7 @@
 
 #include "companion/cli/option_table.h"
 #include "companion/cli/subcommands.h"
+#include "companion/documents/field_finder.h"
 #include "companion/exit_status.h"
 #include "companion/messages.h"
 
@@ -160,7 +161,34 @@ std::string exit_statuses() {
     return out;
 }
 
+// The labels documents give each field, from the field table, and the
+// labels and headings that give none.
+std::string document_labels() {
+    std::string out = ".RS\n";
+    for (const text_field& field : text_fields) {
+        std::vector<std::string> words;
+        for (std::string_view word : field.labels)
+            words.emplace_back(word);
+        out += ".TP\n.B " + std::string(field.label) + "\n" + broken(roff(jd::joined(words, "、"))) + "\n";
+    }
+    std::vector<std::string> unimported;
+    for (std::string_view word : jd::unimported_labels())
+        unimported.emplace_back(word);
+    std::vector<std::string> headings;
+    for (std::string_view word : jd::section_headings())
+        headings.emplace_back(word);
+    out +=
+        ".RE\n.PP\n不导入、只结束前面那一项的标签：\n" + broken(roff(jd::joined(unimported, "、"))) + "。\n";
+    out +=
+        ".PP\n单独一行时开始一段的标题\n（另有上面的工作经验、专业技能、技能、Skills、\nEducation "
+        "和联系方式）：\n" +
+        broken(roff(jd::joined(headings, "、"))) + "。\n";
+    return out;
+}
+
 std::string generated(std::string_view what) {
+    if (what == "document labels")
+        return document_labels();
     if (what == "synopsis")
         return synopsis();
     if (what == "exit statuses")

@@ -290,6 +290,8 @@ const output_kind* kind_of(const export_options& options) {
     const output_file& out = options.output;
     std::string extension = out.extension();
     const file_format* format = format_of_extension(extension);
+    if (format && format->document)
+        format = nullptr;  // the documents are import's: export names them no more than before
     const output_kind* named = kind_named(options.format);
     const output_kind* told = format ? kind_named(format->written_as) : nullptr;
     if (format && !told) {

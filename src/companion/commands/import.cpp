@@ -1,17 +1,28 @@
-// import: resumes from a CSV, JSON or .xlsx file into a data file that
-// jianli loads. The input is read as a stream and each row checked against the
-// register's rules as it comes, without a lock: a slow input keeps no register
+// import: resumes from CSV, JSON and .xlsx files and from the documents
+// candidates send (.docx, .odt, .pdf, .txt) into a data file that jianli
+// loads. Every input is read and checked before anything is written. The input is read as a stream and each
+// row checked against the register's rules as it comes, without a lock: a slow input keeps no register
 // waiting. Only the write takes the lock, and the target is read again under
 // it; the target is written all or nothing.
 #include "companion/commands/import.h"
 
 #include <fmt/format.h>
 
+#include <dirent.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <array>
+#include <ctime>
+#include <iostream>
+#include <map>
 
 #include "companion/cli/subcommands.h"
+#include "companion/commands/show.h"
 #include "companion/data_table.h"
+#include "companion/documents/document_reader.h"
+#include "companion/documents/field_finder.h"
 #include "companion/exit_status.h"
 #include "companion/formats.h"
 #include "companion/import/import_checks.h"
@@ -39,116 +50,456 @@ char separator_named(std::string_view name) {
     return 0;
 }
 
-// The formats import reads, and how; their extensions are the formats' table's.
+// The formats import reads, and how: a table or objects through the stage,
+// or a document whose fields are found in its text; their extensions are
+// the formats' table's.
 struct input_kind {
     std::string_view name;  // as --format names it
     read_end (*read)(input_source& in, field_stage& stage, const import_options& options);
+    std::optional<document_format> document;
     check_settings::shape rows;  // what its rows look like to the checks
     bool has_encodings;          // whether --encoding applies
     bool has_sheets;             // whether --sheet applies
 };
+// A .txt is a document, or a table when its first line is a tab-separated
+// header.
 const input_kind input_kinds[] = {
     {"csv",
      [](input_source& in, field_stage& stage, const import_options& options) {
          return read_csv_rows(in, stage, separator_named(options.separator));
      },
-     check_settings::shape::table, true, false},
+     std::nullopt, check_settings::shape::table, true, false},
     {"tsv",
      [](input_source& in, field_stage& stage, const import_options&) {
          return read_csv_rows(in, stage, '\t');
      },
-     check_settings::shape::table, true, false},
+     std::nullopt, check_settings::shape::table, true, false},
     {"json",
      [](input_source& in, field_stage& stage, const import_options&) { return read_json_rows(in, stage); },
-     check_settings::shape::objects, false, false},
+     std::nullopt, check_settings::shape::objects, false, false},
     {"xlsx",
      [](input_source& in, field_stage& stage, const import_options& options) {
          return read_xlsx_rows(in, stage, {options.sheet, options.skip_hidden});
      },
-     check_settings::shape::table, false, true},
+     std::nullopt, check_settings::shape::table, false, true},
+    {"docx", nullptr, document_format::docx, check_settings::shape::table, false, false},
+    {"odt", nullptr, document_format::odt, check_settings::shape::table, false, false},
+    {"pdf", nullptr, document_format::pdf, check_settings::shape::table, false, false},
+    {"txt",
+     [](input_source& in, field_stage& stage, const import_options&) { return read_tab_rows(in, stage); },
+     document_format::txt, check_settings::shape::table, true, false},
 };
 
-// The --format names, in the table's order.
-std::vector<std::string> kind_names() {
-    std::vector<std::string> names;
-    for (const input_kind& kind : input_kinds)
-        names.emplace_back(kind.name);
-    return names;
-}
-
-// The format --format names, or else the one the input's extension tells.
-const input_kind* kind_of(const import_options& options) {
-    const file_format* format = format_of_extension(extension_of(options.input));
-    std::string_view name = !options.format.empty() ? std::string_view(options.format)
-                            : format                ? format->read_as
-                                                    : "";
+// The format --format names, or else the one the path's extension tells.
+const input_kind* kind_of(const std::string& format, const std::string& path) {
+    const file_format* known = format_of_extension(extension_of(path));
+    std::string_view name = !format.empty() ? std::string_view(format) : known ? known->read_as : "";
     for (const input_kind& kind : input_kinds)
         if (!name.empty() && kind.name == name)
             return &kind;
     return nullptr;
 }
 
-// Why an input of no format import reads is refused: a spreadsheet of
-// another format, by its extension, is to be saved as a workbook.
-std::string unknown_format(const import_options& options) {
-    if (options.input == "-")
-        return "从标准输入导入时要用 --format 指明 " + either_of(kind_names());
-    std::string extension = extension_of(options.input);
-    const file_format* format = format_of_extension(extension);
-    if (format && !format->page)
-        return shown(options.input) + ": " + std::string(format->what) + "（" + extension +
-               with_facts("），import 读不了：在电子表格程序里另存为 {workbook} 再导入");
-    return shown(options.input) + ": 看不出格式：用 --format 指明 " + either_of(kind_names());
+std::vector<std::string> kind_words() {
+    std::vector<std::string> names;
+    for (const input_kind& kind : input_kinds)
+        names.emplace_back(kind.name);
+    return names;
 }
 
-// Under the lock, the target as it is now, with the rows placed in it: the
-// target may have changed while the input was read. A target that another
-// made since the lock is locked and read in its turn.
-int write_rows(import_target& target, const import_checks& checks) {
-    auto placed = static_cast<int>(checks.kept().size());
+// A document of a format import does not read, by its extension.
+bool is_refused_document(const std::string& path) {
+    const file_format* format = format_of_extension(extension_of(path));
+    return format && format->document && format->read_as.empty();
+}
+
+// Why an input of no format import reads is refused: a spreadsheet or a
+// document of another format, by its extension, is to be saved as one it reads.
+std::string unknown_format(const std::string& path) {
+    if (path == "-")
+        return "从标准输入导入时要用 --format 指明 " + either_of(kind_words());
+    std::string extension = extension_of(path);
+    const file_format* format = format_of_extension(extension);
+    if (format && format->document)
+        return shown(path) + ": " + std::string(format->what) + "（" + extension +
+               "），import 读不了：在 Word 或 WPS 里另存为 .docx 再导入";
+    if (format && !format->page)
+        return shown(path) + ": " + std::string(format->what) + "（" + extension +
+               with_facts("），import 读不了：在电子表格程序里另存为 {workbook} 再导入");
+    return shown(path) + ": 看不出格式：用 --format 指明 " + either_of(kind_words());
+}
+
+// One input as the import takes it: a file (or standard input) and its kind.
+struct input_item {
+    std::string path;
+    const input_kind* kind = nullptr;  // null: a document import refuses by its extension
+};
+
+// The documents of a folder, not its subfolders, in the order of their
+// names; hidden files and Word's lock files ("~$张三.docx") passed over
+// with a word.
+bool add_folder(const std::string& folder, std::vector<input_item>& items) {
+    DIR* dir = opendir(folder.c_str());
+    if (!dir) {
+        say(shown(folder) + ": 无法打开这个文件夹（" + system_reason(errno) + "）");
+        return false;
+    }
+    std::vector<std::string> names;
+    while (struct dirent* entry = readdir(dir))
+        names.emplace_back(entry->d_name);
+    closedir(dir);
+    std::sort(names.begin(), names.end());
+    std::string base = folder.back() == '/' ? folder : folder + "/";
+    for (const std::string& name : names) {
+        if (name == "." || name == "..")
+            continue;
+        std::string path = base + name;
+        struct stat st {};
+        if (stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+            continue;
+        const input_kind* kind = kind_of("", name);
+        bool document = (kind && kind->document) || is_refused_document(name);
+        if (!document)
+            continue;
+        if (name[0] == '.' || name.compare(0, 2, "~$") == 0) {
+            say(shown(path) + ": " +
+                (name[0] == '.' ? "是隐藏文件" : "是 Word 的锁文件（文档正在 Word 里打开）") + "，略过");
+            continue;
+        }
+        items.push_back({path, kind});
+    }
+    return true;
+}
+
+// The inputs given, folders opened; false, said, on one that cannot be used.
+bool expand_inputs(const import_options& options, std::vector<input_item>& items) {
+    for (const std::string& input : options.inputs) {
+        struct stat st {};
+        const input_kind* named = kind_of("", input);
+        bool sheet_named = named && !named->document;  // "folder.csv" is refused as a folder, not opened
+        if (input != "-" && !sheet_named && stat(input.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
+            if (!add_folder(input, items))
+                return false;
+            continue;
+        }
+        const input_kind* kind = kind_of(options.format, input);
+        if (!kind && !(is_refused_document(input) && options.skip_unreadable)) {
+            say(unknown_format(input));
+            return false;
+        }
+        items.push_back({input, kind});
+    }
+    if (items.empty())
+        say("没有可以导入的输入：文件夹里没有 .docx、.odt、.pdf 或 .txt 文档");
+    return !items.empty();
+}
+
+// Progress on a terminal, once the run takes more than a second.
+class progress {
+public:
+    explicit progress(std::size_t total) : total_(total), shown_(isatty(STDERR_FILENO) == 1) {
+        clock_gettime(CLOCK_MONOTONIC, &start_);
+    }
+    void at(std::size_t index, const std::string& path) {
+        struct timespec now {};
+        clock_gettime(CLOCK_MONOTONIC, &now);
+        if (!shown_ || total_ < 2 || now.tv_sec - start_.tv_sec < 1)
+            return;
+        std::cerr << "\033[K第 " << index + 1 << "/" << total_ << " 份：" << shown(path) << "\r"
+                  << std::flush;
+        drawn_ = true;
+    }
+    ~progress() {
+        if (drawn_)
+            std::cerr << "\033[K" << std::flush;
+    }
+
+private:
+    std::size_t total_;
+    bool shown_;
+    bool drawn_ = false;
+    struct timespec start_ {};
+};
+
+// A document read, its fields found, waiting for its id.
+struct read_document {
+    std::string name;
+    found_resume found;
+};
+
+// One input's kept rows, and whether they came whole.
+struct input_result {
+    bool accepted = true;
+    std::vector<kept_row> kept;
+};
+
+std::string summary_of(const std::string& name, const found_resume& found) {
+    std::vector<std::string> missing;
+    std::size_t count = 0;
+    for (std::size_t f = 0; f < text_count; ++f) {
+        if (found.values[f])
+            ++count;
+        else
+            missing.emplace_back(text_fields[f].label);
+    }
+    std::string line = shown(name) + ": 找到 " + std::to_string(count) + " 项";
+    if (!missing.empty()) {
+        line += "；没有找到：";
+        for (std::size_t k = 0; k < missing.size(); ++k)
+            line += (k == 0 ? "" : "、") + missing[k];
+    }
+    return line;
+}
+
+class import_run {
+public:
+    import_run(const import_options& options, import_target& target) : options_(options), target_(target) {}
+    int run(const std::vector<input_item>& items, utf8_converter& converter);
+
+private:
+    int read_sheet(const input_item& item, utf8_converter& converter);
+    int read_one_document(const input_item& item, utf8_converter& converter);
+    void check_document(const read_document& document, std::int32_t id);
+    std::int32_t largest_id() const;
+    bool clashes_across_inputs();
+    int placed_and_written();
+    int shown_dry_run(const table& slots) const;
+
+    const import_options& options_;
+    import_target& target_;
+    std::vector<kept_row> kept_;  // every input's rows, in the order given
+    std::vector<read_document> documents_;
+    std::string sheet_;    // the sheet a workbook was read from, for the last line of a one-input import
+    bool single_ = false;  // one input: the last line names its sheet
+    bool refused_ = false;
+    std::size_t problems_ = 0;
+};
+
+int import_run::read_sheet(const input_item& item, utf8_converter& converter) {
+    input_source input;
+    if (!input.open(item.path, &converter))
+        return trouble;
+    import_checks checks({item.kind->rows, input.name(), target_.merged_into(), options_.cut,
+                          options_.join_lines, options_.trim, options_.dates, options_.all, options_.into,
+                          options_.force});
+    checking_sink sink(checks, [](const import_message& message) { say(message.text); });
+    bool keys = item.kind->rows == check_settings::shape::objects;
+    field_stage stage(keys ? field_stage::naming::keys : field_stage::naming::labels, options_.skip_unknown,
+                      sink);
+    if (item.kind->read(input, stage, options_) == read_end::failed)
+        return trouble;
+    if (!sink.finish(stage.what_was_left_out())) {
+        refused_ = true;
+        return done;
+    }
+    kept_.insert(kept_.end(), checks.kept().begin(), checks.kept().end());
+    sheet_ = checks.sheet();
+    return done;
+}
+
+int import_run::read_one_document(const input_item& item, utf8_converter& converter) {
+    document_text text;
+    std::optional<std::string> why =
+        item.kind ? read_document_text(item.path, *item.kind->document, &converter, text)
+                  : unknown_format(item.path);
+    if (why) {
+        std::string said = item.kind ? shown(item.path) + ": " + *why : *why;
+        if (options_.skip_unreadable) {
+            say(said + "（--skip-unreadable：略过）");
+            return done;
+        }
+        say(said + "，什么都没有写入");
+        return trouble;
+    }
+    for (const std::string& warning : text.warnings)
+        say(shown(item.path) + ": " + warning);
+    documents_.push_back({item.path, find_fields(text)});
+    return done;
+}
+
+std::int32_t import_run::largest_id() const {
+    std::int32_t largest = 0;
+    if (const table* base = target_.merged_into())
+        for (const struct person& slot : *base)
+            largest = std::max(largest, slot.id);
+    for (const kept_row& row : kept_)
+        largest = std::max(largest, row.record.id);
+    for (const read_document& document : documents_)
+        if (document.found.id && document.found.id->size() < 10)
+            largest = std::max(largest, static_cast<std::int32_t>(std::stol(*document.found.id)));
+    return largest;
+}
+
+// A document's fields as a row of the register's columns, through the same
+// checks as a table's rows; texts too long are cut at a whole character.
+void import_run::check_document(const read_document& document, std::int32_t id) {
+    for (const std::string& warning : document.found.warnings)
+        say(shown(document.name) + ": " + warning);
+    import_checks checks({check_settings::shape::table, document.name, target_.merged_into(), true, false,
+                          false, false, options_.all, options_.into, options_.force});
+    checking_sink sink(checks, [](const import_message& message) { say(message.text); });
+    std::string id_text = std::to_string(id);
+    std::array<raw_cell, column_count> cells{};
+    raw_row row;
+    row.number = 1;
+    cells[id_column] = {raw_cell::kind::text, id_text, std::nullopt, true};
+    row.fields[id_column] = &cells[id_column];
+    for (std::size_t f = 0; f < text_count; ++f)
+        if (document.found.values[f]) {
+            cells[first_text_column + f] = {raw_cell::kind::text, *document.found.values[f], std::nullopt,
+                                            false};
+            row.fields[first_text_column + f] = &cells[first_text_column + f];
+        }
+    sink.row(row);
+    say(summary_of(document.name, document.found));
+    if (!sink.finish({})) {
+        refused_ = true;
+        return;
+    }
+    kept_.insert(kept_.end(), checks.kept().begin(), checks.kept().end());
+}
+
+// Ids and named slots that two inputs both give.
+bool import_run::clashes_across_inputs() {
+    std::map<std::int32_t, const kept_row*> ids;
+    std::map<int, const kept_row*> slots;
+    for (const kept_row& row : kept_) {
+        auto [id, fresh_id] = ids.emplace(row.record.id, &row);
+        if (!fresh_id) {
+            say(row.location + ": 编号 " + std::to_string(row.record.id) + " 在 " + id->second->location +
+                " 里已经有了");
+            ++problems_;
+        }
+        if (!row.slot)
+            continue;
+        auto [slot, fresh_slot] = slots.emplace(*row.slot, &row);
+        if (!fresh_slot) {
+            say(row.location + ": 位置 " + std::to_string(*row.slot + 1) + " 在 " + slot->second->location +
+                " 里已经有了");
+            ++problems_;
+        }
+    }
+    return problems_ > 0;
+}
+
+// The rows placed in the target as it is: written, or, with --dry-run,
+// shown. A target that another made since the lock is locked and read in
+// its turn.
+int import_run::placed_and_written() {
+    auto placed = static_cast<int>(kept_.size());
+    static table slots;
+    static const table empty{};
+    row_names names{options_.into, id_label, resume_columns[slot_column].label};
     for (;;) {
-        if (int status = target.lock(); status != done)
-            return status;
-        if (target.refuse_empty_input(placed))
+        if (!options_.dry_run)
+            if (int status = target_.lock(); status != done)
+                return status;
+        if (target_.refuse_empty_input(placed))
             return input_refused;
-        static table slots;
-        const table* base = target.merged_into();
-        static const table empty{};
-        import_messages problems = place_rows(base ? *base : empty, checks.kept(), checks.names(), slots);
+        const table* base = target_.merged_into();
+        import_messages problems = place_rows(base ? *base : empty, kept_, names, slots);
         if (!problems.empty()) {
             for (const import_message& problem : problems)
                 say(problem.text);
             say(refusal(problems.size()).text);
             return input_refused;
         }
-        if (int status = target.write(slots, placed, checks.sheet()); status != import_target::write_again)
+        if (options_.dry_run)
+            return shown_dry_run(slots);
+        if (int status = target_.write(slots, placed, single_ ? sheet_ : std::string());
+            status != import_target::write_again)
             return status;
     }
+}
+
+// What --dry-run would write: each imported resume as show's card, with its input.
+int import_run::shown_dry_run(const table& slots) const {
+    std::string out;
+    for (const kept_row& row : kept_)
+        for (int k = 0; k < slot_count; ++k)
+            if (slots[k].id == row.record.id) {
+                out += "（" + shown(row.location) + "）";
+                append_resume_card(out, k, slots[k]);
+                out += '\n';
+                break;
+            }
+    std::cout << out;
+    say("--dry-run：会把 " + std::to_string(kept_.size()) + " 份简历写入 " + shown(options_.into) +
+        "，什么都没有写入");
+    return finish(done);
+}
+
+int import_run::run(const std::vector<input_item>& items, utf8_converter& converter) {
+    progress shown_progress(items.size());
+    single_ = items.size() == 1;
+    for (std::size_t k = 0; k < items.size(); ++k) {
+        shown_progress.at(k, items[k].path);
+        bool document = !items[k].kind || items[k].kind->document;
+        if (document && items[k].kind && items[k].kind->read && is_tab_separated_table(items[k].path))
+            document = false;
+        int status = document ? read_one_document(items[k], converter) : read_sheet(items[k], converter);
+        if (status != done)
+            return status;
+    }
+    std::int32_t next = largest_id();
+    std::vector<std::string> given;
+    for (const read_document& document : documents_) {
+        std::int32_t id = 0;
+        if (document.found.id && document.found.id->size() < 10)
+            id = static_cast<std::int32_t>(std::stol(*document.found.id));
+        if (id == 0 && next < INT32_MAX) {
+            id = ++next;
+            given.push_back(shown(document.name) + " " + std::to_string(id));
+        }
+        check_document(document, id);
+    }
+    if (!given.empty()) {
+        std::string line = "没有编号的 " + std::to_string(given.size()) + " 份文档编为：";
+        for (std::size_t k = 0; k < given.size(); ++k)
+            line += (k == 0 ? "" : "、") + given[k];
+        say(line);
+    }
+    if (refused_)
+        return input_refused;
+    if (clashes_across_inputs()) {
+        say(refusal(problems_).text);
+        return input_refused;
+    }
+    return placed_and_written();
+}
+
+// An option given for a kind of input none of the inputs is: why, or empty.
+std::string options_not_applying(const import_options& options, const std::vector<input_item>& items) {
+    auto any = [&](auto test) {
+        return std::any_of(items.begin(), items.end(),
+                           [&](const input_item& item) { return item.kind && test(*item.kind); });
+    };
+    std::string first(items[0].kind ? items[0].kind->name : "");
+    if (!options.separator.empty() && !any([](const input_kind& kind) { return kind.name == "csv"; }))
+        return "--separator 只用于 CSV：" + first + (first == "tsv" ? " 总是用制表符" : " 没有分隔符");
+    if (options.skip_hidden && !any([](const input_kind& kind) { return kind.has_sheets; }))
+        return "--skip-hidden 只用于 .xlsx 工作簿：" + first + " 没有隐藏的行";
+    if (!options.sheet.empty() && !any([](const input_kind& kind) { return kind.has_sheets; }))
+        return "--sheet 只用于 .xlsx 工作簿：" + first + " 没有工作表";
+    return "";
 }
 
 }  // namespace
 
 int import_file(const import_options& options) {
-    const input_kind* kind = kind_of(options);
-    if (!kind) {
-        say(unknown_format(options));
+    std::vector<input_item> items;
+    if (!expand_inputs(options, items))
+        return trouble;
+    bool any_encodings = std::any_of(items.begin(), items.end(), [](const input_item& item) {
+        return item.kind && item.kind->has_encodings;
+    });
+    if (!options.encoding.empty() && !any_encodings) {
+        say(fmt::format("--encoding 只用于 CSV 和 .txt：{} 总是 UTF-8",
+                        items[0].kind ? items[0].kind->name : ""));
         return trouble;
     }
-    if (!options.encoding.empty() && !kind->has_encodings) {
-        say(fmt::format("--encoding 只用于 CSV：{} 总是 UTF-8", kind->name));
-        return trouble;
-    }
-    if (!options.separator.empty() && kind->name != "csv") {
-        say("--separator 只用于 CSV：" + std::string(kind->name) +
-            (kind->name == "tsv" ? " 总是用制表符" : " 没有分隔符"));
-        return trouble;
-    }
-    if (options.skip_hidden && !kind->has_sheets) {
-        say("--skip-hidden 只用于 .xlsx 工作簿：" + std::string(kind->name) + " 没有隐藏的行");
-        return trouble;
-    }
-    if (!options.sheet.empty() && !kind->has_sheets) {
-        say("--sheet 只用于 .xlsx 工作簿：" + std::string(kind->name) + " 没有工作表");
+    if (std::string why = options_not_applying(options, items); !why.empty()) {
+        say(why);
         return trouble;
     }
     utf8_converter converter;
@@ -159,37 +510,27 @@ int import_file(const import_options& options) {
     import_target target(options);
     if (!target.prepare())
         return trouble;
-    input_source input;
-    if (!input.open(options.input, &converter))
-        return trouble;
-    import_checks checks({kind->rows, input.name(), target.merged_into(), options.cut, options.join_lines,
-                          options.trim, options.dates, options.all, options.into, options.force});
-    checking_sink sink(checks, [](const import_message& message) { say(message.text); });
-    bool keys = kind->rows == check_settings::shape::objects;
-    field_stage stage(keys ? field_stage::naming::keys : field_stage::naming::labels, options.skip_unknown,
-                      sink);
-    if (kind->read(input, stage, options) == read_end::failed)
-        return trouble;
-    if (!sink.finish(stage.what_was_left_out()))
-        return input_refused;
-    return write_rows(target, checks);
+    import_run run(options, target);
+    return run.run(items, converter);
 }
 
 namespace {
 
 subcommand_table import_table(import_options& options) {
     return {
-        "从 CSV、JSON 或 {workbook} 工作簿导入简历到数据文件：先全部检查，要么全写，要么不写",
+        "从 CSV、JSON、{workbook} 工作簿和简历文档（.docx、.odt、.pdf、.txt）导入简历到数据文件："
+        "先全部检查，要么全写，要么不写",
         {
-            choice_row("--format", kind_names(), "输入格式（默认看输入文件的扩展名）", options.format,
+            choice_row("--format", kind_words(), "输入格式（默认看输入文件的扩展名）", options.format,
                        R"(输入格式；不给时按
 .I 输入
 的扩展名（{read_extensions}，不分大小写）判断，标准输入必须给出。
 带宏的工作簿（.xlsm）和模板（.xltx）和 .xlsx 一样读取，其中的宏不会运行。
 而 {unread_spreadsheets} 文件不读，消息说明要先在电子表格程序里另存为 .xlsx；
 改了扩展名的 .ods 和 .xls 按内容认出来，也这样说明。)"),
-            value_row("--encoding", "编码", "CSV 的编码，如 gbk、gb18030（默认 UTF-8）", options.encoding,
-                      R"(CSV 的编码，例如 gbk、gb18030
+            value_row("--encoding", "编码", "CSV 和 .txt 的编码，如 gbk、gb18030（默认 UTF-8）",
+                      options.encoding,
+                      R"(CSV 和 .txt 的编码，例如 gbk、gb18030
 （C 库 iconv 认识的任何名字），
 先转换成 UTF\-8 再读取。)"),
             excluding(switch_row("--replace", "目标文件已存在时，换成只有导入的简历", options.replace,
@@ -198,9 +539,11 @@ subcommand_table import_table(import_options& options) {
             switch_row("--merge", "目标文件已存在时，保留它的简历，导入的放进空位", options.merge,
                        R"(目标中的简历原样保留，导入的简历放进它的空位；
 目标必须至少有 {image_bytes} 字节。)"),
-            switch_row("--cut", "太长的文字按整字截短（给出警告），而不是拒绝", options.cut,
+            switch_row("--cut", "太长的文字按整字截短（给出警告），而不是拒绝（文档总是这样截短）",
+                       options.cut,
                        R"(太长的文字按整个汉字截短，
-并给出警告写明截成了什么，而不是拒绝。)"),
+并给出警告写明截成了什么，而不是拒绝。
+文档不用它也这样截短（电话、邮箱和日期除外：它们不截短，空着并给出警告）。)"),
             switch_row("--trim",
                        "去掉每项文字前后的空白（空格、制表符、全角空格），在检查长度和 --cut 之前；"
                        "给出一条警告，说明改了多少项",
@@ -241,6 +584,19 @@ subcommand_table import_table(import_options& options) {
                        options.skip_unknown,
                        R"(略去不是登记程序的列（CSV）或键（JSON），例如“照片”，
 并用一条警告列出它们，而不是拒绝。)"),
+            switch_row("--dry-run",
+                       "全部检查，把会写入的简历像 show "
+                       "一样列出（每份注明来自哪个输入），什么都不写；退出状态与导入相同",
+                       options.dry_run,
+                       R"(全部读取和检查，把会写入的简历像 \fBshow\fR 一样
+逐份列在标准输出上（每份前面注明来自哪个输入），
+什么都不写；退出状态与真的导入相同。)"),
+            switch_row("--skip-unreadable",
+                       "读不了的文档（扫描件、加密的 PDF、.doc 等）说明后略去，其余照常导入",
+                       options.skip_unreadable,
+                       R"(读不了的文档（扫描件或空白页、要密码才能打开的 PDF、
+\&.doc、.wps、.rtf、已损坏的文件）各用一行说明后略去，
+其余照常导入。)"),
             switch_row(
                 "--force",
                 "不管下面这些拒绝，仍然写入：jianli 正在运行（之后在 jianli 里先读取再保存）；目标不是 0 或 "
@@ -290,10 +646,11 @@ subcommand_table import_table(import_options& options) {
 .B \-\-replace
 或
 .BR \-\-merge 。)"),
-            argument_row("输入", "输入文件；- 表示标准输入", options.input, true),
+            argument_row("输入", "输入文件或文档的文件夹，可以有几个；- 表示标准输入", options.inputs, true),
         },
         "CSV 和工作簿的表头是前 {header_rows} 行里第一个有一格是“编号”的行，上面的标题行略去；列名与 export "
-        "的表头相同。"};
+        "的表头相同。文档（.docx、.odt、.pdf、.txt）按标签和格式找出各项，没有编号的编在目标和其他输入里"
+        "最大的编号之后。"};
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "companion/cli/subcommands.h"
+#include "companion/commands/show.h"
 #include "companion/data_table.h"
 #include "companion/exit_status.h"
 #include "companion/formats.h"
@@ -233,5 +234,10 @@ subcommand_table show_table(show_options& options) {
 }  // namespace
 
 bound_subcommand show_command() { return bound(show_table, show); }
+
+void append_resume_card(std::string& out, int slot_index, const struct person& resume) {
+    static const masking nothing_hidden;  // never settled: it hides nothing
+    append_card(out, "", slot_index, resume, nothing_hidden);
+}
 
 }  // namespace jd

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "record/datafile.h"
 
@@ -24,7 +25,9 @@ struct import_options {
     bool skip_hidden = false;   // a workbook's hidden rows are left out
     std::string sheet;          // the sheet of each workbook read, by name or place; empty: found
     std::string into = data_file_name;  // the target
-    std::string input;                  // a path, or "-" for standard input
+    bool dry_run = false;               // everything checked, what would be written shown, nothing written
+    bool skip_unreadable = false;       // documents that cannot be read are named and left out
+    std::vector<std::string> inputs;    // paths, folders of documents, or "-" for standard input
 };
 
 }  // namespace jd

@@ -13,6 +13,7 @@
 #include "companion/data_table.h"
 #include "companion/exit_status.h"
 #include "companion/messages.h"
+#include "companion/registers.h"
 #include "companion/stale_temporaries.h"
 #include "companion/text/utf8_text.h"
 #include "record/datafile.h"
@@ -79,7 +80,7 @@ bool import_target::prepare() {
     char folder[PATH_MAX];
     if (!place_of_file(options_.into.c_str(), folder, file_name_)) {
         if (errno == EISDIR)
-            say(name + ": " + not_a_regular_file(true));
+            say_folder_given();
         else
             say(name + ": 找不到它所在的目录（" + system_reason(errno) + "），什么都没有写入");
         return false;
@@ -207,10 +208,19 @@ bool import_target::refuse_beside_register() const {
     return false;
 }
 
+void import_target::say_folder_given() const {
+    say(shown(options_.into) + ": " + not_a_regular_file(true) + "；--into 后面给数据文件，例如 " +
+        shown(data_file_path(options_.into)) + "，什么都没有写入");
+}
+
 bool import_target::check_kind(const struct stat& st) {
     std::string name = shown(options_.into);
+    if (S_ISDIR(st.st_mode)) {
+        say_folder_given();
+        return false;
+    }
     if (!S_ISREG(st.st_mode)) {
-        say(name + ": " + not_a_regular_file(S_ISDIR(st.st_mode)));
+        say(name + ": " + not_a_regular_file(false));
         return false;
     }
     if (!options_.replace && !options_.merge) {

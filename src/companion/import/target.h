@@ -52,6 +52,7 @@ private:
     bool refuse_beside_register() const;
     std::optional<int> check_locked();
     int take_turn(int fd);
+    void say_folder_given() const;
     bool check_kind(const struct stat& st);
     int read_locked();
     void said_written(int placed, std::string_view sheet) const;

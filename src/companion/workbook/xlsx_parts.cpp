@@ -75,6 +75,7 @@ struct parse_state {
     XML_Parser parser;
     xml_handler& handler;
     const std::string& part;
+    const container_words& words;
     bool stopped = false;
     bool declares = false;  // a DOCTYPE or an entity declaration
     int depth = 0;
@@ -104,11 +105,12 @@ void on_start(void* data, const XML_Char* name, const XML_Char** attributes) {
     if (state.stopped)
         return;
     if (++state.depth > max_depth)
-        state.handler.refuse({0, "工作簿里的 " + state.part + " 嵌套超过 " + std::to_string(max_depth) +
-                                     " 层：不像一份简历表"});
+        state.handler.refuse({0, std::string(state.words.noun) + "里的 " + state.part + " 嵌套超过 " +
+                                     std::to_string(max_depth) + " 层：不像" + state.words.unlike});
     else if (attribute_count(attributes) > max_attributes)
-        state.handler.refuse({0, "工作簿里的 " + state.part + " 有一个元素的属性超过 " +
-                                     std::to_string(max_attributes) + " 个：不像一份简历表"});
+        state.handler.refuse({0, std::string(state.words.noun) + "里的 " + state.part +
+                                     " 有一个元素的属性超过 " + std::to_string(max_attributes) + " 个：不像" +
+                                     state.words.unlike});
     else
         state.handler.start(local_name(name), attributes);
     stop_when_halted(state);
@@ -166,30 +168,36 @@ std::unique_ptr<XML_ParserStruct, parser_freer> new_parser(parse_state& state) {
     return parser;
 }
 
-refusal too_large(const std::string& part) {
-    return {0, "工作簿里的 " + part +
-                   with_facts(" 解压后超过 {part_mb} MB，不像一份简历表（可能是 zip 炸弹），没有读取")};
+refusal too_large(const container_words& words, const std::string& part) {
+    return {0, std::string(words.noun) + "里的 " + part +
+                   with_facts(" 解压后超过 {part_mb} MB，不像" + std::string(words.unlike) +
+                              "（可能是 zip 炸弹），没有读取")};
 }
 
-refusal unreadable(const std::string& part) {
-    return {0, "工作簿里的 " + part + " 无法解压（文件已损坏、加了密码或用了不支持的压缩方法）"};
+refusal unreadable(const container_words& words, const std::string& part) {
+    return {0, std::string(words.noun) + "里的 " + part +
+                   " 无法解压（文件已损坏、加了密码或用了不支持的压缩方法）"};
 }
 
-refusal wrong_size(const std::string& part) {
-    return {0, "工作簿已损坏：" + part + " 解压后的大小与 zip 目录里记的不符"};
+refusal wrong_size(const container_words& words, const std::string& part) {
+    return {0, std::string(words.noun) + "已损坏：" + part + " 解压后的大小与 zip 目录里记的不符"};
 }
 
 // Two parts of one name, alike in the way said ("只差大小写").
-refusal same_names(const char* one, const char* other, std::string_view alike) {
-    return {0, "工作簿的 zip 里有两个同名的部分“" + std::string(one) + "”和“" + std::string(other) + "”（" +
-                   std::string(alike) + "也算同名）：不知道电子表格读的是哪一个"};
+refusal same_names(const container_words& words, const char* one, const char* other, std::string_view alike) {
+    return {0, std::string(words.noun) + "的 zip 里有两个同名的部分“" + std::string(one) + "”和“" +
+                   std::string(other) + "”（" + std::string(alike) + "也算同名）：不知道" + words.program +
+                   "读的是哪一个"};
 }
 
-refusal damaged() { return {0, "不是可以读取的 .xlsx 工作簿（zip 文件已损坏或不完整）"}; }
+refusal damaged(const container_words& words) {
+    return {0,
+            std::string("不是可以读取的 ") + words.format + " " + words.noun + "（zip 文件已损坏或不完整）"};
+}
 
 // Why expat stopped, once the handler and the declarations are ruled out.
-refusal not_xml(const std::string& part, XML_Parser parser) {
-    return {0, "工作簿里的 " + part + " 不是有效的 XML（第 " +
+refusal not_xml(const container_words& words, const std::string& part, XML_Parser parser) {
+    return {0, std::string(words.noun) + "里的 " + part + " 不是有效的 XML（第 " +
                    std::to_string(lib().XML_GetCurrentLineNumber(parser)) + " 行第 " +
                    std::to_string(lib().XML_GetCurrentColumnNumber(parser) + 1) + " 列）"};
 }
@@ -300,13 +308,11 @@ private:
     zip_file_t* file_;
 };
 
-std::optional<refusal> not_a_zip(std::string_view head) {
+std::optional<refusal> not_a_zip(const container_words& words, std::string_view head) {
     if (starts_with(head, "\xd0\xcf\x11\xe0\xa1\xb1\x1a\xe1"))
-        return refusal{0,
-                       "是旧的二进制 .xls 工作簿（或加了密码的工作簿）：在电子表格程序里另存为 .xlsx "
-                       "（不加密码）再导入"};
+        return refusal{0, words.old_binary};
     if (!starts_with(head, "PK"))
-        return refusal{0, "不是 .xlsx 工作簿（不是 zip 文件）"};
+        return refusal{0, std::string("不是 ") + words.format + " " + words.noun + "（不是 zip 文件）"};
     return std::nullopt;
 }
 
@@ -340,11 +346,34 @@ bool name_before(const std::pair<const char*, std::uint64_t>& one,
 
 }  // namespace
 
+const container_words workbook_words{
+    "工作簿", ".xlsx", "电子表格", "一份简历表",
+    "是旧的二进制 .xls 工作簿（或加了密码的工作簿）：在电子表格程序里另存为 .xlsx （不加密码）再导入"};
+const container_words document_words{
+    "文档", ".docx 或 .odt", "文字处理程序", "一份简历",
+    "是旧的 Word 97-2003 文档（.doc）或加了密码的文档：在 Word 或 WPS 里另存为 .docx（不加密码）再导入"};
+
 bool workbook_libraries_loaded() {
     if (lib().problem.empty())
         return true;
     say(lib().problem);
     return false;
+}
+
+std::optional<refusal> parse_xml_bytes(std::string_view xml, const std::string& name, xml_handler& handler) {
+    if (xml.size() > part_byte_limit)
+        return too_large(document_words, name);
+    parse_state state{nullptr, handler, name, document_words};
+    auto parser = new_parser(state);
+    if (!parser)
+        return unreadable(document_words, name);
+    if (lib().XML_Parse(parser.get(), xml.data(), static_cast<int>(xml.size()), XML_TRUE) == XML_STATUS_OK)
+        return std::nullopt;
+    if (state.declares)
+        return refusal{0, name + " 声明了 DOCTYPE 或实体，为安全起见没有读取"};
+    if (handler.halted())
+        return std::move(handler.refused());
+    return not_xml(document_words, name, parser.get());
 }
 
 std::string_view attribute(const char** attributes, std::string_view name) {
@@ -367,21 +396,21 @@ std::optional<refusal> zip_container::open_file(int fd) {
     struct stat st {};
     if (fstat(fd, &st) != 0) {
         bytes_.failed_read = errno;
-        return damaged();
+        return damaged(words_);
     }
     bytes_.fd = fd;
     bytes_.size = static_cast<std::uint64_t>(st.st_size);
     char head[8] = {};
     zip_int64_t got = read_bytes(bytes_, head, sizeof head);
     if (got < 0)
-        return damaged();
-    if (std::optional<refusal> why = not_a_zip({head, static_cast<std::size_t>(got)}))
+        return damaged(words_);
+    if (std::optional<refusal> why = not_a_zip(words_, {head, static_cast<std::size_t>(got)}))
         return why;
     return opened();
 }
 
 std::optional<refusal> zip_container::open_bytes(std::string_view bytes) {
-    if (std::optional<refusal> why = not_a_zip(bytes.substr(0, 8)))
+    if (std::optional<refusal> why = not_a_zip(words_, bytes.substr(0, 8)))
         return why;
     bytes_.memory = bytes;
     bytes_.size = bytes.size();
@@ -403,23 +432,24 @@ std::optional<refusal> zip_container::opened() {
     }
     bytes_.budget = UINT64_MAX;
     if (!zip && bytes_.over_budget)
-        return refusal{0,
-                       with_facts("工作簿的 zip 目录超过 {zip_directory_mb} MB（文件太多）：不像一份简历表")};
+        return refusal{0, std::string(words_.noun) +
+                              with_facts("的 zip 目录超过 {zip_directory_mb} MB（文件太多）：不像") +
+                              words_.unlike};
     if (!zip)
-        return damaged();
+        return damaged(words_);
     zip_.reset(zip);
     zip_int64_t entries = std::max<zip_int64_t>(lib().zip_get_num_entries(zip, 0), 0);
     for (zip_uint64_t index = 0; index < static_cast<std::uint64_t>(entries); ++index) {
         const char* name = lib().zip_get_name(zip, index, ZIP_FL_ENC_RAW);
         if (!name)
-            return damaged();
+            return damaged(words_);
         names_.emplace_back(name, index);
     }
     std::stable_sort(names_.begin(), names_.end(), name_before);
     auto same = [](const auto& one, const auto& next) { return compare_names(one.first, next.first) == 0; };
     auto twice = std::adjacent_find(names_.begin(), names_.end(), same);
     if (twice != names_.end())
-        return same_names(twice[0].first, twice[1].first, "只差大小写");
+        return same_names(words_, twice[0].first, twice[1].first, "只差大小写");
     return backslash_twin();
 }
 
@@ -433,7 +463,8 @@ std::optional<refusal> zip_container::backslash_twin() const {
         if (slashed == name)
             continue;
         if (std::optional<std::uint64_t> twin = index_of(slashed))
-            return same_names(lib().zip_get_name(static_cast<zip_t*>(zip_.get()), *twin, ZIP_FL_ENC_RAW),
+            return same_names(words_,
+                              lib().zip_get_name(static_cast<zip_t*>(zip_.get()), *twin, ZIP_FL_ENC_RAW),
                               name, "用 \\ 还是 / 分隔");
     }
     return std::nullopt;
@@ -454,60 +485,60 @@ bool zip_container::has(const std::string& part) const { return index_of(part).h
 std::optional<refusal> zip_container::verified(std::uint64_t index, const std::string& part) const {
     zip_stat_t stat{};
     if (lib().zip_stat_index(static_cast<zip_t*>(zip_.get()), index, 0, &stat) != 0)
-        return unreadable(part);
+        return unreadable(words_, part);
     if ((stat.valid & ZIP_STAT_SIZE) && stat.size > part_byte_limit)
-        return too_large(part);
+        return too_large(words_, part);
     bool known_method = (stat.valid & ZIP_STAT_COMP_METHOD) &&
                         (stat.comp_method == ZIP_CM_STORE || stat.comp_method == ZIP_CM_DEFLATE);
     bool encrypted = (stat.valid & ZIP_STAT_ENCRYPTION_METHOD) && stat.encryption_method != ZIP_EM_NONE;
     if (!known_method || encrypted)
-        return unreadable(part);
+        return unreadable(words_, part);
     entry_file file(static_cast<zip_t*>(zip_.get()), index);
     if (!file.open())
-        return unreadable(part);
+        return unreadable(words_, part);
     std::vector<char> chunk(64U << 10U);
     std::uint64_t inflated = 0;
     for (zip_int64_t got = file.read(chunk); got != 0; got = file.read(chunk)) {
         if (got < 0 && file.error() == ZIP_ER_CRC)
-            return refusal{0, "工作簿已损坏：" + part + " 的校验和不符"};
+            return refusal{0, std::string(words_.noun) + "已损坏：" + part + " 的校验和不符"};
         if (got < 0 && file.error() == ZIP_ER_INCONS)
-            return wrong_size(part);
+            return wrong_size(words_, part);
         if (got < 0)
-            return unreadable(part);
+            return unreadable(words_, part);
         inflated += static_cast<std::uint64_t>(got);
         if (inflated > part_byte_limit)
-            return too_large(part);
+            return too_large(words_, part);
     }
     if ((stat.valid & ZIP_STAT_SIZE) && inflated != stat.size)
-        return wrong_size(part);
+        return wrong_size(words_, part);
     return std::nullopt;
 }
 
 std::optional<refusal> zip_container::parse(const std::string& part, xml_handler& handler) const {
     std::optional<std::uint64_t> index = index_of(part);
     if (!index)
-        return refusal{0, "不是 .xlsx 工作簿：缺少 " + part};
+        return refusal{0, std::string("不是 ") + words_.format + " " + words_.noun + "：缺少 " + part};
     if (std::optional<refusal> why = verified(*index, part))
         return why;
     entry_file file(static_cast<zip_t*>(zip_.get()), *index);
-    parse_state state{nullptr, handler, part};
+    parse_state state{nullptr, handler, part, words_};
     auto parser = new_parser(state);
     if (!file.open() || !parser)
-        return unreadable(part);
+        return unreadable(words_, part);
     std::vector<char> chunk(64U << 10U);
     for (bool last = false; !last;) {
         zip_int64_t got = file.read(chunk);
         if (got < 0)
-            return unreadable(part);  // it read to its end a moment ago: the file changed
+            return unreadable(words_, part);  // it read to its end a moment ago: the file changed
         last = got == 0;
         if (lib().XML_Parse(parser.get(), chunk.data(), static_cast<int>(got), last) == XML_STATUS_OK)
             continue;
         if (state.declares)
-            return refusal{
-                0, "工作簿里的 " + part + " 声明了 DOCTYPE 或实体：.xlsx 不会有这些，为安全起见没有读取"};
+            return refusal{0, std::string(words_.noun) + "里的 " + part + " 声明了 DOCTYPE 或实体：" +
+                                  words_.format + " 不会有这些，为安全起见没有读取"};
         if (handler.halted())
             return std::move(handler.refused());
-        return not_xml(part, parser.get());
+        return not_xml(words_, part, parser.get());
     }
     return std::nullopt;
 }

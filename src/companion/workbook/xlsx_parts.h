@@ -57,6 +57,10 @@ std::string_view attribute(const char** attributes, std::string_view name);
 // The value of the relationship id attribute (r:id), or empty.
 std::string_view relationship_id(const char** attributes);
 
+// Parses XML in memory through the handler, within the parts' bounds; the
+// name says what it is in messages. DOCTYPEs and entities are refused.
+std::optional<refusal> parse_xml_bytes(std::string_view xml, const std::string& name, xml_handler& handler);
+
 // Where libzip reads the zip's bytes: a file by its descriptor, read in
 // place, or bytes in memory.
 struct zip_bytes {
@@ -72,9 +76,20 @@ struct zip_bytes {
     bool over_budget = false;
 };
 
+// How messages name a zip of XML parts and what it should have been.
+struct container_words {
+    const char* noun;        // "工作簿"
+    const char* format;      // ".xlsx"
+    const char* program;     // "电子表格": what opens it
+    const char* unlike;      // "一份简历表": what a part too large or too deep is not
+    const char* old_binary;  // what an OLE2 file in its place is, and what to do
+};
+extern const container_words workbook_words;
+extern const container_words document_words;
+
 class zip_container {
 public:
-    zip_container() = default;
+    explicit zip_container(const container_words& words = workbook_words) : words_(words) {}
     zip_container(const zip_container&) = delete;
     zip_container& operator=(const zip_container&) = delete;
 
@@ -105,6 +120,7 @@ private:
     struct closer {
         void operator()(void* zip) const;
     };
+    const container_words& words_;
     zip_bytes bytes_;
     std::unique_ptr<void, closer> zip_;  // libzip's zip_t
     // The entries' names as libzip keeps them, sorted with ASCII letters in

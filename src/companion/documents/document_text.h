@@ -1,0 +1,26 @@
+// A document's text in reading order, as the documents readers give it to
+// the field finder: lines, each of one or more cells. A paragraph is a line
+// of one cell; a table row is a line of its cells, a merged cell once; a
+// line of a PDF page is a line of the runs of words that stand apart.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace jd {
+
+struct text_line {
+    std::vector<std::string> cells;
+};
+
+struct document_text {
+    std::vector<text_line> lines;
+    std::vector<std::string> warnings;  // what the reader left out or could not read, for the clerk
+};
+
+// Adds a line of the cells, when one of them holds more than blanks: an
+// empty cell keeps its place in a table's row, so that a label beside it
+// takes no value from the cell after.
+void add_line(document_text& text, std::vector<std::string> cells);
+
+}  // namespace jd

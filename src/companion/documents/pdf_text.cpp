@@ -1,0 +1,395 @@
+#include "companion/documents/pdf_text.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <csignal>
+#include <cstdlib>
+#include <ctime>
+#include <vector>
+
+#include "companion/documents/field_finder.h"
+#include "companion/documents/field_values.h"
+#include "companion/messages.h"
+#include "companion/workbook/xlsx_parts.h"
+
+namespace jd {
+namespace {
+
+constexpr rlim_t child_address_space = rlim_t{256} << 20U;
+constexpr rlim_t child_cpu_seconds = 10;
+constexpr int child_wall_seconds = 15;
+constexpr std::size_t max_output_bytes = std::size_t{1} << 20U;
+
+struct box {
+    double x0 = 0;
+    double y0 = 0;
+    double x1 = 0;
+    double y1 = 0;
+};
+
+struct word {
+    box where;
+    std::string text;
+};
+
+struct block_text {
+    box where;
+    std::vector<std::vector<word>> lines;
+};
+
+struct page_blocks {
+    std::vector<block_text> blocks;
+};
+
+double number(const char** attributes, std::string_view name) {
+    std::string_view value = attribute(attributes, name);
+    return value.empty() ? 0 : std::strtod(std::string(value).c_str(), nullptr);
+}
+
+box box_of(const char** attributes) {
+    return {number(attributes, "xMin"), number(attributes, "yMin"), number(attributes, "xMax"),
+            number(attributes, "yMax")};
+}
+
+class layout_handler : public xml_handler {
+public:
+    void start(std::string_view name, const char** attributes) override {
+        if (name == "page") {
+            pages_.emplace_back();
+            ++page_count_;
+        } else if (name == "block" && !pages_.empty()) {
+            pages_.back().blocks.push_back({box_of(attributes), {}});
+        } else if (name == "line" && !pages_.empty() && !pages_.back().blocks.empty()) {
+            pages_.back().blocks.back().lines.emplace_back();
+        } else if (name == "word" && !pages_.empty() && !pages_.back().blocks.empty() &&
+                   !pages_.back().blocks.back().lines.empty()) {
+            pages_.back().blocks.back().lines.back().push_back({box_of(attributes), {}});
+            in_word_ = true;
+        }
+    }
+    void end(std::string_view name) override {
+        if (name == "word")
+            in_word_ = false;
+    }
+    void text(std::string_view data) override {
+        if (in_word_)
+            pages_.back().blocks.back().lines.back().back().text.append(data);
+    }
+    const std::vector<page_blocks>& pages() const { return pages_; }
+    int page_count() const { return page_count_; }
+
+private:
+    std::vector<page_blocks> pages_;
+    int page_count_ = 0;
+    bool in_word_ = false;
+};
+
+// A line of a block as pdftotext gives it: its words with spaces.
+struct fragment {
+    double top, bottom, left, right;
+    std::string text;
+    std::size_t words;
+};
+
+bool one_token(const fragment& one) { return one.words == 1; }
+
+// How a wrapped cell's lines join: without a space inside a word that was
+// broken ("138-0000-" over "1234", an address over three lines), with
+// one between words; tidied() drops a blank beside a Chinese character.
+std::string joined(const std::string& before, const fragment& next) {
+    bool broken_word = before.back() == '-' ||
+                       (before.find(' ') == std::string::npos && one_token(next) &&
+                        (before.find('@') != std::string::npos || next.text.find('@') != std::string::npos ||
+                         before.find('.') != std::string::npos));
+    return tidied(before + (broken_word ? "" : " ") + next.text);
+}
+
+// A cell of a line on the page, growing as its wrapped lines are found.
+struct page_cell {
+    double left, right, bottom, height;
+    std::string text;
+};
+
+bool beside(const fragment& one, const fragment& other) {
+    return one.top < other.bottom - 1 && other.top < one.bottom - 1;
+}
+
+// Whether the fragments left of x read as a column of their own: a label
+// standing alone there has its value under it, not beside it across x, as
+// a table's label cell has.
+bool reads_as_a_column(const std::vector<fragment>& all, double x) {
+    int below = 0;
+    int across = 0;
+    for (const fragment& label : all) {
+        if (label.right > x || !starts_with_label(label.text) || label.words != 1)
+            continue;
+        const fragment* under = nullptr;
+        for (const fragment& each : all)
+            if (each.right <= x && each.top >= label.bottom - 1 && std::abs(each.left - label.left) < 3 &&
+                (!under || each.top < under->top))
+                under = &each;
+        bool value_under = under && under->top - label.bottom < (label.bottom - label.top) &&
+                           !starts_with_label(under->text);
+        bool value_across = std::any_of(all.begin(), all.end(), [&](const fragment& each) {
+            return each.left >= x && beside(each, label) && !starts_with_label(each.text);
+        });
+        below += value_under ? 1 : 0;
+        across += value_across && !value_under ? 1 : 0;
+    }
+    return below > across;
+}
+
+// An x that no fragment crosses, with fragments on both sides, that the
+// left side reads as a column of its own at: the gutter of a page in two
+// columns (a sidebar with the contacts).
+std::optional<double> gutter_of(const std::vector<fragment>& all) {
+    double width = 0;
+    for (const fragment& each : all)
+        width = std::max(width, each.right);
+    bool in_band = false;
+    for (int step = static_cast<int>(width * 0.1); step < static_cast<int>(width * 0.4); ++step) {
+        double x = step * 2.0;
+        bool crossed = false;
+        bool left = false;
+        bool right = false;
+        for (const fragment& each : all) {
+            crossed = crossed || (each.left < x && each.right > x);
+            left = left || each.right <= x;
+            right = right || each.left >= x;
+        }
+        bool open = !crossed && left && right;
+        if (open && !in_band && reads_as_a_column(all, x))
+            return x;
+        in_band = open;
+    }
+    return std::nullopt;
+}
+
+// Fragments at one height, left to right, as cells: fragments close
+// together are one cell.
+std::vector<page_cell> cells_of(std::vector<fragment> row) {
+    std::sort(row.begin(), row.end(), [](const fragment& a, const fragment& b) { return a.left < b.left; });
+    std::vector<page_cell> cells;
+    for (const fragment& each : row) {
+        double height = each.bottom - each.top;
+        if (!cells.empty() && each.left - cells.back().right < height * 0.8) {
+            cells.back().text = tidied(cells.back().text + " " + each.text);
+            cells.back().right = each.right;
+            continue;
+        }
+        cells.push_back({each.left, each.right, each.bottom, height, each.text});
+    }
+    return cells;
+}
+
+// Whether a row of fragments continues the cells of a table row above:
+// each fragment stands under one of them, right below its last line.
+bool continues(const std::vector<fragment>& row, std::vector<page_cell>& above) {
+    // A wrapped cell's next line never fills every column of the row, and
+    // never begins with a label: a table's next row may stand as close.
+    if (above.size() < 2 || row.size() >= above.size())
+        return false;
+    if (std::any_of(row.begin(), row.end(),
+                    [](const fragment& each) { return starts_with_label(each.text); }))
+        return false;
+    for (const fragment& each : row) {
+        bool under = std::any_of(above.begin(), above.end(), [&](const page_cell& cell) {
+            return std::abs(cell.left - each.left) < 3 && each.top - cell.bottom < cell.height * 0.5;
+        });
+        if (!under)
+            return false;
+    }
+    for (const fragment& each : row)
+        for (page_cell& cell : above)
+            if (std::abs(cell.left - each.left) < 3) {
+                cell.text = joined(cell.text, each);
+                cell.bottom = each.bottom;
+                cell.right = std::max(cell.right, each.right);
+            }
+    return true;
+}
+
+void flush(std::vector<page_cell>& cells, document_text& out) {
+    std::vector<std::string> texts;
+    texts.reserve(cells.size());
+    for (page_cell& cell : cells)
+        texts.push_back(std::move(cell.text));
+    add_line(out, std::move(texts));
+    cells.clear();
+}
+
+// The lines of a page: fragments that share a height make a line, in
+// cells; a line under a table row's cells that continues them is their
+// wrapped text. A page in two columns is read one side after the other.
+void add_page(const page_blocks& page, document_text& out) {
+    std::vector<fragment> all;
+    for (const block_text& block : page.blocks)
+        for (const std::vector<word>& line : block.lines) {
+            if (line.empty())
+                continue;
+            std::string text;
+            for (const word& each : line)
+                text += (text.empty() ? "" : " ") + each.text;
+            box where{line.front().where.x0, line.front().where.y0, line.back().where.x1,
+                      line.front().where.y1};
+            for (const word& each : line) {
+                where.y0 = std::min(where.y0, each.where.y0);
+                where.y1 = std::max(where.y1, each.where.y1);
+            }
+            all.push_back({where.y0, where.y1, where.x0, where.x1, tidied(text), line.size()});
+        }
+    std::optional<double> gutter = gutter_of(all);
+    auto side = [&](const fragment& each) { return gutter && each.right <= *gutter ? 0 : 1; };
+    std::stable_sort(all.begin(), all.end(), [&](const fragment& a, const fragment& b) {
+        if (side(a) != side(b))
+            return side(a) < side(b);
+        return a.top != b.top ? a.top < b.top : a.left < b.left;
+    });
+    std::vector<page_cell> cells;
+    for (std::size_t k = 0; k < all.size();) {
+        std::vector<fragment> row{all[k]};
+        double middle_low = all[k].top;
+        double middle_high = all[k].bottom;
+        std::size_t next = k + 1;
+        while (next < all.size() && side(all[next]) == side(all[k]) &&
+               (all[next].top + all[next].bottom) / 2 > middle_low &&
+               (all[next].top + all[next].bottom) / 2 < middle_high)
+            row.push_back(all[next++]);
+        k = next;
+        if (continues(row, cells))
+            continue;
+        flush(cells, out);
+        cells = cells_of(row);
+    }
+    flush(cells, out);
+}
+
+// Runs pdftotext in a child, the output read back into out; why not.
+std::optional<std::string> run_pdftotext(const std::string& path, std::string& output) {
+    int pipe_ends[2];
+    if (pipe2(pipe_ends, O_CLOEXEC) != 0)
+        return "无法运行 pdftotext（" + system_reason(errno) + "）";
+    std::string pages = std::to_string(pdf_page_limit + 1);
+    pid_t child = fork();
+    if (child < 0) {
+        close(pipe_ends[0]);
+        close(pipe_ends[1]);
+        return "无法运行 pdftotext（" + system_reason(errno) + "）";
+    }
+    if (child == 0) {
+        dup2(pipe_ends[1], STDOUT_FILENO);
+        int null = open("/dev/null", O_WRONLY);
+        if (null >= 0)
+            dup2(null, STDERR_FILENO);
+        struct rlimit space {
+            child_address_space, child_address_space
+        };
+        struct rlimit cpu {
+            child_cpu_seconds, child_cpu_seconds
+        };
+        struct rlimit core {
+            0, 0
+        };
+        setrlimit(RLIMIT_AS, &space);
+        setrlimit(RLIMIT_CPU, &cpu);
+        setrlimit(RLIMIT_CORE, &core);
+        // Sanitizer builds preload nothing into the child: it is exec'd clean.
+        unsetenv("LD_PRELOAD");
+        execlp("pdftotext", "pdftotext", "-q", "-bbox-layout", "-enc", "UTF-8", "-l", pages.c_str(),
+               path.c_str(), "-", static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    close(pipe_ends[1]);
+    struct timespec start {};
+    clock_gettime(CLOCK_MONOTONIC, &start);
+    bool too_much = false;
+    bool too_slow = false;
+    char chunk[65536];
+    for (;;) {
+        struct timespec now {};
+        clock_gettime(CLOCK_MONOTONIC, &now);
+        long left_ms = child_wall_seconds * 1000L -
+                       ((now.tv_sec - start.tv_sec) * 1000L + (now.tv_nsec - start.tv_nsec) / 1000000L);
+        if (left_ms <= 0) {
+            too_slow = true;
+            break;
+        }
+        struct pollfd wait_for {
+            pipe_ends[0], POLLIN, 0
+        };
+        int ready = poll(&wait_for, 1, static_cast<int>(left_ms));
+        if (ready < 0 && errno == EINTR)
+            continue;
+        if (ready <= 0) {
+            too_slow = ready == 0;
+            break;
+        }
+        ssize_t got = read(pipe_ends[0], chunk, sizeof chunk);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0)
+            break;
+        output.append(chunk, static_cast<std::size_t>(got));
+        if (output.size() > max_output_bytes) {
+            too_much = true;
+            break;
+        }
+    }
+    close(pipe_ends[0]);
+    if (too_slow || too_much)
+        kill(child, SIGKILL);
+    int status = 0;
+    while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    }
+    if (too_slow)
+        return "pdftotext 读了 " + std::to_string(child_wall_seconds) +
+               " 秒还没有读完：不像一份简历，没有读取";
+    if (too_much)
+        return "文字超过 1 MB：不像一份简历，没有读取";
+    if (WIFEXITED(status) && WEXITSTATUS(status) == 127)
+        return "找不到 pdftotext：读 PDF 要用它；请安装 Debian 软件包 poppler-utils";
+    if (WIFSIGNALED(status))
+        return "pdftotext 读它时超出了限制（" + std::to_string(child_address_space >> 20U) + " MB 内存、" +
+               std::to_string(child_cpu_seconds) + " 秒）：不像一份简历，没有读取";
+    if (WIFEXITED(status) && WEXITSTATUS(status) == 1)
+        return "PDF 打不开：已损坏，或者要密码才能打开（去掉打开密码再导入）";
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return "PDF 已损坏，pdftotext 读不了（另存为 PDF 或 .docx 再导入）";
+    return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<std::string> lines_of_layout(std::string_view xhtml, document_text& out) {
+    // pdftotext's own output: its DOCTYPE is the one declaration it has.
+    std::size_t root = xhtml.find("<html");
+    if (root == std::string_view::npos)
+        return "pdftotext 的输出不完整";
+    layout_handler handler;
+    if (std::optional<refusal> why = parse_xml_bytes(xhtml.substr(root), "pdftotext 的输出", handler))
+        return why->text;
+    for (std::size_t p = 0; p < handler.pages().size() && p < pdf_page_limit; ++p)
+        add_page(handler.pages()[p], out);
+    if (handler.page_count() > pdf_page_limit)
+        out.warnings.push_back("超过 " + std::to_string(pdf_page_limit) + " 页，只读了前 " +
+                               std::to_string(pdf_page_limit) + " 页");
+    return std::nullopt;
+}
+
+std::optional<std::string> read_pdf_file(const std::string& path, document_text& out) {
+    std::string output;
+    // A relative path that begins with '-' is no option to pdftotext.
+    std::string argument = !path.empty() && path[0] == '-' ? "./" + path : path;
+    if (std::optional<std::string> why = run_pdftotext(argument, output))
+        return why;
+    return lines_of_layout(output, out);
+}
+
+}  // namespace jd

@@ -1,0 +1,341 @@
+"""Resumes as candidates send them, made by real writers: python-docx
+writes .docx files, LibreOffice Writer (headless) exports them as PDF.
+A small fixed corpus states its values; import --dry-run and import read
+them, and the test reports the share of stated fields found exactly and
+every wrong one: at least 95% found, none wrong."""
+import io
+import os
+import pty
+import shutil
+import subprocess
+import sys
+import time
+import unittest
+import zipfile
+
+from helpers import DATA_FILE, FIELDS, ProgramTest, image, main, record
+
+try:
+    import docx
+    import docx.enum.text
+    import docx.oxml
+    import docx.oxml.ns
+except ImportError:
+    print("python-docx is not installed (Debian: python3-docx): documents test skipped")
+    sys.exit(77)
+
+SOFFICE = shutil.which("soffice") or shutil.which("libreoffice")
+PDFTOTEXT = shutil.which("pdftotext")
+LABEL_KEY = {label: key for key, label, _ in FIELDS}
+
+# Each document: its paragraphs ("|" separates a table row's cells, a line
+# starting with "#" is a heading) and the values it states, on the
+# register's conventions.
+CORPUS = {
+    "张三.docx": (
+        ["张三的简历", "性别：男　　民族：汉族", "出生日期：1990年1月2日", "手机：138-0000-1234",
+         "邮箱：zs@example.com", "求职意向：后端工程师", "# 教育背景",
+         "2008.09 - 2012.06　清华大学　计算机　本科", "# 工作经历",
+         "2012.07 - 2016.06　甲公司　开发", "2016.07 - 至今　乙科技公司　架构师"],
+        dict(name="张三", sex="男", birth_date="1990.01.02", phone="13800001234", email="zs@example.com",
+             job_intention="后端工程师", education="本科学士", school="清华大学", major="计算机",
+             company="乙科技公司", company_period="2016.07-至今", company_duties="架构师")),
+    "李四.docx": (
+        ["个人简历", "姓名|李四|性别|女|照片", "出生年月|1992.3|学历|硕士研究生|",
+         "毕业院校|北京大学|专业|数学|", "联系电话|139 0000 1111|电子邮箱|lisi@example.com|",
+         "工作年限|3年|求职意向|测试工程师|", "技能特长|Python|备注|可立即到岗|"],
+        dict(name="李四", sex="女", birth_date="1992.03", education="硕士", school="北京大学", major="数学",
+             phone="13900001111", email="lisi@example.com", work_years="3年", job_intention="测试工程师",
+             skills="Python", remark="可立即到岗")),
+    "Li Lei.docx": (
+        ["Li Lei", "Gender: Male", "Mobile: +86 137 0000 2222", "E-mail: lilei@example.cn",
+         "Degree: Master", "University: Fudan University", "Major: Physics", "Position: 产品经理",
+         "Years of Experience: 5 years"],
+        dict(name="Li Lei", sex="Male", phone="13700002222", email="lilei@example.cn", education="硕士",
+             school="Fudan University", major="Physics", job_intention="产品经理", work_years="5 years")),
+    # A sidebar: the contacts in a narrow left column, labels over their
+    # values, the rest in the right one (a page in two columns).
+    "王五.docx": (
+        ["王五", "电话", "135-0000-5555", "邮箱", "ww@example.com", "学历", "本科", "@column",
+         "求职意向：运维工程师", "# 工作经历", "2019.03 - 至今　丙网络公司　运维", "负责服务器的监控和部署"],
+        dict(name="王五", phone="13500005555", email="ww@example.com", education="本科学士",
+             job_intention="运维工程师", company="丙网络公司", company_period="2019.03-至今", company_duties="运维")),
+    "陳大文.docx": (
+        ["編號：501", "姓名：陳大文", "性別：男", "學歷：大專", "畢業學校：香港大學", "聯繫電話：136-0000-3333"],
+        dict(id="501", name="陳大文", sex="男", education="专科学士", school="香港大學", phone="13600003333")),
+}
+
+
+def make_docx(path, lines):
+    document = docx.Document()
+    table = None
+    if "@column" in lines:
+        columns = docx.oxml.OxmlElement("w:cols")
+        columns.set(docx.oxml.ns.qn("w:num"), "2")
+        columns.set(docx.oxml.ns.qn("w:space"), "720")
+        columns.set(docx.oxml.ns.qn("w:equalWidth"), "0")
+        for width in ("2500", "6000"):
+            column = docx.oxml.OxmlElement("w:col")
+            column.set(docx.oxml.ns.qn("w:w"), width)
+            column.set(docx.oxml.ns.qn("w:space"), "720")
+            columns.append(column)
+        document.sections[0]._sectPr.append(columns)
+    for line in lines:
+        if line == "@column":
+            document.paragraphs[-1].add_run().add_break(docx.enum.text.WD_BREAK.COLUMN)
+        elif line.startswith("# "):
+            document.add_heading(line[2:], level=1)
+            table = None
+        elif "|" in line:
+            cells = line.split("|")
+            if table is None or len(table.columns) != len(cells):
+                table = document.add_table(rows=0, cols=len(cells))
+                table.style = "Table Grid"
+            row = table.add_row()
+            for cell, text in zip(row.cells, cells):
+                cell.text = text
+        else:
+            document.add_paragraph(line)
+            table = None
+    document.save(path)
+
+
+class DocumentsTest(ProgramTest):
+    def make_corpus(self, folder, convert_to=None):
+        os.makedirs(self.path(folder), exist_ok=True)
+        for name, (lines, _) in CORPUS.items():
+            make_docx(self.path(os.path.join(folder, name)), lines)
+        if convert_to:
+            subprocess.run([SOFFICE, "--headless", "--convert-to", convert_to, "--outdir", self.path(folder)]
+                           + [self.path(os.path.join(folder, name)) for name in CORPUS],
+                           stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=240, check=True,
+                           env=dict(os.environ, HOME=self.dir))
+            for name in CORPUS:
+                os.remove(self.path(os.path.join(folder, name)))
+
+    def imported(self, *args):
+        status, out, err = self.data("import", *args)
+        self.assertEqual(status, 0, err)
+        return self.read(), err
+
+    def score(self, data, names):
+        """The share of stated fields found exactly, and the wrong ones."""
+        stated = found = 0
+        wrong = []
+        slots = [data[k * 300:(k + 1) * 300] for k in range(200)]
+        by_name = {}
+        for slot in slots:
+            if slot[:4] != bytes(4):
+                by_name[slot[4:24].split(b"\0")[0].decode()] = slot
+        for name in names:
+            values = CORPUS[name][1]
+            slot = by_name.get(values["name"])
+            for key, want in values.items():
+                if key == "id":
+                    continue
+                stated += 1
+                if slot is None:
+                    continue
+                got = text_of(slot, key)
+                if got == want:
+                    found += 1
+                elif got:
+                    wrong.append((name, key, want, got))
+            if slot is not None:
+                for key, _, _ in FIELDS:
+                    if key not in values and text_of(slot, key):
+                        wrong.append((name, key, None, text_of(slot, key)))
+        return found / stated, wrong
+
+    def check_corpus(self, folder, extension, goal=0.95):
+        data, err = self.imported(folder)
+        names = list(CORPUS)
+        share, wrong = self.score(data, names)
+        print(f"\n{extension}: {share:.1%} of the stated fields found exactly, {len(wrong)} wrong: {wrong}",
+              file=sys.stderr)
+        self.assertGreaterEqual(share, goal, err)
+        self.assertEqual(wrong, [])
+
+    def test_word_documents_from_python_docx(self):
+        self.make_corpus("收到的简历")
+        self.check_corpus("收到的简历", ".docx")
+
+    @unittest.skipUnless(SOFFICE, "LibreOffice is not installed")
+    def test_pdfs_from_writer(self):
+        self.make_corpus("pdf", "pdf")
+        self.check_corpus("pdf", ".pdf")
+
+    @unittest.skipUnless(SOFFICE, "LibreOffice is not installed")
+    def test_opendocument_text_from_writer(self):
+        self.make_corpus("odt", "odt")
+        self.check_corpus("odt", ".odt")
+
+    def test_a_folder_with_a_lock_file_and_ids_after_the_register_s(self):
+        self.make_corpus("in")
+        self.write(b"junk", "in/~$张三.docx")
+        self.write(image({0: record(7, name="旧")}))
+        status, out, err = self.data("import", "--merge", "in")
+        self.assertEqual(status, 0, err)
+        self.assertIn("Word 的锁文件", err)
+        ids = sorted(int.from_bytes(self.read()[k * 300:k * 300 + 4], "little") for k in range(200))
+        self.assertEqual([i for i in ids if i], [7, 501, 502, 503, 504, 505])  # after 501, which 陳大文.docx states
+
+    def test_dry_run_writes_nothing_and_refused_documents_are_named(self):
+        make_docx(self.path("张三.docx"), CORPUS["张三.docx"][0])
+        status, out, err = self.data("import", "--dry-run", "张三.docx")
+        self.assertEqual(status, 0, err)
+        self.assertIn("（张三.docx）位置 1, 编号 1", out.decode())
+        self.assertNotIn(DATA_FILE, self.files())
+        self.write(b"\xd0\xcf\x11\xe0\xa1\xb1\x1a\xe1" + bytes(600), "旧.doc")
+        self.write(b"", "空.txt")
+        status, out, err = self.data("import", "张三.docx", "旧.doc")
+        self.assertEqual(status, 2)
+        self.assertIn("另存为 .docx", err)
+        self.assertNotIn(DATA_FILE, self.files())
+        status, out, err = self.data("import", "--skip-unreadable", "张三.docx", "旧.doc", "空.txt")
+        self.assertEqual(status, 0, err)
+        self.assertIn("没有文字：可能是扫描件或空白页", err)
+
+    @unittest.skipUnless(SOFFICE and PDFTOTEXT, "LibreOffice or poppler-utils is not installed")
+    def test_progress_on_a_terminal_once_a_run_takes_over_a_second(self):
+        self.make_corpus("in", "pdf")
+        # A pdftotext that takes its time, so that the run lasts some seconds.
+        os.makedirs(self.path("bin"))
+        with open(self.path("bin/pdftotext"), "w") as f:
+            f.write("#!/bin/sh\nsleep 0.5\nexec %s \"$@\"\n" % PDFTOTEXT)
+        os.chmod(self.path("bin/pdftotext"), 0o755)
+        env = dict(os.environ, PATH=self.path("bin") + os.pathsep + os.environ["PATH"])
+        leader, follower = pty.openpty()
+        done = subprocess.run([self.jianli_data, "import", "--dry-run", "in"], cwd=self.dir, env=env,
+                              stdout=subprocess.DEVNULL, stderr=follower, timeout=60)
+        os.close(follower)
+        shown = b""
+        while True:
+            try:
+                chunk = os.read(leader, 65536)
+            except OSError:
+                break
+            if not chunk:
+                break
+            shown += chunk
+        os.close(leader)
+        self.assertEqual(done.returncode, 0)
+        self.assertIn("第 5/5 份：in/陳大文.pdf".encode(), shown)
+        self.assertNotIn("第 1/5 份".encode(), shown)  # the first second shows nothing
+        status, out, err = self.data("import", "--dry-run", "in", env=env)
+        self.assertNotIn("份：", err)
+
+    def test_a_gbk_text(self):
+        self.write("姓名：王五\r\n手机：13500004444\r\n".encode("gbk"), "王五.txt")
+        data, err = self.imported("--encoding", "gbk", "王五.txt")
+        self.assertEqual(text_of(data[:300], "name"), "王五")
+        self.assertEqual(text_of(data[:300], "phone"), "13500004444")
+
+
+MEASURE = r"""
+import resource, subprocess, sys
+done = subprocess.run(sys.argv[1:], capture_output=True)
+print(done.returncode, resource.getrusage(resource.RUSAGE_CHILDREN).ru_maxrss)
+print(done.stderr.decode(), end="")
+"""
+
+
+
+class HostileTest(ProgramTest):
+    def refused_within_bounds(self, name, data, env=None, seconds=30):
+        """Import into an existing target: refused (2), the target as it was,
+        within the time and 256 MB at the peak; the messages."""
+        self.write(image({3: record(9, name="原有的")}))
+        self.write(data, name)
+        before = self.read()
+        start = time.monotonic()
+        done = subprocess.run([sys.executable, "-c", MEASURE, self.jianli_data, "import", "--merge", name],
+                              cwd=self.dir, capture_output=True, timeout=120, check=True, env=env)
+        took = time.monotonic() - start
+        first, *messages = done.stdout.decode().splitlines()
+        status, peak_kib = (int(word) for word in first.split())
+        self.assertEqual(status, 2, messages)
+        self.assertEqual(self.read(), before)
+        self.assertEqual([n for n in os.listdir(self.dir) if n.startswith(".jianli-")], [])
+        if not os.environ.get("JIANLI_SANITIZED"):
+            self.assertLess(peak_kib, 256 * 1024)
+        self.assertLess(took, seconds)
+        return "\n".join(messages)
+
+    def test_a_part_inflating_to_hundreds_of_megabytes_and_deep_nesting(self):
+        bomb = io.BytesIO()
+        with zipfile.ZipFile(bomb, "w", zipfile.ZIP_DEFLATED) as out:
+            out.writestr("word/document.xml", b"<w:document><w:body>" + b" " * (300 << 20))
+        self.assertIn("word/document.xml 解压后超过 2 MB", self.refused_within_bounds("炸弹.docx", bomb.getvalue()))
+        deep = io.BytesIO()
+        with zipfile.ZipFile(deep, "w", zipfile.ZIP_DEFLATED) as out:
+            out.writestr("word/document.xml", b'<w:document xmlns:w="http://schemas.openxmlformats.org/wordprocessingml'
+                                              b'/2006/main"><w:body>' + b"<w:p>" * 100000)
+        self.assertIn("嵌套超过", self.refused_within_bounds("深.docx", deep.getvalue()))
+
+    @unittest.skipUnless(PDFTOTEXT, "poppler-utils is not installed")
+    def test_damaged_pdfs_and_one_that_pdftotext_takes_too_long_to_read(self):
+        self.assertIn("PDF", self.refused_within_bounds("坏.pdf", b"%PDF-1.4\n1 0 obj<<>>\nendobj\ntrailer<<>>\n%%EOF"))
+        self.assertIn("没有文字", self.refused_within_bounds("空.pdf", blank_pdf(1)))
+        # A pdftotext that never answers stands for a PDF built to be slow.
+        os.makedirs(self.path("bin"))
+        with open(self.path("bin/pdftotext"), "w") as f:
+            f.write("#!/bin/sh\nexec sleep 60\n")
+        os.chmod(self.path("bin/pdftotext"), 0o755)
+        env = dict(os.environ, PATH=self.path("bin") + os.pathsep + os.environ["PATH"])
+        self.assertIn("读了 15 秒还没有读完", self.refused_within_bounds("慢.pdf", blank_pdf(1), env=env, seconds=25))
+
+    @unittest.skipUnless(PDFTOTEXT, "poppler-utils is not installed")
+    def test_a_pdf_of_thousands_of_pages_is_read_to_its_tenth(self):
+        self.write(text_pdf(["姓名：第%d页" % n for n in range(1, 3001)]), "厚.pdf")
+        start = time.monotonic()
+        status, out, err = self.data("import", "厚.pdf")
+        self.assertEqual(status, 0, err)
+        self.assertLess(time.monotonic() - start, 20)
+        self.assertIn("超过 10 页，只读了前 10 页", err)
+
+
+def pdf_of(pages):
+    """A PDF of the given page content streams, with a Latin font."""
+    objects = [b"<< /Type /Catalog /Pages 2 0 R >>", None,
+               b"<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>"]
+    kids = []
+    for content in pages:
+        objects.append(b"<< /Length %d >>\nstream\n" % len(content) + content + b"\nendstream")
+        objects.append(b"<< /Type /Page /Parent 2 0 R /MediaBox [0 0 595 842] /Resources << /Font << /F1 3 0 R >> >>"
+                       b" /Contents %d 0 R >>" % len(objects))
+        kids.append(b"%d 0 R" % len(objects))
+    objects[1] = b"<< /Type /Pages /Kids [" + b" ".join(kids) + b"] /Count %d >>" % len(pages)
+    out = bytearray(b"%PDF-1.4\n")
+    offsets = []
+    for number, body in enumerate(objects, 1):
+        offsets.append(len(out))
+        out += b"%d 0 obj\n" % number + body + b"\nendobj\n"
+    xref = len(out)
+    out += b"xref\n0 %d\n0000000000 65535 f \n" % (len(objects) + 1)
+    for at in offsets:
+        out += b"%010d 00000 n \n" % at
+    out += b"trailer\n<< /Size %d /Root 1 0 R >>\nstartxref\n%d\n%%%%EOF\n" % (len(objects) + 1, xref)
+    return bytes(out)
+
+
+def blank_pdf(count):
+    return pdf_of([b""] * count)
+
+
+def text_pdf(lines):
+    """One page a line, in Helvetica: the text's ASCII, its other characters as '?'."""
+    return pdf_of([b"BT /F1 12 Tf 72 720 Td (" + line.encode("ascii", "replace") + b") Tj ET" for line in lines])
+
+
+def text_of(slot, key):
+    at = 4
+    for each, _, width in FIELDS:
+        if each == key:
+            return slot[at:at + width].split(b"\0")[0].decode("utf-8", "replace")
+        at += width
+    raise KeyError(key)
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,159 @@
+#include "companion/documents/office_text.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "companion/workbook/xlsx_parts.h"
+#include "zip_of.h"
+
+namespace {
+
+const std::string word =
+    "xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\" "
+    "xmlns:mc=\"http://schemas.openxmlformats.org/markup-compatibility/2006\"";
+const std::string strict = "xmlns:w=\"http://purl.oclc.org/ooxml/wordprocessingml/main\"";
+const std::string odf =
+    "xmlns:office=\"urn:oasis:names:tc:opendocument:xmlns:office:1.0\" "
+    "xmlns:text=\"urn:oasis:names:tc:opendocument:xmlns:text:1.0\" "
+    "xmlns:table=\"urn:oasis:names:tc:opendocument:xmlns:table:1.0\" "
+    "xmlns:style=\"urn:oasis:names:tc:opendocument:xmlns:style:1.0\"";
+
+std::string paragraph(const std::string& text) { return "<w:p><w:r><w:t>" + text + "</w:t></w:r></w:p>"; }
+std::string cell(const std::string& inside) { return "<w:tc>" + inside + "</w:tc>"; }
+
+std::string docx(const std::string& body, const std::string& ns = word, const std::string& header = "") {
+    zip_members members{
+        {"word/document.xml", "<w:document " + ns + "><w:body>" + body + "</w:body></w:document>"}};
+    if (!header.empty()) {
+        members.push_back(
+            {"word/_rels/document.xml.rels",
+             "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+             "<Relationship Id=\"rId9\" Type=\"http://schemas.openxmlformats.org/officeDocument/"
+             "2006/relationships/header\" Target=\"header1.xml\"/></Relationships>"});
+        members.push_back({"word/header1.xml", "<w:hdr " + ns + ">" + header + "</w:hdr>"});
+    }
+    return zip_of(members);
+}
+
+std::string odt(const std::string& text, const std::string& header = "") {
+    return zip_of({{"mimetype", "application/vnd.oasis.opendocument.text"},
+                   {"content.xml", "<office:document-content " + odf + "><office:body><office:text>" + text +
+                                       "</office:text></office:body></office:document-content>"},
+                   {"styles.xml", "<office:document-styles " + odf +
+                                      "><office:master-styles><style:master-page>"
+                                      "<style:header>" +
+                                      header +
+                                      "</style:header></style:master-page>"
+                                      "</office:master-styles></office:document-styles>"}});
+}
+
+// The lines read, a line's cells joined by " | ".
+std::vector<std::string> lines(const std::string& zip, jd::office_kind kind) {
+    EXPECT_TRUE(jd::workbook_libraries_loaded());
+    jd::document_text text;
+    std::optional<jd::refusal> why = jd::read_office_bytes(zip, kind, text);
+    EXPECT_FALSE(why) << why->text;
+    std::vector<std::string> out;
+    for (const jd::text_line& line : text.lines) {
+        std::string joined;
+        for (const std::string& each : line.cells)
+            joined += (joined.empty() ? "" : " | ") + each;
+        out.push_back(joined);
+    }
+    return out;
+}
+
+using list = std::vector<std::string>;
+
+TEST(office_text_test, word_documents_are_read_as_the_page_shows_them) {
+    const struct {
+        const char* what;
+        std::string body;
+        list expected;
+    } cases[] = {
+        {"paragraphs, a tab, a line break",
+         "<w:p><w:r><w:t>姓名</w:t><w:tab/><w:t>张三</w:t><w:br/><w:t>性别：男</w:t></w:r></w:p>",
+         {"姓名\t张三", "性别：男"}},
+        {"a text box once, as its own paragraph",
+         "<w:p><w:r><w:t>前</w:t></w:r><w:r><mc:AlternateContent><mc:Choice><w:txbxContent>" +
+             paragraph("框里") + "</w:txbxContent></mc:Choice><mc:Fallback><w:txbxContent>" +
+             paragraph("框里") + "</w:txbxContent></mc:Fallback></mc:AlternateContent></w:r></w:p>",
+         {"框里", "前"}},
+        {"deleted, hidden, placeholder and field code text left out",
+         "<w:p><w:del><w:r><w:delText>旧</w:delText></w:r></w:del><w:ins><w:r><w:t>新</w:t></w:r></w:ins>"
+         "<w:r><w:rPr><w:vanish/></w:rPr><w:t>藏</w:t></w:r><w:r><w:rPr><w:vanish "
+         "w:val=\"0\"/></w:rPr><w:t>见</w:t></w:r>"
+         "<w:r><w:instrText> MERGEFIELD 姓名 </w:instrText></w:r><w:r><w:t>值</w:t></w:r></w:p>"
+         "<w:sdt><w:sdtPr><w:showingPlcHdr/></w:sdtPr><w:sdtContent>" +
+             paragraph("单击此处输入文字") + "</w:sdtContent></w:sdt><w:sdt><w:sdtPr/><w:sdtContent>" +
+             paragraph("填了") + "</w:sdtContent></w:sdt>",
+         {"新见值", "填了"}},
+        {"a table: merged across once, merged down once, nested tables as cells",
+         "<w:tbl><w:tr>" + cell("<w:tcPr><w:gridSpan w:val=\"2\"/></w:tcPr>" + paragraph("姓名")) +
+             cell(paragraph("张三")) +
+             cell("<w:tcPr><w:vMerge w:val=\"restart\"/></w:tcPr>" + paragraph("照片")) + "</w:tr><w:tr>" +
+             cell(paragraph("性别")) + cell(paragraph("男") + paragraph("汉族")) +
+             cell("<w:tcPr><w:vMerge/></w:tcPr><w:p/>") + "</w:tr><w:tr>" +
+             cell("<w:tbl><w:tr>" + cell(paragraph("技能")) + cell(paragraph("C++")) +
+                  "</w:tr></w:tbl><w:p/>") +
+             "</w:tr></w:tbl>",
+         {"姓名 | 张三 | 照片", "性别 | 男 汉族", "技能 | C++ | "}},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.what);
+        EXPECT_EQ(lines(docx(each.body), jd::office_kind::docx), each.expected);
+    }
+}
+
+TEST(office_text_test, the_page_header_comes_first_and_strict_ooxml_reads_the_same) {
+    EXPECT_EQ(lines(docx(paragraph("性别：男"), word, paragraph("张三的简历")), jd::office_kind::docx),
+              (list{"张三的简历", "性别：男"}));
+    EXPECT_EQ(lines(docx(paragraph("姓名：李四"), strict), jd::office_kind::docx), (list{"姓名：李四"}));
+}
+
+TEST(office_text_test, opendocument_text_spaces_covered_cells_tracked_changes_and_the_header) {
+    std::string text =
+        "<text:tracked-changes><text:changed-region><text:deletion><text:p>删掉的</text:p></text:deletion>"
+        "</text:changed-region></text:tracked-changes>"
+        "<text:h>王五</text:h><text:p>性别：男<text:s "
+        "text:c=\"2\"/>民族：汉<text:line-break/>手机：<text:span>135</text:span>00005555</text:p>"
+        "<table:table><table:table-row><table:table-cell "
+        "table:number-columns-spanned=\"2\"><text:p>学历</text:p>"
+        "</table:table-cell><table:covered-table-cell/><table:table-cell><text:p>本科</text:p></"
+        "table:table-cell>"
+        "</table:table-row></table:table>";
+    EXPECT_EQ(lines(odt(text, "<text:p>页眉</text:p>"), jd::office_kind::odt),
+              (list{"页眉", "王五", "性别：男  民族：汉", "手机：13500005555", "学历 | 本科"}));
+}
+
+TEST(office_text_test, what_is_no_document_is_refused_by_name) {
+    const struct {
+        std::string bytes;
+        jd::office_kind kind;
+        const char* refusal;
+    } cases[] = {
+        {"姓名：张三", jd::office_kind::docx, "不是 .docx 或 .odt 文档（不是 zip 文件）"},
+        {std::string("\xd0\xcf\x11\xe0\xa1\xb1\x1a\xe1") + std::string(600, '\0'), jd::office_kind::docx,
+         "是旧的 Word 97-2003 文档（.doc）或加了密码的文档"},
+        {zip_of({{"xl/workbook.xml", "<workbook/>"}}), jd::office_kind::docx,
+         "不是 .docx 文档：缺少 word/document.xml"},
+        {zip_of({{"content.xml",
+                  "<office:document-content " + odf +
+                      "><office:body><office:spreadsheet/></office:body></office:document-content>"}}),
+         jd::office_kind::odt, "不是 .odt 文字文档"},
+        {docx("<w:p><w:r><w:t>" + std::string(1100000, 'x') + "</w:t></w:r></w:p>"), jd::office_kind::docx,
+         "文档的文字超过 1 MB"},
+        {docx(std::string(70, '<') + "w:p>"), jd::office_kind::docx, "不是有效的 XML"},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.refusal);
+        jd::document_text text;
+        std::optional<jd::refusal> why = jd::read_office_bytes(each.bytes, each.kind, text);
+        ASSERT_TRUE(why);
+        EXPECT_NE(why->text.find(each.refusal), std::string::npos) << why->text;
+    }
+}
+
+}  // namespace
