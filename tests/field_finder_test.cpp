@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "companion/documents/field_values.h"
+#include "companion/documents/pdf_text.h"
 
 namespace {
 
@@ -143,3 +144,107 @@ TEST(field_values_test, phones_degrees_and_blanks_on_the_register_s_conventions)
 }
 
 }  // namespace
+
+// A page as pdftotext -bbox-layout gives it: one line a row of words, each
+// word six points a byte wide, each followed by the gap given (points).
+std::string layout_of(const std::vector<std::vector<std::pair<std::string, double>>>& lines) {
+    std::string xhtml = "<html><body><doc><page><flow><block>";
+    double top = 70;
+    for (const auto& line : lines) {
+        xhtml += "<line>";
+        double x = 90;
+        for (const auto& [text, gap] : line) {
+            double right = x + 6.0 * static_cast<double>(text.size());
+            xhtml += "<word xMin=\"" + std::to_string(x) + "\" yMin=\"" + std::to_string(top) + "\" xMax=\"" +
+                     std::to_string(right) + "\" yMax=\"" + std::to_string(top + 14.3) + "\">" + text +
+                     "</word>";
+            x = right + gap;
+        }
+        xhtml += "</line>";
+        top += 25;
+    }
+    return xhtml + "</block></flow></page></doc></body></html>";
+}
+
+// Where a PDF's columns begin is read from the gaps between its words: a
+// blank's width apart is one value, twice that a column's edge, and what is
+// neither gives no value cut from the line.
+TEST(field_finder_test, a_pdf_s_columns_are_told_apart_by_the_gaps_between_words_or_left_empty) {
+    const double blank = 3.5;
+    const double two = 7.0;
+    const double unsure = 5.2;
+    struct gaps_case {
+        const char* what;
+        std::vector<std::vector<std::pair<std::string, double>>> lines;
+        fields expected;
+    };
+    const gaps_case cases[] = {
+        {"two blanks between the columns, one inside the school's name",
+         {{{"Education", 0}},
+          {{"2006.09", blank},
+           {"-", blank},
+           {"2010.06", two},
+           {"Peking", blank},
+           {"University", two},
+           {"Mathematics", two},
+           {"Bachelor", 0}},
+          {{"Experience", 0}},
+          {{"2010.07", blank}, {"-", blank}, {"2015.06", two}, {"Tencent", two}, {"Engineer", 0}}},
+         {{"最高学历", "本科学士"},
+          {"毕业院校", "Peking University"},
+          {"专业", "Mathematics"},
+          {"前公司名称", "Tencent"},
+          {"前公司任职时间", "2010.07-2015.06"},
+          {"前公司岗位职责", "Engineer"}}},
+        {"a gap that may be either: the dates only, no school, no degree, no company, no duty",
+         {{{"Education", 0}},
+          {{"2006.09", blank},
+           {"-", blank},
+           {"2010.06", two},
+           {"Peking", blank},
+           {"University", unsure},
+           {"Mathematics", two},
+           {"Bachelor", 0}},
+          {{"2002.09", blank},
+           {"-", blank},
+           {"2006.06", two},
+           {"Fudan", blank},
+           {"University", two},
+           {"Associate", 0}},
+          {{"Experience", 0}},
+          {{"2010.07", blank}, {"-", blank}, {"2015.06", two}, {"Tencent", unsure}, {"Engineer", 0}},
+          {{"Wrote", blank}, {"services", 0}}},
+         {{"前公司任职时间", "2010.07-2015.06"}}},
+        {"no blank on the page to compare with: gaps against the text's height",
+         {{{"Experience", 0}}, {{"2010.07-2015.06", two}, {"Tencent", two}, {"Engineer", 0}}},
+         {{"前公司名称", "Tencent"}, {"前公司任职时间", "2010.07-2015.06"}, {"前公司岗位职责", "Engineer"}}},
+        {"a blank's width before a tab stop: a tab that ended near its stop, maybe",
+         {{{"Experience", 0}}, {{"2010.07-2015.06", 14.5}, {"TencentGroup", blank}, {"Engineer", 0}}},
+         {{"前公司任职时间", "2010.07-2015.06"}}},
+        {"no blank to compare with and a gap that may be either",
+         {{{"Experience", 0}}, {{"2010.07-2015.06", two}, {"Tencent", 4.8}, {"Engineer", 0}}},
+         {{"前公司任职时间", "2010.07-2015.06"}}},
+    };
+    for (const gaps_case& each : cases) {
+        SCOPED_TRACE(each.what);
+        document_text text;
+        ASSERT_EQ(jd::lines_of_layout(layout_of(each.lines), text), std::nullopt);
+        jd::found_resume resume = jd::find_fields(text);
+        fields values;
+        for (std::size_t f = 0; f < text_count; ++f)
+            if (resume.values[f])
+                values[std::string(text_fields[f].label)] = *resume.values[f];
+        EXPECT_EQ(values, each.expected);
+    }
+}
+
+TEST(field_finder_test, a_labelled_line_after_a_job_is_no_part_of_it_but_its_position_is) {
+    fields after =
+        found({"工作经历", "2018.03-至今　戊公司　开发工程师", "求职意向：软件开发", "技能：Java"});
+    EXPECT_EQ(after["求职意向"], "软件开发");
+    EXPECT_EQ(after["前公司岗位职责"], "开发工程师");
+    EXPECT_EQ(after["技能特长"], "Java");
+    fields role = found({"Work Experience", "2018.03 - present  Acme Ltd", "Position: Tester"});
+    EXPECT_EQ(role["前公司岗位职责"], "Tester");
+    EXPECT_EQ(role.count("求职意向"), 0U);
+}

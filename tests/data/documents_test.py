@@ -28,7 +28,8 @@ SOFFICE = shutil.which("soffice") or shutil.which("libreoffice")
 PDFTOTEXT = shutil.which("pdftotext")
 LABEL_KEY = {label: key for key, label, _ in FIELDS}
 
-# Each document: its paragraphs ("|" separates a table row's cells, a line
+# Each document: its paragraphs ("|" separates a table row's cells, "^" a
+# cell merged with the one above, "<" with the one on its left; a line
 # starting with "#" is a heading) and the values it states, on the
 # register's conventions.
 CORPUS = {
@@ -63,6 +64,54 @@ CORPUS = {
     "陳大文.docx": (
         ["編號：501", "姓名：陳大文", "性別：男", "學歷：大專", "畢業學校：香港大學", "聯繫電話：136-0000-3333"],
         dict(id="501", name="陳大文", sex="男", education="专科学士", school="香港大學", phone="13600003333")),
+    # English, columns set off by two blanks: a PDF keeps them only as the
+    # gaps between words on the page.
+    "Wang Fang.docx": (
+        ["Wang Fang", "Gender: Female", "Phone: 139 1111 2222", "Email: wf@example.com", "# Education",
+         "2006.09 - 2010.06  Peking University  Mathematics  Bachelor", "# Work Experience",
+         "2010.07 - 2015.06  Tencent  Engineer"],
+        dict(name="Wang Fang", sex="Female", phone="13911112222", email="wf@example.com",
+             education="本科学士", school="Peking University", major="Mathematics", company="Tencent",
+             company_period="2010.07-2015.06", company_duties="Engineer")),
+    # Work before education, dated lines in tabs, labels without colons, and
+    # a labelled line after the work section's lines.
+    "赵六.docx": (
+        ["赵六", "性别 男", "手机 13811112222", "# 工作经历", "2015.03-2018.02\t丁公司\t测试工程师",
+         "2018.03-至今\t戊信息公司\t开发工程师", "求职意向：软件开发", "# 教育背景",
+         "2011.09-2015.06\t浙江大学\t软件工程\t本科"],
+        dict(name="赵六", sex="男", phone="13811112222", job_intention="软件开发", company="戊信息公司",
+             company_period="2018.03-至今", company_duties="开发工程师", education="本科学士", school="浙江大学",
+             major="软件工程")),
+    # Traditional characters, labels set off by full-width blanks, dated
+    # lines in full-width blanks, the highest degree second.
+    "錢七.docx": (
+        ["個人簡歷", "姓名　錢七", "性別　女", "出生日期　1988年5月", "手機　+86 135 2222 3333",
+         "# 教育經歷", "2006.09－2010.06　臺灣大學　資訊工程　學士", "2010.09－2012.06　清華大學　資訊工程　碩士",
+         "# 工作經歷", "2012.07－至今　庚科技公司　工程師", "技能：Java、SQL"],
+        dict(name="錢七", sex="女", birth_date="1988.05", phone="13522223333", education="硕士",
+             school="清華大學", major="資訊工程", company="庚科技公司", company_period="2012.07-至今",
+             company_duties="工程師", skills="Java、SQL")),
+    # A table form: the photo cell merged down ("^"), values merged across
+    # ("<").
+    "孙八.docx": (
+        ["求职简历", "姓名|孙八|性别|男|照片", "出生日期|1991.07.08|学历|本科|^", "毕业院校|南京大学|专业|化学|^",
+         "联系电话|137 2222 4444|邮箱|sun8@example.com|^", "求职意向|化学分析|<|<|<",
+         "工作单位|辛化工公司|任职时间|2014.07-至今|<", "岗位职责|质量检测|<|<|<"],
+        dict(name="孙八", sex="男", birth_date="1991.07.08", education="本科学士", school="南京大学", major="化学",
+             phone="13722224444", email="sun8@example.com", job_intention="化学分析", company="辛化工公司",
+             company_period="2014.07-至今", company_duties="质量检测")),
+    # English in tabs: a tab can end a blank's width from the next word, so
+    # a PDF may give such a line's dates and nothing else.
+    "John Smith.docx": (
+        ["John Smith", "Email: js@example.com", "# Education", "2008.09 - 2012.06\tStanford University\tPhysics\tMaster",
+         "# Experience", "2012.07 - present\tGoogle Inc\tSoftware Engineer", "Objective: Engineer"],
+        dict(name="John Smith", email="js@example.com", education="硕士", school="Stanford University",
+             major="Physics", company="Google Inc", company_period="2012.07-至今", company_duties="Software Engineer",
+             job_intention="Engineer")),
+    # Several pairs on a line, most fields missing.
+    "吴十.docx": (
+        ["姓名：吴十　　性别：女　　年龄：30", "电话：133 2222 5555　　邮箱：wu10@example.com", "工作年限：5年"],
+        dict(name="吴十", sex="女", phone="13322225555", email="wu10@example.com", work_years="5年")),
 }
 
 
@@ -93,7 +142,13 @@ def make_docx(path, lines):
                 table.style = "Table Grid"
             row = table.add_row()
             for cell, text in zip(row.cells, cells):
-                cell.text = text
+                cell.text = "" if text in ("^", "<") else text
+            at = len(table.rows) - 1
+            for c, text in enumerate(cells):
+                if text == "^":
+                    table.cell(at - 1, c).merge(table.cell(at, c))
+                elif text == "<":
+                    table.cell(at, c - 1).merge(table.cell(at, c))
         else:
             document.add_paragraph(line)
             table = None
@@ -119,9 +174,10 @@ class DocumentsTest(ProgramTest):
         return self.read(), err
 
     def score(self, data, names):
-        """The share of stated fields found exactly, and the wrong ones."""
+        """The share of stated fields found exactly, the wrong ones and the missed ones."""
         stated = found = 0
         wrong = []
+        missed = []
         slots = [data[k * 300:(k + 1) * 300] for k in range(200)]
         by_name = {}
         for slot in slots:
@@ -141,18 +197,20 @@ class DocumentsTest(ProgramTest):
                     found += 1
                 elif got:
                     wrong.append((name, key, want, got))
+                else:
+                    missed.append((name, key))
             if slot is not None:
                 for key, _, _ in FIELDS:
                     if key not in values and text_of(slot, key):
                         wrong.append((name, key, None, text_of(slot, key)))
-        return found / stated, wrong
+        return found / stated, wrong, missed
 
     def check_corpus(self, folder, extension, goal=0.95):
         data, err = self.imported(folder)
         names = list(CORPUS)
-        share, wrong = self.score(data, names)
-        print(f"\n{extension}: {share:.1%} of the stated fields found exactly, {len(wrong)} wrong: {wrong}",
-              file=sys.stderr)
+        share, wrong, missed = self.score(data, names)
+        print(f"\n{extension}: {share:.1%} of the stated fields found exactly, {len(wrong)} wrong: {wrong};"
+              f" not found: {missed}", file=sys.stderr)
         self.assertGreaterEqual(share, goal, err)
         self.assertEqual(wrong, [])
 
@@ -178,7 +236,8 @@ class DocumentsTest(ProgramTest):
         self.assertEqual(status, 0, err)
         self.assertIn("Word 的锁文件", err)
         ids = sorted(int.from_bytes(self.read()[k * 300:k * 300 + 4], "little") for k in range(200))
-        self.assertEqual([i for i in ids if i], [7, 501, 502, 503, 504, 505])  # after 501, which 陳大文.docx states
+        # After 501, which 陳大文.docx states.
+        self.assertEqual([i for i in ids if i], [7] + list(range(501, 501 + len(CORPUS))))
 
     def test_dry_run_writes_nothing_and_refused_documents_are_named(self):
         make_docx(self.path("张三.docx"), CORPUS["张三.docx"][0])
@@ -220,7 +279,7 @@ class DocumentsTest(ProgramTest):
             shown += chunk
         os.close(leader)
         self.assertEqual(done.returncode, 0)
-        self.assertIn("第 5/5 份：in/陳大文.pdf".encode(), shown)
+        self.assertIn("第 {0}/{0} 份：in/陳大文.pdf".format(len(CORPUS)).encode(), shown)
         self.assertNotIn("第 1/5 份".encode(), shown)  # the first second shows nothing
         status, out, err = self.data("import", "--dry-run", "in", env=env)
         self.assertNotIn("份：", err)

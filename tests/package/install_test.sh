@@ -26,7 +26,9 @@ try_companion() {
   dir=$(mktemp -d "$work/data.XXXXXX")
   (cd "$dir" && printf '%s' "${session%9$'\n'}7"$'\n1\n\n9\n' | "$bin/jianli" > /dev/null)
   (cd "$dir" && "$bin/jianli-data" check > /dev/null) || { echo "$bin/jianli-data: check failed" >&2; exit 1; }
-  (cd "$dir" && "$bin/jianli-data" export) | grep -q '^1,7,王五,' || { echo "$bin/jianli-data: export lacks the resume" >&2; exit 1; }
+  local exported
+  exported=$(cd "$dir" && "$bin/jianli-data" export) || { echo "$bin/jianli-data: export failed" >&2; exit 1; }
+  grep -q '^1,7,王五,' <<<"$exported" || { echo "$bin/jianli-data: export lacks the resume" >&2; exit 1; }
   # The workbook libraries are opened at run time, not linked: they must be found.
   (cd "$dir" && "$bin/jianli-data" export --format xlsx -o 简历.xlsx) || { echo "$bin/jianli-data: no workbook" >&2; exit 1; }
   [[ $(head -c 2 "$dir/简历.xlsx") == PK ]] || { echo "$bin/jianli-data: the workbook is no zip" >&2; exit 1; }
@@ -55,7 +57,12 @@ try_manual() {
   local page
   page=$(MANWIDTH=80 man -l "$1" 2>/dev/null)
   grep -q "$2" <<<"$page"
-  zcat "$1" | head -n 1 | grep -qF " \"jianli $version\" " || { echo "$1: no version $version in its header" >&2; exit 1; }
+  # The whole page is read before its first line is taken: head would close
+  # the pipe early, and zcat, killed by SIGPIPE, would fail the pipeline.
+  local header
+  header=$(zcat "$1")
+  header=${header%%$'\n'*}
+  [[ $header == *" \"jianli $version\" "* ]] || { echo "$1: no version $version in its header: $header" >&2; exit 1; }
 }
 
 DESTDIR="$work/destdir" cmake --install "$build" --prefix /usr > /dev/null

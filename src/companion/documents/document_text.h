@@ -11,6 +11,9 @@ namespace jd {
 
 struct text_line {
     std::vector<std::string> cells;
+    // A PDF line with a gap between words that may be one blank or a
+    // column's edge: where its columns begin is not certain.
+    bool columns_uncertain = false;
 };
 
 struct document_text {
@@ -21,6 +24,6 @@ struct document_text {
 // Adds a line of the cells, when one of them holds more than blanks: an
 // empty cell keeps its place in a table's row, so that a label beside it
 // takes no value from the cell after.
-void add_line(document_text& text, std::vector<std::string> cells);
+void add_line(document_text& text, std::vector<std::string> cells, bool columns_uncertain = false);
 
 }  // namespace jd

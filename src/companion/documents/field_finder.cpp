@@ -562,7 +562,8 @@ bool is_school(std::string_view part) {
 }
 
 struct education_entry {
-    std::string degree;  // as the statistics count it
+    bool columns_uncertain = false;  // its line may hold a higher degree than any found
+    std::string degree;              // as the statistics count it
     std::optional<std::string> school;
     std::optional<std::string> major;
 };
@@ -570,7 +571,7 @@ struct education_entry {
 struct work_entry {
     int year = 0;
     int month = 0;
-    bool has_role = false;
+    bool has_role = false;  // or its line may have named one: no line after it is its duty
     std::optional<std::string> company;
     std::string period;
     std::optional<std::string> duties;  // the role, or the first line of duties
@@ -611,7 +612,8 @@ private:
     std::optional<std::string> email_shape_;
     std::vector<education_entry> schools_;
     std::vector<work_entry> jobs_;
-    bool in_job_ = false;  // the lines after a dated line of a work section are its duties
+    bool in_job_ = false;          // the lines after a dated line of a work section are its duties
+    bool line_uncertain_ = false;  // where the line's columns begin is not certain
 };
 
 void finder::warn(std::size_t field, const std::string& text) {
@@ -652,15 +654,19 @@ void finder::take(const label& which, std::string value) {
         (field == company_field || field == duties_field || field == period_field))
         return;  // a project names no employer
     if (section_ == section::work && in_job_ && !jobs_.empty()) {
+        // Under a job, "Position" is its role; 求职意向 and the like are
+        // still what the candidate seeks, and end the job's lines.
+        bool role = field == job_field && which.word == "Position";
         work_entry& job = jobs_.back();
         if (field == company_field && !job.company)
             job.company = value;
-        if ((field == duties_field || field == job_field) && !job.has_role) {
+        if ((field == duties_field || role) && !job.has_role) {
             job.duties = value;
-            job.has_role = field == job_field;
+            job.has_role = role;
         }
-        if (field == company_field || field == duties_field || field == job_field || field == period_field)
+        if (field == company_field || field == duties_field || role || field == period_field)
             return;
+        in_job_ = false;
     }
     std::string as_written = value;
     switch (field) {
@@ -838,8 +844,11 @@ bool finder::dated_line(const std::vector<std::string>& cells) {
         in_job_ = false;
         return true;
     }
+    // Parts that may be cut at the wrong places give nothing but the dates.
+    if (line_uncertain_)
+        parts.clear();
     if (section_ == section::work) {
-        work_entry job{range->start.year, range->start.month, false,
+        work_entry job{range->start.year, range->start.month, line_uncertain_,
                        std::nullopt,      range->period,      std::nullopt};
         if (!parts.empty())
             job.company = parts[0];
@@ -852,6 +861,7 @@ bool finder::dated_line(const std::vector<std::string>& cells) {
         return true;
     }
     education_entry school;
+    school.columns_uncertain = line_uncertain_;
     std::vector<std::string> rest;
     for (const std::string& part : parts) {
         std::optional<std::string_view> degree = degree_of(part);
@@ -864,7 +874,7 @@ bool finder::dated_line(const std::vector<std::string>& cells) {
     }
     if (rest.size() == 1 && school.school)
         school.major = rest[0];
-    if (school.school || !school.degree.empty())
+    if (school.school || !school.degree.empty() || school.columns_uncertain)
         schools_.push_back(school);
     return true;
 }
@@ -880,7 +890,8 @@ void finder::read_plain(std::string_view text, const std::vector<std::string>& c
         skills_waiting_ = false;
         return;
     }
-    if (section_ == section::work && in_job_ && !jobs_.empty() && !jobs_.back().duties) {
+    if (section_ == section::work && in_job_ && !jobs_.empty() && !jobs_.back().duties &&
+        !jobs_.back().has_role) {
         std::string line = tidied(text);
         // A list's bullet is no part of the duty.
         for (std::string_view bullet : {"•", "·", "-", "*", "●", "■", "◆", "▪"})
@@ -947,6 +958,7 @@ void finder::read_row(std::size_t& index) {
 
 void finder::read_line(std::size_t& index) {
     const std::vector<std::string>& cells = text_.lines[index].cells;
+    line_uncertain_ = text_.lines[index].columns_uncertain;
     bool first_line = !title_seen_;
     title_seen_ = true;
     if (cells.size() > 1) {
@@ -981,9 +993,12 @@ void finder::read_line(std::size_t& index) {
 // where labels have not given them.
 void finder::finish_education() {
     const education_entry* best = nullptr;
-    for (const education_entry& each : schools_)
+    for (const education_entry& each : schools_) {
+        if (each.columns_uncertain)
+            return;  // which degree is the highest is not certain
         if (!best || degree_rank(each.degree) > degree_rank(best->degree))
             best = &each;
+    }
     if (!best)
         return;
     std::optional<std::string>& degree = out_.values[education_field];

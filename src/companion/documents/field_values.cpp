@@ -14,11 +14,11 @@
 
 namespace jd {
 
-void add_line(document_text& text, std::vector<std::string> cells) {
+void add_line(document_text& text, std::vector<std::string> cells, bool columns_uncertain) {
     bool any = std::any_of(cells.begin(), cells.end(),
                            [](const std::string& cell) { return !trimmed(cell).empty(); });
     if (any)
-        text.lines.push_back({std::move(cells)});
+        text.lines.push_back({std::move(cells), columns_uncertain});
 }
 
 namespace {

@@ -7,11 +7,13 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cmath>
 #include <csignal>
 #include <cstdlib>
 #include <ctime>
+#include <map>
 #include <vector>
 
 #include "companion/documents/field_finder.h"
@@ -91,12 +93,183 @@ private:
     bool in_word_ = false;
 };
 
-// A line of a block as pdftotext gives it: its words with spaces.
+// A run of a line's words with no column's edge between them.
 struct fragment {
     double top, bottom, left, right;
     std::string text;
     std::size_t words;
+    bool uncertain = false;  // a gap inside may be a column's edge
 };
+
+// What a gap between words at one height reads as. pdftotext gives a line's
+// words, not the blanks between them: a typed blank is as wide as the
+// font's space, two blanks (or a tab) are wider; what lies between cannot be
+// told apart.
+enum class gap_kind { blank, uncertain, column };
+
+// How wide a blank is on a page, and where its tabs stop.
+struct page_spacing {
+    // At each height of text: the most common gap between two Latin words
+    // or numbers there, among those that can be a blank of a font that high
+    // (a tab or a justified line makes gaps of any width, a font's blank
+    // one). Fonts' blanks are a fifth to a third of their size, a line of
+    // text about 1.3 times as high as that: a page whose only gaps are two
+    // blanks wide gives none.
+    std::map<long, double> blanks;
+    double margin = 0;  // where the text begins, the first tab stop's origin
+};
+
+constexpr double narrowest_blank = 0.12;  // of the text's height
+constexpr double widest_blank = 0.28;
+constexpr double narrowest_two_blanks = 0.42;
+// Writers' default tab stops: every half inch (Word, python-docx's
+// template) or every 1.25 cm (LibreOffice).
+constexpr double tab_stops[] = {36.0, 35.4331};
+
+long height_key(double height) { return std::lround(height * 2); }
+
+// Writers space Asian and Western runs apart by less than a blank: only a
+// gap between Western characters is a blank's width.
+bool latin_edge(char c) {
+    return static_cast<unsigned char>(c) < 0x80 && std::isgraph(static_cast<unsigned char>(c));
+}
+
+bool latin_gap(std::string_view before, std::string_view after) {
+    return !before.empty() && !after.empty() && latin_edge(before.back()) && latin_edge(after.front());
+}
+
+// The middle of the largest cluster of gaps within a tenth of each other.
+double most_common(std::vector<double> gaps) {
+    std::sort(gaps.begin(), gaps.end());
+    std::size_t best_from = 0;
+    std::size_t best_count = 0;
+    for (std::size_t from = 0, to = 0; from < gaps.size(); ++from) {
+        to = std::max(to, from);
+        while (to < gaps.size() && gaps[to] <= gaps[from] * 1.1)
+            ++to;
+        if (to - from > best_count) {
+            best_from = from;
+            best_count = to - from;
+        }
+    }
+    return gaps[best_from + best_count / 2];
+}
+
+page_spacing spacing_of(const page_blocks& page) {
+    std::map<long, std::vector<double>> gaps;
+    page_spacing spacing;
+    bool first = true;
+    for (const block_text& block : page.blocks)
+        for (const std::vector<word>& line : block.lines)
+            for (std::size_t k = 0; k < line.size(); ++k) {
+                spacing.margin = first ? line[k].where.x0 : std::min(spacing.margin, line[k].where.x0);
+                first = false;
+                if (k == 0)
+                    continue;
+                const word& before = line[k - 1];
+                const word& after = line[k];
+                double gap = after.where.x0 - before.where.x1;
+                double height = after.where.y1 - after.where.y0;
+                if (latin_gap(before.text, after.text) && gap >= height * narrowest_blank &&
+                    gap <= height * widest_blank)
+                    gaps[height_key(height)].push_back(gap);
+            }
+    for (const auto& [key, each] : gaps)
+        spacing.blanks[key] = most_common(each);
+    return spacing;
+}
+
+// A word that ends a date or a span of dates: "2012.06", "2015.03-2018.02",
+// "2018.03-至今", "present".
+bool ends_a_date(std::string_view text) {
+    std::size_t space = text.rfind(' ');
+    std::string_view last = space == std::string_view::npos ? text : text.substr(space + 1);
+    for (std::string_view ongoing : {"至今", "现在", "今", "present", "Present", "now", "Now"})
+        if (last.size() >= ongoing.size() && last.substr(last.size() - ongoing.size()) == ongoing)
+            return true;
+    return !last.empty() && std::isdigit(static_cast<unsigned char>(last.back())) &&
+           std::all_of(last.begin(), last.end(), [](char c) {
+               return std::isdigit(static_cast<unsigned char>(c)) || c == '.' || c == '-' || c == '/';
+           });
+}
+
+bool at_a_tab_stop(double x, const page_spacing& spacing) {
+    return std::any_of(std::begin(tab_stops), std::end(tab_stops), [&](double every) {
+        double stops = (x - spacing.margin) / every;
+        return stops > 0.5 && std::abs(stops - std::round(stops)) * every < 0.15;
+    });
+}
+
+// Two texts side by side on a line: the left one's text and right edge, the
+// right one's text and left edge.
+struct side_by_side {
+    std::string_view before;
+    double before_right;
+    std::string_view after;
+    double after_left;
+    double height;
+};
+
+gap_kind width_of_gap(double gap, double height, bool latin, const page_spacing& spacing) {
+    auto known = spacing.blanks.find(height_key(height));
+    // Between Western characters a gap narrower than a blank is a tab that
+    // ended near its stop; beside an Asian character it is the writer's
+    // spacing.
+    double narrowest = known != spacing.blanks.end() ? known->second * 0.8 : height * narrowest_blank;
+    if (latin && gap < narrowest)
+        return gap_kind::uncertain;
+    if (known != spacing.blanks.end()) {
+        if (gap <= known->second * 1.25)
+            return gap_kind::blank;
+        return gap >= known->second * 1.7 ? gap_kind::column : gap_kind::uncertain;
+    }
+    // No blank to compare with: the widest a blank can be, the narrowest
+    // two can be.
+    if (gap <= height * widest_blank)
+        return gap_kind::blank;
+    return gap >= height * narrowest_two_blanks ? gap_kind::column : gap_kind::uncertain;
+}
+
+gap_kind kind_of_gap(const side_by_side& texts, const page_spacing& spacing) {
+    gap_kind kind = width_of_gap(texts.after_left - texts.before_right, texts.height,
+                                 latin_gap(texts.before, texts.after), spacing);
+    // A blank's width before a tab stop may be a tab that ended near it.
+    if (kind == gap_kind::blank && at_a_tab_stop(texts.after_left, spacing))
+        kind = gap_kind::uncertain;
+    // Whatever the gap after a date, what follows is no part of it.
+    if (kind == gap_kind::uncertain && ends_a_date(texts.before))
+        kind = gap_kind::column;
+    return kind;
+}
+
+// A line of a block as pdftotext gives it, cut into runs at columns' edges
+// (without the spacing: whole).
+void add_fragments(const std::vector<word>& line, const page_spacing* spacing, std::vector<fragment>& all) {
+    std::size_t first = all.size();
+    for (std::size_t k = 0; k < line.size(); ++k) {
+        const word& each = line[k];
+        double height = each.where.y1 - each.where.y0;
+        gap_kind kind =
+            k == 0 ? gap_kind::column
+            : spacing
+                ? kind_of_gap({line[k - 1].text, line[k - 1].where.x1, each.text, each.where.x0, height},
+                              *spacing)
+                : gap_kind::blank;
+        if (kind == gap_kind::column) {
+            all.push_back({each.where.y0, each.where.y1, each.where.x0, each.where.x1, each.text, 1});
+            continue;
+        }
+        fragment& run = all.back();
+        run.text += " " + each.text;
+        run.right = each.where.x1;
+        run.top = std::min(run.top, each.where.y0);
+        run.bottom = std::max(run.bottom, each.where.y1);
+        ++run.words;
+        run.uncertain = run.uncertain || kind == gap_kind::uncertain;
+    }
+    for (std::size_t k = first; k < all.size(); ++k)
+        all[k].text = tidied(all[k].text);
+}
 
 bool one_token(const fragment& one) { return one.words == 1; }
 
@@ -115,10 +288,17 @@ std::string joined(const std::string& before, const fragment& next) {
 struct page_cell {
     double left, right, bottom, height;
     std::string text;
+    bool uncertain = false;
 };
 
 bool beside(const fragment& one, const fragment& other) {
     return one.top < other.bottom - 1 && other.top < one.bottom - 1;
+}
+
+// A section's heading has its section under it, whatever the page's columns.
+bool is_heading(std::string_view text) {
+    static const std::vector<std::string_view> headings = section_headings();
+    return std::find(headings.begin(), headings.end(), text) != headings.end();
 }
 
 // Whether the fragments left of x read as a column of their own: a label
@@ -128,7 +308,7 @@ bool reads_as_a_column(const std::vector<fragment>& all, double x) {
     int below = 0;
     int across = 0;
     for (const fragment& label : all) {
-        if (label.right > x || !starts_with_label(label.text) || label.words != 1)
+        if (label.right > x || !starts_with_label(label.text) || label.words != 1 || is_heading(label.text))
             continue;
         const fragment* under = nullptr;
         for (const fragment& each : all)
@@ -172,19 +352,24 @@ std::optional<double> gutter_of(const std::vector<fragment>& all) {
     return std::nullopt;
 }
 
-// Fragments at one height, left to right, as cells: fragments close
-// together are one cell.
-std::vector<page_cell> cells_of(std::vector<fragment> row) {
+// Fragments at one height, left to right, as cells: fragments with no
+// column's edge between them are one cell.
+std::vector<page_cell> cells_of(std::vector<fragment> row, const page_spacing& spacing) {
     std::sort(row.begin(), row.end(), [](const fragment& a, const fragment& b) { return a.left < b.left; });
     std::vector<page_cell> cells;
     for (const fragment& each : row) {
         double height = each.bottom - each.top;
-        if (!cells.empty() && each.left - cells.back().right < height * 0.8) {
+        gap_kind kind =
+            cells.empty()
+                ? gap_kind::column
+                : kind_of_gap({cells.back().text, cells.back().right, each.text, each.left, height}, spacing);
+        if (kind != gap_kind::column) {
             cells.back().text = tidied(cells.back().text + " " + each.text);
             cells.back().right = each.right;
+            cells.back().uncertain = cells.back().uncertain || each.uncertain || kind == gap_kind::uncertain;
             continue;
         }
-        cells.push_back({each.left, each.right, each.bottom, height, each.text});
+        cells.push_back({each.left, each.right, each.bottom, height, each.text, each.uncertain});
     }
     return cells;
 }
@@ -210,6 +395,7 @@ bool continues(const std::vector<fragment>& row, std::vector<page_cell>& above) 
         for (page_cell& cell : above)
             if (std::abs(cell.left - each.left) < 3) {
                 cell.text = joined(cell.text, each);
+                cell.uncertain = cell.uncertain || each.uncertain;
                 cell.bottom = each.bottom;
                 cell.right = std::max(cell.right, each.right);
             }
@@ -219,9 +405,12 @@ bool continues(const std::vector<fragment>& row, std::vector<page_cell>& above) 
 void flush(std::vector<page_cell>& cells, document_text& out) {
     std::vector<std::string> texts;
     texts.reserve(cells.size());
-    for (page_cell& cell : cells)
+    bool uncertain = false;
+    for (page_cell& cell : cells) {
         texts.push_back(std::move(cell.text));
-    add_line(out, std::move(texts));
+        uncertain = uncertain || cell.uncertain;
+    }
+    add_line(out, std::move(texts), uncertain);
     cells.clear();
 }
 
@@ -229,23 +418,15 @@ void flush(std::vector<page_cell>& cells, document_text& out) {
 // cells; a line under a table row's cells that continues them is their
 // wrapped text. A page in two columns is read one side after the other.
 void add_page(const page_blocks& page, document_text& out) {
+    page_spacing spacing = spacing_of(page);
     std::vector<fragment> all;
+    std::vector<fragment> whole_lines;  // as pdftotext gives them: a gutter crosses none
     for (const block_text& block : page.blocks)
         for (const std::vector<word>& line : block.lines) {
-            if (line.empty())
-                continue;
-            std::string text;
-            for (const word& each : line)
-                text += (text.empty() ? "" : " ") + each.text;
-            box where{line.front().where.x0, line.front().where.y0, line.back().where.x1,
-                      line.front().where.y1};
-            for (const word& each : line) {
-                where.y0 = std::min(where.y0, each.where.y0);
-                where.y1 = std::max(where.y1, each.where.y1);
-            }
-            all.push_back({where.y0, where.y1, where.x0, where.x1, tidied(text), line.size()});
+            add_fragments(line, &spacing, all);
+            add_fragments(line, nullptr, whole_lines);
         }
-    std::optional<double> gutter = gutter_of(all);
+    std::optional<double> gutter = gutter_of(whole_lines);
     auto side = [&](const fragment& each) { return gutter && each.right <= *gutter ? 0 : 1; };
     std::stable_sort(all.begin(), all.end(), [&](const fragment& a, const fragment& b) {
         if (side(a) != side(b))
@@ -266,7 +447,7 @@ void add_page(const page_blocks& page, document_text& out) {
         if (continues(row, cells))
             continue;
         flush(cells, out);
-        cells = cells_of(row);
+        cells = cells_of(row, spacing);
     }
     flush(cells, out);
 }
