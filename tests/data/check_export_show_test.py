@@ -147,6 +147,8 @@ class CheckTest(ProgramTest):
         cases = [
             ("phone, blanks around", {1: counted(7, phone=" 13900000000 ")}, "联系电话 “13900000000” 相同的简历有 2 份"),
             ("e-mail in another case", {1: counted(7, email="WW@Example.org")}, "个人电子邮箱 “ww@example.org” 相同"),
+            ("phone by its digits", {1: counted(7, phone="139-0000 0000")},
+             "联系电话 “13900000000” 相同（只比数字）的简历有 2 份"),
             ("both", {1: counted(7, phone="13900000000", email="ww@example.org")},
              "联系电话 “13900000000” 和个人电子邮箱 “ww@example.org” 相同的简历有 2 份"),
             ("three", {1: counted(7, phone="13900000000"), 4: counted(8, phone="13900000000")},
@@ -207,16 +209,32 @@ class CheckTest(ProgramTest):
         self.assertIn("另有 10 条提示没有列出；--all 列出全部", notes)
         self.assertEqual(len([n for n in notes if "可能是同一个人录入了两次" in n]), 1)
 
-    def test_a_foreign_file_names_its_size_first_and_twenty_findings_then_counts_the_rest(self):
-        self.write(bytes((k * 7919) % 251 for k in range(68000)))
-        status, out, _ = self.data("check")
-        lines = out.decode().splitlines()
-        self.assertEqual(status, 1)
-        self.assertEqual(lines[0], "简历txt: 大小为 68000 字节，不是 60000 字节：只用前 60000 字节")
-        every = [line for line in self.data("check", "--all")[1].decode().splitlines() if "提示：" not in line]
-        self.assertGreater(len(every), 1000)
-        problems = [line for line in lines if "提示：" not in line]
-        self.assertEqual(problems, every[:20] + [f"简历txt: 另有 {len(every) - 20} 处问题没有列出；--all 列出全部"])
+    def test_a_foreign_file_is_said_first_with_twenty_problems_and_no_notes(self):
+        for size in (68000, 115000):
+            with self.subTest(size=size):
+                self.write(bytes((k * 7919) % 251 for k in range(size)))
+                status, out, _ = self.data("check")
+                lines = out.decode().splitlines()
+                self.assertEqual(status, 1)
+                self.assertRegex(lines[0], f"^简历txt: 不像登记程序的数据文件：大小为 {size} 字节，不是 60000 字节，"
+                                           r"而且 3000 项文字里有 \d+ 项读不出来.*请确认是不是拿错了文件。下面只列出前 20 处问题，不列提示")
+                self.assertEqual(lines[1], f"简历txt: 大小为 {size} 字节，不是 60000 字节：只用前 60000 字节")
+                self.assertLessEqual(len(lines), 25)
+                self.assertFalse([line for line in lines if "提示：" in line])
+                every = self.data("check", "--all")[1].decode().splitlines()
+                self.assertNotIn("下面只列出", every[0])
+                self.assertTrue([line for line in every if "提示：" in line], "--all lists the notes too")
+                problems = [line for line in every[1:] if "提示：" not in line]
+                self.assertGreater(len(problems), 1000)
+                self.assertEqual(lines[1:], problems[:20] + [f"简历txt: 另有 {len(problems) - 20} 处问题没有列出；--all 列出全部"])
+        # A register cut short or with bytes after it reads as a register: no word of a foreign file.
+        register = image({0: COUNTED, 1: counted(7, phone="13900000000")})
+        for data in (register[:30000], register + b"x" * 100):
+            with self.subTest(size=len(data)):
+                status, problems, notes, _ = self.check(data)
+                self.assertEqual(status, 1)
+                self.assertTrue(problems[0].startswith("大小为"), problems)
+                self.assertTrue(notes)
 
     def test_twenty_findings_are_listed_whole_and_the_twenty_first_is_counted(self):
         for count, last in [(20, "位置 20: 空位"), (21, "简历txt: 另有 1 处问题没有列出")]:

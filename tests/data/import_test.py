@@ -332,6 +332,34 @@ class WordsTest(ImportTest):
         self.assertEqual(len(err.splitlines()), 2)
 
 
+class SamePersonTest(ImportTest):
+    def test_rows_or_a_row_and_a_resume_of_the_target_sharing_a_phone_or_an_e_mail_get_a_word(self):
+        self.write(image({0: record(50, phone="138 0000 0001"), 1: record(51, email="Old@X.org")}))
+        header = ["编号", "联系电话", "个人电子邮箱"]
+        cases = [
+            ("two rows, a phone by its digits", [], [["1", "138 0000 0001", ""], ["2", "(138)0000-0001", ""]],
+             ["in.csv: 联系电话 “138 0000 0001” 相同（只比数字）的简历有 2 份：in.csv:2；in.csv:3（可能是同一个人录入了两次）"]),
+            ("two rows, an e-mail in any case and both", [], [["1", "139", "a@x.org"], ["2", "139", " A@X.org"]],
+             ["in.csv: 联系电话 “139” 和个人电子邮箱 “a@x.org” 相同（电话只比数字，邮箱不分大小写）的简历有 2 份：in.csv:2；in.csv:3"
+              "（可能是同一个人录入了两次）"]),
+            ("a row and the target's resumes", ["--merge"], [["1", "13800000001", "old@x.org"]],
+             ["in.csv: 联系电话 “138 0000 0001” 相同（只比数字）的简历有 2 份：简历txt 位置 1, 编号 50；in.csv:2（可能是同一个人录入了两次）",
+              "in.csv: 个人电子邮箱 “Old@X.org” 相同（不分大小写）的简历有 2 份：简历txt 位置 2, 编号 51；in.csv:2（可能是同一个人录入了两次）"]),
+            ("the resumes replaced are not compared", ["--replace"], [["1", "13800000001", "old@x.org"]], []),
+            ("the target's resumes alone are not the import's", ["--merge"], [["1", "137", ""]], []),
+            ("no digits, blanks alone", [], [["1", "无", " "], ["2", "无", " "]], []),
+        ]
+        for what, args, rows, words in cases:
+            with self.subTest(what):
+                self.write(csv_text(rows, header).encode(), "in.csv")
+                status, out, err = self.data("import", *args, "--into", "t.txt" if not args else DATA_FILE, "in.csv")
+                self.assertEqual((status, out), (0, b""), err)
+                self.assertEqual(err.splitlines()[:-1], ["jianli-data: " + word for word in words])
+                if os.path.exists(self.path("t.txt")):
+                    os.remove(self.path("t.txt"))
+                self.write(image({0: record(50, phone="138 0000 0001"), 1: record(51, email="Old@X.org")}))
+
+
 class HeaderNameTest(ImportTest):
     def test_blanks_at_the_ends_and_line_breaks_of_a_header_name_do_not_count_with_a_word(self):
         self.write(csv_text([["1", "13800000001", "王五"]], ["编号 ", "\u3000联系电话", "姓\n名"]).encode(), "in.csv")

@@ -35,6 +35,45 @@ def print_to_pdf(page_path, pdf_path):
                        stderr=subprocess.DEVNULL, timeout=180, check=True)
 
 
+# Run in the page: for each blank's box, how far it reaches over the
+# character before it and the one after it, in CSS pixels (0: clear of both).
+OVERLAPS = """<script>
+const overlaps = [];
+function charRect(node, at) {
+  const range = document.createRange(); range.setStart(node, at); range.setEnd(node, at + 1);
+  return range.getBoundingClientRect();
+}
+for (const box of document.querySelectorAll(".blank")) {
+  const own = box.getBoundingClientRect();
+  const before = box.previousSibling, after = box.nextSibling;
+  const ends = [];
+  if (before && before.nodeType === 3 && before.data.length)
+    ends.push(charRect(before, before.data.length - 1).right - (own.left - 1));
+  if (after && after.nodeType === 3 && after.data.length)
+    ends.push(own.right + 1 - charRect(after, 0).left);
+  overlaps.push(Math.max(0, ...ends));
+}
+document.body.setAttribute("data-overlaps", JSON.stringify(overlaps));
+</script>"""
+
+
+def blank_overlaps(page_path):
+    """OVERLAPS, as headless Chromium lays the page out."""
+    with open(page_path, encoding="utf-8") as page:
+        html = page.read().replace("</body>", OVERLAPS + "</body>")
+    measured = page_path + ".measured.html"
+    with open(measured, "w", encoding="utf-8") as page:
+        page.write(html)
+    with tempfile.TemporaryDirectory() as profile:
+        flags = ["--headless", "--disable-gpu", "--no-first-run", "--disable-background-networking",
+                 "--disable-component-update", "--disable-sync", "--user-data-dir=" + profile, "--dump-dom"]
+        if hasattr(os, "geteuid") and os.geteuid() == 0:
+            flags.append("--no-sandbox")
+        dom = subprocess.run([CHROMIUM, *flags, "file://" + measured], stdout=subprocess.PIPE,
+                             stderr=subprocess.DEVNULL, timeout=180, check=True).stdout.decode()
+    return [float(x) for x in re.search(r'data-overlaps="\[([^"]*)\]"', dom).group(1).split(",") if x]
+
+
 def marked_pixels(pdf_path):
     """How many pixels of the first printed page have the colour of a
     blank's mark: its light fill or its dark outline."""
@@ -127,6 +166,17 @@ class BrowserTest(ProgramTest):
         self.assertEqual((marks["硕士"], marks["硕 士"]), (0, 0), "only blanks at an end are marked")
         self.assertGreater(marks[" 硕士"], 20)
         self.assertGreater(marks["硕士\u3000"], marks[" 硕士"], "a wide blank has a wider mark")
+
+    def test_a_blanks_box_has_its_own_width_clear_of_the_quotation_mark_and_the_next_character(self):
+        self.write(image({0: record(1, name="张三", education=" 硕士", job_intention="测试工程师\u3000"),
+                          1: record(2, name="李四", education="本科", job_intention=" Java")}))
+        status, page, err = self.data("report")
+        self.assertEqual(status, 0, err)
+        self.assertIn("“<span class=\"blank\"", page.decode(), "the 其他 list quotes a blank at a text's start")
+        self.write(page, "report.html")
+        overlaps = blank_overlaps(self.path("report.html"))
+        self.assertGreaterEqual(len(overlaps), 5, "in the cards and in the 其他 lists")
+        self.assertEqual(overlaps, [0.0] * len(overlaps))
 
     def test_a_selection_prints_its_names_only(self):
         self.write(many_resumes(12))

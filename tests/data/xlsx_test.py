@@ -717,7 +717,10 @@ class RoundTripTest(import_test.ImportTest):
         characters, a literal escape and the spreadsheet traps included."""
         tricky = dict(TRICKY, company="a\x1b[31m\tb" if controls else "a[31m b",
                       company_duties="_x005F_ 与 _xD83D_")
-        return {k: record(id=(k + 1) * (-1) ** k, **(tricky if k % 3 else FULL)) for k in range(0, 200, 7)}
+        # A phone and an e-mail of each resume's own: import warns of one person entered twice.
+        return {k: record(id=(k + 1) * (-1) ** k, **dict(tricky if k % 3 else FULL, phone=f"139{k:08d}",
+                                                         email=f"u{k}@example.cn"))
+                for k in range(0, 200, 7)}
 
     def exported(self, slots):
         self.write(image(slots))

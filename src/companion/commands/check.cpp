@@ -22,6 +22,7 @@
 #include "companion/limits.h"
 #include "companion/messages.h"
 #include "companion/registers.h"
+#include "companion/same_person.h"
 #include "companion/text/blanks.h"
 #include "companion/text/statistic.h"
 #include "companion/text/utf8_text.h"
@@ -152,6 +153,8 @@ void field_findings(int k, const struct person& slot, const tallies& counted, fi
         std::size_t cut = utf8 ? 0 : cut_part(text);
         if (!utf8 && cut == 0)
             out.problems.push_back({finding::not_utf8, at() + "不是有效的 UTF-8"});
+        ++out.texts;
+        out.broken += !ended || (!utf8 && cut == 0) ? 1 : 0;
         if (!ended)
             continue;
         bool read_right = utf8 || cut > 0;
@@ -206,111 +209,36 @@ void uncounted_note(const table& slots, const tally& counted, std::vector<findin
                                              "（jianli-data report 把它们算作“其他”）"});
 }
 
-// FNV-1a: a 64-bit hash of the bytes.
-std::uint64_t hash_of(std::string_view text) {
-    std::uint64_t hash = 14695981039346656037U;
-    for (char c : text)
-        hash = (hash ^ static_cast<unsigned char>(c)) * 1099511628211U;
-    return hash;
-}
-
-// The groups of two or more resumes, under two ids or more, that hold one
-// value in the field, blanks around it ignored, and letter case too if
-// any_case; each group in slot order, the groups in the order of their first slot.
-std::vector<std::vector<int>> sharing(const table& slots, const text_field& field, bool any_case) {
-    // Each resume's value, folded only where it has letters of two cases to fold.
-    std::array<std::string, slot_count> folded;
-    std::array<std::string_view, slot_count> value{};
-    std::vector<int> held;
-    for (int k = 0; k < slot_count; ++k) {
-        auto at = static_cast<std::size_t>(k);
-        value[at] = trimmed(text_of(slots[k], field));
-        if (is_empty(slots[k]) || value[at].empty())
-            continue;
-        if (any_case && !without_case(value[at], folded[at]))
-            value[at] = folded[at];
-        held.push_back(k);
-    }
-    auto of = [&](int k) { return value[static_cast<std::size_t>(k)]; };
-    // Sorted by a hash of the value, so that equal values stand together
-    // without comparing texts; a run of one hash is then split by value.
-    std::vector<std::pair<std::uint64_t, int>> hashed;
-    hashed.reserve(held.size());
-    for (int k : held)
-        hashed.emplace_back(hash_of(of(k)), k);
-    std::sort(hashed.begin(), hashed.end());
-    std::vector<std::vector<int>> groups;
-    for (std::size_t from = 0, to = 0; from < hashed.size(); from = to) {
-        for (to = from + 1; to < hashed.size() && hashed[to].first == hashed[from].first;)
-            ++to;
-        std::vector<int> run;
-        for (std::size_t n = from; n < to; ++n)
-            run.push_back(hashed[n].second);
-        while (!run.empty()) {
-            std::vector<int> group;
-            std::vector<int> rest;
-            bool ids_differ = false;
-            for (int k : run) {
-                if (of(k) != of(run[0])) {
-                    rest.push_back(k);
-                    continue;
-                }
-                group.push_back(k);
-                ids_differ = ids_differ || slots[k].id != slots[run[0]].id;
-            }
-            if (ids_differ)
-                groups.push_back(group);
-            run.swap(rest);
-        }
-    }
-    std::sort(groups.begin(), groups.end());
-    return groups;
-}
-
-// "联系电话 “138…” 和个人电子邮箱 “z@…”": the values the resumes of a
-// note share, as the first of them holds them.
-std::string shared_values(const struct person& first, bool by_phone, bool by_email) {
+// The phone and e-mail of each slot, as same_people compares them.
+std::vector<contact> contacts_of(const table& slots) {
     const text_field& phone = text_field_at<offsetof(struct person, number)>();
     const text_field& email = text_field_at<offsetof(struct person, email)>();
-    std::string line;
-    if (by_phone)
-        line += std::string(phone.label) + " " + quoted(text_of(first, phone));
-    if (by_phone && by_email)
-        line += " 和";
-    if (by_email)
-        line += std::string(email.label) + " " + quoted(text_of(first, email));
-    return line;
+    std::vector<contact> people;
+    people.reserve(slot_count);
+    for (const struct person& slot : slots)
+        people.push_back({text_of(slot, phone), text_of(slot, email)});
+    return people;
 }
 
 // The resumes that may be one person entered twice: one phone number or
 // one e-mail address under two ids. A group that shares both is one note.
 void same_person_notes(const table& slots, std::vector<finding>& notes) {
-    const text_field& phone = text_field_at<offsetof(struct person, number)>();
-    const text_field& email = text_field_at<offsetof(struct person, email)>();
-    std::vector<std::vector<int>> by_phone = sharing(slots, phone, false);
-    std::vector<std::vector<int>> by_email = sharing(slots, email, true);
-    struct shared {
-        std::vector<int> group;
-        bool phone;
-        bool email;
+    std::vector<contact> people = contacts_of(slots);
+    for (int k = 0; k < slot_count; ++k)
+        if (is_empty(slots[k]))
+            people[static_cast<std::size_t>(k)] = {};
+    auto ids_differ = [&](const std::vector<std::size_t>& group) {
+        return std::any_of(group.begin(), group.end(),
+                           [&](std::size_t k) { return slots[k].id != slots[group[0]].id; });
     };
-    std::vector<shared> found;
-    for (std::vector<int>& group : by_phone) {
-        auto same = std::find(by_email.begin(), by_email.end(), group);
-        bool both = same != by_email.end();
-        if (both)
-            by_email.erase(same);
-        found.push_back({group, true, both});
-    }
-    for (std::vector<int>& group : by_email)
-        found.push_back({group, false, true});
-    std::sort(found.begin(), found.end(), [](const shared& a, const shared& b) { return a.group < b.group; });
-    for (const shared& one : found) {
-        std::string line = shared_values(slots[one.group[0]], one.phone, one.email);
-        line += " 相同的简历有 " + std::to_string(one.group.size()) + " 份：";
-        for (std::size_t n = 0; n < one.group.size(); ++n) {
+    for (const person_group& one : same_people(people, ids_differ)) {
+        std::string line = shared_values(people[one.members[0]], one);
+        line += held_alike(people, one) ? " 相同" : alike_as(one);
+        line += "的简历有 " + std::to_string(one.members.size()) + " 份：";
+        for (std::size_t n = 0; n < one.members.size(); ++n) {
             line += n > 0 ? "；" : "";
-            append_where(line, one.group[n], slots[one.group[n]]);
+            auto k = static_cast<int>(one.members[n]);
+            append_where(line, k, slots[k]);
         }
         notes.push_back({finding::same_person, line + "（可能是同一个人录入了两次）"});
     }
@@ -328,102 +256,62 @@ void list(const std::string& name, std::string_view mark, const std::vector<find
                   << "没有列出；--all 列出全部\n";
 }
 
-// A resume's phone digits or e-mail, as the same person has them in two
-// registers, and where the resume is.
-struct person_key {
-    bool email;       // the e-mail in any case; else the phone's digits
-    std::string key;  // never empty
-    std::size_t file;
-    int slot;
-};
-
-bool operator<(const person_key& a, const person_key& b) {
-    return std::tie(a.email, a.key, a.file, a.slot) < std::tie(b.email, b.key, b.file, b.slot);
-}
-
-std::vector<person_key> person_keys(const registers& from) {
-    const text_field& phone = text_field_at<offsetof(struct person, number)>();
-    const text_field& email = text_field_at<offsetof(struct person, email)>();
-    std::vector<person_key> keys;
-    for (std::size_t file = 0; file < from.files.size(); ++file) {
-        const table& slots = from.files[file].data.slots;
-        for (int k = 0; k < slot_count; ++k) {
-            if (is_empty(slots[k]))
-                continue;
-            std::string digits;
-            for (char c : text_of(slots[k], phone))
-                if (c >= '0' && c <= '9')
-                    digits += c;
-            if (!digits.empty())
-                keys.push_back({false, digits, file, k});
-            std::string_view address = trimmed(text_of(slots[k], email));
-            if (!address.empty())
-                keys.push_back({true, case_folded(address), file, k});
-        }
-    }
-    std::sort(keys.begin(), keys.end());
-    return keys;
-}
-
 // The notes of one person in two registers or more: by the phone's digits,
 // or by the e-mail in any case; a group that shares both is one note.
 std::vector<finding> across_registers(const registers& from) {
-    std::vector<person_key> keys = person_keys(from);
-    struct group {
-        std::vector<std::pair<std::size_t, int>> members;  // file and slot, in order
-        bool phone = false;
-        bool email = false;
-    };
-    std::vector<group> groups;
-    for (std::size_t start = 0, end = 0; start < keys.size(); start = end) {
-        group one;
-        bool files_differ = false;
-        for (end = start;
-             end < keys.size() && keys[end].email == keys[start].email && keys[end].key == keys[start].key;
-             ++end) {
-            one.members.emplace_back(keys[end].file, keys[end].slot);
-            files_differ = files_differ || keys[end].file != keys[start].file;
-        }
-        if (!files_differ)
-            continue;
-        auto same = std::find_if(groups.begin(), groups.end(),
-                                 [&](const group& g) { return g.members == one.members; });
-        (keys[start].email ? one.email : one.phone) = true;
-        if (same != groups.end())
-            same->email = same->email || one.email;
-        else
-            groups.push_back(one);
+    std::vector<contact> people;
+    std::vector<resume_at> where_is;  // of each of people
+    for (std::size_t file = 0; file < from.files.size(); ++file) {
+        std::vector<contact> of_file = contacts_of(from.files[file].data.slots);
+        for (int k = 0; k < slot_count; ++k)
+            if (!is_empty(from.files[file].data.slots[k])) {
+                people.push_back(of_file[static_cast<std::size_t>(k)]);
+                where_is.push_back({file, k});
+            }
     }
-    std::sort(groups.begin(), groups.end(),
-              [](const group& a, const group& b) { return a.members < b.members; });
+    auto files_differ = [&](const std::vector<std::size_t>& group) {
+        return std::any_of(group.begin(), group.end(),
+                           [&](std::size_t n) { return where_is[n].file != where_is[group[0]].file; });
+    };
     std::vector<finding> notes;
-    for (const group& one : groups) {
-        const struct person& first = from.files[one.members[0].first].data.slots[one.members[0].second];
-        std::string line = shared_values(first, one.phone, one.email);
-        line += one.phone && one.email ? " 相同（电话只比数字，邮箱不分大小写）"
-                : one.phone            ? " 相同（只比数字）"
-                                       : " 相同（不分大小写）";
+    for (const person_group& one : same_people(people, files_differ)) {
+        std::string line = shared_values(people[one.members[0]], one) + alike_as(one);
         std::size_t files = 1;
         for (std::size_t n = 1; n < one.members.size(); ++n)
-            files += one.members[n].first != one.members[n - 1].first;
+            files += where_is[one.members[n]].file != where_is[one.members[n - 1]].file;
         line += "的简历在 " + std::to_string(files) + " 个数据文件里：";
         for (std::size_t n = 0; n < one.members.size(); ++n) {
-            const register_file& file = from.files[one.members[n].first];
+            const resume_at at = where_is[one.members[n]];
+            const register_file& file = from.files[at.file];
             line += (n > 0 ? "；" : "") + shown(file.name) + " ";
-            append_where(line, one.members[n].second, file.data.slots[one.members[n].second]);
+            append_where(line, at.slot, file.data.slots[at.slot]);
         }
         notes.push_back({finding::same_person, line + "（可能是同一个人）"});
     }
     return notes;
 }
 
+// The first line about a file that is no register's: its notes would be noise.
+std::string foreign_file(const data_file& data, const findings& found, bool all) {
+    return fmt::format(
+        "不像登记程序的数据文件：大小为 {} 字节，不是 {} 字节，而且 {} 项文字里有 {} "
+        "项读不出来（没有结束的 NUL 字节或不是 UTF-8）；请确认是不是拿错了文件{}",
+        data.length, image_bytes, found.texts, found.broken,
+        all ? "" : fmt::format("。下面只列出前 {} 处问题，不列提示（--all 列出全部）", listed_at_most));
+}
+
 // What check shows of one data file; the status it gives.
 int check_one(const register_file& file, bool all) {
     findings found = findings_of(file.data);
     std::string name = shown(file.name);
+    bool foreign = is_foreign(file.data, found);
+    if (foreign)
+        std::cout << name << ": " << foreign_file(file.data, found, all) << '\n';
     list(name, "", found.problems, "处问题", all);
     if (found.problems.empty())
         std::cout << name << ": 没有发现问题\n";
+    if (foreign && !all)
+        return problems_found;
     // The notes by kind, each kind a group listed to listed_at_most of its own,
     // so that many notes of one kind never hide the few of another.
     std::vector<finding> notes = found.notes;
@@ -481,7 +369,7 @@ subcommand_table check_table(check_options& options) {
                        options.all,
                        "列出全部问题和提示。不给时，问题最多列出 {listed} 条，"
                        "每一种提示也最多列出 {listed} 条，各再用一行说明另有多少"
-                       "（不是数据文件的文件会有几千处问题）。"),
+                       "（不是数据文件的文件会有几千处问题：第一行就说明这一点，也不列提示）。"),
             data_files_row(options.files),
         },
         "几个数据文件时逐个检查，再提示在不同数据文件里电话号码的数字相同、或邮箱（不分大小写）相同的简历；"

@@ -1,10 +1,12 @@
 // What check finds in a data file, for the subcommand and for the tests.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
 #include "companion/data_table.h"
+#include "record/datafile.h"
 
 namespace jd {
 
@@ -31,7 +33,14 @@ struct finding {
 struct findings {
     std::vector<finding> problems;  // in the order of the file
     std::vector<finding> notes;     // each statistic's, then the slots' in slot order, then the pairs'
+    std::size_t texts = 0;          // the texts of the resumes
+    std::size_t broken = 0;         // of them, those without their end or not UTF-8
 };
+
+// Not a register's at all: the size is wrong and most texts do not decode.
+inline bool is_foreign(const data_file& data, const findings& found) {
+    return data.length != image_bytes && found.broken * 2 > found.texts;
+}
 
 findings findings_of(const data_file& data);
 

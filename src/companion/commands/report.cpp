@@ -114,8 +114,8 @@ h1 { font-size: 1.6em; margin-bottom: 0.2em; }
            vertical-align: top; }
 .card td { padding: 0.1em 0; overflow-wrap: anywhere; white-space: pre-wrap; }
 .value { white-space: pre-wrap; }
-.blank { background: #fde68a; outline: 1px solid #b45309; padding: 0 1px; -webkit-print-color-adjust: exact;
-         print-color-adjust: exact; }
+.blank { display: inline-block; min-width: 0.5em; margin: 0 0.15em; white-space: pre; background: #fde68a;
+         outline: 1px solid #b45309; padding: 0 1px; -webkit-print-color-adjust: exact; print-color-adjust: exact; }
 .others { margin: 0.3em 0 0; color: #333; }
 .chart .why { fill: #555; }
 @media screen {

@@ -12,6 +12,7 @@
 #include "companion/masking.h"
 #include "companion/messages.h"
 #include "companion/registers.h"
+#include "companion/same_person.h"
 #include "companion/text/blanks.h"
 #include "companion/text/dates.h"
 #include "companion/text/utf8_text.h"
@@ -546,6 +547,8 @@ const import_messages& import_checks::finish(const field_stage::left_out& stage)
     finished_ = true;
     if (stopped_)
         return said_;
+    if (problems_ == 0)
+        same_person_warnings();
     for (const auto& [kind, count] : warned_)
         if (count > listed_at_most)
             warning(settings_.source, "",
@@ -583,6 +586,39 @@ const import_messages& import_checks::finish(const field_stage::left_out& stage)
     if (problems_ > 0)
         said_.push_back(refusal(problems_));
     return said_;
+}
+
+// The rows, or a row and a resume of the target, that may be one person:
+// one phone number or e-mail address, compared as check compares them.
+void import_checks::same_person_warnings() {
+    const text_field& phone = text_field_at<offsetof(struct person, number)>();
+    const text_field& email = text_field_at<offsetof(struct person, email)>();
+    std::vector<contact> people;
+    std::vector<int> base_slots;  // of the first of people, the target's resumes
+    for (int k = 0; k < slot_count; ++k)
+        if (!is_empty(base_[k])) {
+            people.push_back({text_of(base_[k], phone), text_of(base_[k], email)});
+            base_slots.push_back(k);
+        }
+    for (const kept_row& row : kept_)
+        people.push_back({text_of(row.record, phone), text_of(row.record, email)});
+    auto with_a_row = [&](const std::vector<std::size_t>& group) {
+        return group.back() >= base_slots.size();
+    };
+    for (const person_group& one : same_people(people, with_a_row)) {
+        std::string line = shared_values(people[one.members[0]], one);
+        line += held_alike(people, one) ? " 相同" : alike_as(one);
+        line += "的简历有 " + std::to_string(one.members.size()) + " 份：";
+        for (std::size_t n = 0; n < one.members.size(); ++n) {
+            std::size_t at = one.members[n];
+            line += n > 0 ? "；" : "";
+            if (at < base_slots.size())
+                line += shown(settings_.target) + " " + jd::where(base_slots[at], base_[base_slots[at]]);
+            else
+                line += kept_[at - base_slots.size()].location;
+        }
+        warning(settings_.source, "", line + "（可能是同一个人录入了两次）", "可能是同一个人");
+    }
 }
 
 register_filter::names register_filter::of(const std::string& target, std::string_view value) {

@@ -128,6 +128,7 @@ private:
     bool taken_here(const raw_row& row);
     void check_masks(const raw_row& row);
     std::string left_for_others() const;
+    void same_person_warnings();
     std::size_t seen_at(const raw_row& row);
 
     check_settings settings_;
