@@ -1,5 +1,7 @@
 #include "record/datafile.h"
 
+#include "record/folder_locks.h"
+
 namespace {
 
 unsigned char transfer[image_bytes];  // the table's image on its way to or from the file
@@ -8,7 +10,7 @@ unsigned char transfer[image_bytes];  // the table's image on its way to or from
 
 save_outcome save_table() {
     encode_table(person, transfer);
-    return save_image(data_file_name, transfer);
+    return save_image_after(data_file_name, transfer, lock_folder_for_save);
 }
 
 load_outcome load_table() {

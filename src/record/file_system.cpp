@@ -22,5 +22,6 @@ const file_system posix_file_system{
     ::renameat,
     ::renameat2,
     ::unlinkat,
+    ::linkat,
 };
 file_system fs = posix_file_system;

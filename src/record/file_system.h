@@ -24,6 +24,7 @@ struct file_system {
     int (*renameat)(int from_folder, const char* from, int to_folder, const char* to);
     int (*renameat2)(int from_folder, const char* from, int to_folder, const char* to, unsigned flags);
     int (*unlinkat)(int folder, const char* name, int flags);
+    int (*linkat)(int from_folder, const char* from, int to_folder, const char* to, int flags);
 };
 extern const file_system posix_file_system;
 extern file_system fs;  // posix_file_system unless a test swaps in others

@@ -21,10 +21,14 @@
 namespace {
 
 // A folder the run has met: locked (fd open), or said to be unlocked (-1).
+// Guarded: locked since before any file there that the run overwrites could
+// hold an import's resumes unseen, as at the start, at a load (which read
+// the file), or once a save has kept what it found.
 struct met_folder {
     dev_t device;
     ino_t inode;
     int fd;
+    bool guarded;
 };
 met_folder met[most_locked_folders];
 int met_count = 0;
@@ -51,18 +55,26 @@ public:
         } while (rest > 0);
         return *this << std::string_view(digits + at, sizeof digits - at);
     }
-    // A folder's name, its control bytes shown as '?', as the companion
-    // says it: "当前目录", or "目录 NAME " with a space after the name.
+    // A name, its control bytes shown as '?'.
+    message& shown(std::string_view name) {
+        std::size_t room = sizeof text_ - 1 - size_;
+        std::size_t n = name.size() < room ? name.size() : room;
+        copy_shown(name.substr(0, n), text_ + size_);
+        size_ += n;
+        return *this;
+    }
+    // A folder's name as the companion says it: "当前目录", or "目录 NAME "
+    // with a space after the name.
     message& folder(const char* name) {
         if (std::strcmp(name, ".") == 0)
             return *this << "当前目录";
-        *this << "目录 ";
-        std::size_t length = std::strlen(name);
-        std::size_t room = sizeof text_ - 1 - size_;
-        std::size_t n = length < room ? length : room;
-        copy_shown(std::string_view(name, n), text_ + size_);
-        size_ += n;
-        return *this << " ";
+        return (*this << "目录 ").shown(name) << " ";
+    }
+    // A file in a folder, as a path from the working folder.
+    message& file(const char* folder, std::string_view name) {
+        if (std::strcmp(folder, ".") != 0)
+            shown(folder) << (folder[std::strlen(folder) - 1] == '/' ? "" : "/");
+        return shown(name);
     }
     void say() {
         *this << "\n";
@@ -182,21 +194,28 @@ bool wait_for_shared_lock(int fd, const char* folder, const struct stat& st) {
     return result == 0;
 }
 
-void lock_folder(const char* folder) {
-    struct stat st {};
-    if (fs.stat(folder, &st) != 0)
-        return;  // nothing there yet to lock: nothing to lose in it either
+met_folder* met_before(const struct stat& st) {
     for (int k = 0; k < met_count; ++k)
         if (met[k].device == st.st_dev && met[k].inode == st.st_ino)
-            return;
-    if (met_count == most_locked_folders) {
-        message said;
-        said << "jianli: ";
-        said.folder(folder) << "没有锁定（jianli 最多锁定 " << long{most_locked_folders} << " 个目录）";
-        (said << may_be_lost).say();
-        return;
-    }
-    int fd = fs.open(folder, O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0);
+            return &met[k];
+    return nullptr;
+}
+
+// Past the table's end a folder is not locked: said each time one is met.
+bool table_is_full(const char* folder) {
+    if (met_count < most_locked_folders)
+        return false;
+    message said;
+    said << "jianli: ";
+    said.folder(folder) << "没有锁定（jianli 最多锁定 " << long{most_locked_folders} << " 个目录）";
+    (said << may_be_lost).say();
+    return true;
+}
+
+// The folder opened as fd (-1, with errno set, where it could not be) locked
+// for the rest of the run and entered in the table; one that cannot be
+// locked is said, and never guarded.
+met_folder& enter(int fd, const char* folder, const struct stat& st, bool guarded) {
     if (fd >= 0 && !wait_for_shared_lock(fd, folder, st)) {
         int error = errno;
         fs.close(fd);
@@ -205,7 +224,56 @@ void lock_folder(const char* folder) {
     }
     if (fd < 0)
         say_unlocked(folder, errno);
-    met[met_count++] = {st.st_dev, st.st_ino, fd};  // fd stays open: the lock lasts the run
+    met[met_count] = {st.st_dev, st.st_ino, fd, guarded && fd >= 0};  // fd stays open: the lock lasts the run
+    return met[met_count++];
+}
+
+void lock_folder(const char* folder) {
+    struct stat st {};
+    if (fs.stat(folder, &st) != 0)
+        return;  // nothing there yet to lock: a save there keeps what it finds
+    if (!met_before(st) && !table_is_full(folder))
+        enter(fs.open(folder, O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0), folder, st, true);
+}
+
+// Why a kept file could not be made, in words where they are common.
+std::string_view why_not_kept(int error) {
+    switch (error) {
+    case ENOSPC: return "磁盘没有空间了";
+    case EDQUOT: return "超出了磁盘配额";
+    case EACCES:
+    case EPERM: return "没有权限";
+    case EROFS: return "文件系统是只读的";
+    case ENAMETOOLONG: return "名字太长";
+    case EISDIR: return "那个名字是一个目录";
+    default: return "";
+    }
+}
+
+void say_kept(const save_place& place, keep_outcome outcome) {
+    message said;
+    said << "jianli: 这次保存替换了";
+    said.folder(place.folder_name) << "的 ";
+    said.shown(place.name) << "：jianli 在这之前没有锁定这个目录，原来的文件里可能有 jianli-data import "
+                              "写入的简历，已留作 ";
+    said.file(place.folder_name, place.name) << kept_ending;
+    if (outcome == keep_outcome::kept_over_older)
+        said << "（替换了那里更早留下的一份）";
+    said.say();
+}
+
+void say_not_kept(const save_place& place, const save_failure& why) {
+    message said;
+    said << "jianli: 没能把";
+    said.folder(place.folder_name) << "的 ";
+    said.shown(place.name) << " 留作 ";
+    said.file(place.folder_name, place.name) << kept_ending << "（" << why.step << "：";
+    std::string_view reason = why_not_kept(why.error);
+    if (reason.empty())
+        said << "错误 " << long{why.error};
+    else
+        said << reason;
+    (said << "），所以没有保存，原文件保持原样").say();
 }
 
 }  // namespace
@@ -220,4 +288,29 @@ void lock_data_file_folder() {
     char folder[PATH_MAX];
     if (started && folder_of_file(data_file_name, folder))
         lock_folder(folder);
+}
+
+bool lock_folder_for_save(const save_place& place, save_failure& why) {
+    if (!started)
+        return true;
+    struct stat st {};
+    met_folder* folder = nullptr;
+    if (fs.fstat(place.folder, &st) == 0) {
+        folder = met_before(st);
+        if (!folder && !table_is_full(place.folder_name))
+            folder = &enter(fs.openat(place.folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0),
+                            place.folder_name, st, false);
+    }
+    if (folder && folder->guarded)
+        return true;
+    keep_outcome kept = keep_replaced_file(place, &why);
+    if (kept == keep_outcome::failed) {
+        say_not_kept(place, why);
+        return false;
+    }
+    if (kept != keep_outcome::nothing_there)
+        say_kept(place, kept);
+    if (folder && folder->fd >= 0)
+        folder->guarded = true;
+    return true;
 }

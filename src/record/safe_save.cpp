@@ -246,6 +246,105 @@ int open_folder(const char* folder) {
 
 constexpr int most_links = 40;  // as the system follows them in a path
 
+// The file's name with kept_ending, into kept (PATH_MAX bytes).
+bool kept_name(const char* name, char* kept) {
+    std::size_t size = std::strlen(name);
+    std::size_t ending = std::strlen(kept_ending);
+    if (size + ending >= PATH_MAX) {
+        errno = ENAMETOOLONG;
+        return false;
+    }
+    std::memcpy(kept, name, size);
+    std::memcpy(kept + size, kept_ending, ending + 1);
+    return true;
+}
+
+// A second name for the file, a new temporary one, into temporary: 0, or the
+// system's reason it could not be made.
+int link_to_temporary(const save_place& place, char* temporary) {
+    constexpr int tries = 100;
+    for (int t = 0; t < tries; ++t) {
+        std::memcpy(temporary, temporary_name, std::strlen(temporary_name) + 1);
+        fill_in_letters(temporary);
+        if (fs.linkat(place.folder, place.name, place.folder, temporary, 0) == 0)
+            return 0;
+        if (errno != EEXIST)
+            return errno;
+    }
+    return EEXIST;
+}
+
+// The file system will not give a file a second name (FAT, a file of another
+// user's under protected hard links, a file of too many names).
+bool links_refused(int error) {
+    return error == EPERM || error == EMLINK || error == EOPNOTSUPP || error == ENOSYS;
+}
+
+unsigned char copy_buffer[65536];  // a kept file's bytes on their way, where links are refused
+
+bool copy_bytes(int from, int to) {
+    for (;;) {
+        ssize_t got = read_up_to(from, copy_buffer, sizeof copy_buffer);
+        if (got <= 0)
+            return got == 0;
+        if (!write_all(to, copy_buffer, static_cast<std::size_t>(got)))
+            return false;
+    }
+}
+
+// A copy of the file, of its permission bits and owner, in a new temporary
+// file, synced; false with why filled in, and no temporary file left.
+bool copy_to_temporary(const save_place& place, const struct stat& file, char* temporary, save_failure& why) {
+    int from =
+        fs.openat(place.folder, place.name, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | O_NOFOLLOW, 0);
+    if (!step(from >= 0, "读取原文件", why))
+        return false;
+    int to = make_temporary(place.folder, temporary);
+    bool ok = step(to >= 0, "创建临时文件", why);
+    if (ok) {
+        replaced_file owner{true, file.st_uid, file.st_gid, file.st_mode & 0777};
+        ok = step(give_owner(to, owner), "设定属主", why) &&
+             step(fs.fchmod(to, owner.mode) == 0, "设定权限", why) &&
+             step(copy_bytes(from, to), "复制原文件", why) && step(fs.fsync(to) == 0, "同步", why);
+        bool closed = fs.close(to) == 0;
+        ok = ok && step(closed, "关闭", why);
+        if (!ok)
+            fs.unlinkat(place.folder, temporary, 0);
+    }
+    fs.close(from);
+    return ok;
+}
+
+// The file under a temporary name of its own: linked, or where links are
+// refused, copied.
+bool second_file(const save_place& place, const struct stat& file, char* temporary, save_failure& why) {
+    int error = link_to_temporary(place, temporary);
+    if (error == 0)
+        return true;
+    if (links_refused(error))
+        return copy_to_temporary(place, file, temporary, why);
+    errno = error;
+    return step(false, "建立链接", why);
+}
+
+// The save of save_file_by, after a step of the caller's in the folder.
+save_outcome save_through(const char* path, const file_filler& filler, folder_step first, save_failure* why) {
+    save_failure unused;
+    save_failure& reason = why ? *why : unused;
+    char folder_name[PATH_MAX];
+    char name[PATH_MAX];
+    if (!place_of_file(path, folder_name, name))
+        return fail(reason, "打开", errno, save_outcome::cannot_open);
+    int folder = open_folder(folder_name);
+    if (folder < 0)
+        return fail(reason, "打开", errno, save_outcome::cannot_open);
+    save_place place{folder, folder_name, name};
+    save_outcome outcome =
+        first && !first(place, reason) ? save_outcome::failed : save_in(place, filler, reason);
+    fs.close(folder);
+    return outcome;
+}
+
 }  // namespace
 
 bool follow_links(const char* path, char* real) {
@@ -306,24 +405,49 @@ save_outcome save_file(const char* path, const void* data, std::size_t size, sav
 }
 
 save_outcome save_file_by(const char* path, const file_filler& filler, save_failure* why) {
-    save_failure unused;
-    save_failure& reason = why ? *why : unused;
-    char folder_name[PATH_MAX];
-    char name[PATH_MAX];
-    if (!place_of_file(path, folder_name, name))
-        return fail(reason, "打开", errno, save_outcome::cannot_open);
-    int folder = open_folder(folder_name);
-    if (folder < 0)
-        return fail(reason, "打开", errno, save_outcome::cannot_open);
-    save_outcome outcome = save_in({folder, folder_name, name}, filler, reason);
-    fs.close(folder);
-    return outcome;
+    return save_through(path, filler, nullptr, why);
+}
+
+save_outcome save_image_after(const char* path, const unsigned char* image, folder_step first,
+                              save_failure* why) {
+    bytes_to_write bytes{image, image_bytes};
+    return save_through(path, {write_bytes, &bytes}, first, why);
 }
 
 save_outcome save_image_in(const save_place& place, const unsigned char* image, save_failure* why) {
     save_failure unused;
     bytes_to_write bytes{image, image_bytes};
     return save_in(place, {write_bytes, &bytes}, why ? *why : unused);
+}
+
+keep_outcome keep_replaced_file(const save_place& place, save_failure* why) {
+    save_failure unused;
+    save_failure& reason = why ? *why : unused;
+    struct stat file {};
+    if (fs.fstatat(place.folder, place.name, &file, AT_SYMLINK_NOFOLLOW) != 0) {
+        if (errno == ENOENT)
+            return keep_outcome::nothing_there;
+        step(false, "查看", reason);
+        return keep_outcome::failed;
+    }
+    if (!S_ISREG(file.st_mode))  // the save refuses it
+        return keep_outcome::nothing_there;
+    char kept[PATH_MAX];
+    if (!step(kept_name(place.name, kept), "命名", reason))
+        return keep_outcome::failed;
+    struct stat older {};
+    bool had_older = fs.fstatat(place.folder, kept, &older, AT_SYMLINK_NOFOLLOW) == 0;
+    if (had_older && older.st_dev == file.st_dev && older.st_ino == file.st_ino)
+        return keep_outcome::kept;  // by a save that failed after keeping it
+    char temporary[sizeof ".jianli-XXXXXX.tmp"];
+    if (!second_file(place, file, temporary, reason))
+        return keep_outcome::failed;
+    if (!step(fs.renameat(place.folder, temporary, place.folder, kept) == 0, "改名", reason)) {
+        fs.unlinkat(place.folder, temporary, 0);
+        return keep_outcome::failed;
+    }
+    fs.fsync(place.folder);
+    return had_older ? keep_outcome::kept_over_older : keep_outcome::kept;
 }
 
 image_read read_image(const char* path, unsigned char* image) {

@@ -76,6 +76,35 @@ save_outcome save_image(const char* path, const unsigned char* image, save_failu
 // names.
 save_outcome save_image_in(const save_place& place, const unsigned char* image, save_failure* why = nullptr);
 
+// A step a save takes first in the folder it has opened, before it looks at
+// the file there: false, with why filled in, ends the save as failed.
+using folder_step = bool (*)(const save_place& place, save_failure& why);
+
+// save_image, with that step first: it sees the folder actually written,
+// the path having been followed once.
+save_outcome save_image_after(const char* path, const unsigned char* image, folder_step first,
+                              save_failure* why = nullptr);
+
+// What a file that a save is about to replace is kept as, beside it: its own
+// name with this ending (简历txt.被覆盖前). It is no name the companion takes:
+// not the temporary name, not a document's extension, not 简历txt.
+constexpr const char* kept_ending = ".被覆盖前";
+
+enum class keep_outcome {
+    nothing_there,    // no regular file of that name: nothing to keep
+    kept,             // kept under the name with kept_ending
+    kept_over_older,  // the same, in place of an older file kept there
+    failed,           // nothing changed; why says the step
+};
+
+// Keeps the regular file that place names, as it is, under its name with
+// kept_ending, before a save replaces it. The file is linked to a temporary
+// name in its folder, which is renamed over the kept name and the folder
+// synced: no byte is copied. Where the file system refuses the link, the
+// bytes go through a fixed buffer into a new temporary file, synced, with
+// the file's permission bits (and owner, for root).
+keep_outcome keep_replaced_file(const save_place& place, save_failure* why = nullptr);
+
 enum class load_outcome {
     cannot_open,  // there is no such file, or it may not be read
     not_a_file,   // a folder, FIFO, device or socket: never read, never waited on

@@ -1,7 +1,6 @@
 #include "register/save.h"
 
 #include "record/datafile.h"
-#include "record/folder_locks.h"
 #include "register/console/console.h"
 
 void save() {
@@ -9,7 +8,6 @@ void save() {
     banner("\t\t\t------------欢迎使用简历信息保存功能-------------");
     confirm_block("\t\t\t----------1 确定保存        2 放弃保存-----------");
     if (choice_prompt(choice_1_or_2) == 1) {
-        lock_data_file_folder();
         save_outcome outcome = save_table();
         if (outcome == save_outcome::cannot_open) {
             show_line("\n\n\n\t\t\t文件打开失败");

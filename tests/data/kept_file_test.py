@@ -1,0 +1,160 @@
+"""The file a register's save would overwrite without the run ever having held
+its folder's lock, kept beside it as 简历txt.被覆盖前: 简历txt linked to
+another folder after the register started, or to one that was not there yet,
+or in a folder it cannot lock. The register is driven through a pipe, an
+import run beside it; and the companion leaves the kept file alone."""
+import os
+import subprocess
+import time
+
+from helpers import DATA_FILE, image, main, record
+from safe_writes_test import HOUR, NOBODY, ROOT, TEMPORARY, RegisterAndImport, csv_rows, ids_in
+
+KEPT = DATA_FILE + ".被覆盖前"
+SAVE = "7\n1\n\n".encode()
+END = "9\n".encode()
+SAVED = "数据已经保存成功".encode()
+NOT_SAVED = "数据保存失败，原文件保持原样!".encode()
+
+
+def kept_said(folder, older=False):
+    return (f"jianli: 这次保存替换了目录 {folder} 的 {DATA_FILE}：jianli 在这之前没有锁定这个目录，"
+            f"原来的文件里可能有 jianli-data import 写入的简历，已留作 {folder}/{KEPT}"
+            + ("（替换了那里更早留下的一份）" if older else "") + "\n")
+
+
+class KeptFileTest(RegisterAndImport):
+    def setUp(self):
+        super().setUp()
+        self.write(csv_rows(7), "in.csv")
+
+    def linked_register(self, to):
+        """A register in reg/, its 简历txt a link to to/简历txt; its errors piped."""
+        os.mkdir(self.path("reg"))
+        self.relink(to)
+        return self.start_register("reg", stderr=subprocess.PIPE)
+
+    def relink(self, to):
+        os.symlink(f"../{to}/{DATA_FILE}", self.path("reg/new"))
+        os.replace(self.path("reg/new"), self.path("reg/" + DATA_FILE))
+
+    def import_into(self, folder):
+        status, err = self.imports(into=f"{folder}/{DATA_FILE}")
+        self.assertEqual(status, 0, err)
+
+    def ordinary_screens(self, answers):
+        """The screens of a register in a folder of its own, its data file
+        there from the start: what every session shows."""
+        os.mkdir(self.path("plain"))
+        self.write(image({0: record(1)}), f"plain/{DATA_FILE}")
+        register = self.start_register("plain", stderr=subprocess.PIPE)
+        screens, err = register.communicate(answers, timeout=120)
+        self.assertEqual(err, b"")
+        self.assertFalse(os.path.exists(self.path(f"plain/{KEPT}")))
+        return screens
+
+    def test_a_link_moved_to_a_folder_an_import_wrote_keeps_the_import(self):
+        for older in (False, True):
+            with self.subTest(older=older):
+                for folder in ("reg", "A", "B", "plain"):
+                    subprocess.run(["rm", "-rf", self.path(folder)], check=True)
+                os.mkdir(self.path("A"))
+                os.mkdir(self.path("B"))
+                self.write(image({0: record(1)}), f"A/{DATA_FILE}")
+                register = self.linked_register("A")
+                self.import_into("B")  # B is not locked: the import may write
+                if older:
+                    self.write(image({0: record(5)}), f"B/{KEPT}")
+                self.relink("B")
+                screens, err = register.communicate(SAVE + SAVE + END, timeout=120)
+                self.assertEqual(err.decode(), kept_said("../B", older))  # the second save is ordinary
+                self.assertEqual(ids_in(self.read(f"B/{KEPT}")), [7])
+                self.assertEqual(ids_in(self.read(f"B/{DATA_FILE}")), [])
+                self.assertEqual(ids_in(self.read(f"A/{DATA_FILE}")), [1])
+                self.assertEqual(screens, self.ordinary_screens(SAVE + SAVE + END))
+
+    def test_a_link_to_a_folder_made_after_the_start_keeps_what_an_import_wrote_there(self):
+        register = self.linked_register("C")  # nothing there yet to lock
+        os.mkdir(self.path("C"))
+        self.import_into("C")
+        screens, err = register.communicate(SAVE + SAVE + END, timeout=120)
+        self.assertEqual(err.decode(), kept_said("../C"))
+        self.assertEqual(ids_in(self.read(f"C/{KEPT}")), [7])
+        self.assertEqual(ids_in(self.read(f"C/{DATA_FILE}")), [])
+        self.assertEqual(sorted(os.listdir(self.path("C"))), [DATA_FILE, KEPT])
+        self.assertEqual(screens, self.ordinary_screens(SAVE + SAVE + END))
+
+    def test_a_folder_first_locked_at_a_load_was_read_and_is_saved_as_ever(self):
+        register = self.linked_register("B")
+        os.mkdir(self.path("B"))
+        self.import_into("B")
+        screens, err = register.communicate("8\n1\n\n".encode() + SAVE + END, timeout=120)
+        self.assertEqual(err, b"")
+        self.assertIn(SAVED, screens)
+        self.assertEqual(ids_in(self.read(f"B/{DATA_FILE}")), [7])
+        self.assertFalse(os.path.exists(self.path(f"B/{KEPT}")))
+
+    def test_a_save_that_cannot_keep_the_file_does_not_replace_it(self):
+        register = self.linked_register("B")
+        os.mkdir(self.path("B"))
+        self.import_into("B")
+        os.makedirs(self.path(f"B/{KEPT}/in"))  # a folder of that name: nothing can be renamed over it
+        screens, err = register.communicate(SAVE + END, timeout=120)
+        self.assertIn(NOT_SAVED, screens)
+        self.assertEqual(err.decode(), f"jianli: 没能把目录 ../B 的 {DATA_FILE} 留作 ../B/{KEPT}"
+                                       "（改名：那个名字是一个目录），所以没有保存，原文件保持原样\n")
+        self.assertEqual(ids_in(self.read(f"B/{DATA_FILE}")), [7])
+        self.assertEqual(sorted(os.listdir(self.path("B"))), [DATA_FILE, KEPT])  # no temporary file
+
+    def test_a_register_that_cannot_lock_its_folder_keeps_the_file_at_every_save(self):
+        if not ROOT:
+            self.skipTest("another user is run as root runs the tests")
+        os.chmod(self.dir, 0o755)
+        os.mkdir(self.path("shared"))
+        self.write(image({0: record(1)}), f"shared/{DATA_FILE}")
+        os.chown(self.path(f"shared/{DATA_FILE}"), NOBODY, NOBODY)
+        os.chmod(self.path("shared"), 0o733)  # others may enter and write, not read
+        nobody = ["setpriv", f"--reuid={NOBODY}", f"--regid={NOBODY}", "--clear-groups"]
+        register = self.start_register("shared", stderr=subprocess.PIPE, command=nobody)
+        screens, err = register.communicate(SAVE + SAVE + END, timeout=120)
+        self.assertEqual(screens.count(SAVED), 2)
+        lines = err.decode().splitlines(keepends=True)
+        self.assertTrue(lines[0].startswith("jianli: 无法锁定当前目录（没有读取它的权限）"), lines)
+        kept = f"，已留作 {KEPT}"
+        self.assertEqual(lines[1:], [
+            f"jianli: 这次保存替换了当前目录的 {DATA_FILE}：jianli 在这之前没有锁定这个目录，"
+            f"原来的文件里可能有 jianli-data import 写入的简历{kept}\n",
+            f"jianli: 这次保存替换了当前目录的 {DATA_FILE}：jianli 在这之前没有锁定这个目录，"
+            f"原来的文件里可能有 jianli-data import 写入的简历{kept}（替换了那里更早留下的一份）\n"])
+        self.assertEqual(ids_in(self.read(f"shared/{KEPT}")), [])  # the first save's file
+        self.assertEqual(os.stat(self.path(f"shared/{KEPT}")).st_uid, NOBODY)
+
+
+class CompanionLeavesTheKeptFileTest(RegisterAndImport):
+    def test_no_cleanup_import_or_show_takes_it(self):
+        os.mkdir(self.path("folder"))
+        self.write(image({0: record(5)}), f"folder/{KEPT}")
+        with self.subTest("show FOLDER"):
+            status, out, err = self.data("show", "folder")
+            self.assertEqual((status, out), (2, b""))
+            self.assertEqual(err, f"jianli-data: folder/{DATA_FILE}: 无法打开（没有这个文件或文件夹）\n")
+        with self.subTest("a folder import"):
+            status, _, err = self.data("import", "--into", "out/" + DATA_FILE, "folder")
+            self.assertEqual(status, 2)
+            self.assertNotIn(KEPT, err)
+        with self.subTest("the stale temporaries' cleanup"):
+            stale = time.time() - 2 * HOUR
+            self.write(image({0: record(6)}), KEPT)
+            self.write(image({0: record(6)}), ".jianli-abc123.tmp")
+            for name in (KEPT, ".jianli-abc123.tmp"):
+                os.utime(self.path(name), (stale, stale))
+            self.assertTrue(TEMPORARY.fullmatch(".jianli-abc123.tmp"))
+            self.write(csv_rows(7), "in.csv")
+            status, err = self.imports()
+            self.assertEqual(status, 0, err)
+            self.assertFalse(os.path.exists(self.path(".jianli-abc123.tmp")))  # what the cleanup does take
+            self.assertEqual(ids_in(self.read(KEPT)), [6])
+
+
+if __name__ == "__main__":
+    main()
