@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
+#include <algorithm>
 #include <cerrno>
 #include <fstream>
 
@@ -43,6 +44,14 @@ int creating_fails(int folder, const char* name, int flags, mode_t mode) {
         return errno = error, -1;
     return ::openat(folder, name, flags, mode);
 }
+
+// A system call made to fail, and the step and the reason a save then tells.
+struct failing_step {
+    const char* name;
+    void (*break_it)();
+    std::string_view said;
+    int error;
+};
 
 class datafile_test : public session_test {
 protected:
@@ -254,13 +263,7 @@ TEST_F(datafile_test, load_needs_a_whole_image_and_reads_no_more) {
 // temporary file is left behind, and the step and the system's reason are
 // told.
 TEST_F(datafile_test, a_failing_step_leaves_the_earlier_file_untouched_and_says_why) {
-    struct step {
-        const char* name;
-        void (*break_it)();
-        std::string_view said;
-        int error;
-    };
-    const step steps[] = {
+    const failing_step steps[] = {
         {"fstat", [] { fs.fstat = [](int, struct stat*) { return errno = EIO, -1; }; }, "查看", EIO},
         {"temporary file", [] { fs.openat = creating_fails<ENOSPC>; }, "创建临时文件", ENOSPC},
         {"fchown", [] { fs.fchown = [](int, uid_t, gid_t) { return errno = EIO, -1; }; }, "设定属主", EIO},
@@ -293,7 +296,7 @@ TEST_F(datafile_test, a_failing_step_leaves_the_earlier_file_untouched_and_says_
     const std::string earlier = file_from_description("size 60000\nslot 0 | id 1 | name old\n");
     person[3].id = 3;
     const std::string image = table_image();
-    for (const step& s : steps) {
+    for (const failing_step& s : steps) {
         SCOPED_TRACE(s.name);
         if (std::string_view(s.name) == "fchown" && geteuid() != 0)
             continue;  // only root may give a file away, so only root must
@@ -426,6 +429,134 @@ TEST_F(datafile_test, the_folder_is_synced_after_the_rename) {
         EXPECT_EQ(save_table(), save_outcome::saved);
         EXPECT_EQ(durable_calls, (std::vector<std::string>{"sync file", "rename", "sync folder"}));
     }
+}
+
+}  // namespace
+
+namespace {
+
+const std::string kept = std::string(data_file_name) + kept_ending;
+
+ino_t inode_of(const std::string& path) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 ? st.st_ino : 0;
+}
+
+// Keeps 简历txt in the working folder; why into why.
+keep_outcome keep_here(save_failure* why = nullptr) {
+    int folder = ::open(".", O_RDONLY | O_DIRECTORY);
+    keep_outcome outcome = keep_replaced_file({folder, ".", data_file_name}, why);
+    ::close(folder);
+    return outcome;
+}
+
+// The file a save would replace is kept as it is: a second name of it, or
+// where the file system refuses one, a copy of its bytes and mode; a newer
+// kept file replaces an older one, and nothing else is left in the folder.
+TEST_F(datafile_test, the_file_kept_is_a_second_name_of_the_old_one_or_where_links_are_refused_a_copy) {
+    for (bool links : {true, false}) {
+        SCOPED_TRACE(links ? "linked" : "copied");
+        for (const auto& entry : fsys::directory_iterator("."))
+            fsys::remove(entry.path());
+        if (!links)
+            fs.linkat = [](int, const char*, int, const char*, int) { return errno = EPERM, -1; };
+        write_file("简历txt", "older");
+        chmod("简历txt", 0640);
+        EXPECT_EQ(keep_here(), keep_outcome::kept);
+        EXPECT_EQ(read_file(kept.c_str()), "older");
+        EXPECT_EQ(fsys::status(kept).permissions(), static_cast<fsys::perms>(0640));
+        EXPECT_EQ(inode_of(kept) == inode_of("简历txt"), links);
+        EXPECT_EQ(keep_here(), links ? keep_outcome::kept : keep_outcome::kept_over_older);
+
+        fsys::remove("简历txt");
+        write_file("简历txt", "newer");
+        EXPECT_EQ(keep_here(), keep_outcome::kept_over_older);
+        EXPECT_EQ(read_file(kept.c_str()), "newer");
+        EXPECT_EQ(read_file("简历txt"), "newer");
+        std::vector<std::string> names = files_here();
+        std::sort(names.begin(), names.end());
+        EXPECT_EQ(names, (std::vector<std::string>{"简历txt", kept}));
+        fs = posix_file_system;
+    }
+}
+
+TEST_F(datafile_test, what_is_not_a_regular_file_is_not_kept) {
+    EXPECT_EQ(keep_here(), keep_outcome::nothing_there);
+    for (const char* made : {"folder", "fifo", "link"}) {
+        SCOPED_TRACE(made);
+        fsys::remove_all("简历txt");
+        if (std::string_view(made) == "folder")
+            fsys::create_directory("简历txt");
+        else if (std::string_view(made) == "fifo")
+            mkfifo("简历txt", 0644);
+        else
+            fsys::create_symlink("elsewhere", "简历txt");
+        EXPECT_EQ(keep_here(), keep_outcome::nothing_there);
+        EXPECT_EQ(files_here(), std::vector<std::string>{"简历txt"});
+    }
+}
+
+// Each step of keeping fails in turn: the file stays as it was, no kept or
+// temporary file appears, and the step and the reason are told.
+TEST_F(datafile_test, a_failing_step_of_keeping_leaves_the_file_alone_and_says_why) {
+    const failing_step steps[] = {
+        {"link", [] { fs.linkat = [](int, const char*, int, const char*, int) { return errno = EIO, -1; }; },
+         "建立链接", EIO},
+        {"rename",
+         [] { fs.renameat = [](int, const char*, int, const char*) { return errno = ENOSPC, -1; }; }, "改名",
+         ENOSPC},
+        {"copy's write",
+         [] {
+             fs.linkat = [](int, const char*, int, const char*, int) { return errno = EPERM, -1; };
+             fs.write = [](int, const void*, std::size_t) -> ssize_t { return errno = ENOSPC, -1; };
+         },
+         "复制原文件", ENOSPC},
+        {"copy's sync",
+         [] {
+             fs.linkat = [](int, const char*, int, const char*, int) { return errno = EMLINK, -1; };
+             fs.fsync = [](int) { return errno = EIO, -1; };
+         },
+         "同步", EIO},
+    };
+    for (const failing_step& s : steps) {
+        SCOPED_TRACE(s.name);
+        write_file("简历txt", "older");
+        fs = posix_file_system;
+        s.break_it();
+        save_failure why;
+        EXPECT_EQ(keep_here(&why), keep_outcome::failed);
+        fs = posix_file_system;
+        EXPECT_EQ(read_file("简历txt"), "older");
+        EXPECT_EQ(files_here(), std::vector<std::string>{"简历txt"});
+        EXPECT_EQ(why.step, s.said);
+        EXPECT_EQ(why.error, s.error);
+    }
+}
+
+// The step before a save sees the folder the link leads to, open, and the
+// file's name there; when it fails, nothing is written.
+std::string step_saw;
+
+bool note_the_place(const save_place& place, save_failure& /*why*/) {
+    struct stat st {};
+    step_saw = std::string(place.folder_name) + " " + place.name +
+               (::fstatat(place.folder, place.name, &st, 0) == 0 ? " seen" : "");
+    return true;
+}
+
+bool refuse(const save_place& /*place*/, save_failure& /*why*/) { return false; }
+
+TEST_F(datafile_test, a_save_after_a_step_runs_it_in_the_folder_written_and_stops_when_it_fails) {
+    fsys::create_directory("far");
+    write_file("far/real", "older");
+    fsys::create_symlink("far/real", "简历txt");
+    const std::string image = table_image();
+    const auto* bytes = reinterpret_cast<const unsigned char*>(image.data());
+    EXPECT_EQ(save_image_after(data_file_name, bytes, refuse), save_outcome::failed);
+    EXPECT_EQ(read_file("far/real"), "older");
+    EXPECT_EQ(save_image_after(data_file_name, bytes, note_the_place), save_outcome::saved);
+    EXPECT_EQ(read_file("far/real"), image);
+    EXPECT_EQ(step_saw, "far real seen");
 }
 
 }  // namespace

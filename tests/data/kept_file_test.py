@@ -106,6 +106,24 @@ class KeptFileTest(RegisterAndImport):
         self.assertEqual(ids_in(self.read(f"B/{DATA_FILE}")), [7])
         self.assertEqual(sorted(os.listdir(self.path("B"))), [DATA_FILE, KEPT])  # no temporary file
 
+    def test_a_save_past_the_folders_a_run_locks_keeps_the_file_every_time(self):
+        folders = [f"f{n}" for n in range(8)]
+        for folder in folders:
+            os.mkdir(self.path(folder))
+            self.write(image({0: record(1)}), f"{folder}/{DATA_FILE}")
+        register = self.linked_register("f0")  # reg and f0 locked at the start
+        for folder in folders[1:7]:  # six more at loads: the table is full
+            self.relink(folder)
+            register.stdin.write("8\n1\n\n".encode())
+            register.stdin.flush()
+            self.read_until(register, "数据已经读取成功".encode())
+        self.relink("f7")
+        _, err = register.communicate(SAVE + SAVE + END, timeout=120)
+        not_locked = ("jianli: 目录 ../f7 没有锁定（jianli 最多锁定 8 个目录），"
+                      "jianli-data import 写入这个目录的简历可能被 jianli 的下一次保存盖掉\n")
+        self.assertEqual(err.decode(), not_locked + kept_said("../f7") + not_locked + kept_said("../f7", True))
+        self.assertEqual(ids_in(self.read(f"f7/{KEPT}")), [1])  # the table loaded from f6, saved once
+
     def test_a_register_that_cannot_lock_its_folder_keeps_the_file_at_every_save(self):
         if not ROOT:
             self.skipTest("another user is run as root runs the tests")
