@@ -259,7 +259,7 @@ void say_kept(const save_place& place, keep_outcome outcome) {
     said.file(place.folder_name, place.name) << kept_ending;
     if (outcome == keep_outcome::kept_over_older)
         said << "（替换了那里更早留下的一份）";
-    said.say();
+    (said << "，可以用 jianli-data show 查看").say();
 }
 
 void say_not_kept(const save_place& place, const save_failure& why) {

@@ -254,7 +254,7 @@ bool kept_name(const char* name, char* kept) {
         errno = ENAMETOOLONG;
         return false;
     }
-    std::memcpy(kept, name, size);
+    std::string_view(name).copy(kept, size);
     std::memcpy(kept + size, kept_ending, ending + 1);
     return true;
 }
@@ -302,9 +302,9 @@ bool copy_to_temporary(const save_place& place, const struct stat& file, char* t
     int to = make_temporary(place.folder, temporary);
     bool ok = step(to >= 0, "创建临时文件", why);
     if (ok) {
-        replaced_file owner{true, file.st_uid, file.st_gid, file.st_mode & 0777};
-        ok = step(give_owner(to, owner), "设定属主", why) &&
-             step(fs.fchmod(to, owner.mode) == 0, "设定权限", why) &&
+        replaced_file original{true, file.st_uid, file.st_gid, file.st_mode & 0777};
+        ok = step(give_owner(to, original), "设定属主", why) &&
+             step(fs.fchmod(to, original.mode) == 0, "设定权限", why) &&
              step(copy_bytes(from, to), "复制原文件", why) && step(fs.fsync(to) == 0, "同步", why);
         bool closed = fs.close(to) == 0;
         ok = ok && step(closed, "关闭", why);

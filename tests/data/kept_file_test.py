@@ -20,7 +20,7 @@ NOT_SAVED = "数据保存失败，原文件保持原样!".encode()
 def kept_said(folder, older=False):
     return (f"jianli: 这次保存替换了目录 {folder} 的 {DATA_FILE}：jianli 在这之前没有锁定这个目录，"
             f"原来的文件里可能有 jianli-data import 写入的简历，已留作 {folder}/{KEPT}"
-            + ("（替换了那里更早留下的一份）" if older else "") + "\n")
+            + ("（替换了那里更早留下的一份）" if older else "") + "，可以用 jianli-data show 查看\n")
 
 
 class KeptFileTest(RegisterAndImport):
@@ -138,12 +138,10 @@ class KeptFileTest(RegisterAndImport):
         self.assertEqual(screens.count(SAVED), 2)
         lines = err.decode().splitlines(keepends=True)
         self.assertTrue(lines[0].startswith("jianli: 无法锁定当前目录（没有读取它的权限）"), lines)
-        kept = f"，已留作 {KEPT}"
-        self.assertEqual(lines[1:], [
-            f"jianli: 这次保存替换了当前目录的 {DATA_FILE}：jianli 在这之前没有锁定这个目录，"
-            f"原来的文件里可能有 jianli-data import 写入的简历{kept}\n",
-            f"jianli: 这次保存替换了当前目录的 {DATA_FILE}：jianli 在这之前没有锁定这个目录，"
-            f"原来的文件里可能有 jianli-data import 写入的简历{kept}（替换了那里更早留下的一份）\n"])
+        said = (f"jianli: 这次保存替换了当前目录的 {DATA_FILE}：jianli 在这之前没有锁定这个目录，"
+                f"原来的文件里可能有 jianli-data import 写入的简历，已留作 {KEPT}")
+        self.assertEqual(lines[1:], [said + "，可以用 jianli-data show 查看\n",
+                                     said + "（替换了那里更早留下的一份），可以用 jianli-data show 查看\n"])
         self.assertEqual(ids_in(self.read(f"shared/{KEPT}")), [])  # the first save's file
         self.assertEqual(os.stat(self.path(f"shared/{KEPT}")).st_uid, NOBODY)
 
