@@ -93,8 +93,12 @@ private:
     std::size_t size_ = 0;
 };
 
-constexpr std::string_view may_be_lost =
-    "，jianli-data import 写入这个目录的简历可能被 jianli 的下一次保存盖掉";
+// The end of a line that says a folder is not locked: what that means.
+void say_kept_at_each_save(message& said) {
+    (said << "，jianli-data import 可能写入这个目录，所以 jianli 每次保存到这里都先把原来的文件留作旁边的 "
+          << data_file_name << kept_ending)
+        .say();
+}
 
 std::string_view why_no_lock(int error) {
     switch (error) {
@@ -116,7 +120,7 @@ void say_unlocked(const char* folder, int error) {
         said << "错误 " << long{error};
     else
         said << why;
-    (said << "），所以不加锁运行" << may_be_lost).say();
+    say_kept_at_each_save(said << "），所以不加锁运行");
 }
 
 // The process that holds the exclusive flock of the folder, as /proc/locks
@@ -208,7 +212,7 @@ bool table_is_full(const char* folder) {
     message said;
     said << "jianli: ";
     said.folder(folder) << "没有锁定（jianli 最多锁定 " << long{most_locked_folders} << " 个目录）";
-    (said << may_be_lost).say();
+    say_kept_at_each_save(said);
     return true;
 }
 

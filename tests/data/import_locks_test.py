@@ -36,6 +36,9 @@ int fsync(int fd) {
 }
 """
 LOADED = "数据已经读取成功".encode()
+# What a register says after a folder it does not lock.
+UNLOCKED_MEANS = ("jianli-data import 可能写入这个目录，"
+                  f"所以 jianli 每次保存到这里都先把原来的文件留作旁边的 {DATA_FILE}.被覆盖前")
 NANOSLEEP = {"35", "230"}  # nanosleep and clock_nanosleep on x86-64, as /proc/PID/syscall numbers them
 
 
@@ -139,8 +142,8 @@ class ImportLockTest(RegisterAndImport):
             self.assertEqual(status, 0 if folder in folders[7:] else 2, (folder, err))
         _, err = register.communicate(b"9\n", timeout=60)
         self.assertEqual(err.decode().splitlines(), [
-            f"jianli: 目录 ../{folder} 没有锁定（jianli 最多锁定 8 个目录），"
-            "jianli-data import 写入这个目录的简历可能被 jianli 的下一次保存盖掉" for folder in folders[7:]])
+            f"jianli: 目录 ../{folder} 没有锁定（jianli 最多锁定 8 个目录），" + UNLOCKED_MEANS
+            for folder in folders[7:]])
 
     def test_forced_imports_beside_a_register_take_turns(self):
         self.write(csv_rows(7), "in7.csv")
@@ -173,7 +176,7 @@ class ImportLockTest(RegisterAndImport):
         register = self.start_register("shared", stderr=subprocess.PIPE, command=nobody)
         screens, err = register.communicate(b"7\n1\n\n9\n", timeout=60)
         self.assertEqual(err.decode(), "jianli: 无法锁定当前目录（没有读取它的权限），所以不加锁运行，"
-                                       "jianli-data import 写入这个目录的简历可能被 jianli 的下一次保存盖掉\n")
+                                       + UNLOCKED_MEANS + "\n")
         self.assertIn("数据已经保存成功".encode(), screens)  # saves all the same
         self.assertEqual(os.stat(self.path("shared/" + DATA_FILE)).st_uid, NOBODY)
 

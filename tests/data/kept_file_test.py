@@ -8,6 +8,7 @@ import subprocess
 import time
 
 from helpers import DATA_FILE, image, main, record
+from import_locks_test import UNLOCKED_MEANS
 from safe_writes_test import HOUR, NOBODY, ROOT, TEMPORARY, RegisterAndImport, csv_rows, ids_in
 
 KEPT = DATA_FILE + ".被覆盖前"
@@ -119,8 +120,7 @@ class KeptFileTest(RegisterAndImport):
             self.read_until(register, "数据已经读取成功".encode())
         self.relink("f7")
         _, err = register.communicate(SAVE + SAVE + END, timeout=120)
-        not_locked = ("jianli: 目录 ../f7 没有锁定（jianli 最多锁定 8 个目录），"
-                      "jianli-data import 写入这个目录的简历可能被 jianli 的下一次保存盖掉\n")
+        not_locked = "jianli: 目录 ../f7 没有锁定（jianli 最多锁定 8 个目录），" + UNLOCKED_MEANS + "\n"
         self.assertEqual(err.decode(), not_locked + kept_said("../f7") + not_locked + kept_said("../f7", True))
         self.assertEqual(ids_in(self.read(f"f7/{KEPT}")), [1])  # the table loaded from f6, saved once
 
