@@ -462,11 +462,14 @@ void add_page(const page_blocks& page, document_text& out) {
     int null = open("/dev/null", O_WRONLY);
     if (null >= 0)
         dup2(null, STDERR_FILENO);
-    rlim_t space = rlim_t{pdf_memory_mb} << 20U;
-    struct rlimit limits[] = {{space, space}, {pdf_cpu_seconds, pdf_cpu_seconds}, {0, 0}};
-    setrlimit(RLIMIT_AS, &limits[0]);
-    setrlimit(RLIMIT_CPU, &limits[1]);
-    setrlimit(RLIMIT_CORE, &limits[2]);
+    const struct {
+        int resource;
+        rlim_t most;
+    } limits[] = {{RLIMIT_AS, rlim_t{pdf_memory_mb} << 20U}, {RLIMIT_CPU, pdf_cpu_seconds}, {RLIMIT_CORE, 0}};
+    for (const auto& limit : limits) {
+        const struct rlimit both = {limit.most, limit.most};
+        setrlimit(limit.resource, &both);
+    }
     // Sanitizer builds preload nothing into the child: it is exec'd clean.
     unsetenv("LD_PRELOAD");
     execl(pdftotext_program, "pdftotext", "-q", "-bbox-layout", "-enc", "UTF-8", "-l", pages,
