@@ -37,6 +37,22 @@ constexpr std::size_t zip_directory_limit_mb = 8;
 constexpr std::uint64_t zip_directory_byte_limit = std::uint64_t{zip_directory_limit_mb} << 20U;
 constexpr std::size_t max_format_characters = 255;
 
+// A document's text: the most bytes a .txt is read to, and a .docx's or
+// .odt's paragraphs may hold (a resume is a few kilobytes).
+constexpr std::size_t text_limit_mb = 1;
+constexpr std::size_t text_byte_limit = text_limit_mb << 20U;
+
+// A PDF is read by pdftotext in a child process under these limits, so that
+// a hostile one costs one refused input: its address space, its CPU time,
+// the wall-clock time after which it and all it started are killed, the
+// output read back, and the pages read.
+constexpr std::size_t pdf_memory_mb = 256;
+constexpr int pdf_cpu_seconds = 10;
+constexpr int pdf_wall_seconds = 15;
+constexpr std::size_t pdf_output_mb = 1;
+constexpr std::size_t pdf_output_byte_limit = pdf_output_mb << 20U;
+constexpr int pdf_page_limit = 10;
+
 // The bytes the longest text field holds, its NUL aside: 29.
 constexpr std::size_t longest_text_bytes = [] {
     std::size_t longest = 0;

@@ -4,6 +4,7 @@
 #include <cstddef>
 
 #include "companion/cli/subcommands.h"
+#include "companion/text/dates.h"
 #include "companion/text/utf8_text.h"
 
 namespace jd {
@@ -16,14 +17,33 @@ std::string stars(std::size_t n) {
 
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
-// 13812341234 is 138****1234: the first 3 and the last 4 digits; a number
-// of fewer than 8 digits, or no number, is all marks.
+// China's country code before a number, as people write it; shown as
+// written, with a blank or a dash after it.
+constexpr std::string_view country_prefixes[] = {"(+86)", "+86", "0086", "86-"};
+
+std::string_view country_prefix_of(std::string_view text) {
+    for (std::string_view prefix : country_prefixes)
+        if (text.substr(0, prefix.size()) == prefix) {
+            std::size_t end = prefix.size();
+            return text.substr(0,
+                               end < text.size() && (text[end] == ' ' || text[end] == '-') ? end + 1 : end);
+        }
+    return {};
+}
+
+// 13812341234 is 138****1234: of the n digits after a country prefix,
+// n >= 11 keep the first 3 and the last 4, 8 to 10 the last 4 alone; fewer,
+// or no number, are all marks.
 std::string masked_phone(std::string_view text) {
+    std::string_view prefix = country_prefix_of(text);
+    std::string_view number = text.substr(prefix.size());
     std::string digits;
-    std::copy_if(text.begin(), text.end(), std::back_inserter(digits), is_digit);
+    std::copy_if(number.begin(), number.end(), std::back_inserter(digits), is_digit);
     if (digits.size() < 8)
         return stars(characters(text));
-    return digits.substr(0, 3) + stars(digits.size() - 7) + digits.substr(digits.size() - 4);
+    std::size_t front = digits.size() >= 11 ? 3 : 0;
+    return std::string(prefix) + digits.substr(0, front) + stars(digits.size() - front - 4) +
+           digits.substr(digits.size() - 4);
 }
 
 // zhang@example.com is z***@example.com: the first character and the domain.
@@ -34,17 +54,25 @@ std::string masked_email(std::string_view text) {
     return std::string(first_characters(local, 1)) + stars(3) + std::string(domain);
 }
 
-// 1990.01.02 is 1990.**.**: the year, its first four digits in a row.
+// 1990.01.02 is 1990.**.**: the first four digits are kept only when the
+// dates reader reads the whole value as a date of that year; anything
+// else is all marks.
 std::string masked_birth_date(std::string_view text) {
-    for (std::size_t at = 0; at + 4 <= text.size(); ++at)
-        if (std::all_of(text.begin() + static_cast<std::ptrdiff_t>(at),
-                        text.begin() + static_cast<std::ptrdiff_t>(at + 4), is_digit))
-            return std::string(text.substr(at, 4)) + ".**.**";
+    std::string first_digits;
+    for (char c : text)
+        if (is_digit(c) && first_digits.size() < 4)
+            first_digits += c;
+    std::optional<std::string> date = register_date(text);
+    if (date && date->compare(0, 4, first_digits) == 0)
+        return first_digits + ".**.**";
     return "****.**.**";
 }
 
-// 欧阳娜娜 is 欧***: the first character, a mark for each after it.
+// 欧阳娜娜 is 欧***: the first character, a mark for each after it; a name
+// of one character is a mark.
 std::string masked_name(std::string_view text) {
+    if (characters(text) == 1)
+        return stars(1);
     std::string_view first = first_characters(text, 1);
     return std::string(first) + stars(characters(text) - characters(first));
 }
@@ -105,7 +133,7 @@ void masking::add_rows(std::vector<option_row>& rows) {
                 "遮盖" + defaults + "（138****1234、z***@example.com、1990.**.**），以便把简历交给别人", on_),
             value_row("--mask-fields", "项,…",
                       "只遮盖这些项，用逗号分开，可用的有 " + maskable_fields() +
-                          "（姓名留下第一个字：张*）；给出它就不必再给 --mask",
+                          "（姓名留下第一个字：张*，一个字的姓名是 *）；给出它就不必再给 --mask",
                       fields_),
         });
 }

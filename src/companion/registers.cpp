@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <optional>
 
@@ -87,7 +88,8 @@ bool same_data_file(const std::string& a, const std::string& b) {
 
 bool is_existing_data_file(const std::string& path) {
     struct stat st {};
-    return stat(data_file_path(path).c_str(), &st) == 0 && S_ISREG(st.st_mode);
+    return stat(data_file_path(path).c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
+           static_cast<std::uint64_t>(st.st_size) == image_bytes;
 }
 
 registers read_registers(const std::vector<std::string>& paths, bool any_length) {

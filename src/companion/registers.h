@@ -40,8 +40,9 @@ std::string data_file_path(const std::string& given);
 // the same folder.
 bool same_data_file(const std::string& a, const std::string& b);
 
-// True when the path (a folder standing for its 简历txt) names a file that
-// exists and is a regular one.
+// True when the path (a folder standing for its 简历txt) names a data file:
+// a regular file of image_bytes bytes (not /etc/passwd, nor a file of
+// /proc, which says it holds nothing).
 bool is_existing_data_file(const std::string& path);
 
 // Reads every data file named, as read_data_file does; a file named again

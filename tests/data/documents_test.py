@@ -259,13 +259,9 @@ class DocumentsTest(ProgramTest):
     def test_progress_on_a_terminal_once_a_run_takes_over_a_second(self):
         self.make_corpus("in", "pdf")
         # A pdftotext that takes its time, so that the run lasts some seconds.
-        os.makedirs(self.path("bin"))
-        with open(self.path("bin/pdftotext"), "w") as f:
-            f.write("#!/bin/sh\nsleep 0.5\nexec %s \"$@\"\n" % PDFTOTEXT)
-        os.chmod(self.path("bin/pdftotext"), 0o755)
-        env = dict(os.environ, PATH=self.path("bin") + os.pathsep + os.environ["PATH"])
+        program, env = self.stand_in_pdftotext('sleep 0.5\nexec %s "$@"\n' % PDFTOTEXT)
         leader, follower = pty.openpty()
-        done = subprocess.run([self.jianli_data, "import", "--dry-run", "in"], cwd=self.dir, env=env,
+        done = subprocess.run([program, "import", "--dry-run", "in"], cwd=self.dir, env=env,
                               stdout=subprocess.DEVNULL, stderr=follower, timeout=60)
         os.close(follower)
         shown = b""
@@ -281,7 +277,7 @@ class DocumentsTest(ProgramTest):
         self.assertEqual(done.returncode, 0)
         self.assertIn("第 {0}/{0} 份：in/陳大文.pdf".format(len(CORPUS)).encode(), shown)
         self.assertNotIn("第 1/5 份".encode(), shown)  # the first second shows nothing
-        status, out, err = self.data("import", "--dry-run", "in", env=env)
+        status, out, err = self.data("import", "--dry-run", "in", env=env, program=program)
         self.assertNotIn("份：", err)
 
     def test_a_gbk_text(self):
@@ -301,14 +297,18 @@ print(done.stderr.decode(), end="")
 
 
 class HostileTest(ProgramTest):
-    def refused_within_bounds(self, name, data, env=None, seconds=30):
+    def refused_within_bounds(self, name, data, env=None, seconds=30, program=None):
         """Import into an existing target: refused (2), the target as it was,
-        within the time and 256 MB at the peak; the messages."""
+        within the time and 256 MB at the peak; the messages. The input is
+        the bytes given, or what the function given makes at its path."""
         self.write(image({3: record(9, name="原有的")}))
-        self.write(data, name)
+        if callable(data):
+            data(self.path(name))
+        else:
+            self.write(data, name)
         before = self.read()
         start = time.monotonic()
-        done = subprocess.run([sys.executable, "-c", MEASURE, self.jianli_data, "import", "--merge", name],
+        done = subprocess.run([sys.executable, "-c", MEASURE, program or self.jianli_data, "import", "--merge", name],
                               cwd=self.dir, capture_output=True, timeout=120, check=True, env=env)
         took = time.monotonic() - start
         first, *messages = done.stdout.decode().splitlines()
@@ -333,16 +333,51 @@ class HostileTest(ProgramTest):
         self.assertIn("嵌套超过", self.refused_within_bounds("深.docx", deep.getvalue()))
 
     @unittest.skipUnless(PDFTOTEXT, "poppler-utils is not installed")
-    def test_damaged_pdfs_and_one_that_pdftotext_takes_too_long_to_read(self):
+    def test_damaged_pdfs(self):
         self.assertIn("PDF", self.refused_within_bounds("坏.pdf", b"%PDF-1.4\n1 0 obj<<>>\nendobj\ntrailer<<>>\n%%EOF"))
         self.assertIn("没有文字", self.refused_within_bounds("空.pdf", blank_pdf(1)))
-        # A pdftotext that never answers stands for a PDF built to be slow.
+
+    def test_pdftotext_and_all_it_started_end_at_the_deadline(self):
+        # Stand-ins for a PDF built to be slow: each notes its process ids
+        # in pids, and none may be left running once import returns.
+        cases = [  # what the stand-in does, what import says
+            ("never answers", "echo $$ >> pids\nexec sleep 60\n", "读了 15 秒还没有读完"),
+            ("closes its output and sleeps", "echo $$ >> pids\nexec >&-\nexec sleep 300\n", "读了 15 秒还没有读完"),
+            ("leaves a child holding its output", "sleep 300 &\necho $$ $! >> pids\nexit 0\n", ""),
+            ("closes its output, its child holds it",
+             "sleep 300 &\necho $$ $! >> pids\nexec >&-\nexec sleep 300\n", "读了 15 秒还没有读完"),
+        ]
+        for what, script, said in cases:
+            with self.subTest(what):
+                program, env = self.stand_in_pdftotext(script)
+                self.assertIn(said, self.refused_within_bounds("慢.pdf", blank_pdf(1), env=env, seconds=25,
+                                                               program=program))
+                with open(self.path("pids")) as f:
+                    pids = [int(pid) for pid in f.read().split()]
+                os.remove(self.path("pids"))
+                self.assertEqual([pid for pid in pids if running(pid)], [])
+
+    @unittest.skipUnless(os.access("/usr/bin/pdftotext", os.X_OK), "poppler-utils is not installed in /usr/bin")
+    def test_a_pdftotext_earlier_on_path_is_never_run(self):
         os.makedirs(self.path("bin"))
         with open(self.path("bin/pdftotext"), "w") as f:
-            f.write("#!/bin/sh\nexec sleep 60\n")
+            f.write("#!/bin/sh\ntouch ran\nexit 0\n")
         os.chmod(self.path("bin/pdftotext"), 0o755)
+        self.write(text_pdf(["Phone: 13812345678"]), "简历.pdf")
         env = dict(os.environ, PATH=self.path("bin") + os.pathsep + os.environ["PATH"])
-        self.assertIn("读了 15 秒还没有读完", self.refused_within_bounds("慢.pdf", blank_pdf(1), env=env, seconds=25))
+        status, out, err = self.data("import", "简历.pdf", env=env)
+        self.assertEqual(status, 0, err)
+        self.assertFalse(os.path.exists(self.path("ran")))
+        self.assertEqual(text_of(self.read()[:300], "phone"), "13812345678")
+
+    def test_a_text_is_read_to_its_limit_whatever_its_first_line(self):
+        # One line of 512 MB, sparse: whether it is a table is told from its
+        # first megabyte.
+        def sparse(path):
+            with open(path, "wb") as f:
+                f.truncate(512 << 20)
+
+        self.assertIn("大.txt: 文字超过 1 MB：不像一份简历", self.refused_within_bounds("大.txt", sparse))
 
     @unittest.skipUnless(PDFTOTEXT, "poppler-utils is not installed")
     def test_a_pdf_of_thousands_of_pages_is_read_to_its_tenth(self):
@@ -385,6 +420,20 @@ def blank_pdf(count):
 def text_pdf(lines):
     """One page a line, in Helvetica: the text's ASCII, its other characters as '?'."""
     return pdf_of([b"BT /F1 12 Tf 72 720 Td (" + line.encode("ascii", "replace") + b") Tj ET" for line in lines])
+
+
+def running(pid):
+    """Whether the process is there and not a zombie waiting to be reaped."""
+    for _ in range(50):  # a SIGKILL takes a moment to end a process
+        try:
+            with open(f"/proc/{pid}/stat") as f:
+                state = f.read().rsplit(")", 1)[1].split()[0]
+        except FileNotFoundError:
+            return False
+        if state in "ZX":
+            return False
+        time.sleep(0.1)
+    return True
 
 
 def text_of(slot, key):

@@ -129,12 +129,25 @@ class ProgramTest(unittest.TestCase):
         return {name: self.read(name) for name in sorted(os.listdir(self.dir))
                 if os.path.isfile(self.path(name))}
 
-    def data(self, *args, stdin=b"", env=None):
-        """Runs jianli-data (in env, or this environment); its exit status,
-        standard output, standard error."""
-        done = subprocess.run([self.jianli_data, *args], cwd=self.dir, input=stdin, env=env,
-                              stdout=subprocess.PIPE, stderr=subprocess.PIPE, timeout=60)
+    def data(self, *args, stdin=b"", env=None, program=None, timeout=60):
+        """Runs jianli-data (or the program given; in env, or this
+        environment); its exit status, standard output, standard error."""
+        done = subprocess.run([program or self.jianli_data, *args], cwd=self.dir, input=stdin, env=env,
+                              stdout=subprocess.PIPE, stderr=subprocess.PIPE, timeout=timeout)
         return done.returncode, done.stdout, done.stderr.decode("utf-8", "replace")
+
+    def stand_in_pdftotext(self, script):
+        """jianli-data as the tests build it to run a stand-in pdftotext
+        (never one found on PATH), and the environment in which the stand-in
+        is this shell script; skipped without that build."""
+        program = os.environ.get("JIANLI_DATA_STAND_IN")
+        if not program:
+            self.skipTest("JIANLI_DATA_STAND_IN does not name the build's jianli-data-stand-in")
+        path = self.path("stand-in-pdftotext")
+        with open(path, "w") as f:
+            f.write("#!/bin/sh\n" + script)
+        os.chmod(path, 0o755)
+        return program, dict(os.environ, STAND_IN_PDFTOTEXT=path)
 
     def register(self, answers):
         """Runs jianli on the answers; its screens."""

@@ -2,8 +2,13 @@
 fall, where messages point, and what reaches the terminal."""
 import json
 import os
+import socket
+import stat
 
 from helpers import ProgramTest, image, main, record
+
+ROOT = os.geteuid() == 0
+NOT_A_FILE = "不是普通文件（是 FIFO、设备或套接字），不会打开它"
 
 
 class AdversarialTest(ProgramTest):
@@ -126,6 +131,67 @@ class SkipUnknownTest(AdversarialTest):
         self.assertEqual(status, 0, err)
         self.assertIn("in.json: 略去了不是登记程序的键：" + listed + "\n", err)
 
+
+class DocumentFileTest(AdversarialTest):
+    """A document is opened as the target is: without waiting on it, and
+    only when it is a regular file; what a folder passes over is said."""
+
+    def things(self):
+        """Each input named like a document that is no regular file, by how it is made."""
+        yield "a FIFO", os.mkfifo
+        yield "a link to /dev/zero", lambda path: os.symlink("/dev/zero", path)
+        if ROOT:
+            yield "a device", lambda path: os.mknod(path, stat.S_IFCHR | 0o666, os.makedev(1, 5))
+
+    def test_a_document_that_is_no_regular_file_is_refused_at_once(self):
+        for k, (what, make) in enumerate(self.things()):
+            for extension in (".docx", ".odt", ".pdf", ".txt"):
+                name = f"{k}{extension}"
+                with self.subTest(what, name=name):
+                    make(self.path(name))
+                    status, out, err = self.data("import", name, timeout=20)
+                    self.assertEqual((status, out), (2, b""), err)
+                    self.assertIn(f"{name}: {NOT_A_FILE}，什么都没有写入\n", err)
+
+    def test_a_folder_says_what_it_passes_over(self):
+        os.mkdir(self.path("收到"))
+        self.write("姓名：张三\n".encode(), "收到/张三.txt")
+        said = {".藏.docx": "是隐藏文件", "~$张三.docx": "是 Word 的锁文件（文档正在 Word 里打开）",
+                "管道.docx": "是一个 FIFO，不是文档", "子.pdf": "是一个文件夹（不读子文件夹）",
+                "套.odt": "是一个套接字，不是文档", "断.txt": "是一个断了的符号链接（它指向的文件不存在）",
+                "圈.txt": "是绕成圈的符号链接"}
+        self.write(b"x", "收到/.藏.docx")
+        self.write(b"x", "收到/~$张三.docx")
+        os.mkfifo(self.path("收到/管道.docx"))
+        os.mkdir(self.path("收到/子.pdf"))
+        listening = socket.socket(socket.AF_UNIX)
+        self.addCleanup(listening.close)
+        listening.bind(self.path("收到/套.odt"))
+        os.symlink("没有这个文件.txt", self.path("收到/断.txt"))
+        os.symlink("圈.txt", self.path("收到/圈.txt"))
+        if ROOT:
+            os.mknod(self.path("收到/设备.docx"), stat.S_IFCHR | 0o666, os.makedev(1, 3))
+            said["设备.docx"] = "是一个设备，不是文档"
+        os.mkfifo(self.path("收到/管道"))  # not named like a document: no word
+        status, out, err = self.data("import", "收到", timeout=20)
+        self.assertEqual(status, 0, err)
+        for name, why in said.items():
+            self.assertIn(f"jianli-data: 收到/{name}: {why}，略过\n", err)
+        self.assertNotIn("收到/管道:", err)
+        self.assertEqual(self.read(), image({0: record(1, name="张三")}))
+
+    def test_a_document_replaced_by_a_fifo_after_the_listing_is_refused(self):
+        # The stand-in pdftotext, reading a.pdf, puts a FIFO where the next
+        # document of the folder was listed.
+        for folder, name in (("1", "b.docx"), ("2", "b.txt")):
+            with self.subTest(name):
+                os.mkdir(self.path(folder))
+                self.write(b"%PDF-1.4\n", f"{folder}/a.pdf")
+                self.write(b"x", f"{folder}/{name}")
+                program, env = self.stand_in_pdftotext(f"rm {folder}/{name} && mkfifo {folder}/{name}\nexit 1\n")
+                status, out, err = self.data("import", "--dry-run", "--skip-unreadable", folder, program=program,
+                                             env=env, timeout=20)
+                self.assertIn(f"{folder}/{name}: {NOT_A_FILE}（--skip-unreadable：略过）\n", err)
 
 if __name__ == "__main__":
     main()

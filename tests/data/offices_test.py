@@ -216,16 +216,23 @@ class BackAgainTest(OfficeTest):
         self.assertEqual(self.register("三组"), image({**THREE, 1: record(302, name="孙七", phone="13500004444")}))
 
     def test_a_data_file_that_names_no_register_is_a_problem(self):
-        csv_in = "数据文件,编号,姓名\r\n一组/简历txt,1,甲\r\n五组/简历txt,2,乙\r\n,3,丙\r\n"
-        self.write(csv_in.encode(), "in.csv")
+        # Only a regular file of 60,000 bytes is another register; each
+        # other value is a problem naming its row.
+        os.mkfifo(self.path("fifo"))
+        self.write(bytes(100), "short")
+        self.write(bytes(60001), "long")
+        not_a_register = ["五组/简历txt", "/etc/passwd", "/proc/self/environ", "short", "long", "fifo", "/dev/null"]
+        rows = ["一组/简历txt,1,甲", ",2,乙"] + ["%s,%d,丙" % (value, n) for n, value in enumerate(not_a_register, 3)]
+        self.write(("数据文件,编号,姓名\r\n" + "\r\n".join(rows) + "\r\n").encode(), "in.csv")
         before = self.register("一组")
         status, _, err = self.data("import", "--replace", "in.csv", "--into", "一组/简历txt")
         self.assertEqual(status, 1)
         self.assertEqual(err.splitlines(), [
-            'jianli-data: in.csv:3: 数据文件 "五组/简历txt": 不是已有的数据文件（相对的路径从运行 import '
-            "的文件夹算起，和 export 时一样：在 export 所在的文件夹里运行 import）",
-            "jianli-data: in.csv:4: 数据文件: 没有写明数据文件：填上这一行要导入的数据文件，例如 一组/简历txt",
-            "jianli-data: 输入有 2 处问题，什么都没有写入"])
+            "jianli-data: in.csv:3: 数据文件: 没有写明数据文件：填上这一行要导入的数据文件，例如 一组/简历txt"] + [
+            'jianli-data: in.csv:%d: 数据文件 "%s": 不是已有的数据文件（数据文件是 60000 字节的普通文件；'
+            "相对的路径从运行 import 的文件夹算起，和 export 时一样：在 export 所在的文件夹里运行 import）" % (n, value)
+            for n, value in enumerate(not_a_register, 4)] + [
+            "jianli-data: 输入有 %d 处问题，什么都没有写入" % (len(not_a_register) + 1)])
         self.assertEqual(self.register("一组"), before)
 
     def test_relative_paths_are_resolved_from_the_folder_import_runs_in(self):
@@ -312,12 +319,28 @@ class MaskTest(OfficeTest):
                         self.assertIn(value, text)
 
     def test_each_mask(self):
-        self.write(image({0: record(1, name="欧阳明", phone="1234567", email="@nowhere", birth_date="九〇年"),
-                          1: record(2, name="A", phone="86-13812345678", email="a@b.c", birth_date="1990-1-2")}))
+        cases = [  # field, value, masked
+            ("name", "欧阳明", "欧**"), ("name", "张三", "张*"), ("name", "张", "*"), ("name", "A", "*"),
+            ("phone", "13812345678", "138****5678"), ("phone", "138-1234-5678", "138****5678"),
+            ("phone", "12345678", "****5678"), ("phone", "0512123456", "******3456"),
+            ("phone", "1234567", "*******"), ("phone", "+8613812345678", "+86138****5678"),
+            ("phone", "(+86)138123456", "(+86)*****3456"),
+            ("phone", "(+86) 12345678", "(+86) ****5678"), ("phone", "86-13812345678", "86-138****5678"),
+            ("phone", "0086138123456", "0086*****3456"), ("phone", "+86-1234567", "***********"),
+            ("phone", "8613812345678", "861******5678"),
+            ("email", "zhang@example.com", "z***@example.com"), ("email", "@nowhere", "***@nowhere"),
+            ("birth_date", "1990.01.02", "1990.**.**"), ("birth_date", "1990-1-2", "1990.**.**"),
+            ("birth_date", "1990年5月", "1990.**.**"), ("birth_date", "05011990", "****.**.**"),
+            ("birth_date", "0501.1990", "****.**.**"), ("birth_date", "1990.13.01", "****.**.**"),
+            ("birth_date", "九〇年", "****.**.**"),
+        ]
+        self.write(image({k: record(k + 1, **{field: value}) for k, (field, value, _) in enumerate(cases)}))
         out, _ = self.succeeded("export", "--mask-fields=姓名,联系电话,个人电子邮箱,出生年月日")
-        self.assertEqual([row[2:7] for row in csv_rows(out)[1:]], [
-            ["欧**", "", "****.**.**", "*******", "***@nowhere"],
-            ["A", "", "1990.**.**", "861******5678", "a***@b.c"]])
+        rows = csv_rows(out)[1:]
+        column = {key: LABELS.index(label) for key, label, _ in FIELDS}
+        for (field, value, masked), row in zip(cases, rows):
+            with self.subTest(field=field, value=value):
+                self.assertEqual(row[column[field]], masked)
 
     def test_a_mask_of_no_field_or_with_a_value_is_a_usage_error(self):
         for args in (["--mask-fields=备注"], ["--mask-fields="], ["--mask=姓名"]):

@@ -14,9 +14,11 @@
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <ctime>
 #include <iostream>
 #include <map>
+#include <optional>
 
 #include "companion/cli/subcommands.h"
 #include "companion/commands/show.h"
@@ -135,9 +137,38 @@ struct input_item {
     const input_kind* kind = nullptr;  // null: a document import refuses by its extension
 };
 
+// Why an entry of a folder named like a document is passed over: a hidden
+// file, Word's lock file, or what is no regular file (links followed);
+// nothing for a document to read.
+std::optional<std::string> passed_over(const std::string& name, const std::string& path) {
+    if (name[0] == '.')
+        return std::string("是隐藏文件");
+    if (name.compare(0, 2, "~$") == 0)
+        return std::string("是 Word 的锁文件（文档正在 Word 里打开）");
+    struct stat st {};
+    if (stat(path.c_str(), &st) != 0) {
+        struct stat link {};
+        if (errno == ENOENT && lstat(path.c_str(), &link) == 0 && S_ISLNK(link.st_mode))
+            return std::string("是一个断了的符号链接（它指向的文件不存在）");
+        if (errno == ELOOP)
+            return std::string("是绕成圈的符号链接");
+        return "无法查看（" + system_reason(errno) + "）";
+    }
+    if (S_ISDIR(st.st_mode))
+        return std::string("是一个文件夹（不读子文件夹）");
+    if (S_ISFIFO(st.st_mode))
+        return std::string("是一个 FIFO，不是文档");
+    if (S_ISSOCK(st.st_mode))
+        return std::string("是一个套接字，不是文档");
+    if (!S_ISREG(st.st_mode))
+        return std::string("是一个设备，不是文档");
+    return std::nullopt;
+}
+
 // The documents of a folder, not its subfolders, in the order of their
-// names; hidden files and Word's lock files ("~$张三.docx") passed over
-// with a word.
+// names; hidden files, Word's lock files ("~$张三.docx") and what is named
+// like a document and is none (a subfolder, a FIFO, a device, a broken
+// link) passed over with a word.
 bool add_folder(const std::string& folder, std::vector<input_item>& items) {
     DIR* dir = opendir(folder.c_str());
     if (!dir) {
@@ -151,19 +182,13 @@ bool add_folder(const std::string& folder, std::vector<input_item>& items) {
     std::sort(names.begin(), names.end());
     std::string base = folder.back() == '/' ? folder : folder + "/";
     for (const std::string& name : names) {
-        if (name == "." || name == "..")
-            continue;
-        std::string path = base + name;
-        struct stat st {};
-        if (stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
-            continue;
         const input_kind* kind = kind_of("", name);
         bool document = (kind && kind->document) || is_refused_document(name);
-        if (!document)
+        if (name == "." || name == ".." || !document)
             continue;
-        if (name[0] == '.' || name.compare(0, 2, "~$") == 0) {
-            say(shown(path) + ": " +
-                (name[0] == '.' ? "是隐藏文件" : "是 Word 的锁文件（文档正在 Word 里打开）") + "，略过");
+        std::string path = base + name;
+        if (std::optional<std::string> why = passed_over(name, path)) {
+            say(shown(path) + ": " + *why + "，略过");
             continue;
         }
         items.push_back({path, kind});
@@ -277,7 +302,8 @@ private:
 
 int import_run::read_sheet(const input_item& item, utf8_converter& converter) {
     input_source input;
-    if (!input.open(item.path, &converter))
+    if (!input.open(item.path, &converter,
+                    item.kind->document ? input_source::files::regular : input_source::files::any))
         return trouble;
     import_checks checks({item.kind->rows, input.name(), target_.merged_into(), options_.cut,
                           options_.join_lines, options_.trim, options_.dates, options_.all, options_.into,

@@ -1,14 +1,15 @@
 #include "companion/documents/document_reader.h"
 
-#include <fcntl.h>
+#include <fmt/format.h>
 #include <unistd.h>
 
-#include <fstream>
+#include <cerrno>
 #include <vector>
 
 #include "companion/documents/office_text.h"
 #include "companion/documents/pdf_text.h"
 #include "companion/formats.h"
+#include "companion/limits.h"
 #include "companion/messages.h"
 #include "companion/text/blanks.h"
 #include "companion/text/utf8_text.h"
@@ -17,7 +18,6 @@
 namespace jd {
 namespace {
 
-constexpr std::size_t max_text_bytes = std::size_t{1} << 20U;
 constexpr std::string_view no_text = "没有文字：可能是扫描件或空白页";
 
 std::vector<std::string> split_at_tabs(std::string_view line) {
@@ -51,8 +51,8 @@ void for_each_line(std::string_view text, each_line&& take) {
 std::optional<std::string> read_whole(input_source& in, std::string& text) {
     for (std::string_view piece = in.next(); !piece.empty(); piece = in.next()) {
         text.append(piece);
-        if (text.size() > max_text_bytes)
-            return std::string("文字超过 1 MB：不像一份简历");
+        if (text.size() > text_byte_limit)
+            return fmt::format("文字超过 {} MB：不像一份简历", text_limit_mb);
     }
     if (in.now() == input_source::state::refused)
         return in.problem();
@@ -65,9 +65,11 @@ std::optional<std::string> read_whole(input_source& in, std::string& text) {
 
 std::optional<std::string> read_plain_text(const std::string& path, const utf8_converter* converter,
                                            document_text& out) {
+    int fd = -1;
+    if (std::optional<std::string> why = open_regular_file(path, fd))
+        return why;
     input_source in;
-    if (!in.open(path, converter))
-        return std::string("无法打开");
+    in.adopt(fd, path, converter);
     std::string text;
     if (std::optional<std::string> why = read_whole(in, text))
         return why;
@@ -81,9 +83,9 @@ std::optional<std::string> read_plain_text(const std::string& path, const utf8_c
 std::optional<std::string> read_office(const std::string& path, office_kind kind, document_text& out) {
     if (!workbook_libraries_loaded())
         return std::string("读不了（缺少软件包）");
-    int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return "无法打开（" + system_reason(errno) + "）";
+    int fd = -1;
+    if (std::optional<std::string> why = open_regular_file(path, fd))
+        return why;
     std::optional<refusal> why = read_office_file(fd, kind, out);
     close(fd);
     if (why)
@@ -109,11 +111,45 @@ std::optional<std::string> read_document_text(const std::string& path, document_
     return why;
 }
 
-bool is_tab_separated_table(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
+namespace {
+
+// The first line of a regular file, read to the text's limit at most; none
+// when it is longer or the file cannot be read.
+std::optional<std::string> first_line_of(int fd) {
     std::string line;
-    if (!std::getline(file, line))
+    char chunk[4096];
+    for (;;) {
+        ssize_t got = read(fd, chunk, sizeof chunk);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0)
+            return got == 0 ? std::optional<std::string>(line) : std::nullopt;
+        std::string_view piece(chunk, static_cast<std::size_t>(got));
+        std::size_t end = piece.find('\n');
+        line.append(piece.substr(0, end));
+        if (end != std::string_view::npos)
+            return line;
+        if (line.size() > text_byte_limit)
+            return std::nullopt;
+    }
+}
+
+std::optional<std::string> first_line_of(const std::string& path) {
+    int fd = -1;
+    if (open_regular_file(path, fd))
+        return std::nullopt;
+    std::optional<std::string> line = first_line_of(fd);
+    close(fd);
+    return line;
+}
+
+}  // namespace
+
+bool is_tab_separated_table(const std::string& path) {
+    std::optional<std::string> first = first_line_of(path);
+    if (!first || first->empty())
         return false;
+    std::string& line = *first;
     if (!line.empty() && line.back() == '\r')
         line.pop_back();
     if (line.compare(0, 3, "\xEF\xBB\xBF") == 0)

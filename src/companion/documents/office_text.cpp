@@ -1,14 +1,15 @@
 #include "companion/documents/office_text.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <string>
 #include <vector>
 
+#include "companion/limits.h"
+
 namespace jd {
 namespace {
-
-// A resume's text is some kilobytes; a document with more is no resume.
-constexpr std::size_t max_text_bytes = std::size_t{1} << 20U;
 
 bool is_one_of(std::string_view name, std::initializer_list<std::string_view> names) {
     return std::any_of(names.begin(), names.end(), [&](std::string_view each) { return name == each; });
@@ -87,8 +88,8 @@ private:
 
     void add(std::string_view data) {
         total_ += data.size();
-        if (total_ > max_text_bytes) {
-            refuse({0, "文档的文字超过 1 MB：不像一份简历"});
+        if (total_ > text_byte_limit) {
+            refuse({0, fmt::format("文档的文字超过 {} MB：不像一份简历", text_limit_mb)});
             return;
         }
         paragraphs_.back().append(data);

@@ -1,8 +1,10 @@
 #include "companion/documents/pdf_text.h"
 
 #include <fcntl.h>
+#include <fmt/format.h>
 #include <poll.h>
 #include <sys/resource.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -18,16 +20,13 @@
 
 #include "companion/documents/field_finder.h"
 #include "companion/documents/field_values.h"
+#include "companion/documents/pdftotext_program.h"
 #include "companion/messages.h"
+#include "companion/readers/input_source.h"
 #include "companion/workbook/xlsx_parts.h"
 
 namespace jd {
 namespace {
-
-constexpr rlim_t child_address_space = rlim_t{256} << 20U;
-constexpr rlim_t child_cpu_seconds = 10;
-constexpr int child_wall_seconds = 15;
-constexpr std::size_t max_output_bytes = std::size_t{1} << 20U;
 
 struct box {
     double x0 = 0;
@@ -452,98 +451,149 @@ void add_page(const page_blocks& page, document_text& out) {
     flush(cells, out);
 }
 
-// Runs pdftotext in a child, the output read back into out; why not.
-std::optional<std::string> run_pdftotext(const std::string& path, std::string& output) {
-    int pipe_ends[2];
-    if (pipe2(pipe_ends, O_CLOEXEC) != 0)
-        return "无法运行 pdftotext（" + system_reason(errno) + "）";
-    std::string pages = std::to_string(pdf_page_limit + 1);
-    pid_t child = fork();
-    if (child < 0) {
-        close(pipe_ends[0]);
-        close(pipe_ends[1]);
-        return "无法运行 pdftotext（" + system_reason(errno) + "）";
+// The child: pdftotext on the PDF open on document, in a process group of
+// its own, under the limits, its output into the pipe's end. The PDF is
+// read through the descriptor, the file that was looked at, whatever its
+// name now names.
+[[noreturn]] void exec_pdftotext(int document, int output, const char* pages) {
+    setpgid(0, 0);
+    dup2(document, STDIN_FILENO);
+    dup2(output, STDOUT_FILENO);
+    int null = open("/dev/null", O_WRONLY);
+    if (null >= 0)
+        dup2(null, STDERR_FILENO);
+    const struct {
+        int resource;
+        rlim_t most;
+    } limits[] = {{RLIMIT_AS, rlim_t{pdf_memory_mb} << 20U}, {RLIMIT_CPU, pdf_cpu_seconds}, {RLIMIT_CORE, 0}};
+    for (const auto& limit : limits) {
+        const struct rlimit both = {limit.most, limit.most};
+        setrlimit(limit.resource, &both);
     }
-    if (child == 0) {
-        dup2(pipe_ends[1], STDOUT_FILENO);
-        int null = open("/dev/null", O_WRONLY);
-        if (null >= 0)
-            dup2(null, STDERR_FILENO);
-        struct rlimit space {
-            child_address_space, child_address_space
-        };
-        struct rlimit cpu {
-            child_cpu_seconds, child_cpu_seconds
-        };
-        struct rlimit core {
-            0, 0
-        };
-        setrlimit(RLIMIT_AS, &space);
-        setrlimit(RLIMIT_CPU, &cpu);
-        setrlimit(RLIMIT_CORE, &core);
-        // Sanitizer builds preload nothing into the child: it is exec'd clean.
-        unsetenv("LD_PRELOAD");
-        execlp("pdftotext", "pdftotext", "-q", "-bbox-layout", "-enc", "UTF-8", "-l", pages.c_str(),
-               path.c_str(), "-", static_cast<char*>(nullptr));
-        _exit(127);
-    }
-    close(pipe_ends[1]);
-    struct timespec start {};
-    clock_gettime(CLOCK_MONOTONIC, &start);
-    bool too_much = false;
-    bool too_slow = false;
+    // Sanitizer builds preload nothing into the child: it is exec'd clean.
+    unsetenv("LD_PRELOAD");
+    execl(pdftotext_program, "pdftotext", "-q", "-bbox-layout", "-enc", "UTF-8", "-l", pages,
+          "/proc/self/fd/0", "-", static_cast<char*>(nullptr));
+    _exit(127);
+}
+
+// The child as the parent watches it: the pipe's end its output comes
+// from, a descriptor that becomes readable when it exits (-1 where the
+// kernel has none), and when it is given up.
+struct pdf_child {
+    pid_t pid;
+    int output;
+    int exit_watch;
+    struct timespec deadline;
+};
+
+long milliseconds_left(const struct timespec& deadline) {
+    struct timespec now {};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return (deadline.tv_sec - now.tv_sec) * 1000L + (deadline.tv_nsec - now.tv_nsec) / 1000000L;
+}
+
+// Whether the child has exited, left unreaped: its process group's id
+// stays its own until the group is killed.
+bool has_exited(pid_t pid) {
+    siginfo_t info{};
+    return waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOHANG | WNOWAIT) == 0 &&
+           info.si_pid == pid;
+}
+
+enum class child_end { exited, too_slow, too_much };
+
+// The child's output read back until it has exited and nothing more is
+// there (what it started may hold the pipe open), the output is too long,
+// or the deadline passes.
+child_end read_output(const pdf_child& child, std::string& output) {
+    bool open = true;
     char chunk[65536];
     for (;;) {
-        struct timespec now {};
-        clock_gettime(CLOCK_MONOTONIC, &now);
-        long left_ms = child_wall_seconds * 1000L -
-                       ((now.tv_sec - start.tv_sec) * 1000L + (now.tv_nsec - start.tv_nsec) / 1000000L);
-        if (left_ms <= 0) {
-            too_slow = true;
-            break;
-        }
-        struct pollfd wait_for {
-            pipe_ends[0], POLLIN, 0
-        };
-        int ready = poll(&wait_for, 1, static_cast<int>(left_ms));
-        if (ready < 0 && errno == EINTR)
-            continue;
-        if (ready <= 0) {
-            too_slow = ready == 0;
-            break;
-        }
-        ssize_t got = read(pipe_ends[0], chunk, sizeof chunk);
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got <= 0)
-            break;
-        output.append(chunk, static_cast<std::size_t>(got));
-        if (output.size() > max_output_bytes) {
-            too_much = true;
-            break;
+        long left = milliseconds_left(child.deadline);
+        if (left <= 0)
+            return child_end::too_slow;
+        // Without the kernel's watch, a look at the child every 10 ms.
+        int wait_ms = static_cast<int>(child.exit_watch < 0 ? std::min(left, 10L) : left);
+        struct pollfd watched[] = {{open ? child.output : -1, POLLIN, 0}, {child.exit_watch, POLLIN, 0}};
+        int ready = poll(watched, 2, wait_ms);
+        if (ready < 0 && errno != EINTR)
+            return child_end::too_slow;
+        if (ready > 0 && watched[0].revents != 0) {
+            ssize_t got = read(child.output, chunk, sizeof chunk);
+            if (got > 0)
+                output.append(chunk, static_cast<std::size_t>(got));
+            else if (got == 0 || errno != EINTR)
+                open = false;
+            if (output.size() > pdf_output_byte_limit)
+                return child_end::too_much;
+        } else if (watched[1].revents != 0 || (child.exit_watch < 0 && has_exited(child.pid))) {
+            return child_end::exited;
         }
     }
-    close(pipe_ends[0]);
-    if (too_slow || too_much)
-        kill(child, SIGKILL);
-    int status = 0;
-    while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
-    }
-    if (too_slow)
-        return "pdftotext 读了 " + std::to_string(child_wall_seconds) +
-               " 秒还没有读完：不像一份简历，没有读取";
-    if (too_much)
-        return "文字超过 1 MB：不像一份简历，没有读取";
+}
+
+std::optional<std::string> start_failed(int error) {
+    return fmt::format("无法运行 {}（{}）", pdftotext_program, system_reason(error));
+}
+
+// Why pdftotext's run gave no output to read: its end, then its status.
+std::optional<std::string> why_not_read(child_end end, int status) {
+    if (end == child_end::too_slow)
+        return fmt::format("pdftotext 读了 {} 秒还没有读完：不像一份简历，没有读取", pdf_wall_seconds);
+    if (end == child_end::too_much)
+        return fmt::format("文字超过 {} MB：不像一份简历，没有读取", pdf_output_mb);
     if (WIFEXITED(status) && WEXITSTATUS(status) == 127)
-        return "找不到 pdftotext：读 PDF 要用它；请安装 Debian 软件包 poppler-utils";
+        return fmt::format("找不到 {}：读 PDF 要用它；请安装 Debian 软件包 poppler-utils", pdftotext_program);
     if (WIFSIGNALED(status))
-        return "pdftotext 读它时超出了限制（" + std::to_string(child_address_space >> 20U) + " MB 内存、" +
-               std::to_string(child_cpu_seconds) + " 秒）：不像一份简历，没有读取";
+        return fmt::format("pdftotext 读它时超出了限制（{} MB 内存、{} 秒）：不像一份简历，没有读取",
+                           pdf_memory_mb, pdf_cpu_seconds);
     if (WIFEXITED(status) && WEXITSTATUS(status) == 1)
-        return "PDF 打不开：已损坏，或者要密码才能打开（去掉打开密码再导入）";
+        return std::string("PDF 打不开：已损坏，或者要密码才能打开（去掉打开密码再导入）");
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
-        return "PDF 已损坏，pdftotext 读不了（另存为 PDF 或 .docx 再导入）";
+        return std::string("PDF 已损坏，pdftotext 读不了（另存为 PDF 或 .docx 再导入）");
     return std::nullopt;
+}
+
+// Runs pdftotext on the PDF at the path in a child, the output read back
+// into output; why not. At the end, whatever it was, the child's process
+// group is killed (nothing it started is left running) and the child
+// reaped: the wait is no longer than the kill takes.
+std::optional<std::string> run_pdftotext(const std::string& path, std::string& output) {
+    int document = -1;
+    if (std::optional<std::string> why = open_regular_file(path, document))
+        return why;
+    int pipe_ends[2];
+    if (pipe2(pipe_ends, O_CLOEXEC) != 0) {
+        close(document);
+        return start_failed(errno);
+    }
+    std::string pages = std::to_string(pdf_page_limit + 1);
+    pdf_child child{fork(), pipe_ends[0], -1, {}};
+    if (child.pid == 0)
+        exec_pdftotext(document, pipe_ends[1], pages.c_str());
+    int error = errno;
+    close(pipe_ends[1]);
+    close(document);
+    if (child.pid < 0) {
+        close(pipe_ends[0]);
+        return start_failed(error);
+    }
+    setpgid(child.pid, child.pid);  // as the child does, whichever of the two runs first
+#ifdef SYS_pidfd_open
+    child.exit_watch = static_cast<int>(syscall(SYS_pidfd_open, child.pid, 0));
+#endif
+    clock_gettime(CLOCK_MONOTONIC, &child.deadline);
+    child.deadline.tv_sec += pdf_wall_seconds;
+    child_end end = read_output(child, output);
+    close(child.output);
+    if (child.exit_watch >= 0)
+        close(child.exit_watch);
+    kill(-child.pid, SIGKILL);
+    int status = 0;
+    while (waitpid(child.pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    return why_not_read(end, status);
 }
 
 }  // namespace

@@ -10,11 +10,9 @@
 #include <string_view>
 
 #include "companion/documents/document_text.h"
+#include "companion/limits.h"
 
 namespace jd {
-
-// At most this many pages are read.
-constexpr int pdf_page_limit = 10;
 
 // The PDF at the path; why not, when it cannot be read.
 std::optional<std::string> read_pdf_file(const std::string& path, document_text& out);

@@ -666,9 +666,10 @@ bool import_checks::taken_here(const raw_row& row) {
         problem(where(row), column,
                 "没有写明数据文件：填上这一行要导入的数据文件，例如 " + shown(settings_.target));
     else
-        problem(where(row), column + " " + shown_value(value),
-                "不是已有的数据文件（相对的路径从运行 import 的文件夹算起，和 export 时一样：在 export "
-                "所在的文件夹里运行 import）");
+        problem(
+            where(row), column + " " + shown_value(value),
+            with_facts("不是已有的数据文件（数据文件是 {image_bytes} 字节的普通文件；相对的路径从运行 import "
+                       "的文件夹算起，和 export 时一样：在 export 所在的文件夹里运行 import）"));
     enough_problems();
     return false;
 }

@@ -19,6 +19,23 @@ const iconv_t no_converter = reinterpret_cast<iconv_t>(-1);
 
 }  // namespace
 
+std::optional<std::string> open_regular_file(const std::string& path, int& fd) {
+    fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0)
+        return "无法打开（" + system_reason(errno) + "）";
+    struct stat st {};
+    std::optional<std::string> why;
+    if (fstat(fd, &st) != 0)
+        why = "无法读取（" + system_reason(errno) + "）";
+    else if (!S_ISREG(st.st_mode))
+        why = S_ISDIR(st.st_mode) ? std::string("是一个文件夹，不是文档") : not_a_regular_file(false);
+    if (why) {
+        ::close(fd);
+        fd = -1;
+    }
+    return why;
+}
+
 utf8_converter::~utf8_converter() {
     if (active_)
         iconv_close(handle_);
@@ -39,7 +56,15 @@ input_source::~input_source() {
         ::close(fd_);
 }
 
-bool input_source::open(const std::string& path, const utf8_converter* converter) {
+void input_source::adopt(int fd, const std::string& path, const utf8_converter* converter) {
+    path_ = path;
+    converter_ = converter && converter->active() ? converter : nullptr;
+    name_ = shown(path);
+    fd_ = fd;
+    owns_fd_ = true;
+}
+
+bool input_source::open(const std::string& path, const utf8_converter* converter, files taken) {
     path_ = path;
     converter_ = converter && converter->active() ? converter : nullptr;
     name_ = path == "-" ? "标准输入" : shown(path);
@@ -49,6 +74,12 @@ bool input_source::open(const std::string& path, const utf8_converter* converter
     }
     if (path == "-") {
         fd_ = STDIN_FILENO;
+    } else if (taken == files::regular) {
+        if (std::optional<std::string> why = open_regular_file(path, fd_)) {
+            say(name_ + ": " + *why);
+            return false;
+        }
+        owns_fd_ = true;
     } else {
         fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
         if (fd_ < 0) {

@@ -5,10 +5,18 @@
 #include <iconv.h>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
 namespace jd {
+
+// Opens a file that must be a regular one (a document) as the target is
+// opened: without waiting on a FIFO or a device, its kind looked at on the
+// descriptor, so that one put in the place of a file listed or looked at
+// before is refused too. The descriptor (close-on-exec); or why not, as a
+// message's text.
+std::optional<std::string> open_regular_file(const std::string& path, int& fd);
 
 // An iconv conversion to UTF-8, closed when it goes.
 class utf8_converter {
@@ -48,8 +56,12 @@ public:
     ~input_source();
 
     // Opens the path ("-": standard input); false with the reason said. A
-    // converter, when given, must outlive the source.
-    bool open(const std::string& path, const utf8_converter* converter);
+    // converter, when given, must outlive the source. Of a document, only a
+    // regular file (open_regular_file); a table may come through a FIFO.
+    enum class files { any, regular };
+    bool open(const std::string& path, const utf8_converter* converter, files taken = files::any);
+    // The file already open on fd, which the source then closes.
+    void adopt(int fd, const std::string& path, const utf8_converter* converter);
 
     // The next piece of the input; empty when there is no more, and then
     // state() tells why.
