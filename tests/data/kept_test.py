@@ -1,0 +1,272 @@
+"""What an import keeps beside the register: each document byte for byte
+in 简历txt.附件/ and its text in 文字/, under names that fall back to the id,
+never overwritten, the same document once; all or nothing with the data
+file, through a kill at every step and a full disk; links refused.
+Documents made by python-docx, the register and the companion run end to
+end."""
+import os
+import shutil
+import signal
+import stat
+import subprocess
+import tempfile
+import time
+
+from helpers import DATA_FILE, ProgramTest, image, main, record
+from documents_test import make_docx
+from import_locks_test import state_of, stopping_shim
+from safe_writes_test import TEMPORARY, ids_in
+
+KEPT = DATA_FILE + ".附件"
+TEXTS = KEPT + "/文字"
+OLD = KEPT + "/旧"
+
+# A resume whose skills the register's 19 bytes cannot hold.
+ZHANG = ["张三的简历", "姓名：张三", "手机：138-0000-1234", "技能特长：C++、Go、MySQL、Redis",
+         "熟悉 Kubernetes 和 ＤＯＣＫＥＲ", "证书：注册 会计师"]
+
+# For LD_PRELOAD: from the write that FULL_AFTER numbers on, each write to a
+# regular file fails as on a full disk.
+FULL_DISK = r"""
+#define _GNU_SOURCE
+#include <dlfcn.h>
+#include <errno.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
+ssize_t write(int fd, const void *buf, size_t len) {
+    static ssize_t (*real)(int, const void *, size_t);
+    static long writes;
+    struct stat st;
+    if (!real) real = (ssize_t (*)(int, const void *, size_t))dlsym(RTLD_NEXT, "write");
+    if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && ++writes >= atol(getenv("FULL_AFTER"))) {
+        errno = ENOSPC;
+        return -1;
+    }
+    return real(fd, buf, len);
+}
+"""
+
+
+def person(name, phone="13800001234", id=None, more=()):
+    """A resume's paragraphs: its id when given, its name and phone."""
+    return ([f"编号：{id}"] if id else []) + [f"姓名：{name}", f"手机：{phone}", *more]
+
+
+class KeptTest(ProgramTest):
+    @classmethod
+    def setUpClass(cls):
+        cls._build = tempfile.TemporaryDirectory()
+        cls.stop_shim = stopping_shim(cls._build.name)
+        with open(os.path.join(cls._build.name, "full.c"), "w") as f:
+            f.write(FULL_DISK)
+        cls.full_shim = os.path.join(cls._build.name, "full.so")
+        subprocess.run(["cc", "-shared", "-fPIC", "-o", cls.full_shim, os.path.join(cls._build.name, "full.c"),
+                        "-ldl"], check=True)
+
+    @classmethod
+    def tearDownClass(cls):
+        cls._build.cleanup()
+
+    def documents(self, folder, **named):
+        """Each document, file name to paragraphs, made in folder."""
+        os.makedirs(self.path(folder), exist_ok=True)
+        for name, lines in named.items():
+            make_docx(self.path(f"{folder}/{name}"), lines)
+
+    def imports(self, *args, env=None):
+        status, out, err = self.data("import", *args, env=env)
+        self.assertEqual(out, b"")
+        return status, err
+
+    def kept(self, folder=KEPT):
+        """The regular files of a kept folder, by name."""
+        if not os.path.isdir(self.path(folder)):
+            return []
+        return sorted(name for name in os.listdir(self.path(folder))
+                      if os.path.isfile(self.path(f"{folder}/{name}")) and not TEMPORARY.fullmatch(name))
+
+    def test_documents_are_kept_byte_for_byte_with_their_texts(self):
+        self.documents("in", **{"张三.docx": ZHANG, "李四.docx": person("李四", "13900001111")})
+        status, err = self.imports("in")
+        self.assertEqual(status, 0, err)
+        self.assertIn("已把 2 份文档和它们的文字保留在 简历txt.附件/", err)
+        self.assertEqual(self.kept(), ["1-张三.docx", "2-李四.docx"])
+        self.assertEqual(self.read(f"{KEPT}/1-张三.docx"), self.read("in/张三.docx"))
+        self.assertEqual(self.kept(TEXTS), ["1-张三.txt", "2-李四.txt"])
+        text = self.read(f"{TEXTS}/1-张三.txt").decode()
+        self.assertEqual(text.splitlines(), ["# 1 张三 13800001234", *ZHANG])
+        # the register's item lost what the kept text holds
+        self.assertNotIn(b"Redis", self.read())
+        self.assertIn("Redis", text)
+        self.assertEqual(stat.S_IMODE(os.stat(self.path(KEPT)).st_mode), 0o700)
+        self.assertEqual(stat.S_IMODE(os.stat(self.path(TEXTS)).st_mode), 0o700)
+
+    def test_names_fall_back_to_the_id_and_are_never_overwritten(self):
+        os.mkdir(self.path(KEPT))
+        self.write(b"earlier", f"{KEPT}/7-赵六.docx")  # kept for a resume the register no longer has
+        self.documents("in", **{
+            "a.docx": person("王/五", id=3), "b.docx": person(".hidden", id=4), "c.docx": person("-n", id=5),
+            "d.docx": person("赵六", id=7), "e.docx": ["手机：13311112222", "编号：8"],
+            "g.docx": person("孙七", "13122223333")})
+        shutil.copy(self.path("in/a.docx"), self.path("a-again.docx"))
+        status, err = self.imports("in/a.docx", "a-again.docx")
+        self.assertEqual(status, 1, err)  # id 3 twice: the whole import is refused
+        self.assertEqual(self.kept(), ["7-赵六.docx"])
+        self.assertEqual(self.kept(TEXTS), [])
+        status, err = self.imports("in")
+        self.assertEqual(status, 0, err)
+        self.assertEqual(self.kept(), ["3.docx", "4.docx", "5.docx", "7-赵六-2.docx", "7-赵六.docx", "8.docx",
+                                       "9-孙七.docx"])
+        self.assertEqual(self.read(f"{KEPT}/7-赵六.docx"), b"earlier")
+        self.assertEqual(self.kept(TEXTS), ["3.txt", "4.txt", "5.txt", "7-赵六-2.txt", "8.txt", "9-孙七.txt"])
+        self.assertEqual(self.read(f"{TEXTS}/3.txt").decode().splitlines()[0], "# 3 王/五 13800001234")
+        # the same document again, for another resume: a hard link to the first
+        shutil.copy(self.path("in/g.docx"), self.path("g-again.docx"))
+        status, err = self.imports("--merge", "g-again.docx")
+        self.assertEqual(status, 0, err)
+        self.assertIn("硬链接", err)
+        self.assertEqual(os.stat(self.path(f"{KEPT}/9-孙七.docx")).st_ino,
+                         os.stat(self.path(f"{KEPT}/10-孙七.docx")).st_ino)
+        self.assertEqual(self.read(f"{TEXTS}/10-孙七.txt").decode().splitlines()[0], "# 10 孙七 13122223333")
+
+    def test_no_keep_keeps_nothing_and_dry_run_writes_nothing(self):
+        self.documents("in", **{"张三.docx": ZHANG})
+        for args in (["--dry-run"], ["--no-keep"]):
+            with self.subTest(args=args):
+                status, err = self.data("import", "--replace", *args, "in")[::2]
+                self.assertEqual(status, 0, err)
+                self.assertFalse(os.path.exists(self.path(KEPT)))
+
+    def test_kept_files_take_the_data_file_s_permission_bits(self):
+        self.write(image({0: record(50, name="旧人")}))
+        os.chmod(self.path(), 0o640)
+        self.documents("in", **{"张三.docx": ZHANG})
+        status, err = self.imports("--merge", "in")
+        self.assertEqual(status, 0, err)
+        for name in (f"{KEPT}/51-张三.docx", f"{TEXTS}/51-张三.txt"):
+            self.assertEqual(stat.S_IMODE(os.stat(self.path(name)).st_mode), 0o640, name)
+
+    def test_merge_keeps_what_was_kept_and_replace_sets_the_dropped_aside(self):
+        self.documents("in", **{"张三.docx": person("张三", id=1), "李四.docx": person("李四", id=2)})
+        self.documents("again", **{"李四.docx": person("李四", "13900009999", id=2, more=["新的一份"])})
+        self.assertEqual(self.imports("in")[0], 0)
+        self.documents("more", **{"王五.docx": person("王五", id=3)})
+        self.assertEqual(self.imports("--merge", "more")[0], 0)
+        self.assertEqual(self.kept(), ["1-张三.docx", "2-李四.docx", "3-王五.docx"])
+        # a CSV that keeps 张三 as he is and drops the others
+        self.write("编号,姓名,联系电话\n1,张三,13800001234\n".encode(), "one.csv")
+        status, err = self.imports("--replace", "one.csv")
+        self.assertEqual(status, 0, err)
+        self.assertIn("2 份换掉的简历保留的文档移进了 简历txt.附件/旧/", err)
+        self.assertEqual(self.kept(), ["1-张三.docx"])
+        self.assertEqual(self.kept(OLD), ["2-李四.docx", "3-王五.docx"])
+        self.assertEqual(self.kept(OLD + "/文字"), ["2-李四.txt", "3-王五.txt"])
+        # 张三 again from a document: the new one replaces his, set aside
+        self.assertEqual(self.imports("--replace", "in")[0], 0)
+        self.assertEqual(self.kept(), ["1-张三-2.docx", "2-李四.docx"])
+        self.assertEqual(self.kept(OLD), ["1-张三.docx", "2-李四.docx", "3-王五.docx"])
+        self.assertEqual(self.imports("--replace", "again")[0], 0)
+        self.assertEqual(self.kept(OLD), ["1-张三-2.docx", "1-张三.docx", "2-李四-2.docx", "2-李四.docx",
+                                          "3-王五.docx"])
+
+    def test_a_kept_folder_that_is_a_link_or_no_folder_is_refused_and_nothing_written(self):
+        self.documents("in", **{"张三.docx": ZHANG})
+        self.write(image({0: record(50)}))
+        before = self.read()
+        os.mkdir(self.path("elsewhere"))
+        for made, name in ((lambda path: os.symlink("elsewhere", path), KEPT),
+                           (lambda path: open(path, "w").close(), KEPT),
+                           (lambda path: os.symlink("../elsewhere", path), TEXTS),
+                           (lambda path: os.symlink("../elsewhere", path), OLD)):
+            with self.subTest(name=name, made=made):
+                if name != KEPT:
+                    os.mkdir(self.path(KEPT))
+                made(self.path(name))
+                status, err = self.imports("--replace", "in")
+                self.assertEqual(status, 2, err)
+                self.assertIn("什么都没有写入", err)
+                self.assertIn(name.replace(KEPT, "简历txt.附件"), err)
+                self.assertEqual(self.read(), before)
+                self.assertEqual(os.listdir(self.path("elsewhere")), [])
+                if os.path.isdir(self.path(KEPT)) and not os.path.islink(self.path(KEPT)):
+                    self.assertEqual(self.kept(), [])
+                    shutil.rmtree(self.path(KEPT))
+                else:
+                    os.remove(self.path(KEPT))
+
+    def assertOneOfTheTwoStates(self, before_ids, new_ids, new_kept):
+        ids = ids_in(self.read())
+        kept = self.kept()
+        leftovers = [name for folder in (KEPT, TEXTS) for name in os.listdir(self.path(folder))
+                     if TEMPORARY.fullmatch(name)]
+        if ids == new_ids:
+            self.assertEqual(kept, new_kept)
+        else:
+            self.assertEqual(ids, before_ids)
+            self.assertLessEqual(set(kept), set(new_kept))  # kept for no resume: check notes them
+        return ids == new_ids, leftovers
+
+    def test_a_kill_at_each_step_leaves_the_old_register_or_the_new_one_with_all_it_keeps(self):
+        self.write(image({0: record(50, name="旧人")}))
+        self.documents("in", **{"张三.docx": person("张三", id=1), "李四.docx": person("李四", id=2)})
+        new_kept = ["1-张三.docx", "2-李四.docx"]
+        states = set()
+        for step in range(1, 40):
+            with self.subTest(step=step):
+                self.write(image({0: record(50, name="旧人")}))
+                if os.path.exists(self.path(KEPT)):
+                    shutil.rmtree(self.path(KEPT))
+                run = subprocess.Popen([self.jianli_data, "import", "--merge", "in"], cwd=self.dir,
+                                       stderr=subprocess.DEVNULL,
+                                       env={**os.environ, "LD_PRELOAD": self.stop_shim, "STOP_AT": str(step)})
+                while run.poll() is None and state_of(run.pid) != "T":
+                    pass
+                finished = run.poll() is not None
+                run.kill()
+                run.wait()
+                os.makedirs(self.path(TEXTS), exist_ok=True)
+                written, leftovers = self.assertOneOfTheTwoStates([50], [1, 2, 50], new_kept)
+                states.add(written)
+                for name in leftovers:  # a killed save's temporary, which the next import removes when old
+                    self.assertFalse(written and finished, name)
+                if finished:
+                    self.assertTrue(written)
+                    break
+        self.assertEqual(states, {False, True})
+        self.assertTrue(finished, "the import took more steps than tried")
+        # what killed imports left, an hour old, goes at the next import; a fresh one stays
+        old = time.time() - 3600 - 60
+        for folder in (KEPT, TEXTS):
+            for name in os.listdir(self.path(folder)):
+                if TEMPORARY.fullmatch(name):
+                    os.utime(self.path(f"{folder}/{name}"), (old, old))
+        self.write(b"", f"{KEPT}/.jianli-Fresh1.tmp")
+        self.assertEqual(self.imports("--merge", "in")[0], 1)  # the ids are taken now
+        self.assertEqual(self.imports("--replace", "in")[0], 0)
+        self.assertEqual(sorted(name for folder in (KEPT, TEXTS) for name in os.listdir(self.path(folder))
+                                if TEMPORARY.fullmatch(name)), [".jianli-Fresh1.tmp"])
+
+    def test_a_full_disk_leaves_everything_as_it_was(self):
+        self.write(image({0: record(50)}))
+        before = self.read()
+        self.documents("in", **{"张三.docx": ZHANG, "李四.docx": person("李四")})
+        said = set()
+        for full_after in range(1, 20):
+            with self.subTest(full_after=full_after):
+                status, err = self.imports("--merge", "in", env={**os.environ, "LD_PRELOAD": self.full_shim,
+                                                                 "FULL_AFTER": str(full_after)})
+                if status == 0:
+                    break
+                self.assertEqual(status, 2, err)
+                self.assertIn("磁盘没有空间了", err)
+                said.add(err.splitlines()[-1].split(":")[1])
+                self.assertEqual(self.read(), before)
+                self.assertEqual(self.kept(), [])
+                self.assertEqual(self.kept(TEXTS), [])
+        self.assertEqual(status, 0)
+        self.assertEqual(said, {" in/张三.docx", " in/李四.docx", " 简历txt"})  # the data file's write too
+
+
+if __name__ == "__main__":
+    main()
