@@ -1,5 +1,7 @@
 #include "companion/kept/kept_documents.h"
 
+#include <algorithm>
+
 #include "companion/kept/kept_listing.h"
 #include "companion/kept/kept_text.h"
 
@@ -27,6 +29,10 @@ std::vector<std::string> kept_documents::of(const struct person& resume) const {
     for (auto each = first; each != last; ++each)
         if (names_resume(each->second.header, resume))
             paths.push_back(each->second.path);
+    // "101-张三.pdf" before "101-张三-2.pdf" before "101-张三-10.pdf": the order they were kept in
+    std::sort(paths.begin(), paths.end(), [](const std::string& a, const std::string& b) {
+        return a.size() != b.size() ? a.size() < b.size() : a < b;
+    });
     return paths;
 }
 

@@ -17,7 +17,8 @@ public:
     // Those kept beside the data file that path names.
     explicit kept_documents(const std::string& data_file);
 
-    // The paths, as kept_path gives them, of the documents kept for the resume.
+    // The paths, as kept_path gives them, of the documents kept for the
+    // resume, in the order they were kept in.
     std::vector<std::string> of(const struct person& resume) const;
 
 private:
