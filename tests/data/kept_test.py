@@ -4,6 +4,7 @@ never overwritten, the same document once; all or nothing with the data
 file, through a kill at every step and a full disk; links refused.
 Documents made by python-docx, the register and the companion run end to
 end."""
+import json
 import os
 import shutil
 import signal
@@ -11,6 +12,9 @@ import stat
 import subprocess
 import tempfile
 import time
+import zipfile
+
+import openpyxl
 
 from helpers import DATA_FILE, ProgramTest, image, main, record
 from documents_test import make_docx
@@ -53,7 +57,8 @@ def person(name, phone="13800001234", id=None, more=()):
     return ([f"编号：{id}"] if id else []) + [f"姓名：{name}", f"手机：{phone}", *more]
 
 
-class KeptTest(ProgramTest):
+class KeptFiles(ProgramTest):
+    """Documents made, imported and looked at in the kept folder."""
     @classmethod
     def setUpClass(cls):
         cls._build = tempfile.TemporaryDirectory()
@@ -86,6 +91,9 @@ class KeptTest(ProgramTest):
         return sorted(name for name in os.listdir(self.path(folder))
                       if os.path.isfile(self.path(f"{folder}/{name}")) and not TEMPORARY.fullmatch(name))
 
+
+
+class KeptTest(KeptFiles):
     def test_documents_are_kept_byte_for_byte_with_their_texts(self):
         self.documents("in", **{"张三.docx": ZHANG, "李四.docx": person("李四", "13900001111")})
         status, err = self.imports("in")
@@ -266,6 +274,142 @@ class KeptTest(ProgramTest):
                 self.assertEqual(self.kept(TEXTS), [])
         self.assertEqual(status, 0)
         self.assertEqual(said, {" in/张三.docx", " in/李四.docx", " 简历txt"})  # the data file's write too
+
+
+class KeptFoundTest(KeptFiles):
+    """What is kept, found by a word, noted by check, named by export."""
+    def setUp(self):
+        super().setUp()
+        self.documents("in", **{"张三.docx": person("张三", "13911112222", id=70, more=ZHANG[3:]),
+                                "李四.docx": person("李四", "13933334444", id=80, more=["技能特长：Python"])})
+        status, err = self.imports("in")
+        self.assertEqual(status, 0, err)
+
+    def shown(self, *args):
+        status, out, err = self.data("show", *args)
+        return status, out.decode(), err
+
+    def ids_shown(self, out):
+        return [int(line.split("编号 ")[1]) for line in out.splitlines() if line.startswith("位置")]
+
+    def test_a_word_the_register_lost_is_found_in_the_kept_text_folded(self):
+        line = "  简历txt.附件/文字/70-张三.txt: "
+        for args, said in ((["--grep", "Redis"], "技能特长：C++、Go、MySQL、Redis"),
+                           (["--grep", "kubernetes", "-i"], "熟悉 Kubernetes 和 ＤＯＣＫＥＲ"),
+                           (["--grep", "DOCKER"], "熟悉 Kubernetes 和 ＤＯＣＫＥＲ"),
+                           (["--grep", "ｄｏｃｋｅｒ", "-i"], "熟悉 Kubernetes 和 ＤＯＣＫＥＲ"),
+                           (["--grep", "注册会计师"], "证书：注册 会计师"),
+                           (["--grep", "注册 会计师"], "证书：注册 会计师")):
+            with self.subTest(args=args):
+                status, out, err = self.shown(*args)
+                self.assertEqual((status, err), (0, ""))
+                self.assertEqual(self.ids_shown(out), [70])
+                self.assertIn(line + said + "\n", out)
+        for args in (["--grep", "docker"], ["--grep", "Redis", "--items-only"], ["--grep", "# 70"],
+                     ["--grep", "Python", "--id", "70"]):
+            with self.subTest(args=args):
+                self.assertEqual(self.shown(*args)[0], 1)
+        # found in the items: no line; a number matches an id only, as before
+        status, out, _ = self.shown("--grep", "Python")
+        self.assertNotIn("简历txt.附件", out)
+        self.assertEqual(self.ids_shown(self.shown("--grep", "80")[1]), [80])
+        table = self.shown("--grep", "Redis", "--table")[1]
+        self.assertIn("| 1    | 70   | 张三 ", table)
+        self.assertTrue(table.endswith("编号 70: 简历txt.附件/文字/70-张三.txt: 技能特长：C++、Go、MySQL、Redis\n"))
+
+    def test_a_long_line_is_cut_around_the_word(self):
+        self.documents("long", **{"王五.docx": person("王五", id=90, more=["项目：" + "甲" * 50 + "Kafka" + "乙" * 80])})
+        self.assertEqual(self.imports("--merge", "long")[0], 0)
+        out = self.shown("--grep", "Kafka")[1]
+        self.assertIn("简历txt.附件/文字/90-王五.txt: …" + "甲" * 20 + "Kafka" + "乙" * 35 + "…\n", out)
+
+    def test_each_register_s_own_kept_texts_and_the_unreadable_said(self):
+        os.mkdir(self.path("B"))
+        self.documents("inb", **{"王五.docx": person("王五", id=70, more=["熟悉 Redis 集群"])})
+        self.assertEqual(self.imports("--into", f"B/{DATA_FILE}", "inb")[0], 0)
+        status, out, err = self.shown("--grep", "Redis", DATA_FILE, "B")
+        self.assertEqual((status, err), (0, ""))
+        self.assertIn("  简历txt.附件/文字/70-张三.txt: 技能特长：C++、Go、MySQL、Redis\n", out)
+        self.assertIn("  B/简历txt.附件/文字/70-王五.txt: 熟悉 Redis 集群\n", out)
+        # a kept text put in place as a link or a FIFO is never followed nor waited on
+        os.rename(self.path(f"{TEXTS}/70-张三.txt"), self.path("elsewhere.txt"))
+        os.symlink("../../elsewhere.txt", self.path(f"{TEXTS}/70-张三.txt"))
+        os.mkfifo(self.path(f"B/{TEXTS}/70-王五.txt".replace("70-王五", "70-王五-2")))
+        status, out, err = self.shown("--grep", "Redis", DATA_FILE, "B")
+        self.assertEqual(status, 0, err)
+        self.assertIn("简历txt.附件/文字/70-张三.txt: 不是普通文件（符号链接、文件夹或设备），没有读取，搜索其余的", err)
+        self.assertIn("B/简历txt.附件/文字/70-王五-2.txt: 不是普通文件", err)
+        self.assertIn("  B/简历txt.附件/文字/70-王五.txt: 熟悉 Redis 集群\n", out)
+
+    def test_masked_outputs_hold_no_kept_name_link_or_text(self):
+        secrets = ["附件", "70-张三", "80-李四", "文字/", "Redis", "Kubernetes", "会计师", ".docx"]
+        for mask in (["--mask"], ["--mask-fields", "姓名"]):
+            for command in (["show", "--grep", "Redis"], ["show", "--grep", "Redis", "--table"],
+                            ["report", "--grep", "Redis"], ["report"], ["export", "--attachments"],
+                            ["export", "--attachments", "--format", "json"]):
+                with self.subTest(command=command, mask=mask):
+                    status, out, err = self.data(*command, *mask)
+                    self.assertEqual(status, 0, err)
+                    text = out.decode()
+                    if command[0] == "export":  # the column is there, empty
+                        text = text.replace("附件", "").replace('"attachment"', "")
+                    for secret in secrets:
+                        self.assertNotIn(secret, text + err)
+            status, _, err = self.data("export", "--attachments", "--format", "xlsx", "-o", "out.xlsx", *mask)
+            self.assertEqual(status, 0, err)
+            with zipfile.ZipFile(self.path("out.xlsx")) as book:
+                strings = book.read("xl/sharedStrings.xml").decode()
+            for secret in secrets[1:]:
+                self.assertNotIn(secret, strings)
+
+    def test_export_names_the_kept_document_from_where_it_runs_and_import_reads_past_it(self):
+        plain = self.data("export")[1]
+        self.assertEqual(self.data("export", "--attachments")[1].splitlines()[1:],
+                         [line + b",\xe7\xae\x80\xe5\x8e\x86txt.\xe9\x99\x84\xe4\xbb\xb6/" + name
+                          for line, name in zip(plain.splitlines()[1:], ["70-张三.docx".encode(),
+                                                                         "80-李四.docx".encode()])])
+        os.mkdir(self.path("sub"))
+        done = subprocess.run([self.jianli_data, "export", "--attachments", "--format", "json", "../" + DATA_FILE],
+                              cwd=self.path("sub"), capture_output=True, check=True)
+        rows = json.loads(done.stdout)
+        self.assertEqual(list(rows[0])[-1], "attachment")
+        self.assertEqual([row["attachment"] for row in rows], ["../简历txt.附件/70-张三.docx", "../简历txt.附件/80-李四.docx"])
+        for linked in rows:
+            self.assertTrue(os.path.isfile(os.path.join(self.path("sub"), linked["attachment"])))
+        status, _, err = self.data("export", "--attachments", "--format", "xlsx", "-o", "out.xlsx")
+        self.assertEqual(status, 0, err)
+        sheet = openpyxl.load_workbook(self.path("out.xlsx")).active
+        self.assertEqual([row[-1].value for row in sheet.iter_rows()],
+                         ["附件", "简历txt.附件/70-张三.docx", "简历txt.附件/80-李四.docx"])
+        before = self.read()
+        for name, args in (("out.csv", []), ("out.json", ["--format", "json"]), ("out.xlsx", ["--format", "xlsx"])):
+            with self.subTest(name=name):
+                self.assertEqual(self.data("export", "--attachments", *args, "-o", name)[0], 0)
+                status, _, err = self.data("import", "--into", "again", name)
+                self.assertEqual(status, 0, err)
+                self.assertEqual(self.read("again"), before)
+                os.remove(self.path("again"))
+
+    def test_check_names_a_deleted_resume_s_file_and_another_s_id_and_tidy_moves_them(self):
+        # menu 8 loads; 5 deletes 70 and 80 (each saved); 1 types 李四 under 70; 7 saves; 9 ends.
+        typed = "李四\n男\n\n13900001111\n" + "\n" * 11
+        self.register("8\n1\n\n5\n1\n70\n1\n1\n\n1\n80\n1\n1\n\n2\n\n1\n1\n70\n" + typed + "2\n\n7\n1\n\n9\n")
+        status, out, err = self.data("check")
+        self.assertEqual((status, err), (0, ""))
+        notes = [line for line in out.decode().splitlines() if "简历txt.附件" in line]
+        self.assertEqual(notes, [
+            "简历txt: 提示：简历txt.附件/70-张三.docx 是为 70 张三 13911112222 保留的，而位置 1, 编号 70 现在是 "
+            "李四 13900001111（jianli-data check --tidy 把它移进 旧/）",
+            "简历txt: 提示：简历txt.附件/80-李四.docx 是为 80 李四 13933334444 保留的，数据文件里已经没有编号 80 "
+            "的简历（jianli-data check --tidy 把它移进 旧/）"])
+        status, out, err = self.data("check", "--tidy")
+        self.assertEqual((status, err), (0, ""))
+        self.assertIn("简历txt: 已把 简历txt.附件/70-张三.docx 移进 简历txt.附件/旧/\n"
+                      "简历txt: 已把 简历txt.附件/80-李四.docx 移进 简历txt.附件/旧/\n", out.decode())
+        self.assertEqual(self.kept(), [])
+        self.assertEqual(self.kept(OLD), ["70-张三.docx", "80-李四.docx"])
+        self.assertEqual(self.kept(OLD + "/文字"), ["70-张三.txt", "80-李四.txt"])
+        self.assertNotIn("简历txt.附件", self.data("check")[1].decode())
 
 
 if __name__ == "__main__":

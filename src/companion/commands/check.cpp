@@ -328,22 +328,20 @@ int tidied(const std::string& name, const kept_place& place, const std::vector<k
     return done;
 }
 
-// The notes of the kept files beside the register, and with tidy, their
-// move into 旧/; the status of the move.
-int kept_findings(const register_file& file, bool tidy, findings& found, std::string_view name) {
-    kept_place place;
+// The notes of the kept files beside the register, added to the others;
+// false, said, when its kept folder is refused.
+bool kept_findings(const register_file& file, kept_place& place, std::vector<kept_note>& notes,
+                   findings& found) {
     std::string why;
-    folder_found kept = find_kept_place(file.name, place, why);
-    if (kept == folder_found::refused) {
+    if (find_kept_place(file.name, place, why) == folder_found::refused) {
         say(why);
-        return trouble;
+        return false;
     }
-    if (!place.top.is_open())
-        return done;
-    std::vector<kept_note> notes = kept_notes(place, file.data.slots);
+    if (place.top.is_open())
+        notes = kept_notes(place, file.data.slots);
     for (const kept_note& note : notes)
         found.notes.push_back({finding::kept_for_none, note.text});
-    return tidy ? tidied(std::string(name), place, notes) : done;
+    return true;
 }
 
 // What check shows of one data file; the status it gives.
@@ -358,7 +356,9 @@ int check_one(const register_file& file, bool all, bool tidy) {
         std::cout << name << ": 没有发现问题\n";
     if (foreign && !all)
         return problems_found;
-    int moved = kept_findings(file, tidy, found, name);
+    kept_place place;
+    std::vector<kept_note> kept;
+    int moved = kept_findings(file, place, kept, found) ? done : trouble;
     // The notes by kind, each kind a group listed to listed_at_most of its own,
     // so that many notes of one kind never hide the few of another.
     std::vector<finding> notes = found.notes;
@@ -369,6 +369,8 @@ int check_one(const register_file& file, bool all, bool tidy) {
         list(name, note_mark, std::vector<finding>(from, to), "条提示", all);
         from = to;
     }
+    if (tidy && moved == done)
+        moved = tidied(name, place, kept);
     return std::max(moved, found.problems.empty() ? done : problems_found);
 }
 

@@ -175,11 +175,12 @@ void append_grid(std::string& out, const registers& from, const std::vector<resu
         append_line(out, cells, first, per_line, width);
 }
 
-// Where a card's word was found in a kept text: "  简历txt.附件/文字/101-张三.txt: …熟悉 Kubernetes…".
-void append_kept_find(std::string& out, const kept_find& found) {
+// Where a card's word was found in a kept text, after what comes before:
+// "  简历txt.附件/文字/101-张三.txt: …熟悉 Kubernetes…".
+void append_kept_find(std::string& out, std::string_view before, const kept_find& found) {
     if (found.path.empty())
         return;
-    out += "  ";
+    out += before;
     append_shown(out, found.path);
     out += ": ";
     append_shown(out, found.line);
@@ -201,7 +202,7 @@ void write_cards(std::string& screen, const registers& from, const std::vector<r
         append_card(screen, before_place[chosen[n].file], chosen[n].slot, file.data.slots[chosen[n].slot],
                     mask);
         if (!mask.on())
-            append_kept_find(screen, found[n]);
+            append_kept_find(screen, "  ", found[n]);
         if (screen.size() > card_piece) {
             std::cout << screen;
             screen.clear();
@@ -222,9 +223,13 @@ int show(const show_options& options) {
     if (!options.select.choose(from, chosen, false, &found))
         return failed == done ? nothing_matched : failed;
     std::string screen = output_buffer();
-    if (options.grid)
+    if (options.grid) {
         append_grid(screen, from, chosen, mask);
-    else
+        for (std::size_t n = 0; n < chosen.size() && !mask.on(); ++n) {
+            std::int32_t id = from.files[chosen[n].file].data.slots[chosen[n].slot].id;
+            append_kept_find(screen, "编号 " + std::to_string(id) + ": ", found[n]);
+        }
+    } else
         write_cards(screen, from, chosen, found, mask);
     std::cout << screen;
     return finish(failed);

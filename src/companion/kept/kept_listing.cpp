@@ -17,7 +17,7 @@ std::string stem_of(std::string_view name) { return std::string(name.substr(0, n
 
 }  // namespace
 
-std::vector<std::string> kept_files_in(int folder) {
+std::vector<std::string> kept_files_in(int folder, bool regular_only) {
     std::vector<std::string> names;
     // A descriptor of its own: a duplicate would share where the last
     // reading of the folder ended.
@@ -33,10 +33,9 @@ std::vector<std::string> kept_files_in(int folder) {
             continue;
         unsigned char type = entry->d_type;
         struct stat st {};
-        if (type == DT_UNKNOWN && fstatat(folder, entry->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 &&
-            S_ISREG(st.st_mode))
-            type = DT_REG;
-        if (type == DT_REG)
+        if (type == DT_UNKNOWN && fstatat(folder, entry->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0)
+            type = S_ISREG(st.st_mode) ? DT_REG : S_ISDIR(st.st_mode) ? DT_DIR : DT_LNK;
+        if (type == DT_REG || (!regular_only && type != DT_DIR && type != DT_UNKNOWN))
             names.emplace_back(entry->d_name);
     }
     closedir(dir);

@@ -20,8 +20,10 @@ struct kept_item {
 };
 
 // The regular files of the open folder, hidden ones and the save's
-// temporary files aside, in the order of their names.
-std::vector<std::string> kept_files_in(int folder);
+// temporary files aside, in the order of their names; or, with
+// regular_only false, whatever is there but folders, for a reader that
+// says what it cannot read.
+std::vector<std::string> kept_files_in(int folder, bool regular_only = true);
 
 // Every kept document and text of the place, in the order of their names.
 std::vector<kept_item> kept_items(const kept_place& place);

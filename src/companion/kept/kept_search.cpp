@@ -60,7 +60,7 @@ kept_search::kept_search(const std::string& data_file, const std::string& word, 
     }
     if (!place_.texts.is_open())
         return;
-    for (std::string& name : kept_files_in(place_.texts.fd()))
+    for (std::string& name : kept_files_in(place_.texts.fd(), false))
         if (std::optional<std::int32_t> id = id_of_kept_name(name))
             texts_.emplace(*id, std::move(name));
 }
