@@ -16,11 +16,6 @@ namespace {
 constexpr std::size_t shown_before = 20;
 constexpr std::size_t shown_characters = 60;
 
-std::string folded(std::string_view text, bool ignore_case) {
-    std::string made = folded_for_search(text);
-    return ignore_case ? case_folded(made) : made;
-}
-
 // The nth line of the text.
 std::string_view line_of(std::string_view text, std::size_t n) {
     for (std::size_t k = 0; k < n; ++k)
@@ -52,7 +47,7 @@ std::string line_around(std::string_view text, std::string_view folded_text, std
 }  // namespace
 
 kept_search::kept_search(const std::string& data_file, const std::string& word, bool ignore_case)
-    : word_(folded(word, ignore_case)), ignore_case_(ignore_case) {
+    : word_(word, ignore_case), ignore_case_(ignore_case) {
     std::string why;
     if (find_kept_place(data_file, place_, why) == folder_found::refused) {
         say(why + "，没有搜索其中的文字");
@@ -79,8 +74,12 @@ std::optional<kept_find> kept_search::find(const struct person& resume) const {
         if (!names_resume(first_line(text), resume))
             continue;
         std::string_view lines = after_first_line(text);
-        std::string folded_lines = folded(lines, ignore_case_);
-        std::size_t at = folded_lines.find(word_);
+        if (!word_.may_be_in(lines))
+            continue;
+        std::string folded_lines = folded_for_search(lines);
+        if (ignore_case_)
+            folded_lines = case_folded(folded_lines);
+        std::size_t at = folded_lines.find(word_.folded());
         if (at != std::string::npos)
             return kept_find{path, line_around(lines, folded_lines, at)};
     }

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "companion/kept/kept_place.h"
+#include "companion/kept/search_folding.h"
 #include "record/结构体.h"
 
 namespace jd {
@@ -32,7 +33,7 @@ public:
 private:
     kept_place place_;
     std::multimap<std::int32_t, std::string> texts_;  // by the id their names begin with
-    std::string word_;
+    folded_word word_;
     bool ignore_case_;
 };
 

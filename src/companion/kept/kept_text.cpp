@@ -17,18 +17,23 @@ void append_one_line(std::string& out, std::string_view text) {
         out += is_control_byte(static_cast<unsigned char>(c)) ? '?' : c;
 }
 
-// Reads the open file to its end, or past the limit; false on a failed read.
-bool read_all(int fd, std::string& out, std::size_t limit) {
-    char piece[64 * 1024];
-    for (;;) {
-        ssize_t n = read(fd, piece, sizeof piece);
+// Reads the open file of that size to its end, or past the limit, into
+// out; false on a failed read. A read that fills less than it asked for has
+// come to the end: a file that grows since is read on.
+bool read_all(int fd, std::size_t size, std::string& out, std::size_t limit) {
+    std::size_t got = 0;
+    for (std::size_t ask = size + 1;; ask = 64 * 1024) {
+        out.resize(got + ask);
+        ssize_t n = read(fd, &out[got], ask);
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0)
             return false;
-        if (n == 0 || out.size() > limit)
+        got += static_cast<std::size_t>(n);
+        if (static_cast<std::size_t>(n) < ask || got > limit) {
+            out.resize(got);
             return true;
-        out.append(piece, static_cast<std::size_t>(n));
+        }
     }
 }
 
@@ -83,8 +88,7 @@ kept_read read_kept_text(int folder, const char* name, std::string& out, int& er
     } else if (static_cast<std::size_t>(st.st_size) > kept_text_limit) {
         outcome = kept_read::too_long;
     } else {
-        out.reserve(static_cast<std::size_t>(st.st_size));
-        if (!read_all(fd, out, kept_text_limit)) {
+        if (!read_all(fd, static_cast<std::size_t>(st.st_size), out, kept_text_limit)) {
             error = errno;
             outcome = kept_read::failed;
         } else if (out.size() > kept_text_limit) {

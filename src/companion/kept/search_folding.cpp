@@ -1,6 +1,11 @@
 #include "companion/kept/search_folding.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cstdint>
+
+#include "companion/text/byte_table.h"
+#include "companion/text/utf8_text.h"
 
 namespace jd {
 namespace {
@@ -54,42 +59,80 @@ char ascii_of_full_width(std::string_view text, std::size_t at) {
     return digit || letter ? static_cast<char>(code - 0xFF00U + 0x20U) : 0;
 }
 
+// Whether the character that ends where text[at] begins is a Chinese one.
+bool chinese_before(std::string_view text, std::size_t at) {
+    return (at >= 3 && chinese_at(text, at - 3) == 3) || (at >= 4 && chinese_at(text, at - 4) == 4);
+}
+
+// The bytes where folding may change something: the blanks, and the lead
+// bytes of U+3000 and of the full-width forms.
+constexpr byte_table may_fold =
+    table_of_bytes([](unsigned byte) { return byte == ' ' || byte == '\t' || byte == 0xE3 || byte == 0xEF; });
+
+// The full-width form of an ASCII letter or digit.
+std::string full_width_of(char ascii) {
+    auto code = static_cast<std::uint32_t>(static_cast<unsigned char>(ascii)) - 0x20U + 0xFF00U;
+    return {static_cast<char>(0xE0U | (code >> 12U)), static_cast<char>(0x80U | ((code >> 6U) & 0x3FU)),
+            static_cast<char>(0x80U | (code & 0x3FU))};
+}
+
 }  // namespace
 
 std::string folded_for_search(std::string_view text) {
     std::string out;
     out.reserve(text.size());
-    bool after_chinese = false;
     for (std::size_t at = 0; at < text.size();) {
-        auto byte = static_cast<unsigned char>(text[at]);
-        if (byte < 0x80 && byte != ' ' && byte != '\t') {
-            out += text[at++];
-            after_chinese = false;
-            continue;
-        }
+        std::size_t next = find_byte(text, at, may_fold);
+        out.append(text, at, next - at);
+        if (next == text.size())
+            break;
+        at = next;
         if (std::size_t blank = blank_at(text, at)) {
             std::size_t end = at + blank;
             while (end < text.size() && (blank = blank_at(text, end)) != 0)
                 end += blank;
-            if (!(after_chinese && end < text.size() && chinese_at(text, end)))
+            if (!(chinese_before(text, at) && end < text.size() && chinese_at(text, end)))
                 out.append(text, at, end - at);
-            after_chinese = false;
             at = end;
-            continue;
-        }
-        if (char ascii = ascii_of_full_width(text, at)) {
+        } else if (char ascii = ascii_of_full_width(text, at)) {
             out += ascii;
-            after_chinese = false;
             at += 3;
-            continue;
+        } else {
+            out += text[at++];  // the lead byte of another character: the rest goes with the next run
         }
-        std::size_t chinese = chinese_at(text, at);
-        after_chinese = chinese != 0;
-        out += text[at++];
-        for (std::size_t k = 1; k < chinese; ++k)
-            out += text[at++];
     }
     return out;
+}
+
+folded_word::folded_word(std::string_view word, bool ignore_case) : folded_(folded_for_search(word)) {
+    if (ignore_case)
+        folded_ = case_folded(folded_);
+    for (std::size_t at = 0; at < folded_.size();) {
+        std::size_t size = character_bytes(folded_, at);
+        std::string character = folded_.substr(at, size);
+        auto byte = static_cast<unsigned char>(character[0]);
+        at += size;
+        std::vector<std::string> forms;
+        if (std::isalnum(byte) != 0 && byte < 0x80) {
+            forms = {character, full_width_of(character[0])};
+            if (ignore_case && std::isalpha(byte) != 0) {
+                char other = static_cast<char>(std::toupper(byte));
+                forms.insert(forms.end(), {std::string(1, other), full_width_of(other)});
+            }
+        } else if (byte != ' ' && byte != '\t' && (byte < 0x80 || !ignore_case || chinese_at(character, 0))) {
+            forms = {character};  // folding leaves it as it is, and so does case folding
+        }
+        if (!forms.empty() && std::find(forms_.begin(), forms_.end(), forms) == forms_.end())
+            forms_.push_back(std::move(forms));
+    }
+}
+
+bool folded_word::may_be_in(std::string_view text) const {
+    return std::all_of(forms_.begin(), forms_.end(), [&](const std::vector<std::string>& forms) {
+        return std::any_of(forms.begin(), forms.end(), [&](const std::string& form) {
+            return text.find(form) != std::string_view::npos;
+        });
+    });
 }
 
 }  // namespace jd
