@@ -315,9 +315,9 @@ std::string address_of(std::string_view path) {
     std::string out;
     for (char c : path) {
         auto byte = static_cast<unsigned char>(c);
-        if (std::isalnum(byte) != 0 && byte < 0x80)
-            out += c;
-        else if (std::string_view("-._~/").find(c) != std::string_view::npos)
+        bool unreserved = (std::isalnum(byte) != 0 && byte < 0x80) ||
+                          std::string_view("-._~/").find(c) != std::string_view::npos;
+        if (unreserved)
             out += c;
         else
             out += fmt::format("%{:02X}", byte);

@@ -22,7 +22,8 @@ void append_one_line(std::string& out, std::string_view text) {
 // come to the end: a file that grows since is read on.
 bool read_all(int fd, std::size_t size, std::string& out, std::size_t limit) {
     std::size_t got = 0;
-    for (std::size_t ask = size + 1;; ask = 64 * 1024) {
+    constexpr std::size_t piece = std::size_t{64} * 1024;
+    for (std::size_t ask = size + 1;; ask = piece) {
         out.resize(got + ask);
         ssize_t n = read(fd, &out[got], ask);
         if (n < 0 && errno == EINTR)

@@ -56,7 +56,7 @@ char ascii_of_full_width(std::string_view text, std::size_t at) {
     std::uint32_t code = (second == 0xBC ? 0xFF00U : 0xFF40U) + (third - 0x80U);
     bool digit = code >= 0xFF10 && code <= 0xFF19;
     bool letter = (code >= 0xFF21 && code <= 0xFF3A) || (code >= 0xFF41 && code <= 0xFF5A);
-    return digit || letter ? static_cast<char>(code - 0xFF00U + 0x20U) : 0;
+    return digit || letter ? static_cast<char>(code - 0xFF00U + 0x20U) : '\0';
 }
 
 // Whether the character that ends where text[at] begins is a Chinese one.
