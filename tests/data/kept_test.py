@@ -309,6 +309,11 @@ class KeptFoundTest(KeptFiles):
                      ["--grep", "Python", "--id", "70"]):
             with self.subTest(args=args):
                 self.assertEqual(self.shown(*args)[0], 1)
+        status, out, err = self.data("report", "--grep", "Redis")
+        self.assertEqual(status, 0, err)
+        self.assertIn('<tr><th scope="row">找到</th><td>简历txt.附件/文字/70-张三.txt: 技能特长：C++、Go、MySQL、Redis'
+                      '</td></tr>', out.decode())
+        self.assertEqual(out.decode().count("<article"), 1)
         # found in the items: no line; a number matches an id only, as before
         status, out, _ = self.shown("--grep", "Python")
         self.assertNotIn("简历txt.附件", out)
@@ -340,6 +345,13 @@ class KeptFoundTest(KeptFiles):
         self.assertIn("简历txt.附件/文字/70-张三.txt: 不是普通文件（符号链接、文件夹或设备），没有读取，搜索其余的", err)
         self.assertIn("B/简历txt.附件/文字/70-王五-2.txt: 不是普通文件", err)
         self.assertIn("  B/简历txt.附件/文字/70-王五.txt: 熟悉 Redis 集群\n", out)
+        # and one too long to be a kept text is not read
+        self.write(b"# 70 \xe7\x8e\x8b\xe4\xba\x94 13800001234\n" + b"Redis " * 200_000, f"B/{TEXTS}/70-王五-3.txt")
+        status, out, err = self.shown("--grep", "Redis", "B")
+        self.assertEqual(status, 0, err)
+        self.assertEqual(err, "jianli-data: B/简历txt.附件/文字/70-王五-2.txt: 不是普通文件（符号链接、文件夹或设备），"
+                              "没有读取，搜索其余的\njianli-data: B/简历txt.附件/文字/70-王五-3.txt: 超过 1 MB，不像保留的文字，"
+                              "没有读取，搜索其余的\n")
 
     def test_masked_outputs_hold_no_kept_name_link_or_text(self):
         secrets = ["附件", "70-张三", "80-李四", "文字/", "Redis", "Kubernetes", "会计师", ".docx"]

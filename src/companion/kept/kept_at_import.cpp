@@ -120,7 +120,7 @@ bool kept_at_import::open(int folder, const std::string& folder_name, const std:
     std::string why;
     folder_found found = open_kept_place(folder, folder_name, data_file_name, make, place_, why);
     if (found == folder_found::refused) {
-        say(why + "，什么都没有写入");
+        say(why + "，什么都没有写入" + (make ? "；不保留文档就加 --no-keep" : ""));
         return false;
     }
     if (!place_.top.is_open())
