@@ -3,7 +3,6 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <cerrno>
-#include <cstdio>
 
 #include "companion/kept/kept_names.h"
 #include "companion/messages.h"
@@ -16,7 +15,7 @@ namespace {
 bool move_to_free_name(int from, const std::string& name, int to, std::string& why) {
     for (int clash = 1; clash <= most_clashes; ++clash) {
         std::string free_name = with_clash(name, clash);
-        if (renameat2(from, name.c_str(), to, free_name.c_str(), RENAME_NOREPLACE) == 0)
+        if (rename_without_replacing(from, name.c_str(), to, free_name.c_str()) == 0)
             return true;
         if (errno != EEXIST) {
             why = shown(name) + ": 无法移进 旧/（" + system_reason(errno) + "）";

@@ -61,15 +61,14 @@ bool copy_all(int from, int to) {
     }
 }
 
-// Whether the two open files hold the same bytes.
-bool same_bytes(int one, int other) {
-    struct stat a {};
+// Whether the two open files, the first of that size, hold the same bytes.
+bool same_bytes(int one, off_t size, int other) {
     struct stat b {};
-    if (fstat(one, &a) != 0 || fstat(other, &b) != 0 || a.st_size != b.st_size)
+    if (fstat(other, &b) != 0 || b.st_size != size)
         return false;
     static char first[piece_bytes];
     static char second[piece_bytes];
-    for (off_t at = 0; at < a.st_size;) {
+    for (off_t at = 0; at < size;) {
         ssize_t n = pread(one, first, sizeof first, at);
         ssize_t m = n > 0 ? pread(other, second, static_cast<std::size_t>(n), at) : -1;
         if (n <= 0 || m != n || std::memcmp(first, second, static_cast<std::size_t>(n)) != 0)
@@ -106,6 +105,7 @@ bool write_temporary(int folder, char* name, mode_t mode, Write write_into) {
 struct kept_at_import::staged {
     const document_to_keep* document = nullptr;
     const struct person* resume = nullptr;
+    off_t size = 0;  // the document's
     char document_temporary[sizeof ".jianli-XXXXXX.tmp"] = "";
     char text_temporary[sizeof ".jianli-XXXXXX.tmp"] = "";
     std::string same_as;                    // a document kept before of the same bytes, linked to
@@ -168,30 +168,25 @@ bool kept_at_import::stage(const document_to_keep& document, const table& slots,
     staged& each = all.emplace_back();
     each.document = &document;
     each.resume = resume_of(slots, document.id);
+    if (!each.resume) {  // placed by its id, so never; kept for none
+        all.pop_back();
+        return true;
+    }
     std::string name = shown(document.path);
     closing_fd input(::open(document.path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
     struct stat st {};
-    if (input.fd() < 0 || fstat(input.fd(), &st) != 0 || !S_ISREG(st.st_mode) || !each.resume) {
-        say(name + ": 无法再次打开来保留它（" + system_reason(input.fd() < 0 ? errno : EINVAL) +
-            "），什么都没有写入");
+    if (input.fd() < 0 || fstat(input.fd(), &st) != 0) {
+        say(name + ": 无法再次打开来保留它（" + system_reason(errno) +
+            "），什么都没有写入；不保留文档就加 --no-keep");
         return false;
     }
-    for (std::size_t k = 0; k + 1 < all.size() && each.same_as_staged == no_index; ++k) {
-        closing_fd earlier(
-            ::open(all[k].document->path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
-        if (earlier.fd() >= 0 && all[k].same_as.empty() && all[k].same_as_staged == no_index &&
-            same_bytes(input.fd(), earlier.fd()))
-            each.same_as_staged = k;
+    if (!S_ISREG(st.st_mode)) {
+        say(name + ": " + not_a_regular_file(false) + "，保留不了，什么都没有写入；不保留文档就加 --no-keep");
+        return false;
     }
-    for (const kept_item& item : before_) {
-        if (each.same_as_staged != no_index || !each.same_as.empty())
-            break;
-        if (item.document.empty())
-            continue;
-        closing_fd kept(open_to_read(place_.top.fd(), item.document.c_str()));
-        if (kept.fd() >= 0 && same_bytes(input.fd(), kept.fd()))
-            each.same_as = item.document;
-    }
+    each.size = st.st_size;
+    find_same_bytes(input.fd(), all);
+
     bool copied = !each.same_as.empty() || each.same_as_staged != no_index ||
                   write_temporary(place_.top.fd(), each.document_temporary, mode,
                                   [&](int fd) { return copy_all(input.fd(), fd); });
@@ -202,6 +197,35 @@ bool kept_at_import::stage(const document_to_keep& document, const table& slots,
         return false;
     }
     return true;
+}
+
+// An earlier document of this import, or one kept before, of the same
+// bytes as the last one staged: the one its kept name is to be a link to.
+// Sizes are compared first, so that few are opened.
+void kept_at_import::find_same_bytes(int input, std::vector<staged>& all) const {
+    staged& each = all.back();
+    for (std::size_t k = 0; k + 1 < all.size(); ++k) {
+        if (all[k].size != each.size || !all[k].same_as.empty() || all[k].same_as_staged != no_index)
+            continue;
+        closing_fd earlier(
+            ::open(all[k].document->path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+        if (earlier.fd() >= 0 && same_bytes(input, each.size, earlier.fd())) {
+            each.same_as_staged = k;
+            return;
+        }
+    }
+    for (const kept_item& item : before_) {
+        struct stat st {};
+        if (item.document.empty() ||
+            fstatat(place_.top.fd(), item.document.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 ||
+            !S_ISREG(st.st_mode) || st.st_size != each.size)
+            continue;
+        closing_fd kept(open_to_read(place_.top.fd(), item.document.c_str()));
+        if (kept.fd() >= 0 && same_bytes(input, each.size, kept.fd())) {
+            each.same_as = item.document;
+            return;
+        }
+    }
 }
 
 // Under the first name that neither the documents nor the texts have: the
@@ -223,7 +247,7 @@ bool kept_at_import::place(staged& each, std::size_t name_max) {
             each.same_as_staged != no_index ? placed_[each.same_as_staged].document : each.same_as;
         bool linked = !same.empty();
         int put = linked ? linkat(top, same.c_str(), top, name.c_str(), 0)
-                         : renameat2(top, each.document_temporary, top, name.c_str(), RENAME_NOREPLACE);
+                         : rename_without_replacing(top, each.document_temporary, top, name.c_str());
         if (put != 0 && errno == EEXIST)
             continue;
         if (put != 0) {
@@ -234,7 +258,7 @@ bool kept_at_import::place(staged& each, std::size_t name_max) {
         if (!linked)
             *each.document_temporary = '\0';
         placed_.push_back({name, "", linked});
-        if (renameat2(texts, each.text_temporary, texts, text.c_str(), RENAME_NOREPLACE) != 0) {
+        if (rename_without_replacing(texts, each.text_temporary, texts, text.c_str()) != 0) {
             say(shown(kept_path(place_, std::string(texts_folder) + "/" + text)) + ": 无法放进（" +
                 system_reason(errno) + "），什么都没有写入");
             return false;

@@ -56,6 +56,7 @@ private:
     };
     struct staged;
     bool stage(const document_to_keep& document, const table& slots, mode_t mode, std::vector<staged>& all);
+    void find_same_bytes(int input, std::vector<staged>& all) const;
     bool place(staged& each, std::size_t name_max);
     void remove_temporaries(std::vector<staged>& all) const;
     bool stays(const kept_item& item, const table& slots) const;

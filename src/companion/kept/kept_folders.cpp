@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #include <cerrno>
+#include <cstdio>
 
 #include "companion/messages.h"
 
@@ -58,6 +59,17 @@ folder_found open_kept_folder(int in, const std::string& name, bool make, closin
     }
     out = closing_fd(fd);
     return folder_found::opened;
+}
+
+int rename_without_replacing(int from_folder, const char* from, int to_folder, const char* to) {
+    if (renameat2(from_folder, from, to_folder, to, RENAME_NOREPLACE) == 0)
+        return 0;
+    if (errno != EINVAL && errno != ENOSYS)
+        return -1;
+    if (linkat(from_folder, from, to_folder, to, 0) != 0)
+        return -1;
+    unlinkat(from_folder, from, 0);
+    return 0;
 }
 
 void sync_folder(const closing_fd& folder) {

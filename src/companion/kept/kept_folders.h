@@ -32,6 +32,12 @@ enum class folder_found { opened, missing, refused };
 // when it is a symbolic link or no folder, or cannot be opened or made.
 folder_found open_kept_folder(int in, const std::string& name, bool make, closing_fd& out, std::string& why);
 
+// Renames a name of one open folder into another, never over a file
+// there: renameat2 without replacing, or where the file system has none, a
+// link and the old name's removal. -1 with errno set (EEXIST: the name is
+// taken).
+int rename_without_replacing(int from_folder, const char* from, int to_folder, const char* to);
+
 // Syncs the folder, so that the names made or moved in it last; where a
 // file system cannot, the names are there all the same.
 void sync_folder(const closing_fd& folder);
