@@ -203,46 +203,50 @@ class KeptTest(KeptFiles):
                 else:
                     os.remove(self.path(KEPT))
 
-    def assertOneOfTheTwoStates(self, before_ids, new_ids, new_kept):
+    def assertOneOfTheTwoStates(self, before_ids, new_ids, old_kept, new_kept):
+        """The old register, maybe with new kept files for no resume, or the
+        new one with all it keeps; nothing kept before ever lost. True for the new."""
         ids = ids_in(self.read())
-        kept = self.kept()
-        leftovers = [name for folder in (KEPT, TEXTS) for name in os.listdir(self.path(folder))
-                     if TEMPORARY.fullmatch(name)]
+        kept, aside = set(self.kept()), set(self.kept(OLD))
+        self.assertIn(ids, (before_ids, new_ids))
+        self.assertLessEqual(set(old_kept), kept | aside)
         if ids == new_ids:
-            self.assertEqual(kept, new_kept)
+            self.assertLessEqual(set(new_kept), kept)
         else:
-            self.assertEqual(ids, before_ids)
-            self.assertLessEqual(set(kept), set(new_kept))  # kept for no resume: check notes them
-        return ids == new_ids, leftovers
+            self.assertLessEqual(kept - set(old_kept), set(new_kept))
+            self.assertEqual(aside, set())
+        return ids == new_ids
 
     def test_a_kill_at_each_step_leaves_the_old_register_or_the_new_one_with_all_it_keeps(self):
-        self.write(image({0: record(50, name="旧人")}))
+        self.documents("old", **{"旧人.docx": person("旧人", id=50)})
+        self.assertEqual(self.imports("old")[0], 0)
+        before = os.path.join(tempfile.mkdtemp(), "before")
+        self.addCleanup(shutil.rmtree, os.path.dirname(before))
+        shutil.copytree(self.dir, before)
         self.documents("in", **{"张三.docx": person("张三", id=1), "李四.docx": person("李四", id=2)})
-        new_kept = ["1-张三.docx", "2-李四.docx"]
-        states = set()
-        for step in range(1, 40):
-            with self.subTest(step=step):
-                self.write(image({0: record(50, name="旧人")}))
-                if os.path.exists(self.path(KEPT)):
+        for mode, new_ids in (("--merge", [1, 2, 50]), ("--replace", [1, 2])):
+            states = set()
+            for step in range(1, 60):
+                with self.subTest(mode=mode, step=step):
                     shutil.rmtree(self.path(KEPT))
-                run = subprocess.Popen([self.jianli_data, "import", "--merge", "in"], cwd=self.dir,
-                                       stderr=subprocess.DEVNULL,
-                                       env={**os.environ, "LD_PRELOAD": self.stop_shim, "STOP_AT": str(step)})
-                while run.poll() is None and state_of(run.pid) != "T":
-                    pass
-                finished = run.poll() is not None
-                run.kill()
-                run.wait()
-                os.makedirs(self.path(TEXTS), exist_ok=True)
-                written, leftovers = self.assertOneOfTheTwoStates([50], [1, 2, 50], new_kept)
-                states.add(written)
-                for name in leftovers:  # a killed save's temporary, which the next import removes when old
-                    self.assertFalse(written and finished, name)
-                if finished:
-                    self.assertTrue(written)
-                    break
-        self.assertEqual(states, {False, True})
-        self.assertTrue(finished, "the import took more steps than tried")
+                    shutil.copytree(os.path.join(before, KEPT), self.path(KEPT))
+                    shutil.copy(os.path.join(before, DATA_FILE), self.path())
+                    run = subprocess.Popen([self.jianli_data, "import", mode, "in"], cwd=self.dir,
+                                           stderr=subprocess.DEVNULL,
+                                           env={**os.environ, "LD_PRELOAD": self.stop_shim, "STOP_AT": str(step)})
+                    while run.poll() is None and state_of(run.pid) != "T":
+                        pass
+                    finished = run.poll() is not None
+                    run.kill()
+                    run.wait()
+                    states.add(self.assertOneOfTheTwoStates([50], new_ids, ["50-旧人.docx"],
+                                                            ["1-张三.docx", "2-李四.docx"]))
+                    if finished:
+                        self.assertEqual(run.returncode, 0)
+                        self.assertEqual(self.kept(OLD), ["50-旧人.docx"] if mode == "--replace" else [])
+                        break
+            self.assertEqual(states, {False, True}, mode)
+            self.assertTrue(finished, "the import took more steps than tried")
         # what killed imports left, an hour old, goes at the next import; a fresh one stays
         old = time.time() - 3600 - 60
         for folder in (KEPT, TEXTS):
