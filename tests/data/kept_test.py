@@ -426,6 +426,16 @@ class KeptFoundTest(KeptFiles):
         self.assertEqual(self.kept(OLD), ["70-张三.docx", "80-李四.docx"])
         self.assertEqual(self.kept(OLD + "/文字"), ["70-张三.txt", "80-李四.txt"])
         self.assertNotIn("简历txt.附件", self.data("check")[1].decode())
+        # a kept folder that is a link: noted, and not tidied
+        os.rename(self.path(KEPT), self.path("elsewhere"))
+        os.symlink("elsewhere", self.path(KEPT))
+        status, out, err = self.data("check")
+        self.assertEqual((status, err), (0, ""))
+        self.assertIn("简历txt: 提示：简历txt.附件: 是符号链接，不是文件夹：保留的文档只写进真的文件夹，没有检查其中的文档\n",
+                      out.decode())
+        status, out, err = self.data("check", "--tidy")
+        self.assertEqual(status, 2)
+        self.assertIn("简历txt.附件: 是符号链接，不是文件夹：保留的文档只写进真的文件夹，什么都没有移动", err)
 
 
 if __name__ == "__main__":

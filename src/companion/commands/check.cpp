@@ -328,14 +328,18 @@ int tidied(const std::string& name, const kept_place& place, const std::vector<k
     return done;
 }
 
-// The notes of the kept files beside the register, added to the others;
-// false, said, when its kept folder is refused.
-bool kept_findings(const register_file& file, kept_place& place, std::vector<kept_note>& notes,
+// The notes of the kept files beside the register, added to the others.
+// A kept folder that is a link or no folder is a note too; false, said,
+// when it was to be tidied.
+bool kept_findings(const register_file& file, bool tidy, kept_place& place, std::vector<kept_note>& notes,
                    findings& found) {
     std::string why;
     if (find_kept_place(file.name, place, why) == folder_found::refused) {
-        say(why);
-        return false;
+        if (tidy)
+            say(why + "，什么都没有移动");
+        else
+            found.notes.push_back({finding::kept_for_none, why + "，没有检查其中的文档"});
+        return !tidy;
     }
     if (place.top.is_open())
         notes = kept_notes(place, file.data.slots);
@@ -358,7 +362,7 @@ int check_one(const register_file& file, bool all, bool tidy) {
         return problems_found;
     kept_place place;
     std::vector<kept_note> kept;
-    int moved = kept_findings(file, place, kept, found) ? done : trouble;
+    int moved = kept_findings(file, tidy, place, kept, found) ? done : trouble;
     // The notes by kind, each kind a group listed to listed_at_most of its own,
     // so that many notes of one kind never hide the few of another.
     std::vector<finding> notes = found.notes;
