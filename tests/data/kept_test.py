@@ -140,10 +140,13 @@ class KeptTest(KeptFiles):
 
     def test_no_keep_keeps_nothing_and_dry_run_writes_nothing(self):
         self.documents("in", **{"张三.docx": ZHANG})
-        for args in (["--dry-run"], ["--no-keep"]):
+        for args, said in ((["--dry-run"], "--dry-run：会把 1 份简历写入 简历txt，1 份文档保留在 简历txt.附件/，什么都没有写入"),
+                           (["--dry-run", "--no-keep"], "--dry-run：会把 1 份简历写入 简历txt，什么都没有写入"),
+                           (["--no-keep"], "已把 1 份简历写入 简历txt")):
             with self.subTest(args=args):
                 status, err = self.data("import", "--replace", *args, "in")[::2]
                 self.assertEqual(status, 0, err)
+                self.assertEqual(err.splitlines()[-1], "jianli-data: " + said)
                 self.assertFalse(os.path.exists(self.path(KEPT)))
 
     def test_kept_files_take_the_data_file_s_permission_bits(self):

@@ -29,6 +29,7 @@
 #include "companion/import/import_checks.h"
 #include "companion/import/target.h"
 #include "companion/kept/kept_at_import.h"
+#include "companion/kept/kept_place.h"
 #include "companion/kept/kept_text.h"
 #include "companion/messages.h"
 #include "companion/readers/csv_rows.h"
@@ -267,6 +268,10 @@ private:
     int read_sheet(const input_item& item, utf8_converter& converter);
     int read_one_document(const input_item& item, utf8_converter& converter);
     void check_document(read_document& document, std::int32_t id);
+    bool is_kept(const read_document& document) const {
+        return !options_.no_keep && document.row &&
+               document.name != "-";  // a document given on standard input is not
+    }
     int keep_documents(const table& slots);
     int written_with_kept(const table& slots, int placed);
     std::int32_t largest_id() const;
@@ -439,7 +444,7 @@ mode_t data_file_mode(int folder, const char* name) {
 int import_run::keep_documents(const table& slots) {
     std::vector<document_to_keep> documents;
     for (const read_document& document : documents_)
-        if (!options_.no_keep && document.row && document.name != "-")
+        if (is_kept(document))
             documents.push_back(
                 {document.name, document.extension, kept_[*document.row].record.id, document.lines});
     if (!kept_files_.open(target_.folder(), target_.folder_name(), target_.file_name(), !documents.empty(),
@@ -475,7 +480,13 @@ int import_run::shown_dry_run(const table& slots) const {
                 break;
             }
     std::cout << out;
-    say("--dry-run：会把 " + std::to_string(kept_.size()) + " 份简历写入 " + shown(options_.into) +
+    auto documents = std::count_if(documents_.begin(), documents_.end(),
+                                   [&](const read_document& document) { return is_kept(document); });
+    std::string kept = documents == 0
+                           ? ""
+                           : fmt::format("，{} 份文档保留在 {}/", documents,
+                                         shown(kept_folder_path(target_.folder_name(), target_.file_name())));
+    say("--dry-run：会把 " + std::to_string(kept_.size()) + " 份简历写入 " + shown(options_.into) + kept +
         "，什么都没有写入");
     return finish(done);
 }

@@ -11,12 +11,15 @@
 
 namespace jd {
 
+std::string kept_folder_path(const std::string& folder_name, const std::string& data_file_name) {
+    std::string name = kept_folder_of(data_file_name);
+    return folder_name == "." ? name : (folder_name.back() == '/' ? folder_name : folder_name + "/") + name;
+}
+
 folder_found open_kept_place(int folder, const std::string& folder_name, const std::string& data_file_name,
                              bool make, kept_place& out, std::string& why) {
-    std::string name = kept_folder_of(data_file_name);
-    out.path =
-        folder_name == "." ? name : (folder_name.back() == '/' ? folder_name : folder_name + "/") + name;
-    folder_found top = open_kept_folder(folder, name, make, out.top, why);
+    out.path = kept_folder_path(folder_name, data_file_name);
+    folder_found top = open_kept_folder(folder, kept_folder_of(data_file_name), make, out.top, why);
     if (top != folder_found::opened) {
         why = shown(out.path) + ": " + why;
         return top;

@@ -14,6 +14,10 @@ struct kept_place {
     closing_fd texts;
 };
 
+// The kept folder's path, as messages and links give it, of the data file
+// of that name in the folder of that name.
+std::string kept_folder_path(const std::string& folder_name, const std::string& data_file_name);
+
 // The kept folder of the data file of that name in the open folder (of
 // that name), and its 文字/, made when make is set; missing when there is
 // none (or no 文字/ in it), refused with why said in full.

@@ -6,6 +6,7 @@
 #include <cerrno>
 
 #include "companion/messages.h"
+#include "companion/text/utf8_text.h"
 #include "record/shown_text.h"
 #include "record/text_fields.h"
 
@@ -55,7 +56,7 @@ std::string laid_out_lines(const document_text& text) {
             out.append(k == 0 ? "" : "\t").append(line.cells[k]);
         out += '\n';
     }
-    return out;
+    return is_utf8(out) ? out : as_utf8(out);
 }
 
 std::string_view first_line(std::string_view text) { return text.substr(0, text.find('\n')); }

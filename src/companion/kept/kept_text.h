@@ -22,7 +22,8 @@ constexpr std::size_t kept_text_limit = (document_text_limit_mb << 20U) + 1024;
 // text is a '?' there, so that the line stays one line.
 std::string kept_header(const struct person& resume);
 
-// The document's lines, each ended by a line feed.
+// The document's lines, each ended by a line feed, as valid UTF-8 (an
+// ill-formed sequence as U+FFFD).
 std::string laid_out_lines(const document_text& text);
 
 // The first line of a kept text, and what follows it.
