@@ -7,19 +7,23 @@ end."""
 import json
 import os
 import shutil
-import signal
 import stat
 import subprocess
+import sys
 import tempfile
 import time
 import zipfile
-
-import openpyxl
 
 from helpers import DATA_FILE, ProgramTest, image, main, record
 from documents_test import make_docx
 from import_locks_test import state_of, stopping_shim
 from safe_writes_test import TEMPORARY, ids_in
+
+try:
+    import openpyxl
+except ImportError:
+    print("openpyxl is not installed (Debian: python3-openpyxl): kept documents test skipped")
+    sys.exit(77)
 
 KEPT = DATA_FILE + ".附件"
 TEXTS = KEPT + "/文字"
@@ -90,7 +94,6 @@ class KeptFiles(ProgramTest):
             return []
         return sorted(name for name in os.listdir(self.path(folder))
                       if os.path.isfile(self.path(f"{folder}/{name}")) and not TEMPORARY.fullmatch(name))
-
 
 
 class KeptTest(KeptFiles):
