@@ -10,96 +10,72 @@
 namespace jd {
 namespace {
 
-constexpr std::string_view ideographic_space = "\xE3\x80\x80";
+constexpr std::int32_t ideographic_space = 0x3000;
 
-// The code point of the three-byte character at p (lead byte E0-EF), which
-// the text holds whole.
-std::uint32_t three_byte_code(const unsigned char* p) {
-    return ((p[0] & 0x0FU) << 12U) | ((p[1] & 0x3FU) << 6U) | (p[2] & 0x3FU);
+bool is_blank(std::int32_t code) { return code == ' ' || code == '\t' || code == ideographic_space; }
+
+// The unified ideographs, their extension A and compatibility forms, and
+// the supplementary ideographs.
+bool is_chinese(std::int32_t code) {
+    return (code >= 0x3400 && code <= 0x9FFF) || (code >= 0xF900 && code <= 0xFAFF) ||
+           (code >= 0x20000 && code <= 0x2FFFF);
 }
 
-bool is_continuation(unsigned char byte) { return (byte & 0xC0U) == 0x80U; }
-
-// The bytes of the whole character at text[at] when it is a Chinese one
-// (the unified ideographs, their extension A and compatibility forms, and
-// the supplementary ideographs), else 0.
-std::size_t chinese_at(std::string_view text, std::size_t at) {
-    const auto* p = reinterpret_cast<const unsigned char*>(text.data()) + at;
-    std::size_t left = text.size() - at;
-    if (left >= 3 && p[0] >= 0xE3 && p[0] <= 0xEF && is_continuation(p[1]) && is_continuation(p[2])) {
-        std::uint32_t code = three_byte_code(p);
-        bool chinese = (code >= 0x3400 && code <= 0x9FFF) || (code >= 0xF900 && code <= 0xFAFF);
-        return chinese ? 3 : 0;
-    }
-    if (left >= 4 && p[0] == 0xF0 && p[1] >= 0xA0 && p[1] <= 0xAF && is_continuation(p[2]) &&
-        is_continuation(p[3]))
-        return 4;
-    return 0;
-}
-
-// The bytes of the blank at text[at], else 0.
-std::size_t blank_at(std::string_view text, std::size_t at) {
-    if (text[at] == ' ' || text[at] == '\t')
-        return 1;
-    return text.compare(at, ideographic_space.size(), ideographic_space) == 0 ? ideographic_space.size() : 0;
-}
-
-// The ASCII letter or digit a full-width one at text[at] stands for (EF BC 90 to
-// EF BD 9A), or 0.
-char ascii_of_full_width(std::string_view text, std::size_t at) {
-    if (text.size() - at < 3 || static_cast<unsigned char>(text[at]) != 0xEF)
-        return 0;
-    auto second = static_cast<unsigned char>(text[at + 1]);
-    auto third = static_cast<unsigned char>(text[at + 2]);
-    if ((second != 0xBC && second != 0xBD) || !is_continuation(third))
-        return 0;
-    std::uint32_t code = (second == 0xBC ? 0xFF00U : 0xFF40U) + (third - 0x80U);
+// The ASCII letter or digit a full-width one stands for, or 0.
+char ascii_of_full_width(std::int32_t code) {
     bool digit = code >= 0xFF10 && code <= 0xFF19;
     bool letter = (code >= 0xFF21 && code <= 0xFF3A) || (code >= 0xFF41 && code <= 0xFF5A);
-    return digit || letter ? static_cast<char>(code - 0xFF00U + 0x20U) : '\0';
+    return digit || letter ? static_cast<char>(code - 0xFF00 + 0x20) : '\0';
 }
-
-// Whether the character that ends where text[at] begins is a Chinese one.
-bool chinese_before(std::string_view text, std::size_t at) {
-    return (at >= 3 && chinese_at(text, at - 3) == 3) || (at >= 4 && chinese_at(text, at - 4) == 4);
-}
-
-// The bytes where folding may change something: the blanks, and the lead
-// bytes of U+3000 and of the full-width forms.
-constexpr byte_table may_fold =
-    table_of_bytes([](unsigned byte) { return byte == ' ' || byte == '\t' || byte == 0xE3 || byte == 0xEF; });
 
 // The full-width form of an ASCII letter or digit.
 std::string full_width_of(char ascii) {
-    auto code = static_cast<std::uint32_t>(static_cast<unsigned char>(ascii)) - 0x20U + 0xFF00U;
-    return {static_cast<char>(0xE0U | (code >> 12U)), static_cast<char>(0x80U | ((code >> 6U) & 0x3FU)),
-            static_cast<char>(0x80U | (code & 0x3FU))};
+    std::string form;
+    append_code_point(form, static_cast<unsigned char>(ascii) - 0x20 + 0xFF00);
+    return form;
 }
+
+// The bytes where folding may change something: the blanks, and the lead
+// bytes of U+3000 and of the full-width forms. The runs between them are
+// copied as they are.
+constexpr byte_table may_fold =
+    table_of_bytes([](unsigned byte) { return byte == ' ' || byte == '\t' || byte == 0xE3 || byte == 0xEF; });
 
 }  // namespace
 
 std::string folded_for_search(std::string_view text) {
     std::string out;
     out.reserve(text.size());
+    bool after_chinese = false;  // the last character, whose run may have been copied whole
     for (std::size_t at = 0; at < text.size();) {
         std::size_t next = find_byte(text, at, may_fold);
-        out.append(text, at, next - at);
-        if (next == text.size())
-            break;
-        at = next;
-        if (std::size_t blank = blank_at(text, at)) {
-            std::size_t end = at + blank;
-            while (end < text.size() && (blank = blank_at(text, end)) != 0)
-                end += blank;
-            if (!(chinese_before(text, at) && end < text.size() && chinese_at(text, end)))
-                out.append(text, at, end - at);
-            at = end;
-        } else if (char ascii = ascii_of_full_width(text, at)) {
-            out += ascii;
-            at += 3;
-        } else {
-            out += text[at++];  // the lead byte of another character: the rest goes with the next run
+        if (next > at) {
+            std::size_t bytes = 0;
+            after_chinese = is_chinese(code_point_at(text, start_of_character_before(text, next), bytes));
+            out.append(text, at, next - at);
+            at = next;
+            continue;
         }
+        std::size_t bytes = 0;
+        std::int32_t code = code_point_at(text, at, bytes);
+        if (is_blank(code)) {
+            std::size_t end = at + bytes;
+            std::int32_t after = -1;
+            while (end < text.size() && is_blank(after = code_point_at(text, end, bytes)))
+                end += bytes;
+            if (!(after_chinese && end < text.size() && is_chinese(after)))
+                out.append(text, at, end - at);
+            after_chinese = false;
+            at = end;
+            continue;
+        }
+        char ascii = ascii_of_full_width(code);
+        if (ascii)
+            out += ascii;
+        else
+            out.append(text, at, bytes);
+        after_chinese = is_chinese(code);
+        at += bytes;
     }
     return out;
 }
@@ -119,7 +95,9 @@ folded_word::folded_word(std::string_view word, bool ignore_case) : folded_(fold
                 char other = static_cast<char>(std::toupper(byte));
                 forms.insert(forms.end(), {std::string(1, other), full_width_of(other)});
             }
-        } else if (byte != ' ' && byte != '\t' && (byte < 0x80 || !ignore_case || chinese_at(character, 0))) {
+        } else if (std::size_t bytes = 0;
+                   byte != ' ' && byte != '\t' &&
+                   (byte < 0x80 || !ignore_case || is_chinese(code_point_at(character, 0, bytes)))) {
             forms = {character};  // folding leaves it as it is, and so does case folding
         }
         if (!forms.empty() && std::find(forms_.begin(), forms_.end(), forms) == forms_.end())
