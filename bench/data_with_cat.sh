@@ -61,6 +61,18 @@ for group in 一组 二组 三组 四组 五组; do
   office+=${office:+ }$group/简历txt
 done
 
+# Beside each of the five, the texts of 200 kept documents of about 5 KB,
+# each first line naming its resume as import writes it; one in ten holds
+# the word that show --grep looks for, which no item holds.
+filler=$(for ((k = 0; k < 60; k++)); do printf '2016.07 - 至今　乙科技公司　架构师，负责服务端开发与运维，日均请求过亿\n'; done)
+for group in 一组 二组 三组 四组 五组; do
+  mkdir -p "$group/简历txt.附件/文字"
+  awk -F, -v folder="$group/简历txt.附件/文字" -v filler="$filler" 'NR > 1 {
+      text = folder "/" $2 "-" $3 ".txt"
+      printf "# %s %s %s\n%s\n%s\n", $2, $3, $6, filler, (NR % 10 == 0 ? "熟悉 Kubernetes 集群" : "熟悉 Linux") > text
+      close(text) }' export.csv
+done
+
 # Each subcommand timed: its name, the files cat reads, and its arguments
 # (words without blanks).
 names=(check 'export csv' 'export json' show 'show --table' 'show, 5 files' 'export, 5 files' report 'export xlsx'
@@ -122,6 +134,12 @@ for name in "${names[@]}"; do
     "$(of_rounds "$name" 4)"
 done
 [[ ${#names[@]} -gt 12 ]] && echo "(disk: $(df --output=fstype "$disk" | tail -n 1) under $build)"
+# show --grep over the five and their 1,000 kept texts, against grep -r of
+# the same word over the same folders: the five data files and the texts.
+folders=${office//\/简历txt/}
+read -r wall _ ms base_ms _ < <("$pair" "$runs" --against grep -r Kubernetes $folders -- \
+  "$data" show --grep Kubernetes $office)
+printf '%-16s %5s   (%5.2f ms, grep -r %5.2f ms)\n' 'show --grep, 5' "$wall" "$ms" "$base_ms"
 # A one-page resume as a .docx (python-docx) and as a .pdf (Writer's export):
 # the .docx against cat of it, the .pdf against pdftotext -bbox-layout alone.
 if python3 -c "import docx" 2> /dev/null && command -v soffice > /dev/null && command -v pdftotext > /dev/null; then

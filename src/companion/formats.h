@@ -35,6 +35,10 @@ inline constexpr std::array<column, column_count> resume_columns = [] {
 // when several are exported: the path as given.
 inline constexpr column file_column = {"数据文件", "file"};
 
+// The column after the others that export --attachments adds: the path of
+// the resume's kept document. import reads past it.
+inline constexpr column attachment_column = {"附件", "attachment"};
+
 // The files the companion knows by their extension, one row each: what
 // import reads it as and export writes it as (a --format name, or empty
 // for neither), whether report writes it, and what it is, for the messages

@@ -10,6 +10,7 @@
 
 #include "companion/exit_status.h"
 #include "companion/formats.h"
+#include "companion/kept/kept_names.h"
 #include "companion/limits.h"
 #include "record/datafile.h"
 #include "record/结构体.h"
@@ -57,7 +58,8 @@ std::string with_facts(std::string_view text) {
         return std::string(text);
     static const extension_lists extensions;
     return fmt::format(
-        fmt::runtime(text), fmt::arg("data_file", data_file_name), fmt::arg("image_bytes", image_bytes),
+        fmt::runtime(text), fmt::arg("data_file", data_file_name),
+        fmt::arg("kept_folder", kept_folder_of(data_file_name)), fmt::arg("image_bytes", image_bytes),
         fmt::arg("slots", slot_count), fmt::arg("listed", listed_at_most),
         fmt::arg("header_rows", header_search_rows), fmt::arg("row_kb", row_limit_kb),
         fmt::arg("part_mb", part_limit_mb), fmt::arg("zip_directory_mb", zip_directory_limit_mb),

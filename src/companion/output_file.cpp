@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 #include <unistd.h>
+#include <climits>
 #include <iostream>
 
 #include "companion/exit_status.h"
@@ -26,6 +27,11 @@ bool output_file::to_terminal() const { return to_standard_output() && isatty(ST
 std::string output_file::extension() const { return to_standard_output() ? "" : extension_of(*path_); }
 
 std::string output_file::name() const { return to_standard_output() ? "标准输出" : shown(*path_); }
+
+std::string output_file::folder() const {
+    char real[PATH_MAX];
+    return !to_standard_output() && folder_of_file(path_->c_str(), real) ? real : ".";
+}
 
 std::string output_file::renamed(std::string_view other_extension) const {
     std::string stem = to_standard_output() ? "简历" : path_->substr(0, path_->size() - extension().size());

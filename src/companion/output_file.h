@@ -32,6 +32,9 @@ public:
     // standard output and for a name without one.
     std::string extension() const;
     std::string name() const;  // as a message shows it
+    // The folder of the file, links followed, that links in it start from:
+    // "." for standard output.
+    std::string folder() const;
     // The file's name as a message shows it, with its extension, if any,
     // replaced by another: what a message suggests instead.
     std::string renamed(std::string_view other_extension) const;

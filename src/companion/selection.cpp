@@ -39,6 +39,20 @@ std::vector<option_row> selection::rows() {
 .B grep \-i
 一样：ASCII 字母，以及 Unicode 规定了大小写折叠的字母（如 É 和 é，ß 和 ss）。)"),
                 "--grep"),
+        needing(
+            switch_row("--items-only", "--grep 只搜数据文件里的各项，不搜导入时保留的文档文字", items_only,
+                       R"(.B \-\-grep
+只搜数据文件里的各项，不搜导入时保留的文档的文字。
+不给时，也搜索每个数据文件旁边
+.I {kept_folder}/文字/
+里为这份简历保留的文字：
+全角的字母和数字当作半角的，
+汉字之间的空格（PDF 常留下）不算，
+所以 ＫＵＢＥＲＮＥＴＥＳ 和“注册 会计师”都能用 Kubernetes、注册会计师 找到；
+\-i 照样不分大小写。
+只在保留的文字里找到的，卡片下面写出找到的那一行和文字的文件名。
+保留的文字第一行（为谁保留）不搜：数字仍只和编号比较。)"),
+            "--grep"),
     };
 }
 
@@ -62,12 +76,33 @@ std::vector<int> selection::slots_of(const table& slots) const {
     return chosen;
 }
 
-bool selection::choose(const registers& from, std::vector<resume_at>& chosen,
-                       bool empty_register_is_fine) const {
+bool selection::choose(const registers& from, std::vector<resume_at>& chosen, bool empty_register_is_fine,
+                       std::vector<kept_find>* found_in_kept) const {
     chosen.clear();
-    for (std::size_t file = 0; file < from.files.size(); ++file)
-        for (int k : slots_of(from.files[file].data.slots))
+    if (found_in_kept)
+        found_in_kept->clear();
+    for (std::size_t file = 0; file < from.files.size(); ++file) {
+        const table& slots = from.files[file].data.slots;
+        if (!searches_kept()) {
+            for (int k : slots_of(slots))
+                chosen.push_back({file, k});
+            continue;
+        }
+        kept_search kept(from.files[file].name, *grep, ignore_case);
+        for (int k = 0; k < slot_count; ++k) {
+            const struct person& resume = slots[k];
+            if (is_empty(resume) || (id && resume.id != *id))
+                continue;
+            std::optional<kept_find> found;
+            if (!matches_grep(resume) && !(found = kept.find(resume)))
+                continue;
             chosen.push_back({file, k});
+            if (found_in_kept)
+                found_in_kept->push_back(found ? std::move(*found) : kept_find{});
+        }
+    }
+    if (found_in_kept)
+        found_in_kept->resize(chosen.size());
     if (!chosen.empty() || (everything() && empty_register_is_fine))
         return true;
     say(everything() ? "数据文件中没有简历" : "没有匹配的简历");

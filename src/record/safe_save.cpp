@@ -159,9 +159,8 @@ void fill_in_letters(char* name) {
             *c = letters[noise[k++ % sizeof noise] % letters.size()];
 }
 
-// A new temporary file in the folder, made by its name so that no other
-// file is ever opened: its descriptor, and its name into name; -1 with
-// errno set when none can be made.
+}  // namespace
+
 int make_temporary(int folder, char* name) {
     constexpr int tries = 100;
     for (int t = 0; t < tries; ++t) {
@@ -173,6 +172,8 @@ int make_temporary(int folder, char* name) {
     }
     return -1;
 }
+
+namespace {
 
 // The temporary file over the real one: renameat, or where only a new file
 // may be made, renameat2 that keeps a file put there since. A file system

@@ -34,6 +34,12 @@ struct save_failure {
 // letter or a digit.
 constexpr const char* temporary_name = ".jianli-XXXXXX.tmp";
 
+// A new temporary file of that name in the open folder (mode 0600), made by
+// its name so that no other file is ever opened: its descriptor, and its
+// name into name (sizeof ".jianli-XXXXXX.tmp" bytes); -1 with errno set
+// when none can be made.
+int make_temporary(int folder, char* name);
+
 // How a save fills its temporary file, for what can only be written to a
 // file by its name: fill gets the name and the open descriptor; false, with
 // errno set, when it could not.

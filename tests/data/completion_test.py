@@ -52,7 +52,7 @@ class CompletionTest(ProgramTest):
             ("the subcommands", [""], SUBCOMMANDS),
             ("a subcommand begun", ["ex"], ["export"]),
             ("an option begun", ["import", "--j"], ["--join-lines"]),
-            ("an option after a subcommand's other words", ["show", "--table", "--i"], ["--id", "--ignore-case"]),
+            ("an option after a subcommand's other words", ["show", "--table", "--i"], ["--id", "--ignore-case", "--items-only"]),
             ("the formats export writes", ["export", "--format", ""], ["csv", "json", "xlsx"]),
             ("a format begun", ["import", "--format", "j"], ["json"]),
             ("a format after =", ["export", "--format", "=", ""], ["csv", "json", "xlsx"]),

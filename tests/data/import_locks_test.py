@@ -17,22 +17,52 @@ from helpers import DATA_FILE, image, main, record
 from safe_writes_test import NOBODY, ROOT, RegisterAndImport, csv_rows, ids_in
 
 # The first fsync of a regular file stops the process, as Ctrl-Z would stop
-# an import in the middle of its write, holding its locks.
+# an import in the middle of its write, holding its locks. With STOP_AT=N
+# in the environment, the Nth step of a write stops it instead, before the
+# step is taken: each fsync, rename and link, whatever it is of.
 STOP_AT_FSYNC = r"""
 #define _GNU_SOURCE
 #include <dlfcn.h>
 #include <signal.h>
+#include <stdio.h>
+#include <stdlib.h>
 #include <sys/stat.h>
+static void step(void) {
+    static long steps;
+    const char *at = getenv("STOP_AT");
+    if (at && ++steps == atol(at))
+        raise(SIGSTOP);
+}
 int fsync(int fd) {
     static int (*real)(int);
     static int stopped;
     struct stat st;
     if (!real) real = (int (*)(int))dlsym(RTLD_NEXT, "fsync");
-    if (!stopped && fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
+    if (getenv("STOP_AT")) {
+        step();
+    } else if (!stopped && fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
         stopped = 1;
         raise(SIGSTOP);
     }
     return real(fd);
+}
+int renameat(int a, const char *from, int b, const char *to) {
+    static int (*real)(int, const char *, int, const char *);
+    if (!real) real = (int (*)(int, const char *, int, const char *))dlsym(RTLD_NEXT, "renameat");
+    step();
+    return real(a, from, b, to);
+}
+int renameat2(int a, const char *from, int b, const char *to, unsigned flags) {
+    static int (*real)(int, const char *, int, const char *, unsigned);
+    if (!real) real = (int (*)(int, const char *, int, const char *, unsigned))dlsym(RTLD_NEXT, "renameat2");
+    step();
+    return real(a, from, b, to, flags);
+}
+int linkat(int a, const char *from, int b, const char *to, int flags) {
+    static int (*real)(int, const char *, int, const char *, int);
+    if (!real) real = (int (*)(int, const char *, int, const char *, int))dlsym(RTLD_NEXT, "linkat");
+    step();
+    return real(a, from, b, to, flags);
 }
 """
 LOADED = "数据已经读取成功".encode()
@@ -47,15 +77,21 @@ def state_of(pid):
         return stat.read().rsplit(")", 1)[1].split()[0]
 
 
+def stopping_shim(folder):
+    """The STOP_AT_FSYNC shim built in folder: its path, for LD_PRELOAD."""
+    source = os.path.join(folder, "stop.c")
+    with open(source, "w") as f:
+        f.write(STOP_AT_FSYNC)
+    shim = os.path.join(folder, "stop.so")
+    subprocess.run(["cc", "-shared", "-fPIC", "-o", shim, source, "-ldl"], check=True)
+    return shim
+
+
 class ImportLockTest(RegisterAndImport):
     @classmethod
     def setUpClass(cls):
         cls._build = tempfile.TemporaryDirectory()
-        source = os.path.join(cls._build.name, "stop.c")
-        with open(source, "w") as f:
-            f.write(STOP_AT_FSYNC)
-        cls.stop_at_fsync = os.path.join(cls._build.name, "stop.so")
-        subprocess.run(["cc", "-shared", "-fPIC", "-o", cls.stop_at_fsync, source, "-ldl"], check=True)
+        cls.stop_at_fsync = stopping_shim(cls._build.name)
 
     @classmethod
     def tearDownClass(cls):

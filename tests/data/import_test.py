@@ -285,13 +285,13 @@ class SpreadsheetHabitTest(ImportTest):
         self.assertEqual(self.imported("--replace", "--join-lines", "in.json"), image({0: record(1, remark="x y")}))
 
     def test_skip_unknown_leaves_out_other_columns_and_keys_with_one_warning(self):
-        self.write(csv_text([["1", "a.png", "张三", "x"]], ["编号", "照片", "姓名", "附件"]).encode(), "in.csv")
+        self.write(csv_text([["1", "a.png", "张三", "x"]], ["编号", "照片", "姓名", "爱好"]).encode(), "in.csv")
         self.assertIn("in.csv:1: 未知的列名“照片”（列名见 jianli-data export 的表头；不要的列可用 --skip-unknown 略去）",
                       self.refused("in.csv"))
         status, _, err = self.data("import", "--skip-unknown", "in.csv")
         self.assertEqual(status, 0, err)
         self.assertEqual(err.count("略去"), 1, err)
-        self.assertIn("in.csv:1: 略去了不是登记程序的列：“照片”、“附件”", err)
+        self.assertIn("in.csv:1: 略去了不是登记程序的列：“照片”、“爱好”", err)
         self.assertEqual(self.read(), image({0: record(1, name="张三")}))
         self.write(json.dumps([{"id": 2, "photo": "a.png"}, {"id": 3, "age": 4, "photo": ""}]).encode(), "in.json")
         self.assertIn("不要的键可用 --skip-unknown 略去", self.refused("--replace", "in.json"))

@@ -57,10 +57,11 @@ document.body.setAttribute("data-overlaps", JSON.stringify(overlaps));
 </script>"""
 
 
-def blank_overlaps(page_path):
-    """OVERLAPS, as headless Chromium lays the page out."""
+def dom_with_script(page_path, script):
+    """The page's DOM once headless Chromium has laid it out and run the
+    script at its end; the page is copied beside itself with the script."""
     with open(page_path, encoding="utf-8") as page:
-        html = page.read().replace("</body>", OVERLAPS + "</body>")
+        html = page.read().replace("</body>", script + "</body>")
     measured = page_path + ".measured.html"
     with open(measured, "w", encoding="utf-8") as page:
         page.write(html)
@@ -69,8 +70,13 @@ def blank_overlaps(page_path):
                  "--disable-component-update", "--disable-sync", "--user-data-dir=" + profile, "--dump-dom"]
         if hasattr(os, "geteuid") and os.geteuid() == 0:
             flags.append("--no-sandbox")
-        dom = subprocess.run([CHROMIUM, *flags, "file://" + measured], stdout=subprocess.PIPE,
-                             stderr=subprocess.DEVNULL, timeout=180, check=True).stdout.decode()
+        return subprocess.run([CHROMIUM, *flags, "file://" + measured], stdout=subprocess.PIPE,
+                              stderr=subprocess.DEVNULL, timeout=180, check=True).stdout.decode()
+
+
+def blank_overlaps(page_path):
+    """OVERLAPS, as headless Chromium lays the page out."""
+    dom = dom_with_script(page_path, OVERLAPS)
     return [float(x) for x in re.search(r'data-overlaps="\[([^"]*)\]"', dom).group(1).split(",") if x]
 
 

@@ -2,7 +2,8 @@
 // that is wrong or lost (problems: a wrong size, shared ids, hidden bytes,
 // broken text), and what it loads as it is but a clerk would want to know
 // (notes: what the statistics leave out and why, cut characters, an older
-// text's bytes, a person entered twice, control characters).
+// text's bytes, a person entered twice, control characters, documents kept
+// for no resume of it).
 #include "companion/commands/check.h"
 
 #include <fmt/format.h>
@@ -19,6 +20,9 @@
 #include "companion/cli/subcommands.h"
 #include "companion/data_table.h"
 #include "companion/exit_status.h"
+#include "companion/kept/kept_aside.h"
+#include "companion/kept/kept_names.h"
+#include "companion/kept/kept_notes.h"
 #include "companion/limits.h"
 #include "companion/messages.h"
 #include "companion/registers.h"
@@ -34,7 +38,8 @@ namespace {
 
 struct check_options {
     std::vector<std::string> files;
-    bool all = false;  // every finding, not only the first ones
+    bool all = false;   // every finding, not only the first ones
+    bool tidy = false;  // the kept files noted moved into 旧/
 };
 
 // Begins each line of a note, so that a reader or a script tells it from a problem.
@@ -300,8 +305,51 @@ std::string foreign_file(const data_file& data, const findings& found, bool all)
         all ? "" : fmt::format("。下面只列出前 {} 处问题，不列提示（--all 列出全部）", listed_at_most));
 }
 
+// Each kept file noted moved into 旧/, each move said; the status.
+int tidied(const std::string& name, const kept_place& place, const std::vector<kept_note>& notes) {
+    if (notes.empty())
+        return done;
+    old_place old;
+    std::string why;
+    if (open_old_place(place, true, old, why) != folder_found::opened) {
+        say(why + "，什么都没有移动");
+        return trouble;
+    }
+    for (const kept_note& note : notes) {
+        if (!move_aside(place, old, note.item, why)) {
+            say(why);
+            return trouble;
+        }
+        std::string moved = note.item.document.empty() ? std::string(texts_folder) + "/" + note.item.text
+                                                       : note.item.document;
+        std::cout << name << ": 已把 " << shown(kept_path(place, moved)) << " 移进 "
+                  << shown(kept_path(place, old_folder)) << "/\n";
+    }
+    return done;
+}
+
+// The notes of the kept files beside the register, added to the others.
+// A kept folder that is a link or no folder is a note too; false, said,
+// when it was to be tidied.
+bool kept_findings(const register_file& file, bool tidy, kept_place& place, std::vector<kept_note>& notes,
+                   findings& found) {
+    std::string why;
+    if (find_kept_place(file.name, place, why) == folder_found::refused) {
+        if (tidy)
+            say(why + "，什么都没有移动");
+        else
+            found.notes.push_back({finding::kept_for_none, why + "，没有检查其中的文档"});
+        return !tidy;
+    }
+    if (place.top.is_open())
+        notes = kept_notes(place, file.data.slots);
+    for (const kept_note& note : notes)
+        found.notes.push_back({finding::kept_for_none, note.text});
+    return true;
+}
+
 // What check shows of one data file; the status it gives.
-int check_one(const register_file& file, bool all) {
+int check_one(const register_file& file, bool all, bool tidy) {
     findings found = findings_of(file.data);
     std::string name = shown(file.name);
     bool foreign = is_foreign(file.data, found);
@@ -312,6 +360,9 @@ int check_one(const register_file& file, bool all) {
         std::cout << name << ": 没有发现问题\n";
     if (foreign && !all)
         return problems_found;
+    kept_place place;
+    std::vector<kept_note> kept;
+    int moved = kept_findings(file, tidy, place, kept, found) ? done : trouble;
     // The notes by kind, each kind a group listed to listed_at_most of its own,
     // so that many notes of one kind never hide the few of another.
     std::vector<finding> notes = found.notes;
@@ -322,7 +373,9 @@ int check_one(const register_file& file, bool all) {
         list(name, note_mark, std::vector<finding>(from, to), "条提示", all);
         from = to;
     }
-    return found.problems.empty() ? done : problems_found;
+    if (tidy && moved == done)
+        moved = tidied(name, place, kept);
+    return std::max(moved, found.problems.empty() ? done : problems_found);
 }
 
 // Each register checked as alone, then the people in two of them.
@@ -330,7 +383,7 @@ int check(const check_options& options) {
     registers from = read_registers(options.files, true);
     int status = from.all_read ? done : trouble;
     for (const register_file& file : from.files)
-        status = std::max(status, check_one(file, options.all));
+        status = std::max(status, check_one(file, options.all, options.tidy));
     if (from.files.size() > 1)
         list("数据文件之间", note_mark, across_registers(from), "条提示", options.all);
     return finish(status);
@@ -370,6 +423,19 @@ subcommand_table check_table(check_options& options) {
                        "列出全部问题和提示。不给时，问题最多列出 {listed} 条，"
                        "每一种提示也最多列出 {listed} 条，各再用一行说明另有多少"
                        "（不是数据文件的文件会有几千处问题：第一行就说明这一点，也不列提示）。"),
+            switch_row("--tidy", "把不再对应简历的保留文档（提示里列出的）移进 {kept_folder}/旧/，不删除",
+                       options.tidy,
+                       R"(检查时也看数据文件旁边保留的文档
+（见 import 的 \-\-no\-keep）：
+编号在数据文件里已经没有的，
+或编号现在是另一个人的（姓名或联系电话和保留的文字第一行不同，
+例如在 jianli 里删除了简历、又把编号给了别人），
+各用一条提示写明它是为谁保留的、编号现在是谁；
+提示不改变退出状态。
+.B \-\-tidy
+把这些文档和它们的文字移进
+.IR {kept_folder}/旧/ ，
+从不删除，并逐个说明移了什么。)"),
             data_files_row(options.files),
         },
         "几个数据文件时逐个检查，再提示在不同数据文件里电话号码的数字相同、或邮箱（不分大小写）相同的简历；"

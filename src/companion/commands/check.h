@@ -26,6 +26,7 @@ struct finding {
         leftovers,           // an older text's bytes after a text's end
         same_person,         // one phone number or e-mail address under two ids
         control_characters,  // what a terminal would act on rather than show
+        kept_for_none,       // a kept document whose id the register no longer has, or has for another
     } what;
     std::string text;  // the line check shows, without the file's name and the note's mark
 };

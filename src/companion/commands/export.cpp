@@ -130,8 +130,8 @@ void append_json_file(std::string& out, const std::string& name, bool terminal) 
     out += "\",\n";
 }
 
-// One resume, as the second level of dump(2) lays out an object. On a
-// terminal the texts are shown as for CSV.
+// One resume, as the second level of dump(2) lays out an object, but for
+// its closing brace. On a terminal the texts are shown as for CSV.
 void append_json_resume(std::string& out, int k, const struct person& slot, const masking& mask,
                         bool first_key, bool terminal) {
     const json_lead_ins& lead_in = lead_ins();
@@ -155,10 +155,13 @@ void append_json_resume(std::string& out, int k, const struct person& slot, cons
         append_json_text(out, text_for(text, terminal, scratch));
         out += '"';
     }
-    out += "\n  }";
 }
 
 }  // namespace
+
+std::string attachment_of(const export_source& source, std::size_t file, const struct person& resume) {
+    return source.attached && !source.mask.on() ? source.attached->of(file, resume) : "";
+}
 
 std::string csv_of(const export_source& source, bool bom, bool terminal) {
     const registers& from = source.from;
@@ -168,10 +171,13 @@ std::string csv_of(const export_source& source, bool bom, bool terminal) {
     if (from.several)
         out += std::string(file_column.label) + ",";
     out += csv_header();
+    if (source.attached)
+        out += "," + std::string(attachment_column.label);
     out += "\r\n";
     std::string scratch;
     std::string hidden;
-    for (const register_file& file : from.files) {
+    for (std::size_t n = 0; n < from.files.size(); ++n) {
+        const register_file& file = from.files[n];
         const table& slots = file.data.slots;
         for (int k = 0; k < slot_count; ++k) {
             if (is_empty(slots[k]))
@@ -187,6 +193,10 @@ std::string csv_of(const export_source& source, bool bom, bool terminal) {
                 out += ',';
                 append_csv_field(out, text_for(source.mask.text(slots[k], f, hidden), terminal, scratch));
             }
+            if (source.attached) {
+                out += ',';
+                append_csv_field(out, text_for(attachment_of(source, n, slots[k]), terminal, scratch));
+            }
             out += "\r\n";
         }
     }
@@ -197,7 +207,10 @@ std::string json_of(const export_source& source, bool terminal) {
     const registers& from = source.from;
     std::string out = output_buffer(from.files.size());
     bool first = true;
-    for (const register_file& file : from.files) {
+    static const std::string attachment_lead_in = json_lead_in(",\n", attachment_column.key, "\"");
+    std::string scratch;
+    for (std::size_t n = 0; n < from.files.size(); ++n) {
+        const register_file& file = from.files[n];
         const table& slots = file.data.slots;
         for (int k = 0; k < slot_count; ++k) {
             if (is_empty(slots[k]))
@@ -206,6 +219,13 @@ std::string json_of(const export_source& source, bool terminal) {
             if (from.several)
                 append_json_file(out, file.name, terminal);
             append_json_resume(out, k, slots[k], source.mask, !from.several, terminal);
+            if (source.attached) {
+                out += attachment_lead_in;
+                append_json_text(out,
+                                 text_for(as_utf8(attachment_of(source, n, slots[k])), terminal, scratch));
+                out += '"';
+            }
+            out += "\n  }";
             first = false;
         }
     }
@@ -271,6 +291,7 @@ constexpr output_kind output_kinds[] = {
 struct export_options {
     std::string format;  // empty: from the extension of -o FILE, else csv
     bool bom = false;
+    bool attachments = false;
     masking mask;
     output_file output;
     std::vector<std::string> files;
@@ -335,7 +356,10 @@ int export_file(const export_options& options) {
         return trouble;
     if (mask.on() && !kind->says_masked)
         say(mask.notice());
-    export_source source{from, mask};
+    std::optional<attachments> attached;
+    if (options.attachments)
+        attached.emplace(from);
+    export_source source{from, mask, attached ? &*attached : nullptr};
     int status = kind->to_file && to_file ? kind->to_file(source, options.output) : -1;
     if (status < 0) {
         std::optional<std::string> bytes = kind->write(source, options.bom, options.output.to_terminal());
@@ -367,6 +391,18 @@ subcommand_table export_table(export_options& options) {
 都是用法错误（退出状态 2，什么都不写），消息说明该用什么文件名。)"),
         switch_row("--bom", "CSV 前加 UTF-8 字节顺序标记，便于电子表格识别编码", options.bom,
                    "在 CSV 前加 UTF\\-8 字节顺序标记，电子表格程序据此识别编码。"),
+        switch_row("--attachments", "最后加一列 附件（JSON 的键 attachment）：导入时保留的文档的路径",
+                   options.attachments,
+                   R"(最后加一列
+.BR 附件
+（JSON 的键 attachment）：
+导入时为这份简历保留的文档（见 import 的 \-\-no\-keep），
+写成从运行 export 的目录出发的路径，
+例如 简历txt.附件/101\-张三.pdf；
+没有保留文档的简历这一格是空的，
+遮盖时（\-\-mask、\-\-mask\-fields）全是空的。
+import 读到这一列时略过它。
+不给时没有这一列，按位置读列的脚本照旧可用。)"),
     };
     options.mask.add_rows(rows);
     rows.push_back(options.output.row());

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "companion/data_table.h"
+#include "companion/kept/attachments.h"
 #include "companion/masking.h"
 #include "companion/registers.h"
 
@@ -16,6 +17,7 @@ namespace jd {
 struct export_source {
     const registers& from;
     const masking& mask;
+    const attachments* attached = nullptr;  // with --attachments, a last column 附件 (a key "attachment")
 };
 
 // RFC 4180 with CRLF line ends, the header first, a resume a line in slot
@@ -29,5 +31,10 @@ std::string csv_of(const table& slots, bool bom, bool terminal);  // of one regi
 // strings are unicode_text's (text/unicode_text.h).
 std::string json_of(const export_source& source, bool terminal);
 std::string json_of(const table& slots, bool terminal);  // of one register, unmasked
+
+// The column 附件 of the resume of the file'th register: its kept
+// document's path; empty without --attachments, under a mask, or when
+// none is kept.
+std::string attachment_of(const export_source& source, std::size_t file, const struct person& resume);
 
 }  // namespace jd

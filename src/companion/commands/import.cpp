@@ -9,6 +9,7 @@
 #include <fmt/format.h>
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -29,6 +30,9 @@
 #include "companion/formats.h"
 #include "companion/import/import_checks.h"
 #include "companion/import/target.h"
+#include "companion/kept/kept_at_import.h"
+#include "companion/kept/kept_place.h"
+#include "companion/kept/kept_text.h"
 #include "companion/messages.h"
 #include "companion/readers/csv_rows.h"
 #include "companion/readers/field_stage.h"
@@ -246,10 +250,14 @@ private:
     struct timespec start_ {};
 };
 
-// A document read, its fields found, waiting for its id.
+// A document read, its fields found, waiting for its id; its lines and
+// its format's extension, to keep it.
 struct read_document {
     std::string name;
     found_resume found;
+    std::string lines;
+    std::string extension;
+    std::optional<std::size_t> row;  // its resume among the kept rows, once checked
 };
 
 // One input's kept rows, and whether they came whole.
@@ -284,7 +292,13 @@ public:
 private:
     int read_sheet(const input_item& item, utf8_converter& converter);
     int read_one_document(const input_item& item, utf8_converter& converter);
-    void check_document(const read_document& document, std::int32_t id);
+    void check_document(read_document& document, std::int32_t id);
+    bool is_kept(const read_document& document) const {
+        return !options_.no_keep && document.row &&
+               document.name != "-";  // a document given on standard input is not
+    }
+    int keep_documents(const table& slots);
+    int written_with_kept(const table& slots, int placed);
     std::int32_t largest_id() const;
     bool clashes_across_inputs();
     int placed_and_written();
@@ -294,6 +308,7 @@ private:
     import_target& target_;
     std::vector<kept_row> kept_;  // every input's rows, in the order given
     std::vector<read_document> documents_;
+    kept_at_import kept_files_;
     std::string sheet_;    // the sheet a workbook was read from, for the last line of a one-input import
     bool single_ = false;  // one input: the last line names its sheet
     bool refused_ = false;
@@ -339,7 +354,8 @@ int import_run::read_one_document(const input_item& item, utf8_converter& conver
     }
     for (const std::string& warning : text.warnings)
         say(shown(item.path) + ": " + warning);
-    documents_.push_back({item.path, find_fields(text)});
+    documents_.push_back({item.path, find_fields(text), laid_out_lines(text),
+                          "." + std::string(item.kind->name), std::nullopt});
     return done;
 }
 
@@ -358,7 +374,7 @@ std::int32_t import_run::largest_id() const {
 
 // A document's fields as a row of the register's columns, through the same
 // checks as a table's rows; texts too long are cut at a whole character.
-void import_run::check_document(const read_document& document, std::int32_t id) {
+void import_run::check_document(read_document& document, std::int32_t id) {
     for (const std::string& warning : document.found.warnings)
         say(shown(document.name) + ": " + warning);
     import_checks checks({check_settings::shape::table, document.name, target_.merged_into(), true, false,
@@ -382,6 +398,8 @@ void import_run::check_document(const read_document& document, std::int32_t id) 
         refused_ = true;
         return;
     }
+    if (checks.kept().size() == 1)
+        document.row = kept_.size();
     kept_.insert(kept_.end(), checks.kept().begin(), checks.kept().end());
 }
 
@@ -432,10 +450,48 @@ int import_run::placed_and_written() {
         }
         if (options_.dry_run)
             return shown_dry_run(slots);
-        if (int status = target_.write(slots, placed, single_ ? sheet_ : std::string());
-            status != import_target::write_again)
+        if (int status = written_with_kept(slots, placed); status != import_target::write_again)
             return status;
     }
+}
+
+// The permission bits of the data file, or of a new one: what kept files take.
+mode_t data_file_mode(int folder, const char* name) {
+    struct stat st {};
+    if (fstatat(folder, name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode))
+        return st.st_mode & 0777;
+    mode_t mask = umask(0);
+    umask(mask);
+    return 0666 & ~mask;
+}
+
+// The documents put beside the data file before it is saved: done, or the
+// exit status with the reason said.
+int import_run::keep_documents(const table& slots) {
+    std::vector<document_to_keep> documents;
+    for (const read_document& document : documents_)
+        if (is_kept(document))
+            documents.push_back(
+                {document.name, document.extension, kept_[*document.row].record.id, document.lines});
+    if (!kept_files_.open(target_.folder(), target_.folder_name(), target_.file_name(), !documents.empty(),
+                          options_.replace))
+        return trouble;
+    mode_t mode = data_file_mode(target_.folder(), target_.file_name());
+    return kept_files_.put_in_place(documents, slots, mode) ? done : trouble;
+}
+
+// The table saved with the documents kept beside it, or neither.
+int import_run::written_with_kept(const table& slots, int placed) {
+    if (int status = keep_documents(slots); status != done)
+        return status;
+    int status = target_.write(slots, placed, single_ ? sheet_ : std::string());
+    if (status != done) {
+        kept_files_.take_back();
+        return status;
+    }
+    kept_files_.set_aside_dropped(slots);
+    kept_files_.say_what_was_done();
+    return status;
 }
 
 // What --dry-run would write: each imported resume as show's card, with its input.
@@ -450,7 +506,13 @@ int import_run::shown_dry_run(const table& slots) const {
                 break;
             }
     std::cout << out;
-    say("--dry-run：会把 " + std::to_string(kept_.size()) + " 份简历写入 " + shown(options_.into) +
+    auto documents = std::count_if(documents_.begin(), documents_.end(),
+                                   [&](const read_document& document) { return is_kept(document); });
+    std::string kept = documents == 0
+                           ? ""
+                           : fmt::format("，{} 份文档保留在 {}/", documents,
+                                         shown(kept_folder_path(target_.folder_name(), target_.file_name())));
+    say("--dry-run：会把 " + std::to_string(kept_.size()) + " 份简历写入 " + shown(options_.into) + kept +
         "，什么都没有写入");
     return finish(done);
 }
@@ -469,7 +531,7 @@ int import_run::run(const std::vector<input_item>& items, utf8_converter& conver
     }
     std::int32_t next = largest_id();
     std::vector<std::string> given;
-    for (const read_document& document : documents_) {
+    for (read_document& document : documents_) {
         std::int32_t id = 0;
         if (document.found.id && document.found.id->size() < 10)
             id = static_cast<std::int32_t>(std::stol(*document.found.id));
@@ -617,6 +679,23 @@ subcommand_table import_table(import_options& options) {
                        R"(全部读取和检查，把会写入的简历像 \fBshow\fR 一样
 逐份列在标准输出上（每份前面注明来自哪个输入），
 什么都不写；退出状态与真的导入相同。)"),
+            switch_row("--no-keep", "不保留导入的文档和它们的文字（默认保留在数据文件旁的 {kept_folder} 里）",
+                       options.no_keep,
+                       R"(不保留导入的文档。不给时，每份导入的文档原样保留在数据文件旁边、
+以数据文件命名的文件夹
+.I {kept_folder}
+里（如 101\-张三.pdf），
+读出的文字保留在其中的
+.I 文字/
+里（如 文字/101\-张三.txt，第一行写明为谁保留：# 101 张三 13800001234），
+show \-\-grep 和 report \-\-grep 也搜索这些文字。
+名字不能用作文件名时（空着、含有 /、以 . 或 \- 开头）用编号（101.pdf）；
+名字已有时加 \-2、\-3；同一份文档再导入一次，是前一份的硬链接。
+文档和数据文件要么一起写入，要么都不写。
+\-\-replace 换掉的简历保留的文档移进
+.IR {kept_folder}/旧/ ，
+从不删除。
+这个文件夹或其中的 文字/、旧/ 是符号链接或不是文件夹时，拒绝导入，什么都不写。)"),
             switch_row("--skip-unreadable",
                        "读不了的文档（扫描件、加密的 PDF、.doc 等）说明后略去，其余照常导入",
                        options.skip_unreadable,

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <ctime>
 #include <string>
 #include <string_view>
@@ -16,6 +17,8 @@
 #include "companion/data_table.h"
 #include "companion/exit_status.h"
 #include "companion/formats.h"
+#include "companion/kept/kept_documents.h"
+#include "companion/kept/relative_path.h"
 #include "companion/masking.h"
 #include "companion/messages.h"
 #include "companion/output_file.h"
@@ -306,7 +309,44 @@ const std::array<std::string, text_count>& before_texts() {
     return made;
 }
 
-void append_card(std::string& out, int k, const struct person& resume, const masking& mask) {
+// A path as a link's address: each byte but letters, digits, "-._~" and
+// "/" percent-encoded.
+std::string address_of(std::string_view path) {
+    std::string out;
+    for (char c : path) {
+        auto byte = static_cast<unsigned char>(c);
+        bool unreserved = (std::isalnum(byte) != 0 && byte < 0x80) ||
+                          std::string_view("-._~/").find(c) != std::string_view::npos;
+        if (unreserved)
+            out += c;
+        else
+            out += fmt::format("%{:02X}", byte);
+    }
+    return out;
+}
+
+// What is kept for a card's resume: a link to each kept document, relative
+// to the page's folder, and the line its kept text matched --grep in.
+struct card_kept {
+    std::vector<std::string> documents;  // as paths from the page
+    kept_find found;
+};
+
+void append_kept_rows(std::string& out, const card_kept& kept) {
+    for (const std::string& document : kept.documents) {
+        out += "<tr><th scope=\"row\">保留的文档</th><td><a href=\"" + html(address_of(document)) + "\">";
+        append_html(out, document.substr(document.rfind('/') + 1));
+        out += "</a></td></tr>\n";
+    }
+    if (!kept.found.path.empty()) {
+        out += "<tr><th scope=\"row\">找到</th><td>";
+        append_html(out, kept.found.path + ": " + kept.found.line);
+        out += "</td></tr>\n";
+    }
+}
+
+void append_card(std::string& out, int k, const struct person& resume, const masking& mask,
+                 const card_kept& kept) {
     out += std::string_view("<article class=\"card\">\n<h3>位置 ");
     out += std::to_string(k + 1);
     out += std::string_view("，编号 ");
@@ -318,7 +358,9 @@ void append_card(std::string& out, int k, const struct person& resume, const mas
         out += before_text[f];
         append_marked(out, mask.text(resume, f, scratch));
     }
-    out += std::string_view("</td></tr>\n</table>\n</article>\n");
+    out += std::string_view("</td></tr>\n");
+    append_kept_rows(out, kept);
+    out += std::string_view("</table>\n</article>\n");
 }
 
 std::string today() {
@@ -351,15 +393,34 @@ std::string names_of(const registers& from) {
     return names;
 }
 
+// What is kept for the nth card's resume; nothing under a mask.
+card_kept kept_for(const std::vector<kept_documents>& documents, const std::vector<kept_find>& found,
+                   const resume_at& at, const struct person& resume, std::size_t n,
+                   const std::string& page_folder) {
+    card_kept kept;
+    if (documents.empty())
+        return kept;
+    for (const std::string& path : documents[at.file].of(resume))
+        if (std::optional<std::string> link = relative_path(page_folder, path))
+            kept.documents.push_back(*link);
+    kept.found = found[n];
+    return kept;
+}
+
 // The cards; of several registers, under a heading for each that has some.
 void append_cards(std::string& page, const registers& from, const std::vector<resume_at>& chosen,
-                  const masking& mask) {
+                  const std::vector<kept_find>& found, const masking& mask, const std::string& page_folder) {
+    std::vector<kept_documents> documents;
+    for (std::size_t file = 0; !mask.on() && file < from.files.size(); ++file)
+        documents.emplace_back(from.files[file].name);
     page += "<section class=\"cards\">\n<h2>简历</h2>\n";
     for (std::size_t n = 0; n < chosen.size(); ++n) {
         const register_file& file = from.files[chosen[n].file];
         if (from.several && (n == 0 || chosen[n - 1].file != chosen[n].file))
             page += "<h2 class=\"register\">数据文件 " + html(file.name) + "</h2>\n";
-        append_card(page, chosen[n].slot, file.data.slots[chosen[n].slot], mask);
+        const struct person& resume = file.data.slots[chosen[n].slot];
+        append_card(page, chosen[n].slot, resume, mask,
+                    kept_for(documents, found, chosen[n], resume, n, page_folder));
     }
     if (chosen.empty())
         page += "<p class=\"none\">数据文件中没有简历。</p>\n";
@@ -378,7 +439,8 @@ int report(const report_options& options) {
     if (!from.all_read)
         return trouble;
     std::vector<resume_at> chosen;
-    if (!options.select.choose(from, chosen, true))
+    std::vector<kept_find> found;
+    if (!options.select.choose(from, chosen, true, &found))
         return nothing_matched;
     std::string names = names_of(from);
     std::string title = names + " 简历报告 " + today();
@@ -395,7 +457,7 @@ int report(const report_options& options) {
     page += "</header>\n";
     if (!options.no_stats && options.select.everything())
         append_summary(page, from);
-    append_cards(page, from, chosen, mask);
+    append_cards(page, from, chosen, found, mask, options.output.folder());
     page += "</body>\n</html>\n";
     return options.output.write(page);
 }

@@ -175,11 +175,23 @@ void append_grid(std::string& out, const registers& from, const std::vector<resu
         append_line(out, cells, first, per_line, width);
 }
 
+// Where a card's word was found in a kept text, after what comes before:
+// "  简历txt.附件/文字/101-张三.txt: …熟悉 Kubernetes…".
+void append_kept_find(std::string& out, std::string_view before, const kept_find& found) {
+    if (found.path.empty())
+        return;
+    out += before;
+    append_shown(out, found.path);
+    out += ": ";
+    append_shown(out, found.line);
+    out += '\n';
+}
+
 // The cards, written out in pieces, the buffer's pages used again: the
 // pages of a whole office's cards cost more to map than to fill. What is
-// left is in screen.
+// left is in screen. A card found through a kept text shows where.
 void write_cards(std::string& screen, const registers& from, const std::vector<resume_at>& chosen,
-                 const masking& mask) {
+                 const std::vector<kept_find>& found, const masking& mask) {
     std::vector<std::string> before_place(from.files.size());
     for (std::size_t file = 0; from.several && file < from.files.size(); ++file)
         before_place[file] = std::string(file_column.label) + " " + shown(from.files[file].name) + ", ";
@@ -189,6 +201,8 @@ void write_cards(std::string& screen, const registers& from, const std::vector<r
         const register_file& file = from.files[chosen[n].file];
         append_card(screen, before_place[chosen[n].file], chosen[n].slot, file.data.slots[chosen[n].slot],
                     mask);
+        if (!mask.on())
+            append_kept_find(screen, "  ", found[n]);
         if (screen.size() > card_piece) {
             std::cout << screen;
             screen.clear();
@@ -203,15 +217,20 @@ int show(const show_options& options) {
     registers from = read_registers(options.files, false);
     int failed = from.all_read ? done : trouble;
     std::vector<resume_at> chosen;
+    std::vector<kept_find> found;
     if (from.files.empty())
         return trouble;
-    if (!options.select.choose(from, chosen))
+    if (!options.select.choose(from, chosen, false, &found))
         return failed == done ? nothing_matched : failed;
     std::string screen = output_buffer();
-    if (options.grid)
+    if (options.grid) {
         append_grid(screen, from, chosen, mask);
-    else
-        write_cards(screen, from, chosen, mask);
+        for (std::size_t n = 0; n < chosen.size() && !mask.on(); ++n) {
+            std::int32_t id = from.files[chosen[n].file].data.slots[chosen[n].slot].id;
+            append_kept_find(screen, "编号 " + std::to_string(id) + ": ", found[n]);
+        }
+    } else
+        write_cards(screen, from, chosen, found, mask);
     std::cout << screen;
     return finish(failed);
 }

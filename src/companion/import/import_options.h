@@ -27,6 +27,7 @@ struct import_options {
     std::string into = data_file_name;  // the target
     bool dry_run = false;               // everything checked, what would be written shown, nothing written
     bool skip_unreadable = false;       // documents that cannot be read are named and left out
+    bool no_keep = false;               // documents are not kept beside the register
     std::vector<std::string> inputs;    // paths, folders of documents, or "-" for standard input
 };
 

@@ -43,6 +43,12 @@ public:
     int write(const table& slots, int placed, std::string_view sheet = {});
     static constexpr int write_again = -1;
 
+    // The folder the target lies in, locked, its name, and the target's name
+    // in it: where what is kept beside the data file goes.
+    int folder() const { return folder_; }
+    const char* folder_name() const { return folder_name_; }
+    const char* file_name() const { return file_name_; }
+
 private:
     enum class found { here, moved, refused };
     bool open_folder(const char* folder);

@@ -15,6 +15,8 @@ constexpr std::size_t unknown_field = SIZE_MAX;
 constexpr std::size_t nameless_field = SIZE_MAX - 1;
 // The column 数据文件 (the key "file"), which names the register a row is of.
 constexpr std::size_t register_field = column_count;
+// export --attachments' column, which no field takes.
+constexpr std::size_t attachment_field = SIZE_MAX - 2;
 
 // How many of the names left out under skip_unknown the warning lists.
 constexpr std::size_t listed_names = 40;
@@ -76,6 +78,8 @@ std::size_t field_stage::field_of(std::string_view name) const {
         return nameless_field;
     if (name == (keys ? file_column.key : file_column.label))
         return register_field;
+    if (name == (keys ? attachment_column.key : attachment_column.label))
+        return attachment_field;
     for (std::size_t c = 0; c < column_count; ++c)
         if (name == (keys ? resume_columns[c].key : resume_columns[c].label))
             return c;
@@ -227,7 +231,7 @@ void field_stage::map_table_cells(const table_record& record) {
     for (const table_cell& cell : record.cells) {
         std::size_t field =
             cell.column < header_fields_.size() ? header_fields_[cell.column] : nameless_field;
-        if (field == unknown_field)
+        if (field == unknown_field || field == attachment_field)
             continue;  // left out, or the header was refused for it
         if (field != nameless_field) {
             add_field(field, {raw_cell::kind::text, cell.text, std::nullopt, false},
@@ -279,7 +283,8 @@ void field_stage::map_keyed_cells(const keyed_row& row) {
             known = row.cells[c].key;
             field = field_of(known);
         }
-        keys += field != register_field && (!skip_unknown_ || field != unknown_field);
+        keys += field != register_field && field != attachment_field &&
+                (!skip_unknown_ || field != unknown_field);
     }
     if (keys > column_count) {
         row_.notes.push_back(
@@ -291,6 +296,8 @@ void field_stage::map_keyed_cells(const keyed_row& row) {
     for (std::size_t c = 0; c < row.cells.size(); ++c) {
         const keyed_cell& cell = row.cells[c];
         std::size_t field = recent_keys_[c].second;
+        if (field == attachment_field)
+            continue;
         if (field != unknown_field)
             add_field(field, cell.value, cell.key);
         else if (skip_unknown_)

@@ -165,6 +165,19 @@ std::string_view whole_characters(std::string_view utf8, std::size_t n) {
     return utf8.substr(0, n);
 }
 
+std::int32_t code_point_at(std::string_view text, std::size_t at, std::size_t& bytes) {
+    character c = character_at(text, at);
+    bytes = c.length;
+    return c.code;
+}
+
+std::size_t start_of_character_before(std::string_view text, std::size_t at) {
+    std::size_t start = at;
+    while (start > 0 && at - start < 4 && is_continuation(text[start - 1]))
+        --start;
+    return start > 0 ? start - 1 : 0;
+}
+
 void append_code_point(std::string& out, std::int32_t code_point) {
     utf8proc_uint8_t bytes[4];
     utf8proc_ssize_t length = utf8proc_encode_char(code_point, bytes);

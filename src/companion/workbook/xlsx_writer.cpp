@@ -58,9 +58,10 @@ struct xlsxwriter_calls {
 
 const xlsxwriter_calls& xlsxwriter() { return opened_calls<xlsxwriter_calls>(); }
 
-constexpr auto most_columns = static_cast<lxw_col_t>(column_count + 1);  // 数据文件 first, of several
-constexpr double padding = 2;                                            // columns beside the widest content
-constexpr std::uint8_t a4_paper = 9;  // the workbook format's number for A4
+constexpr auto most_columns =
+    static_cast<lxw_col_t>(column_count + 2);  // 数据文件 first, of several; 附件 last
+constexpr double padding = 2;                  // columns beside the widest content
+constexpr std::uint8_t a4_paper = 9;           // the workbook format's number for A4
 
 // libxlsxwriter writes a workbook to a named file only: for a pipe, a file
 // of the save's temporary name in the temporary folder, removed as soon as
@@ -115,10 +116,10 @@ private:
 
 class sheet_writer {
 public:
-    sheet_writer(const xlsxwriter_calls& lib, lxw_workbook* book, bool several)
+    sheet_writer(const xlsxwriter_calls& lib, lxw_workbook* book, bool several, bool attached)
         : lib_(lib),
           first_(several ? 1 : 0),
-          columns_(static_cast<lxw_col_t>(column_count + first_)),
+          columns_(static_cast<lxw_col_t>(column_count + first_ + (attached ? 1 : 0))),
           sheet_(lib.workbook_add_worksheet(book, "简历")),
           bold_(lib.workbook_add_format(book)),
           text_(lib.workbook_add_format(book)) {
@@ -138,6 +139,14 @@ public:
             write_text(row_, 0, file_column.label, bold_);
         for (std::size_t c = 0; c < column_count; ++c)
             write_text(row_, column_at(c), resume_columns[c].label, bold_);
+        if (columns_ > column_at(column_count))
+            write_text(row_, column_at(column_count), attachment_column.label, bold_);
+    }
+
+    // The column 附件 of the resume just written.
+    void attachment(const std::string& path) {
+        if (!path.empty())
+            write_text(row_, column_at(column_count), as_utf8(path), text_);
     }
 
     void resume(const register_file* file, int slot_index, const struct person& record, const masking& mask) {
@@ -209,14 +218,19 @@ bool write_workbook(const xlsxwriter_calls& lib, const export_source& source, co
     if (!book)
         return false;
     const registers& from = source.from;
-    sheet_writer sheet(lib, book, from.several);
+    sheet_writer sheet(lib, book, from.several, source.attached != nullptr);
     if (source.mask.on())
         sheet.notice(source.mask.notice());
     sheet.header();
-    for (const register_file& file : from.files)
+    for (std::size_t n = 0; n < from.files.size(); ++n) {
+        const register_file& file = from.files[n];
         for (int k = 0; k < slot_count; ++k)
-            if (!is_empty(file.data.slots[k]))
+            if (!is_empty(file.data.slots[k])) {
                 sheet.resume(from.several ? &file : nullptr, k, file.data.slots[k], source.mask);
+                if (source.attached)
+                    sheet.attachment(attachment_of(source, n, file.data.slots[k]));
+            }
+    }
     bool written = sheet.finish();
     return lib.workbook_close(book) == LXW_NO_ERROR && written;
 }

@@ -1,0 +1,116 @@
+#include "companion/kept/search_folding.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdint>
+
+#include "companion/text/byte_table.h"
+#include "companion/text/utf8_text.h"
+
+namespace jd {
+namespace {
+
+constexpr std::int32_t ideographic_space = 0x3000;
+
+bool is_blank(std::int32_t code) { return code == ' ' || code == '\t' || code == ideographic_space; }
+
+// The unified ideographs, their extension A and compatibility forms, and
+// the supplementary ideographs.
+bool is_chinese(std::int32_t code) {
+    return (code >= 0x3400 && code <= 0x9FFF) || (code >= 0xF900 && code <= 0xFAFF) ||
+           (code >= 0x20000 && code <= 0x2FFFF);
+}
+
+// The ASCII letter or digit a full-width one stands for, or 0.
+char ascii_of_full_width(std::int32_t code) {
+    bool digit = code >= 0xFF10 && code <= 0xFF19;
+    bool letter = (code >= 0xFF21 && code <= 0xFF3A) || (code >= 0xFF41 && code <= 0xFF5A);
+    return digit || letter ? static_cast<char>(code - 0xFF00 + 0x20) : '\0';
+}
+
+// The full-width form of an ASCII letter or digit.
+std::string full_width_of(char ascii) {
+    std::string form;
+    append_code_point(form, static_cast<unsigned char>(ascii) - 0x20 + 0xFF00);
+    return form;
+}
+
+// The bytes where folding may change something: the blanks, and the lead
+// bytes of U+3000 and of the full-width forms. The runs between them are
+// copied as they are.
+constexpr byte_table may_fold =
+    table_of_bytes([](unsigned byte) { return byte == ' ' || byte == '\t' || byte == 0xE3 || byte == 0xEF; });
+
+}  // namespace
+
+std::string folded_for_search(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    bool after_chinese = false;  // the last character, whose run may have been copied whole
+    for (std::size_t at = 0; at < text.size();) {
+        std::size_t next = find_byte(text, at, may_fold);
+        if (next > at) {
+            std::size_t bytes = 0;
+            after_chinese = is_chinese(code_point_at(text, start_of_character_before(text, next), bytes));
+            out.append(text, at, next - at);
+            at = next;
+            continue;
+        }
+        std::size_t bytes = 0;
+        std::int32_t code = code_point_at(text, at, bytes);
+        if (is_blank(code)) {
+            std::size_t end = at + bytes;
+            std::int32_t after = -1;
+            while (end < text.size() && is_blank(after = code_point_at(text, end, bytes)))
+                end += bytes;
+            if (!(after_chinese && end < text.size() && is_chinese(after)))
+                out.append(text, at, end - at);
+            after_chinese = false;
+            at = end;
+            continue;
+        }
+        char ascii = ascii_of_full_width(code);
+        if (ascii)
+            out += ascii;
+        else
+            out.append(text, at, bytes);
+        after_chinese = is_chinese(code);
+        at += bytes;
+    }
+    return out;
+}
+
+folded_word::folded_word(std::string_view word, bool ignore_case) : folded_(folded_for_search(word)) {
+    if (ignore_case)
+        folded_ = case_folded(folded_);
+    for (std::size_t at = 0; at < folded_.size();) {
+        std::size_t size = character_bytes(folded_, at);
+        std::string character = folded_.substr(at, size);
+        auto byte = static_cast<unsigned char>(character[0]);
+        at += size;
+        std::vector<std::string> forms;
+        if (std::isalnum(byte) != 0 && byte < 0x80) {
+            forms = {character, full_width_of(character[0])};
+            if (ignore_case && std::isalpha(byte) != 0) {
+                char other = static_cast<char>(std::toupper(byte));
+                forms.insert(forms.end(), {std::string(1, other), full_width_of(other)});
+            }
+        } else if (std::size_t bytes = 0;
+                   byte != ' ' && byte != '\t' &&
+                   (byte < 0x80 || !ignore_case || is_chinese(code_point_at(character, 0, bytes)))) {
+            forms = {character};  // folding leaves it as it is, and so does case folding
+        }
+        if (!forms.empty() && std::find(forms_.begin(), forms_.end(), forms) == forms_.end())
+            forms_.push_back(std::move(forms));
+    }
+}
+
+bool folded_word::may_be_in(std::string_view text) const {
+    return std::all_of(forms_.begin(), forms_.end(), [&](const std::vector<std::string>& forms) {
+        return std::any_of(forms.begin(), forms.end(), [&](const std::string& form) {
+            return text.find(form) != std::string_view::npos;
+        });
+    });
+}
+
+}  // namespace jd
