@@ -5,6 +5,8 @@
 #include <unistd.h>
 #include <cerrno>
 
+#include <fmt/format.h>
+
 #include "companion/messages.h"
 #include "companion/text/utf8_text.h"
 #include "record/shown_text.h"
@@ -106,7 +108,7 @@ std::string unread_reason(kept_read outcome, int error) {
     case kept_read::missing: return "不见了";
     case kept_read::not_a_file: return "不是普通文件（符号链接、文件夹或设备），没有读取";
     case kept_read::too_long:
-        return "超过 " + std::to_string(document_text_limit_mb) + " MB，不像保留的文字，没有读取";
+        return fmt::format("超过 {} MB，不像保留的文字，没有读取", text_limit_mb);
     default: return "无法读取（" + system_reason(error) + "）";
     }
 }

@@ -9,14 +9,14 @@
 #include <string_view>
 
 #include "companion/documents/document_text.h"
+#include "companion/limits.h"
 #include "record/结构体.h"
 
 namespace jd {
 
 // The bytes a kept text is read to: the documents' text limit, and the
 // first line's.
-constexpr std::size_t document_text_limit_mb = 1;
-constexpr std::size_t kept_text_limit = (document_text_limit_mb << 20U) + 1024;
+constexpr std::size_t kept_text_limit = text_byte_limit + 1024;
 
 // The first line of the text kept for that resume; a control byte in a
 // text is a '?' there, so that the line stays one line.
