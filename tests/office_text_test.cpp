@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "companion/workbook/xlsx_parts.h"
+#include "companion/zip_xml/zip_container.h"
 #include "zip_of.h"
 
 namespace {

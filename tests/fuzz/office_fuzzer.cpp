@@ -15,7 +15,7 @@
 #include "companion/documents/office_text.h"
 #include "companion/text/blanks.h"
 #include "companion/text/utf8_text.h"
-#include "companion/workbook/xlsx_parts.h"
+#include "companion/zip_xml/zip_container.h"
 #include "zip_of.h"
 
 namespace {

@@ -10,9 +10,9 @@
 #include "companion/readers/field_stage.h"
 #include "companion/text/whole_number.h"
 #include "companion/workbook/xlsx_package.h"
-#include "companion/workbook/xlsx_parts.h"
 #include "companion/workbook/xlsx_sheet.h"
 #include "companion/workbook/xlsx_styles.h"
+#include "companion/zip_xml/zip_container.h"
 
 namespace jd {
 namespace {

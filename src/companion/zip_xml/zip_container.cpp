@@ -1,4 +1,4 @@
-#include "companion/workbook/xlsx_parts.h"
+#include "companion/zip_xml/zip_container.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -10,8 +10,8 @@
 
 #include "companion/limits.h"
 #include "companion/messages.h"
-#include "companion/workbook/opened_library.h"
-#include "companion/workbook/xlsx_calls.h"
+#include "companion/opened_library.h"
+#include "companion/zip_xml/library_calls.h"
 
 namespace jd {
 namespace {
