@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "companion/opened_library.h"
+#include "companion/readers/field_stage.h"
 #include "companion/workbook/number_format.h"
 #include "companion/workbook/xlsx_reader.h"
 #include "companion/workbook/xlsx_values.h"

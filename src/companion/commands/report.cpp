@@ -372,9 +372,8 @@ int report(const report_options& options) {
         return trouble;
     masking mask = options.mask.settled();
     registers from = read_registers(options.files, false);
-    for (const register_file& file : from.files)
-        if (!options.output.usable(file.name))
-            return trouble;
+    if (!options.output.usable(from))
+        return trouble;
     if (!from.all_read)
         return trouble;
     std::vector<resume_at> chosen;

@@ -79,7 +79,7 @@ std::optional<std::string> read_plain_text(const std::string& path, const utf8_c
 }
 
 std::optional<std::string> read_office(const std::string& path, office_kind kind, document_text& out) {
-    if (!workbook_libraries_loaded())
+    if (!zip_libraries_loaded())
         return std::string("读不了（缺少软件包）");
     int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
@@ -100,7 +100,7 @@ std::optional<std::string> read_document_text(const std::string& path, document_
     case document_format::docx: why = read_office(path, office_kind::docx, out); break;
     case document_format::odt: why = read_office(path, office_kind::odt, out); break;
     case document_format::pdf:
-        why = workbook_libraries_loaded() ? read_pdf_file(path, out) : std::string("读不了（缺少软件包）");
+        why = xml_library_loaded() ? read_pdf_file(path, out) : std::string("读不了（缺少软件包）");
         break;
     case document_format::txt: why = read_plain_text(path, converter, out); break;
     }

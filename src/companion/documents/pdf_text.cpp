@@ -19,7 +19,7 @@
 #include "companion/documents/field_finder.h"
 #include "companion/documents/field_values.h"
 #include "companion/messages.h"
-#include "companion/zip_xml/zip_container.h"
+#include "companion/zip_xml/xml_parser.h"
 
 namespace jd {
 namespace {

@@ -4,7 +4,6 @@
 
 #include "companion/text/blanks.h"
 #include "companion/text/utf8_text.h"
-#include "companion/workbook/xlsx_values.h"
 
 namespace jd {
 namespace {
@@ -64,6 +63,13 @@ std::string_view without_byte_order_mark(std::string_view start) {
     if (start.substr(0, byte_order_mark.size()) == byte_order_mark)
         start.remove_prefix(byte_order_mark.size());
     return start;
+}
+
+std::string column_letters(int column) {
+    std::string out;
+    for (; column > 0; column = (column - 1) / 26)
+        out.insert(out.begin(), static_cast<char>('A' + (column - 1) % 26));
+    return out;
 }
 
 field_stage::field_stage(naming names, bool skip_unknown, row_sink& sink)

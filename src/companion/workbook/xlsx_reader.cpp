@@ -143,14 +143,14 @@ bool is_regular_file(const input_source& in) {
 }  // namespace
 
 read_end read_xlsx_bytes(std::string_view workbook, table_sink& sink, const workbook_choice& choice) {
-    if (!workbook_libraries_loaded())
+    if (!zip_libraries_loaded())
         return read_end::failed;
     zip_container zip;
     return read_zip(zip, zip.open_bytes(workbook), "输入", sink, choice);
 }
 
 read_end read_xlsx_rows(input_source& in, table_sink& sink, const workbook_choice& choice) {
-    if (!workbook_libraries_loaded())
+    if (!zip_libraries_loaded())
         return read_end::failed;
     if (is_regular_file(in)) {
         zip_container zip;
