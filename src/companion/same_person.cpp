@@ -2,7 +2,8 @@
 
 #include <algorithm>
 #include <cstddef>
-#include <tuple>
+#include <unordered_map>
+#include <utility>
 
 #include "companion/data_table.h"
 #include "companion/text/blanks.h"
@@ -21,52 +22,42 @@ std::string phone_key(std::string_view phone) {
 
 std::string email_key(std::string_view email) { return case_folded(trimmed(email)); }
 
-namespace {
-
-// One resume's phone or e-mail key.
-struct keyed {
-    bool email;
-    std::string key;
-    std::size_t member;
-};
-
-bool operator<(const keyed& a, const keyed& b) {
-    return std::tie(a.email, a.key, a.member) < std::tie(b.email, b.key, b.member);
-}
-
-std::vector<keyed> keys_of(const std::vector<contact>& people) {
-    std::vector<keyed> keys;
-    for (std::size_t n = 0; n < people.size(); ++n) {
-        if (std::string key = phone_key(people[n].phone); !key.empty())
-            keys.push_back({false, key, n});
-        if (std::string key = email_key(people[n].email); !key.empty())
-            keys.push_back({true, key, n});
-    }
-    std::sort(keys.begin(), keys.end());
-    return keys;
-}
-
-}  // namespace
-
 std::vector<person_group> same_people(const std::vector<contact>& people,
                                       const std::function<bool(const std::vector<std::size_t>&)>& counts) {
-    std::vector<keyed> keys = keys_of(people);
+    // Each key's resumes, in their order, found by a hash of the key: a
+    // register's keys are mostly different, and sorting them cost more.
+    std::vector<person_group> sharing;
+    std::vector<std::string> texts;  // what the keys of the maps view
+    texts.reserve(2 * people.size());
+    std::unordered_map<std::string_view, std::size_t> phones;
+    std::unordered_map<std::string_view, std::size_t> emails;
+    auto add = [&](std::string key, std::size_t member, bool email) {
+        if (key.empty())
+            return;
+        std::unordered_map<std::string_view, std::size_t>& seen = email ? emails : phones;
+        auto found = seen.find(key);
+        if (found == seen.end()) {
+            found = seen.emplace(texts.emplace_back(std::move(key)), sharing.size()).first;
+            sharing.push_back({{}, !email, email});
+        }
+        sharing[found->second].members.push_back(member);
+    };
+    for (std::size_t n = 0; n < people.size(); ++n) {
+        add(phone_key(people[n].phone), n, false);
+        add(email_key(people[n].email), n, true);
+    }
     std::vector<person_group> groups;
-    for (std::size_t start = 0, end = 0; start < keys.size(); start = end) {
-        person_group one;
-        for (end = start;
-             end < keys.size() && keys[end].email == keys[start].email && keys[end].key == keys[start].key;
-             ++end)
-            one.members.push_back(keys[end].member);
+    for (person_group& one : sharing) {
         if (one.members.size() < 2 || !counts(one.members))
             continue;
-        (keys[start].email ? one.email : one.phone) = true;
         auto same = std::find_if(groups.begin(), groups.end(),
                                  [&](const person_group& g) { return g.members == one.members; });
-        if (same != groups.end())
-            same->email = same->email || one.email;
-        else
-            groups.push_back(one);
+        if (same == groups.end()) {
+            groups.push_back(std::move(one));
+            continue;
+        }
+        same->phone = same->phone || one.phone;
+        same->email = same->email || one.email;
     }
     std::sort(groups.begin(), groups.end(),
               [](const person_group& a, const person_group& b) { return a.members < b.members; });
