@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 #include <unistd.h>
+#include <algorithm>
 #include <iostream>
 
 #include "companion/exit_status.h"
@@ -33,10 +34,8 @@ std::string output_file::renamed(std::string_view other_extension) const {
 }
 
 bool output_file::usable(const registers& read) const {
-    for (const register_file& file : read.files)
-        if (!usable_beside(file.name))
-            return false;
-    return true;
+    return std::all_of(read.files.begin(), read.files.end(),
+                       [&](const register_file& file) { return usable_beside(file.name); });
 }
 
 bool output_file::usable_beside(const std::string& data_file) const {

@@ -460,7 +460,7 @@ int import_run::run(const std::vector<input_item>& items, utf8_converter& conver
     }
     if (refused_)
         return input_refused;
-    if (clashes_across_inputs()) {
+    if (items.size() > 1 && clashes_across_inputs()) {
         say(refusal(problems_).text);
         return input_refused;
     }
