@@ -14,6 +14,7 @@ namespace jd {
 
 std::string phone_key(std::string_view phone) {
     std::string digits;
+    digits.reserve(phone.size());
     for (char c : phone)
         if (c >= '0' && c <= '9')
             digits += c;
@@ -86,9 +87,12 @@ std::string alike_as(const person_group& group) {
 
 bool held_alike(const std::vector<contact>& people, const person_group& group) {
     const contact& first = people[group.members[0]];
+    auto alike = [](std::string_view one, std::string_view other) {
+        return one == other || trimmed(one) == trimmed(other);
+    };
     return std::all_of(group.members.begin(), group.members.end(), [&](std::size_t n) {
-        return (!group.phone || trimmed(people[n].phone) == trimmed(first.phone)) &&
-               (!group.email || trimmed(people[n].email) == trimmed(first.email));
+        return (!group.phone || alike(people[n].phone, first.phone)) &&
+               (!group.email || alike(people[n].email, first.email));
     });
 }
 
