@@ -7,6 +7,7 @@
 
 #include "companion/data_table.h"
 #include "companion/text/blanks.h"
+#include "companion/text/statistic.h"
 #include "companion/text/utf8_text.h"
 #include "record/datafile.h"
 
@@ -21,7 +22,11 @@ std::string phone_key(std::string_view phone) {
     return digits;
 }
 
-std::string email_key(std::string_view email) { return case_folded(trimmed(email)); }
+std::string email_key(std::string_view email) {
+    std::string_view text = trimmed(email);
+    std::string folded;
+    return without_case(text, folded) ? std::string(text) : folded;
+}
 
 std::vector<person_group> same_people(const std::vector<contact>& people,
                                       const std::function<bool(const std::vector<std::size_t>&)>& counts) {

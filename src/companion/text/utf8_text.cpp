@@ -99,14 +99,6 @@ bool is_utf8(std::string_view bytes) {
 }
 
 std::string case_folded(std::string_view bytes) {
-    // ASCII (most e-mail addresses) folds without utf8proc's tables.
-    if (std::all_of(bytes.begin(), bytes.end(),
-                    [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
-        std::string out(bytes);
-        for (char& c : out)
-            c = c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-        return out;
-    }
     std::string out;
     for_each_character(bytes, [&](utf8proc_int32_t cp, std::string_view character) {
         utf8proc_int32_t folded[4];  // utf8proc folds no character into more than three
