@@ -862,7 +862,7 @@ print(done.stderr.decode(), end="")
 class HostileTest(import_test.ImportTest):
     def refuse_within_bounds(self, workbook):
         """Import into an existing target: refused, the target as it was,
-        under 64 MB at the peak; the messages."""
+        under 64 MB at the peak (unsanitized); the messages."""
         self.write(image({3: record(9, name="原有的")}))
         self.write(workbook, "in.xlsx")
         before = self.read()
@@ -873,7 +873,8 @@ class HostileTest(import_test.ImportTest):
         self.assertEqual(status, 1, messages)
         self.assertEqual(self.read(), before)
         self.assertEqual(sorted(os.listdir(self.dir)), ["in.xlsx", DATA_FILE])
-        self.assertLess(peak_kib, 64 * 1024)
+        if not os.environ.get("JIANLI_SANITIZED"):  # the sanitizers' own memory is no measure
+            self.assertLess(peak_kib, 64 * 1024)
         return messages
 
     def test_a_zip_bomb_whether_it_tells_its_size_or_not(self):
