@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "companion/workbook/xlsx_parts.h"
+#include "companion/zip_xml/zip_container.h"
 #include "zip_of.h"
 
 namespace {
@@ -51,7 +51,7 @@ std::string odt(const std::string& text, const std::string& header = "") {
 
 // The lines read, a line's cells joined by " | ".
 std::vector<std::string> lines(const std::string& zip, jd::office_kind kind) {
-    EXPECT_TRUE(jd::workbook_libraries_loaded());
+    EXPECT_TRUE(jd::zip_libraries_loaded());
     jd::document_text text;
     std::optional<jd::refusal> why = jd::read_office_bytes(zip, kind, text);
     EXPECT_FALSE(why) << why->text;

@@ -14,8 +14,9 @@
 #include <utility>
 #include <vector>
 
+#include "companion/opened_library.h"
+#include "companion/readers/field_stage.h"
 #include "companion/workbook/number_format.h"
-#include "companion/workbook/opened_library.h"
 #include "companion/workbook/xlsx_reader.h"
 #include "companion/workbook/xlsx_values.h"
 #include "companion/workbook/xlsx_writer.h"

@@ -28,7 +28,7 @@ constexpr std::size_t row_limit_kb = 64;
 constexpr std::size_t row_byte_limit = row_limit_kb * 1024;
 
 // A workbook: its last column (XFD), the most bytes a part of it may
-// inflate to and its zip directory may hold (see xlsx_parts.cpp for why
+// inflate to and its zip directory may hold (see zip_xml/zip_container.cpp for why
 // these), and the characters of a number format code, as spreadsheets bound it.
 constexpr int last_column = 16384;
 constexpr std::size_t part_limit_mb = 2;

@@ -89,7 +89,9 @@ std::string joined(const std::vector<std::string>& words, std::string_view joint
     return out;
 }
 
-void say(std::string_view message) { std::cerr << "jianli-data: " << message << '\n'; }
+// One write a message: standard error is unbuffered, and each piece put to
+// it would be a system call of its own.
+void say(std::string_view message) { std::cerr << fmt::format("jianli-data: {}\n", message); }
 
 void append_where(std::string& out, int slot_index, const struct person& record) {
     out += std::string_view("位置 ");

@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 #include <unistd.h>
+#include <algorithm>
 #include <climits>
 #include <iostream>
 
@@ -38,7 +39,12 @@ std::string output_file::renamed(std::string_view other_extension) const {
     return shown(stem) + std::string(other_extension);
 }
 
-bool output_file::usable(const std::string& data_file) const {
+bool output_file::usable(const registers& read) const {
+    return std::all_of(read.files.begin(), read.files.end(),
+                       [&](const register_file& file) { return usable_beside(file.name); });
+}
+
+bool output_file::usable_beside(const std::string& data_file) const {
     if (path_ && path_->empty()) {
         say("-o 后面的文件名是空的：要写到标准输出，就用 -o - 或不给 -o");
         return false;

@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "companion/cli/option_table.h"
+#include "companion/registers.h"
 
 struct file_filler;
 struct save_failure;
@@ -39,9 +40,10 @@ public:
     // replaced by another: what a message suggests instead.
     std::string renamed(std::string_view other_extension) const;
 
-    // Refuses an empty name, an -o FILE that names the data file read, or a
-    // file that is not a regular one; the reason is on standard error.
-    bool usable(const std::string& data_file) const;
+    // Refuses an empty name, an -o FILE that names one of the registers
+    // read, or a file that is not a regular one; the reason is on standard
+    // error.
+    bool usable(const registers& read) const;
 
     // Writes the whole output; the exit status: done, or trouble with the
     // reason on standard error (an existing FILE is then kept as it was).
@@ -53,6 +55,7 @@ public:
     int write_by(const file_filler& filler) const;
 
 private:
+    bool usable_beside(const std::string& data_file) const;
     int said(save_outcome outcome, const save_failure& why) const;
 
     std::optional<std::string> path_;  // none, or "-", for standard output

@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <cstddef>
-#include <tuple>
+#include <unordered_map>
+#include <utility>
 
 #include "companion/data_table.h"
 #include "companion/text/blanks.h"
+#include "companion/text/statistic.h"
 #include "companion/text/utf8_text.h"
 #include "record/datafile.h"
 
@@ -13,60 +15,55 @@ namespace jd {
 
 std::string phone_key(std::string_view phone) {
     std::string digits;
+    digits.reserve(phone.size());
     for (char c : phone)
         if (c >= '0' && c <= '9')
             digits += c;
     return digits;
 }
 
-std::string email_key(std::string_view email) { return case_folded(trimmed(email)); }
-
-namespace {
-
-// One resume's phone or e-mail key.
-struct keyed {
-    bool email;
-    std::string key;
-    std::size_t member;
-};
-
-bool operator<(const keyed& a, const keyed& b) {
-    return std::tie(a.email, a.key, a.member) < std::tie(b.email, b.key, b.member);
+std::string email_key(std::string_view email) {
+    std::string_view text = trimmed(email);
+    std::string folded;
+    return without_case(text, folded) ? std::string(text) : folded;
 }
-
-std::vector<keyed> keys_of(const std::vector<contact>& people) {
-    std::vector<keyed> keys;
-    for (std::size_t n = 0; n < people.size(); ++n) {
-        if (std::string key = phone_key(people[n].phone); !key.empty())
-            keys.push_back({false, key, n});
-        if (std::string key = email_key(people[n].email); !key.empty())
-            keys.push_back({true, key, n});
-    }
-    std::sort(keys.begin(), keys.end());
-    return keys;
-}
-
-}  // namespace
 
 std::vector<person_group> same_people(const std::vector<contact>& people,
                                       const std::function<bool(const std::vector<std::size_t>&)>& counts) {
-    std::vector<keyed> keys = keys_of(people);
+    // Each key's resumes, in their order, found by a hash of the key: a
+    // register's keys are mostly different, and sorting them cost more.
+    std::vector<person_group> sharing;
+    std::vector<std::string> texts;  // what the keys of the maps view
+    texts.reserve(2 * people.size());
+    std::unordered_map<std::string_view, std::size_t> phones;
+    std::unordered_map<std::string_view, std::size_t> emails;
+    auto add = [&](std::string key, std::size_t member, bool email) {
+        if (key.empty())
+            return;
+        std::unordered_map<std::string_view, std::size_t>& seen = email ? emails : phones;
+        auto found = seen.find(key);
+        if (found == seen.end()) {
+            found = seen.emplace(texts.emplace_back(std::move(key)), sharing.size()).first;
+            sharing.push_back({{}, !email, email});
+        }
+        sharing[found->second].members.push_back(member);
+    };
+    for (std::size_t n = 0; n < people.size(); ++n) {
+        add(phone_key(people[n].phone), n, false);
+        add(email_key(people[n].email), n, true);
+    }
     std::vector<person_group> groups;
-    for (std::size_t start = 0, end = 0; start < keys.size(); start = end) {
-        person_group one;
-        for (end = start;
-             end < keys.size() && keys[end].email == keys[start].email && keys[end].key == keys[start].key;
-             ++end)
-            one.members.push_back(keys[end].member);
+    for (person_group& one : sharing) {
         if (one.members.size() < 2 || !counts(one.members))
             continue;
-        (keys[start].email ? one.email : one.phone) = true;
         auto same = std::find_if(groups.begin(), groups.end(),
                                  [&](const person_group& g) { return g.members == one.members; });
-        if (same != groups.end())
-            same->email = same->email || one.email;
-        else
-            groups.push_back(one);
+        if (same == groups.end()) {
+            groups.push_back(std::move(one));
+            continue;
+        }
+        same->phone = same->phone || one.phone;
+        same->email = same->email || one.email;
     }
     std::sort(groups.begin(), groups.end(),
               [](const person_group& a, const person_group& b) { return a.members < b.members; });
@@ -95,9 +92,12 @@ std::string alike_as(const person_group& group) {
 
 bool held_alike(const std::vector<contact>& people, const person_group& group) {
     const contact& first = people[group.members[0]];
+    auto alike = [](std::string_view one, std::string_view other) {
+        return one == other || trimmed(one) == trimmed(other);
+    };
     return std::all_of(group.members.begin(), group.members.end(), [&](std::size_t n) {
-        return (!group.phone || trimmed(people[n].phone) == trimmed(first.phone)) &&
-               (!group.email || trimmed(people[n].email) == trimmed(first.email));
+        return (!group.phone || alike(people[n].phone, first.phone)) &&
+               (!group.email || alike(people[n].email, first.email));
     });
 }
 

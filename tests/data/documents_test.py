@@ -13,7 +13,8 @@ import time
 import unittest
 import zipfile
 
-from helpers import DATA_FILE, FIELDS, ProgramTest, image, main, record
+from helpers import (DATA_FILE, FIELDS, ProgramTest, broken_libraries, image, main, opened_library, record,
+                     with_fake_library)
 
 try:
     import docx
@@ -285,6 +286,27 @@ class DocumentsTest(ProgramTest):
         data, err = self.imported("--encoding", "gbk", "王五.txt")
         self.assertEqual(text_of(data[:300], "name"), "王五")
         self.assertEqual(text_of(data[:300], "phone"), "13500004444")
+
+    @unittest.skipUnless(PDFTOTEXT, "poppler-utils is not installed")
+    def test_a_pdf_needs_expat_alone(self):
+        # Each opened library broken in turn, first on the library path: a
+        # PDF is read without libzip and libxlsxwriter, and refused without
+        # expat, which it is parsed with; a .docx needs libzip too.
+        self.write(text_pdf(["Wang Wu 13800001111"]), "a.pdf")
+        make_docx(self.path("a.docx"), ["手机：13800001111"])
+        for stem, first_function in (("libzip", "zip_error_init"), ("libxlsxwriter", "workbook_new"),
+                                     ("libexpat", "XML_ParserCreateNS")):
+            soname, package = opened_library(self.jianli_data, stem)
+            for case, (library, reason) in broken_libraries(soname, first_function).items():
+                lib_dir, fake = with_fake_library(soname, library)
+                with self.subTest(soname=soname, case=case), lib_dir:
+                    env = {**os.environ, "LD_LIBRARY_PATH": lib_dir.name}
+                    status, out, err = self.data("import", "--dry-run", "a.pdf", env=env)
+                    self.assertEqual(status, 2 if stem == "libexpat" else 0, err)
+                    self.assertEqual(fake in err and package in err and reason in err, stem == "libexpat", err)
+                    status, out, err = self.data("import", "--dry-run", "a.docx", env=env)
+                    self.assertEqual(status, 0 if stem == "libxlsxwriter" else 2, err)
+                    self.assertEqual(fake in err, stem != "libxlsxwriter", err)
 
 
 MEASURE = r"""

@@ -1,7 +1,9 @@
 """Data files built byte by byte, and the real programs run on them in a
-scratch directory of their own."""
+scratch directory of their own; libraries broken on purpose."""
+import ctypes
 import os
 import re
+import shutil
 import struct
 import subprocess
 import sys
@@ -168,6 +170,40 @@ class ProgramTest(unittest.TestCase):
         self.assertEqual(status, 2, args)
         self.assertEqual(out, b"", args)
         self.assertTrue(err.startswith("jianli-data: "), err)
+
+
+def real_library(soname):
+    """The path of a real shared library, once this Python has loaded it."""
+    ctypes.CDLL(soname)
+    with open("/proc/self/maps") as maps:
+        return next(line.split()[-1] for line in maps if "/" + soname.split(".so")[0] + ".so" in line)
+
+
+def broken_libraries(soname, a_function):
+    """For each way a library can be broken, a fake of it for the library
+    path (its bytes: none, or another real library) and what dlerror says."""
+    other = "libexpat.so.1" if soname == "libz.so.1" else "libz.so.1"
+    return {"cannot be loaded": (b"", "file too short"),
+            "lacks the functions": (real_library(other), "undefined symbol: " + a_function)}
+
+
+def opened_library(program, stem):
+    """The soname of the library the program opens itself, as its build wrote
+    it into the program, and the Debian package that installs it."""
+    with open(program, "rb") as f:
+        soname = re.search(rb"\0(%s\.so\.(\d+))\0" % stem.encode(), f.read())
+    return soname[1].decode(), stem + soname[2].decode()
+
+
+def with_fake_library(soname, library):
+    """A folder for LD_LIBRARY_PATH with the fake library in it; the fake's path."""
+    lib_dir = tempfile.TemporaryDirectory()
+    fake = os.path.join(lib_dir.name, soname)
+    if library:
+        shutil.copy(library, fake)
+    else:
+        open(fake, "wb").close()
+    return lib_dir, fake
 
 
 def main():

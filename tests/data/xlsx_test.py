@@ -4,7 +4,6 @@ written by openpyxl, by LibreOffice Calc and by hand; export then import
 gives back the same bytes, also after LibreOffice has saved the workbook;
 hostile workbooks are refused in bounded memory, with nothing written."""
 import csv
-import ctypes
 import datetime
 import io
 import os
@@ -20,7 +19,8 @@ import warnings
 import zipfile
 
 import import_test
-from helpers import DATA_FILE, FIELDS, ProgramTest, failing_reads, image, main, record, text_at
+from helpers import (DATA_FILE, FIELDS, ProgramTest, broken_libraries, failing_reads, image, main, opened_library,
+                     record, text_at, with_fake_library)
 
 try:
     import openpyxl
@@ -49,40 +49,6 @@ def convert(workbook_path, extension, out_dir):
                        timeout=300, check=True)
     name = os.path.splitext(os.path.basename(workbook_path))[0] + "." + extension.split(":")[0]
     return os.path.join(out_dir, name)
-
-
-def real_library(soname):
-    """The path of a real shared library, once this Python has loaded it."""
-    ctypes.CDLL(soname)
-    with open("/proc/self/maps") as maps:
-        return next(line.split()[-1] for line in maps if "/" + soname.split(".so")[0] + ".so" in line)
-
-
-def broken_libraries(soname, a_function):
-    """For each way a library can be broken, a fake of it for the library
-    path (its bytes: none, or another real library) and what dlerror says."""
-    other = "libexpat.so.1" if soname == "libz.so.1" else "libz.so.1"
-    return {"cannot be loaded": (b"", "file too short"),
-            "lacks the functions": (real_library(other), "undefined symbol: " + a_function)}
-
-
-def opened_library(program, stem):
-    """The soname of the library the program opens itself, as its build wrote
-    it into the program, and the Debian package that installs it."""
-    with open(program, "rb") as f:
-        soname = re.search(rb"\0(%s\.so\.(\d+))\0" % stem.encode(), f.read())
-    return soname[1].decode(), stem + soname[2].decode()
-
-
-def with_fake_library(soname, library):
-    """A folder for LD_LIBRARY_PATH with the fake library in it; the fake's path."""
-    lib_dir = tempfile.TemporaryDirectory()
-    fake = os.path.join(lib_dir.name, soname)
-    if library:
-        shutil.copy(library, fake)
-    else:
-        open(fake, "wb").close()
-    return lib_dir, fake
 
 
 def cells(workbook):
@@ -896,7 +862,7 @@ print(done.stderr.decode(), end="")
 class HostileTest(import_test.ImportTest):
     def refuse_within_bounds(self, workbook):
         """Import into an existing target: refused, the target as it was,
-        under 64 MB at the peak; the messages."""
+        under 64 MB at the peak (unsanitized); the messages."""
         self.write(image({3: record(9, name="原有的")}))
         self.write(workbook, "in.xlsx")
         before = self.read()
@@ -907,7 +873,8 @@ class HostileTest(import_test.ImportTest):
         self.assertEqual(status, 1, messages)
         self.assertEqual(self.read(), before)
         self.assertEqual(sorted(os.listdir(self.dir)), ["in.xlsx", DATA_FILE])
-        self.assertLess(peak_kib, 64 * 1024)
+        if not os.environ.get("JIANLI_SANITIZED"):  # the sanitizers' own memory is no measure
+            self.assertLess(peak_kib, 64 * 1024)
         return messages
 
     def test_a_zip_bomb_whether_it_tells_its_size_or_not(self):

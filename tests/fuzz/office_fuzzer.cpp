@@ -15,7 +15,7 @@
 #include "companion/documents/office_text.h"
 #include "companion/text/blanks.h"
 #include "companion/text/utf8_text.h"
-#include "companion/workbook/xlsx_parts.h"
+#include "companion/zip_xml/zip_container.h"
 #include "zip_of.h"
 
 namespace {
@@ -70,7 +70,7 @@ std::string odt_with(int member, const std::string& bytes) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size == 0)
         return 0;
-    static const bool loaded = jd::workbook_libraries_loaded();
+    static const bool loaded = jd::zip_libraries_loaded();
     require(loaded);
     std::string bytes(reinterpret_cast<const char*>(data) + 1, size - 1);
     int mode = data[0] % 6;

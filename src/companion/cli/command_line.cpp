@@ -1,5 +1,7 @@
 #include "companion/cli/command_line.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <functional>
 #include <iterator>
@@ -123,7 +125,7 @@ std::string exit_footer(std::string_view name) {
         if (each.subcommand == name && each.status == exit_note)
             note = each.meaning;
         else if (each.subcommand == name)
-            statuses.push_back(std::to_string(each.status) + " " + std::string(each.meaning));
+            statuses.push_back(fmt::format("{} {}", each.status, each.meaning));
     return "退出状态：" + joined(statuses, "，") + "。" + note;
 }
 

@@ -6,6 +6,8 @@
 // committed man/jianli-data.1 is what this writes, so that `man -l` reads it
 // without a build: the test "manual.generated" fails when it is not, and
 // `cmake --build build --target update-manual` rewrites it.
+#include <fmt/format.h>
+
 #include <fstream>
 #include <iostream>
 #include <sstream>
@@ -147,7 +149,7 @@ std::string options_of(std::string_view name) {
 std::string exit_statuses() {
     std::string out;
     for (int status : {jd::done, jd::problems_found, jd::trouble}) {
-        out += ".TP\n.B " + std::to_string(status) + "\n";
+        out += fmt::format(".TP\n.B {}\n", status);
         std::vector<std::string> meanings;
         for (const jd::exit_meaning& each : jd::exit_meanings)
             if (each.status == status)

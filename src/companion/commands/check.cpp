@@ -112,8 +112,7 @@ using tallies = std::array<tally, 2>;  // by education level, by job intention
 // The statistics screen counts every slot, an empty one too: what it
 // counts of one that holds hidden bytes.
 std::string hidden_bytes_problem(int k, const tallies& counted) {
-    std::string line =
-        "位置 " + std::to_string(k + 1) + ": 空位（编号 0）含有非零字节，这些内容看不到也找不到";
+    std::string line = fmt::format("位置 {}: 空位（编号 0）含有非零字节，这些内容看不到也找不到", k + 1);
     for (const tally& each : counted)
         if (each.of(k).what == counting::counted)
             line += "；统计功能仍把它算进“" + std::string(each.by().name(each.of(k).category)) + "”";
@@ -152,8 +151,8 @@ void field_findings(int k, const struct person& slot, const tallies& counted, fi
         std::string_view text = text_of(slot, field);
         bool ended = text.size() < field.width;
         if (!ended)
-            out.problems.push_back({finding::no_nul, at() + "没有结束的 NUL 字节，" +
-                                                         std::to_string(field.width) + " 字节都是内容"});
+            out.problems.push_back(
+                {finding::no_nul, at() + fmt::format("没有结束的 NUL 字节，{} 字节都是内容", field.width)});
         bool utf8 = is_utf8(text);
         std::size_t cut = utf8 ? 0 : cut_part(text);
         if (!utf8 && cut == 0)
@@ -203,15 +202,15 @@ void uncounted_note(const table& slots, const tally& counted, std::vector<findin
     std::string why;
     auto add = [&](counting::kind kind, std::string_view what) {
         if (by_kind[kind] > 0)
-            why += (why.empty() ? "" : "，") + std::to_string(by_kind[kind]) + " 份" + std::string(what);
+            why += fmt::format("{}{} 份{}", why.empty() ? "" : "，", by_kind[kind], what);
     };
     add(counting::near, "只差空白或字母大小写");
     add(counting::cut, "是截短了的名称（" + cut_names + "）");
     add(counting::empty, "没有填写");
     add(counting::other, "填的不是统计的值");
-    notes.push_back({finding::uncounted, std::string(field.label) + ": 统计功能不计入 " +
-                                             std::to_string(left_out) + " 份简历：" + why +
-                                             "（jianli-data report 把它们算作“其他”）"});
+    notes.push_back({finding::uncounted, fmt::format("{}: 统计功能不计入 {} 份简历：{}（jianli-data report "
+                                                     "把它们算作“其他”）",
+                                                     field.label, left_out, why)});
 }
 
 // The phone and e-mail of each slot, as same_people compares them.
@@ -239,7 +238,7 @@ void same_person_notes(const table& slots, std::vector<finding>& notes) {
     for (const person_group& one : same_people(people, ids_differ)) {
         std::string line = shared_values(people[one.members[0]], one);
         line += held_alike(people, one) ? " 相同" : alike_as(one);
-        line += "的简历有 " + std::to_string(one.members.size()) + " 份：";
+        line += fmt::format("的简历有 {} 份：", one.members.size());
         for (std::size_t n = 0; n < one.members.size(); ++n) {
             line += n > 0 ? "；" : "";
             auto k = static_cast<int>(one.members[n]);
@@ -284,7 +283,7 @@ std::vector<finding> across_registers(const registers& from) {
         std::size_t files = 1;
         for (std::size_t n = 1; n < one.members.size(); ++n)
             files += where_is[one.members[n]].file != where_is[one.members[n - 1]].file;
-        line += "的简历在 " + std::to_string(files) + " 个数据文件里：";
+        line += fmt::format("的简历在 {} 个数据文件里：", files);
         for (std::size_t n = 0; n < one.members.size(); ++n) {
             const resume_at at = where_is[one.members[n]];
             const register_file& file = from.files[at.file];

@@ -346,9 +346,8 @@ int export_file(const export_options& options) {
     }
     masking mask = options.mask.settled();
     registers from = read_registers(options.files, false);
-    for (const register_file& file : from.files)
-        if (!options.output.usable(file.name))
-            return trouble;
+    if (!options.output.usable(from))
+        return trouble;
     // With -o, a register that cannot be read writes nothing, so that the
     // old file is kept; to standard output the others go out, as grep has it.
     bool to_file = !options.output.to_standard_output();

@@ -5,20 +5,9 @@
 #include <string>
 
 #include "companion/data_table.h"
-#include "companion/kept/attachments.h"
-#include "companion/masking.h"
-#include "companion/registers.h"
+#include "companion/export_source.h"
 
 namespace jd {
-
-// What export writes: the resumes of the registers in the order of the
-// files, then of the slots, the hidden fields masked. Of several registers,
-// each resume first names its own: a column 数据文件, a key "file".
-struct export_source {
-    const registers& from;
-    const masking& mask;
-    const attachments* attached = nullptr;  // with --attachments, a last column 附件 (a key "attachment")
-};
 
 // RFC 4180 with CRLF line ends, the header first, a resume a line in slot
 // order. Unless on a terminal, the texts go out byte for byte, UTF-8 or

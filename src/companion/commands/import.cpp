@@ -275,7 +275,7 @@ std::string summary_of(const std::string& name, const found_resume& found) {
         else
             missing.emplace_back(text_fields[f].label);
     }
-    std::string line = shown(name) + ": 找到 " + std::to_string(count) + " 项";
+    std::string line = fmt::format("{}: 找到 {} 项", shown(name), count);
     if (!missing.empty()) {
         line += "；没有找到：";
         for (std::size_t k = 0; k < missing.size(); ++k)
@@ -410,16 +410,16 @@ bool import_run::clashes_across_inputs() {
     for (const kept_row& row : kept_) {
         auto [id, fresh_id] = ids.emplace(row.record.id, &row);
         if (!fresh_id) {
-            say(row.location + ": 编号 " + std::to_string(row.record.id) + " 在 " + id->second->location +
-                " 里已经有了");
+            say(fmt::format("{}: 编号 {} 在 {} 里已经有了", row.location, row.record.id,
+                            id->second->location));
             ++problems_;
         }
         if (!row.slot)
             continue;
         auto [slot, fresh_slot] = slots.emplace(*row.slot, &row);
         if (!fresh_slot) {
-            say(row.location + ": 位置 " + std::to_string(*row.slot + 1) + " 在 " + slot->second->location +
-                " 里已经有了");
+            say(fmt::format("{}: 位置 {} 在 {} 里已经有了", row.location, *row.slot + 1,
+                            slot->second->location));
             ++problems_;
         }
     }
@@ -512,8 +512,7 @@ int import_run::shown_dry_run(const table& slots) const {
                            ? ""
                            : fmt::format("，{} 份文档保留在 {}/", documents,
                                          shown(kept_folder_path(target_.folder_name(), target_.file_name())));
-    say("--dry-run：会把 " + std::to_string(kept_.size()) + " 份简历写入 " + shown(options_.into) + kept +
-        "，什么都没有写入");
+    say(fmt::format("--dry-run：会把 {} 份简历写入 {}{}，什么都没有写入", kept_.size(), shown(options_.into), kept));
     return finish(done);
 }
 
@@ -537,19 +536,19 @@ int import_run::run(const std::vector<input_item>& items, utf8_converter& conver
             id = static_cast<std::int32_t>(std::stol(*document.found.id));
         if (id == 0 && next < INT32_MAX) {
             id = ++next;
-            given.push_back(shown(document.name) + " " + std::to_string(id));
+            given.push_back(fmt::format("{} {}", shown(document.name), id));
         }
         check_document(document, id);
     }
     if (!given.empty()) {
-        std::string line = "没有编号的 " + std::to_string(given.size()) + " 份文档编为：";
+        std::string line = fmt::format("没有编号的 {} 份文档编为：", given.size());
         for (std::size_t k = 0; k < given.size(); ++k)
             line += (k == 0 ? "" : "、") + given[k];
         say(line);
     }
     if (refused_)
         return input_refused;
-    if (clashes_across_inputs()) {
+    if (items.size() > 1 && clashes_across_inputs()) {
         say(refusal(problems_).text);
         return input_refused;
     }

@@ -181,14 +181,13 @@ void append_others(std::string& out, const std::vector<other_value>& values) {
             append_marked(out, values[n].text);
             out += "”";
         }
-        out += "</span>（" + std::to_string(values[n].count) + "）";
+        out += fmt::format("</span>（{}）", values[n].count);
     }
     if (shown < values.size()) {
         int rest = 0;
         for (std::size_t n = shown; n < values.size(); ++n)
             rest += values[n].count;
-        out +=
-            "；另有 " + std::to_string(values.size() - shown) + " 种值，共 " + std::to_string(rest) + " 份";
+        out += fmt::format("；另有 {} 种值，共 {} 份", values.size() - shown, rest);
     }
     out += "</p>\n";
 }
@@ -203,25 +202,25 @@ void append_chart(std::string& out, std::string_view caption, const chart_counts
     int most = 1;
     for (const bar& each : bars)
         most = std::max(most, each.count);
-    std::string height = std::to_string(row * static_cast<int>(bars.size()));
+    int height = row * static_cast<int>(bars.size());
     out += "<figure class=\"chart\">\n<figcaption>" + html(caption) + "</figcaption>\n";
-    out += "<svg role=\"img\" aria-label=\"" + html(caption) + "\" width=\"600\" height=\"" + height +
-           "\" viewBox=\"0 0 600 " + height + "\">\n";
+    out += fmt::format(
+        "<svg role=\"img\" aria-label=\"{}\" width=\"600\" height=\"{}\" viewBox=\"0 0 600 {}\">\n",
+        html(caption), height, height);
     for (std::size_t n = 0; n < bars.size(); ++n) {
         const bar& each = bars[n];
         int y = row * static_cast<int>(n);
         int length = each.count * longest_bar / most;
         std::string count = std::to_string(each.count);
-        out += "<text x=\"0\" y=\"" + std::to_string(y + 19) + "\">" + html(each.label) + "</text>";
-        out += "<rect class=\"" + std::string(each.other ? "other" : "bar") + "\" x=\"" +
-               std::to_string(label_width) + "\" y=\"" + std::to_string(y + 5) + "\" width=\"" +
-               std::to_string(length) + "\" height=\"18\"/>";
-        out += "<text class=\"count\" x=\"" + std::to_string(label_width + length + 6) + "\" y=\"" +
-               std::to_string(y + 19) + "\">" + count + "</text>";
+        out += fmt::format("<text x=\"0\" y=\"{}\">{}</text>", y + 19, html(each.label));
+        out += fmt::format("<rect class=\"{}\" x=\"{}\" y=\"{}\" width=\"{}\" height=\"18\"/>",
+                           each.other ? "other" : "bar", label_width, y + 5, length);
+        out += fmt::format("<text class=\"count\" x=\"{}\" y=\"{}\">{}</text>", label_width + length + 6,
+                           y + 19, count);
         if (!each.why.empty())
-            out += "<text class=\"why\" x=\"" +
-                   std::to_string(label_width + length + 6 + 9 * static_cast<int>(count.size()) + 8) +
-                   "\" y=\"" + std::to_string(y + 19) + "\">" + html(each.why) + "</text>";
+            out += fmt::format("<text class=\"why\" x=\"{}\" y=\"{}\">{}</text>",
+                               label_width + length + 6 + 9 * static_cast<int>(count.size()) + 8, y + 19,
+                               html(each.why));
         out += "\n";
     }
     out += "</svg>\n";
@@ -250,8 +249,8 @@ chart_counts counted(const registers& from, const statistic& by) {
         std::string_view name = by.name(category);
         std::string why;
         if (!fits(field, name))
-            why = "（" + std::to_string(name.size()) + " 字节放不进 " + std::to_string(field.width - 1) +
-                  " 字节的" + std::string(field.label) + "，总是 0）";
+            why = fmt::format("（{} 字节放不进 {} 字节的{}，总是 0）", name.size(), field.width - 1,
+                              field.label);
         out.bars.push_back({name, count[category], false, why});
     }
     out.bars.push_back({"其他", static_cast<int>(other.size()), true, ""});
@@ -280,15 +279,16 @@ void append_summary(std::string& out, const registers& from) {
     int total = 0;
     for (const register_file& file : from.files)
         total += resumes_in(file.data.slots);
-    out += "<section class=\"summary\">\n<h2>统计</h2>\n<p class=\"total\">一共有简历 <strong>" +
-           std::to_string(total) + "</strong> 份</p>\n";
+    out += fmt::format(
+        "<section class=\"summary\">\n<h2>统计</h2>\n<p class=\"total\">一共有简历 <strong>{}</strong> "
+        "份</p>\n",
+        total);
     append_chart(out, "各学历层次简历数", counted(from, statistic(education_levels)));
     append_chart(out, "各求职意向简历数", counted(from, statistic(job_intentions)));
     if (from.several) {
         out += "<ul class=\"registers\">\n";
         for (const register_file& file : from.files)
-            out +=
-                "<li>" + html(file.name) + "：" + std::to_string(resumes_in(file.data.slots)) + " 份</li>\n";
+            out += fmt::format("<li>{}：{} 份</li>\n", html(file.name), resumes_in(file.data.slots));
         out += "</ul>\n";
     }
     out += "</section>\n";
@@ -433,9 +433,8 @@ int report(const report_options& options) {
         return trouble;
     masking mask = options.mask.settled();
     registers from = read_registers(options.files, false);
-    for (const register_file& file : from.files)
-        if (!options.output.usable(file.name))
-            return trouble;
+    if (!options.output.usable(from))
+        return trouble;
     if (!from.all_read)
         return trouble;
     std::vector<resume_at> chosen;
@@ -450,8 +449,8 @@ int report(const report_options& options) {
             "</title>\n<style>";
     page += style;
     page += "</style>\n</head>\n<body>\n<header>\n<h1>简历报告</h1>\n";
-    page += "<p class=\"meta\">数据文件 " + names + "，" + std::to_string(chosen.size()) +
-            " 份简历，生成于 " + today() + "</p>\n";
+    page += fmt::format("<p class=\"meta\">数据文件 {}，{} 份简历，生成于 {}</p>\n", names, chosen.size(),
+                        today());
     if (mask.on())
         page += "<p class=\"masked\">" + html(mask.notice()) + "</p>\n";
     page += "</header>\n";

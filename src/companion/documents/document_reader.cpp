@@ -13,7 +13,7 @@
 #include "companion/messages.h"
 #include "companion/text/blanks.h"
 #include "companion/text/utf8_text.h"
-#include "companion/workbook/xlsx_parts.h"
+#include "companion/zip_xml/zip_container.h"
 
 namespace jd {
 namespace {
@@ -81,7 +81,7 @@ std::optional<std::string> read_plain_text(const std::string& path, const utf8_c
 }
 
 std::optional<std::string> read_office(const std::string& path, office_kind kind, document_text& out) {
-    if (!workbook_libraries_loaded())
+    if (!zip_libraries_loaded())
         return std::string("读不了（缺少软件包）");
     int fd = -1;
     if (std::optional<std::string> why = open_regular_file(path, fd))
@@ -102,7 +102,7 @@ std::optional<std::string> read_document_text(const std::string& path, document_
     case document_format::docx: why = read_office(path, office_kind::docx, out); break;
     case document_format::odt: why = read_office(path, office_kind::odt, out); break;
     case document_format::pdf:
-        why = workbook_libraries_loaded() ? read_pdf_file(path, out) : std::string("读不了（缺少软件包）");
+        why = xml_library_loaded() ? read_pdf_file(path, out) : std::string("读不了（缺少软件包）");
         break;
     case document_format::txt: why = read_plain_text(path, converter, out); break;
     }

@@ -10,7 +10,7 @@
 #include <string_view>
 
 #include "companion/documents/document_text.h"
-#include "companion/workbook/xlsx_parts.h"
+#include "companion/zip_xml/zip_container.h"
 
 namespace jd {
 

@@ -23,7 +23,7 @@
 #include "companion/documents/pdftotext_program.h"
 #include "companion/messages.h"
 #include "companion/readers/input_source.h"
-#include "companion/workbook/xlsx_parts.h"
+#include "companion/zip_xml/xml_parser.h"
 
 namespace jd {
 namespace {

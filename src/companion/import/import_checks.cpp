@@ -1,5 +1,7 @@
 #include "companion/import/import_checks.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <cstddef>
 #include <cstring>
@@ -65,7 +67,7 @@ std::optional<std::string> from_full_width(std::string_view text) {
 }
 
 std::string size_of(std::string_view text) {
-    return std::to_string(characters(text)) + " 个字，" + std::to_string(text.size()) + " 字节";
+    return fmt::format("{} 个字，{} 字节", characters(text), text.size());
 }
 
 // A number as a spreadsheet writes it when its digits do not fit the
@@ -183,7 +185,7 @@ std::string_view import_checks::name_of(std::size_t field) const {
 }
 
 std::string import_checks::line(std::size_t number) const {
-    return number == 0 ? names_.source : names_.source + ":" + std::to_string(number);
+    return number == 0 ? names_.source : fmt::format("{}:{}", names_.source, number);
 }
 
 void import_checks::reading(std::string_view sheet) {
@@ -202,7 +204,7 @@ const import_messages& import_checks::skipped(std::size_t header_number,
     said_.clear();
     std::string list;
     for (std::size_t number : numbers)
-        list += (list.empty() ? "" : "、") + std::to_string(number);
+        list += fmt::format("{}{}", list.empty() ? "" : "、", number);
     warning(line(header_number), "",
             "表头是第一个有“" + std::string(id_label) + "”这一格的行：略去了它上面的第 " + list + " 行");
     return said_;
@@ -229,8 +231,9 @@ void import_checks::warning(std::string_view at, std::string_view column, std::s
 bool import_checks::enough_problems() {
     if (problems_ < problem_limit)
         return false;
-    said_.push_back({kind::verdict, settings_.source + ": 已有 " + std::to_string(problems_) +
-                                        " 处问题，这不像一份简历文件；不再检查，什么都没有写入"});
+    said_.push_back(
+        {kind::verdict, fmt::format("{}: 已有 {} 处问题，这不像一份简历文件；不再检查，什么都没有写入",
+                                    settings_.source, problems_)});
     stopped_ = true;
     return true;
 }
@@ -372,7 +375,7 @@ std::string valued(std::string_view column, const raw_cell& cell) {
     if (cell.type == raw_cell::kind::text)
         return std::string(column) + " " + shown_value(cell.text);
     if (cell.type == raw_cell::kind::integer && cell.integer)
-        return std::string(column) + " " + std::to_string(*cell.integer);
+        return fmt::format("{} {}", column, *cell.integer);
     return std::string(column);
 }
 
@@ -402,7 +405,7 @@ void import_checks::check_id(const raw_row& row, const raw_cell* cell, checked_r
         problem(where(row), valued(names_.id, *cell), not_an_integer(*cell));
     else if (!value || *value < INT32_MIN || *value > INT32_MAX)
         problem(where(row), valued(names_.id, *cell),
-                "超出范围：编号最小 " + std::to_string(INT32_MIN) + "，最大 " + std::to_string(INT32_MAX));
+                fmt::format("超出范围：编号最小 {}，最大 {}", INT32_MIN, INT32_MAX));
     else if (*value == 0)
         problem(where(row), valued(names_.id, *cell), "不能为 0（0 表示空位）");
     else
@@ -418,7 +421,7 @@ void import_checks::check_slot(const raw_row& row, const raw_cell& cell, checked
     if (!integer)
         problem(where(row), valued(names_.slot, cell), not_an_integer(cell));
     else if (!value || *value < 1 || *value > slot_count)
-        problem(where(row), valued(names_.slot, cell), "超出 1-" + std::to_string(slot_count) + " 的范围");
+        problem(where(row), valued(names_.slot, cell), fmt::format("超出 1-{} 的范围", slot_count));
     else
         out.slot = static_cast<int>(*value - 1);
 }
@@ -461,8 +464,7 @@ void import_checks::check_text(const raw_row& row, const raw_cell& cell, std::si
         fault("不是有效的 UTF-8（文件若是 GBK 等编码，用 --encoding 指明）");
     if (text.size() > fits && !settings_.cut) {
         std::optional<std::string> date = &into == &birth_date_field() ? register_date(text) : std::nullopt;
-        fault(std::to_string(characters(text)) + " 个字（" + std::to_string(text.size()) + " 字节），" +
-              capacity_of(into) +
+        fault(fmt::format("{} 个字（{} 字节），", characters(text), text.size()) + capacity_of(into) +
               (date ? "；登记程序的日期写法是 1990.05.01 这样（这一个是 " + *date +
                           "），--dates 把出生年月日改写成这样"
                     : "；--cut 可按整字截短"));
@@ -493,8 +495,7 @@ void import_checks::check_places(const raw_row& row, const checked_row& one) {
         const std::size_t* first = ids_.find(*one.id);
         int held = settings_.base ? base_slot_of(*one.id) : -1;
         if (first)
-            problem(where(row), id_name,
-                    "编号 " + std::to_string(*one.id) + " 已在 " + seen_[*first] + " 出现");
+            problem(where(row), id_name, fmt::format("编号 {} 已在 {} 出现", *one.id, seen_[*first]));
         else if (held >= 0)
             clash(row, id_name, id_in_target(*one.id, held));
         else if (!ids_.full())
@@ -503,8 +504,7 @@ void import_checks::check_places(const raw_row& row, const checked_row& one) {
     if (one.slot) {
         std::optional<std::size_t>& first = slot_rows_[static_cast<std::size_t>(*one.slot)];
         if (first)
-            problem(where(row), slot_name,
-                    "位置 " + std::to_string(*one.slot + 1) + " 已在 " + seen_[*first] + " 指定");
+            problem(where(row), slot_name, fmt::format("位置 {} 已在 {} 指定", *one.slot + 1, seen_[*first]));
         else if (!is_empty(base_[*one.slot]))
             clash(row, slot_name, slot_taken_in_target(*one.slot));
         else
@@ -519,15 +519,16 @@ void import_checks::check_places(const raw_row& row, const checked_row& one) {
 // slots left out to merge, which keeps the target's resumes, or --replace,
 // which keeps none of them.
 std::string import_checks::clashes_said(std::size_t held) const {
-    std::string said = "有 " + std::to_string(clashes_) + " 处编号或位置是目标文件里已有的";
+    std::string said = fmt::format("有 {} 处编号或位置是目标文件里已有的", clashes_);
     if (clashes_ > listed_at_most)
-        said += "（上面列出前 " + std::to_string(listed_at_most) + " 处）";
-    std::string kept = std::to_string(held);
+        said += fmt::format("（上面列出前 {} 处）", listed_at_most);
     if (slot_clashes_ > 0)
-        said += "；要保留目标里的 " + kept + " 份简历、把输入的放进空位，删掉输入的“" +
-                std::string(names_.slot) + "”列再导入";
-    return said + "；输入若是这个数据文件导出后改过的，用 --replace：它把输入当作整个登记表，目标里的 " +
-           kept + " 份都换掉";
+        said += fmt::format("；要保留目标里的 {} 份简历、把输入的放进空位，删掉输入的“{}”列再导入", held,
+                            names_.slot);
+    return said + fmt::format(
+                      "；输入若是这个数据文件导出后改过的，用 --replace：它把输入当作整个登记表，"
+                      "目标里的 {} 份都换掉",
+                      held);
 }
 
 // An id or a slot that the target holds already: a problem, listed while
@@ -552,20 +553,19 @@ const import_messages& import_checks::finish(const field_stage::left_out& stage)
     for (const auto& [kind, count] : warned_)
         if (count > listed_at_most)
             warning(settings_.source, "",
-                    "“" + std::string(kind) + "”的警告还有 " + std::to_string(count - listed_at_most) +
-                        " 条没有列出（上面列出前 " + std::to_string(listed_at_most) +
-                        " 条；--all 列出全部）");
+                    fmt::format("“{}”的警告还有 {} 条没有列出（上面列出前 {} 条；--all 列出全部）", kind,
+                                count - listed_at_most, listed_at_most));
     if (!stage.unknown_keys.empty())
         warning(settings_.source, "", "略去了不是登记程序的键：" + stage.unknown_keys);
     if (trimmed_ > 0)
-        warning(settings_.source, "", "--trim 去掉了 " + std::to_string(trimmed_) + " 项文字前后的空白");
+        warning(settings_.source, "", fmt::format("--trim 去掉了 {} 项文字前后的空白", trimmed_));
     if (empty_rows_ > 0)
         warning(settings_.source, "",
-                "略过了 " + std::to_string(empty_rows_) + " 行：登记程序的列都是空的（表格模板里没填的行）");
+                fmt::format("略过了 {} 行：登记程序的列都是空的（表格模板里没填的行）", empty_rows_));
     if (dates_ > 0)
         warning(settings_.source, "",
-                "--dates 把 " + std::to_string(dates_) + " 个" + std::string(birth_date_field().label) +
-                    "改写成了登记程序的写法（如 1990.05.01）");
+                fmt::format("--dates 把 {} 个{}改写成了登记程序的写法（如 1990.05.01）", dates_,
+                            birth_date_field().label));
     auto free = static_cast<std::size_t>(free_slots(base_));
     std::size_t held = slot_count - free;
     free -= std::min(free, named_free_);
@@ -577,9 +577,9 @@ const import_messages& import_checks::finish(const field_stage::left_out& stage)
         problem(settings_.source, "",
                 too_few_free_slots(unplaced_, free) +
                     (taken_ > slot_count && !register_column_
-                         ? "；一个数据文件最多放 " + std::to_string(slot_count) + " 份简历：输入里加一列“" +
-                               std::string(file_column.label) +
-                               "”写明每行的数据文件，再对每个数据文件各 import --into 一次"
+                         ? fmt::format("；一个数据文件最多放 {} 份简历：输入里加一列“{}”写明每行的数据文件，"
+                                       "再对每个数据文件各 import --into 一次",
+                                       slot_count, file_column.label)
                          : ""));
     if (clashes_ > 0)
         warning(settings_.source, "", clashes_said(held));
@@ -608,7 +608,7 @@ void import_checks::same_person_warnings() {
     for (const person_group& one : same_people(people, with_a_row)) {
         std::string line = shared_values(people[one.members[0]], one);
         line += held_alike(people, one) ? " 相同" : alike_as(one);
-        line += "的简历有 " + std::to_string(one.members.size()) + " 份：";
+        line += fmt::format("的简历有 {} 份：", one.members.size());
         for (std::size_t n = 0; n < one.members.size(); ++n) {
             std::size_t at = one.members[n];
             line += n > 0 ? "；" : "";
@@ -681,8 +681,8 @@ void import_checks::check_masks(const raw_row& row) {
     std::string marked;
     for (std::size_t f = 0; f < text_count; ++f) {
         const raw_cell* cell = row.fields[first_text_column + f];
-        if (cell && cell->type == raw_cell::kind::text && is_maskable(text_fields[f]) &&
-            cell->text.find(mask_mark) != std::string_view::npos)
+        if (cell && cell->type == raw_cell::kind::text &&
+            cell->text.find(mask_mark) != std::string_view::npos && is_maskable(text_fields[f]))
             marked += (marked.empty() ? "" : "、") + std::string(name_of(first_text_column + f)) + " " +
                       shown_value(cell->text);
     }
@@ -701,11 +701,12 @@ std::string import_checks::left_for_others() const {
     std::string list;
     const auto& others = registers_.others();
     for (std::size_t n = 0; n < others.size() && n < listed_registers; ++n)
-        list += (n > 0 ? "、" : "") + shown(others[n].first) + " " + std::to_string(others[n].second) + " 行";
+        list += fmt::format("{}{} {} 行", n > 0 ? "、" : "", shown(others[n].first), others[n].second);
     if (others.size() > listed_registers)
         list += " 等";
-    return "另有 " + std::to_string(registers_.left()) + " 行属于别的数据文件（" + list +
-           "），没有导入也没有检查：每个数据文件各用一次 import --into 导回";
+    return fmt::format(
+        "另有 {} 行属于别的数据文件（{}），没有导入也没有检查：每个数据文件各用一次 import --into 导回",
+        registers_.left(), list);
 }
 
 bool checking_sink::header(std::size_t number, const std::vector<raw_note>& notes) {

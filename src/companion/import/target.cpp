@@ -1,8 +1,7 @@
 #include "companion/import/target.h"
 
-#include <fmt/format.h>
-
 #include <fcntl.h>
+#include <fmt/format.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -326,9 +325,9 @@ int import_target::read_locked() {
 bool import_target::refuse_empty_input(int placed) const {
     if (placed > 0 || held_ <= 0 || options_.force)
         return false;
-    say(shown(options_.into) + ": 有 " + std::to_string(held_) +
-        " 份简历，而输入里一份简历也没有（只有表头？），什么都没有写入；" +
-        (options_.replace ? "确实要把它换成空表，就加 --force" : "--merge 不会放进任何简历"));
+    say(fmt::format("{}: 有 {} 份简历，而输入里一份简历也没有（只有表头？），什么都没有写入；{}",
+                    shown(options_.into), held_,
+                    options_.replace ? "确实要把它换成空表，就加 --force" : "--merge 不会放进任何简历"));
     return true;
 }
 
@@ -337,11 +336,11 @@ void import_target::said_written(int placed, std::string_view sheet) const {
     std::string name = shown(options_.into);
     std::string before;
     if (exists_ && options_.merge)
-        before = "（放进空位，原有的 " + std::to_string(held_) + " 份不变）";
+        before = fmt::format("（放进空位，原有的 {} 份不变）", held_);
     else if (exists_)
-        before = held_ < 0 ? "（原来的文件被整个换掉）" : "（原有 " + std::to_string(held_) + " 份被换掉）";
+        before = held_ < 0 ? "（原来的文件被整个换掉）" : fmt::format("（原有 {} 份被换掉）", held_);
     std::string from = sheet.empty() ? " " : "工作表“" + shown(sheet) + "”的 ";
-    say("已把" + from + std::to_string(placed) + " 份简历写入 " + name + before);
+    say(fmt::format("已把{}{} 份简历写入 {}{}", from, placed, name, before));
     if (beside_register_)
         say(name + ": jianli 正在" + folder_said(folder_name_) +
             "里运行：回到 jianli 先读取（菜单 8）导入的简历再保存；不先读取就保存，会盖掉这次导入");

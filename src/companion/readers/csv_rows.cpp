@@ -1,5 +1,7 @@
 #include "companion/readers/csv_rows.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <cstring>
 #include <string>
@@ -113,8 +115,7 @@ private:
     // The text's line the record starts on, said where a spreadsheet shows
     // it in a row of another number: a record before it had a line break.
     std::string line_said() const {
-        return start_line_ == record_row_ ? std::string()
-                                          : "（文本第 " + std::to_string(start_line_) + " 行起）";
+        return start_line_ == record_row_ ? std::string() : fmt::format("（文本第 {} 行起）", start_line_);
     }
 
     static const char* find(std::string_view text, char c) {

@@ -1,10 +1,11 @@
 #include "companion/readers/field_stage.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 
 #include "companion/text/blanks.h"
 #include "companion/text/utf8_text.h"
-#include "companion/workbook/xlsx_values.h"
 
 namespace jd {
 namespace {
@@ -31,13 +32,15 @@ std::string column_name(std::size_t column) { return column_letters(static_cast<
 
 std::string lettered_cell_without_name(std::size_t column, std::size_t row) {
     std::string letters = column_letters(static_cast<int>(column) + 1);
-    return "单元格 " + letters + std::to_string(row) + " 有内容，但 " + letters +
-           " 列在表头里没有列名（在表头里给它起名，或删掉这些内容）";
+    return fmt::format("单元格 {}{} 有内容，但 {} 列在表头里没有列名（在表头里给它起名，或删掉这些内容）",
+                       letters, row, letters);
 }
 
 std::string counted_cell_without_name(std::size_t column, std::string_view text) {
-    return "第 " + std::to_string(column + 1) + " 列有内容 " + shown_value(text) +
-           "，但表头里这一列没有列名（在表头里给它起名、删掉这些内容，或用 --skip-unknown 略去）";
+    return fmt::format(
+        "第 {} 列有内容 {}，但表头里这一列没有列名（在表头里给它起名、删掉这些内容，或用 "
+        "--skip-unknown 略去）",
+        column + 1, shown_value(text));
 }
 
 }  // namespace
@@ -66,6 +69,13 @@ std::string_view without_byte_order_mark(std::string_view start) {
     if (start.substr(0, byte_order_mark.size()) == byte_order_mark)
         start.remove_prefix(byte_order_mark.size());
     return start;
+}
+
+std::string column_letters(int column) {
+    std::string out;
+    for (; column > 0; column = (column - 1) / 26)
+        out.insert(out.begin(), static_cast<char>('A' + (column - 1) % 26));
+    return out;
 }
 
 field_stage::field_stage(naming names, bool skip_unknown, row_sink& sink)
@@ -194,9 +204,8 @@ std::vector<raw_note> field_stage::header_notes(const table_record& record) {
         has_id = has_id || field == id_column;
     }
     if (!has_id)
-        problem("缺少" + quoted(id_label) + "列：前 " + std::to_string(header_search_rows) +
-                " 行里没有一格是" + quoted(id_label) + "，所以第 " + std::to_string(record.number) +
-                " 行被当作表头");
+        problem(fmt::format("缺少{}列：前 {} 行里没有一格是{}，所以第 {} 行被当作表头", quoted(id_label),
+                            header_search_rows, quoted(id_label), record.number));
     if (!tidied.empty())
         notes.push_back(
             {weight::warning, "", "列名前后的空白或其中的换行不算：" + tidied + " 按去掉后的列名读"});
@@ -213,9 +222,9 @@ next_step field_stage::hand_on(const table_record& record) {
     row_.register_file = nullptr;
     row_.register_column = register_column_;
     if (record.kind == table_record::layout::fields && record.cells.size() != header_fields_.size())
-        row_.notes.push_back({weight::row, "",
-                              "有 " + std::to_string(record.cells.size()) + " 个字段，表头有 " +
-                                  std::to_string(header_fields_.size()) + " 个"});
+        row_.notes.push_back(
+            {weight::row, "",
+             fmt::format("有 {} 个字段，表头有 {} 个", record.cells.size(), header_fields_.size())});
     else
         map_table_cells(record);
     for (const table_note& note : record.notes) {
@@ -289,8 +298,9 @@ void field_stage::map_keyed_cells(const keyed_row& row) {
     if (keys > column_count) {
         row_.notes.push_back(
             {weight::input, "",
-             "有 " + std::to_string(keys) + " 个键，一份简历最多 " + std::to_string(column_count) +
-                 " 个（slot、id 和每项文字），这不像一份简历文件；不再检查，什么都没有写入"});
+             fmt::format("有 {} 个键，一份简历最多 {} 个（slot、id 和每项文字），这不像一份简历文件；"
+                         "不再检查，什么都没有写入",
+                         keys, column_count)});
         return;
     }
     for (std::size_t c = 0; c < row.cells.size(); ++c) {

@@ -37,6 +37,9 @@ std::string start_of(input_source& in);
 // The start without its byte order mark, if it has one.
 std::string_view without_byte_order_mark(std::string_view start);
 
+// A column's letters, as a spreadsheet names it: "A" for 1, "AB" for 28.
+std::string column_letters(int column);
+
 class field_stage : public table_sink, public keyed_sink {
 public:
     // Names of the register's columns are compared with labels (a table's

@@ -1,6 +1,7 @@
 #include "companion/readers/input_source.h"
 
 #include <fcntl.h>
+#include <fmt/format.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <cerrno>
@@ -159,8 +160,8 @@ std::string_view input_source::convert(std::string_view raw) {
         auto offset = static_cast<std::size_t>(in - raw_);
         count_lines(converted_);
         problem_line_ = 1 + converted_lines_;
-        problem_ = "第 " + std::to_string(raw_offset_ + offset + 1) + " 字节起不是有效的 " +
-                   shown(converter_->encoding()) + " 文字";
+        problem_ = fmt::format("第 {} 字节起不是有效的 {} 文字", raw_offset_ + offset + 1,
+                               shown(converter_->encoding()));
         state_ = state::refused;
         return converted_;
     }

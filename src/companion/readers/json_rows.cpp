@@ -5,6 +5,7 @@
 #include "companion/text/utf8_text.h"
 #include "companion/text/whole_number.h"
 
+#include <fmt/format.h>
 // Not RAPIDJSON_SSE2: its scan of strings sixteen bytes at a time takes the
 // control bytes 0x1a to 0x1f for text.
 #include <rapidjson/reader.h>
@@ -192,7 +193,7 @@ public:
         if (stopped_ && !not_utf8_)
             return;
         if (!not_utf8_ && place_.too_long()) {
-            std::string from = "从第 " + std::to_string(place_.mark_line()) + " 行起";
+            std::string from = fmt::format("从第 {} 行起", place_.mark_line());
             sink_.input_problem(
                 0, place_.blank()
                        ? from + with_facts("有超过 {row_kb} KB 的空白，这不像简历文件")
@@ -205,9 +206,9 @@ public:
                                                                         : "";
         sink_.input_problem(
             0,
-            "不是有效的 JSON（" + why + "第 " + std::to_string(place_.line()) + " 行第 " +
-                std::to_string(place_.column()) + " 列）" +
-                (not_utf8_ ? "；JSON 总是 UTF-8：文件若是 GBK 等编码，先用 iconv -f gbk -t utf-8 转换" : ""));
+            fmt::format(
+                "不是有效的 JSON（{}第 {} 行第 {} 列）{}", why, place_.line(), place_.column(),
+                not_utf8_ ? "；JSON 总是 UTF-8：文件若是 GBK 等编码，先用 iconv -f gbk -t utf-8 转换" : ""));
     }
 
     bool refused() const { return refused_; }

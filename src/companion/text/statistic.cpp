@@ -1,5 +1,7 @@
 #include "companion/text/statistic.h"
 
+#include <fmt/format.h>
+
 #include "companion/text/blanks.h"
 #include "companion/text/utf8_text.h"
 
@@ -88,8 +90,7 @@ std::string why_apart(const counting& near, std::string_view text) {
 }
 
 std::string why_never(const text_field& field, std::string_view name) {
-    return std::string(name) + "有 " + std::to_string(name.size()) + " 字节，" + std::string(field.label) +
-           "只放得下 " + std::to_string(field.width - 1) + " 字节";
+    return fmt::format("{}有 {} 字节，{}只放得下 {} 字节", name, name.size(), field.label, field.width - 1);
 }
 
 }  // namespace jd

@@ -2,6 +2,8 @@
 // sections and each section into its tokens, once per format.
 #include "companion/workbook/number_format.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <array>
 #include <utility>
@@ -423,7 +425,7 @@ number_format number_format::built_in(int id) {
         if (known == id)
             return of_code(code);
     number_format out;
-    out.name_ = "内置格式 " + std::to_string(id);
+    out.name_ = fmt::format("内置格式 {}", id);
     out.unknown_ = true;
     return out;
 }
@@ -433,8 +435,7 @@ number_format number_format::unread(std::string_view code) {
     std::size_t length = characters(code);
     out.name_ = std::string(code);
     if (length > max_format_characters)
-        out.name_ = "（" + std::to_string(length) + " 个字，超过 " + std::to_string(max_format_characters) +
-                    " 个字）";
+        out.name_ = fmt::format("（{} 个字，超过 {} 个字）", length, max_format_characters);
     out.unknown_ = true;
     return out;
 }

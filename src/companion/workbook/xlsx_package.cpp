@@ -1,5 +1,7 @@
 #include "companion/workbook/xlsx_package.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <string_view>
 
@@ -16,7 +18,7 @@ bool ends_with(std::string_view text, std::string_view end) {
 
 // More of something than the reader looks up one by one: never a register's.
 refusal too_many(std::string_view what) {
-    return {0, "工作簿有超过 " + std::to_string(max_listed) + " " + std::string(what) + "：不像一份简历表"};
+    return {0, fmt::format("工作簿有超过 {} {}：不像一份简历表", max_listed, what)};
 }
 
 // How a workbook's parts name each other: relative to the naming part's

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "companion/workbook/xlsx_parts.h"
+#include "companion/zip_xml/zip_container.h"
 
 namespace jd {
 

@@ -10,9 +10,9 @@
 #include "companion/readers/field_stage.h"
 #include "companion/text/whole_number.h"
 #include "companion/workbook/xlsx_package.h"
-#include "companion/workbook/xlsx_parts.h"
 #include "companion/workbook/xlsx_sheet.h"
 #include "companion/workbook/xlsx_styles.h"
+#include "companion/zip_xml/zip_container.h"
 
 namespace jd {
 namespace {
@@ -143,14 +143,14 @@ bool is_regular_file(const input_source& in) {
 }  // namespace
 
 read_end read_xlsx_bytes(std::string_view workbook, table_sink& sink, const workbook_choice& choice) {
-    if (!workbook_libraries_loaded())
+    if (!zip_libraries_loaded())
         return read_end::failed;
     zip_container zip;
     return read_zip(zip, zip.open_bytes(workbook), "输入", sink, choice);
 }
 
 read_end read_xlsx_rows(input_source& in, table_sink& sink, const workbook_choice& choice) {
-    if (!workbook_libraries_loaded())
+    if (!zip_libraries_loaded())
         return read_end::failed;
     if (is_regular_file(in)) {
         zip_container zip;

@@ -1,5 +1,7 @@
 #include "companion/workbook/xlsx_sheet.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -65,8 +67,7 @@ class shared_strings_handler : public xml_handler {
 public:
     void start(std::string_view name, const char** /*attributes*/) override {
         if (name == "si" && strings_.size() == max_shared_strings)
-            refuse(
-                {0, "工作簿的共享字符串超过 " + std::to_string(max_shared_strings) + " 个：不像一份简历表"});
+            refuse({0, fmt::format("工作簿的共享字符串超过 {} 个：不像一份简历表", max_shared_strings)});
         item_.start(name);
     }
     void end(std::string_view name) override {
@@ -76,7 +77,7 @@ public:
     }
     void text(std::string_view data) override {
         if (!item_.text(data))
-            refuse(too_long(0, "共享字符串 " + std::to_string(strings_.size())));
+            refuse(too_long(0, fmt::format("共享字符串 {}", strings_.size())));
     }
 
     std::vector<std::string> take_strings() { return std::move(strings_); }
@@ -247,8 +248,8 @@ struct merged_range {
 };
 
 std::string range_name(const merged_range& range) {
-    return column_letters(range.first_column) + std::to_string(range.first_row) + ":" +
-           column_letters(range.last_column) + std::to_string(range.last_row);
+    return fmt::format("{}{}:{}{}", column_letters(range.first_column), range.first_row,
+                       column_letters(range.last_column), range.last_row);
 }
 
 std::optional<merged_range> merged_range_of(std::string_view reference) {
@@ -347,7 +348,7 @@ public:
     }
 
 private:
-    std::string reference() const { return column_letters(cell_.column) + std::to_string(row_); }
+    std::string reference() const { return fmt::format("{}{}", column_letters(cell_.column), row_); }
 
     // A row without a number follows the one before, as a spreadsheet
     // shows it; that is where a number that is none is placed too.
@@ -367,15 +368,15 @@ private:
         std::size_t previous = row_;
         std::optional<std::size_t> given = whole_number<std::size_t>(number);
         if (!number.empty() && (!given || *given == 0))
-            return refuse({previous + 1, "第 " + std::to_string(previous + 1) + " 行的行号“" +
-                                             cut_short(number) + "”不是有效的行号：工作表已损坏"});
+            return refuse({previous + 1, fmt::format("第 {} 行的行号“{}”不是有效的行号：工作表已损坏",
+                                                     previous + 1, cut_short(number))});
         row_ = given.value_or(previous + 1);
         if (row_ > max_row)
-            return refuse({previous + 1, "第 " + std::to_string(row_) + " 行超出了工作表的最后一行 " +
-                                             std::to_string(max_row) + "：工作表已损坏"});
+            return refuse({previous + 1,
+                           fmt::format("第 {} 行超出了工作表的最后一行 {}：工作表已损坏", row_, max_row)});
         if (row_ <= previous)
-            return refuse({previous, "第 " + std::to_string(row_) + " 行排在第 " + std::to_string(previous) +
-                                         " 行之后：工作表的行不按顺序"});
+            return refuse(
+                {previous, fmt::format("第 {} 行排在第 {} 行之后：工作表的行不按顺序", row_, previous)});
         in_row_ = true;
         texts_.clear();
         record_.cells.clear();
@@ -388,9 +389,8 @@ private:
         std::string_view reference = attribute(attributes, "r");
         int column = reference.empty() ? column_ + 1 : column_of_reference(reference);
         if (column <= column_ || column > last_column)
-            return refuse({row_, "第 " + std::to_string(row_) + " 行的单元格" +
-                                     (reference.empty() ? "" : "“" + std::string(reference) + "”") +
-                                     "不按列的顺序，或超出了 XFD 列"});
+            return refuse({row_, fmt::format("第 {} 行的单元格{}不按列的顺序，或超出了 XFD 列", row_,
+                                             reference.empty() ? "" : "“" + std::string(reference) + "”")});
         column_ = column;
         cell_ = cell{};
         cell_.column = column;
@@ -426,8 +426,8 @@ private:
             notes_.push_back({text.warning, column_index(), std::move(text.note), text.kind});
         row_bytes_ += text.text.size();
         if (row_bytes_ > row_byte_limit)
-            return refuse({row_, "第 " + std::to_string(row_) +
-                                     with_facts(" 行的文字超过 {row_kb} KB：不像一份简历表")});
+            return refuse(
+                {row_, fmt::format("第 {}", row_) + with_facts(" 行的文字超过 {row_kb} KB：不像一份简历表")});
         if (!text.text.empty()) {
             texts_.push_back(std::move(text.text));
             record_.cells.push_back({column_index(), {}});
@@ -485,8 +485,8 @@ private:
                 continue;
             held_merge_bytes_ += range.value.size();
             if (held_merge_bytes_ > max_held_merge_bytes)
-                return refuse({row_, "第 " + std::to_string(row_) +
-                                         " 行：合并单元格的文字共超过 256 KB：不像一份简历表"});
+                return refuse(
+                    {row_, fmt::format("第 {} 行：合并单元格的文字共超过 256 KB：不像一份简历表", row_)});
             notes_.push_back(
                 {true, static_cast<std::size_t>(range.first_column - 1), merge_warning(range), "合并单元格"});
             open_merges_.push_back(std::move(range));
@@ -497,8 +497,8 @@ private:
         std::string first = column_letters(range.first_column);
         std::string said = "单元格 " + range_name(range) + " 是合并的，";
         if (range.last_row > range.first_row)
-            said += "第 " + std::to_string(range.first_row) + " 至 " + std::to_string(range.last_row) +
-                    " 行都读作它的值“" + cut_short(range.value) + "”";
+            said += fmt::format("第 {} 至 {} 行都读作它的值“{}”", range.first_row, range.last_row,
+                                cut_short(range.value));
         else
             said += "它的值“" + cut_short(range.value) + "”";
         if (range.last_column > range.first_column)
@@ -543,9 +543,9 @@ public:
         if (!hidden_rows_.empty()) {
             std::string rows;
             for (std::size_t k = 0; k < hidden_rows_.size() && k < listed; ++k)
-                rows += (k == 0 ? "" : "、") + std::to_string(hidden_rows_[k]);
+                rows += fmt::format("{}{}", k == 0 ? "" : "、", hidden_rows_[k]);
             if (hidden_rows_.size() > listed)
-                rows += " 等 " + std::to_string(hidden_rows_.size()) + " 行";
+                rows += fmt::format(" 等 {} 行", hidden_rows_.size());
             sink_.input_warning(
                 sheet + "第 " + rows + " 行是隐藏的（或被筛选掉的）" +
                 (skip_hidden_ ? "，按 --skip-hidden 略去了" : "，也读了（--skip-hidden 略去隐藏的行）"));

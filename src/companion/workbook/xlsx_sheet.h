@@ -9,8 +9,8 @@
 #include "companion/readers/raw_rows.h"
 #include "companion/workbook/number_format.h"
 #include "companion/workbook/xlsx_package.h"
-#include "companion/workbook/xlsx_parts.h"
 #include "companion/workbook/xlsx_styles.h"
+#include "companion/zip_xml/zip_container.h"
 
 namespace jd {
 

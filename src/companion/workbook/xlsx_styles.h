@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "companion/workbook/number_format.h"
-#include "companion/workbook/xlsx_parts.h"
+#include "companion/zip_xml/zip_container.h"
 
 namespace jd {
 

@@ -95,11 +95,4 @@ int column_of_reference(std::string_view reference) {
     return i > 0 && i <= 3 ? column : 0;
 }
 
-std::string column_letters(int column) {
-    std::string out;
-    for (; column > 0; column = (column - 1) / 26)
-        out.insert(out.begin(), static_cast<char>('A' + (column - 1) % 26));
-    return out;
-}
-
 }  // namespace jd

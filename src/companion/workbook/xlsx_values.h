@@ -33,7 +33,4 @@ std::optional<std::string> number_text(std::string_view stored);
 // when the reference does not start with a column within A to XFD.
 int column_of_reference(std::string_view reference);
 
-// The column's letters: "A" for 1, "AB" for 28.
-std::string column_letters(int column);
-
 }  // namespace jd

@@ -12,10 +12,10 @@
 #include "companion/data_table.h"
 #include "companion/formats.h"
 #include "companion/messages.h"
+#include "companion/opened_library.h"
 #include "companion/stale_temporaries.h"
 #include "companion/text/unicode_text.h"
 #include "companion/text/utf8_text.h"
-#include "companion/workbook/opened_library.h"
 #include "companion/workbook/xlsx_values.h"
 #include "record/datafile.h"
 

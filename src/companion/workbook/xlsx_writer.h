@@ -5,8 +5,8 @@
 #include <optional>
 #include <string>
 
-#include "companion/commands/export.h"
 #include "companion/data_table.h"
+#include "companion/export_source.h"
 
 namespace jd {
 

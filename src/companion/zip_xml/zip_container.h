@@ -1,9 +1,8 @@
-// The zip container of an .xlsx workbook and the XML parts in it: libzip
-// finds the parts and inflates them, expat parses, all within fixed bounds.
-// A part is never inflated beyond its limit and is read to its end, its size
-// and checksum held to what the zip's directory says, before any of it is
-// parsed; XML that declares a DOCTYPE or an entity is refused, so that
-// nothing outside the workbook is ever read.
+// The zip container of a workbook (.xlsx) or an office document (.docx,
+// .odt) and the XML parts in it: libzip finds the parts and inflates them,
+// xml_parser.h parses, all within fixed bounds. A part is never inflated
+// beyond its limit and is read to its end, its size and checksum held to
+// what the zip's directory says, before any of it is parsed.
 #pragma once
 
 #include <cstddef>
@@ -15,51 +14,14 @@
 #include <utility>
 #include <vector>
 
+#include "companion/zip_xml/xml_parser.h"
+
 namespace jd {
 
 // Opens libzip and expat on the first call: true when they are
 // there, else false, with why on standard error. Nothing below works
 // before it has said true.
-bool workbook_libraries_loaded();
-
-// Why a workbook is refused as a whole, and at which row (0: none).
-struct refusal {
-    std::size_t row = 0;
-    std::string text;
-};
-
-// Takes the elements of one part as expat reports them, by their local
-// names (without namespace). Attributes come in name, value pairs.
-class xml_handler {
-public:
-    virtual ~xml_handler() = default;
-    virtual void start(std::string_view name, const char** attributes) = 0;
-    virtual void end(std::string_view /*name*/) {}
-    virtual void text(std::string_view /*data*/) {}
-
-    // A handler stops the parse when it has what it wants, or refuses.
-    void halt() { halted_ = true; }
-    void refuse(refusal why) {
-        refused_ = std::move(why);
-        halted_ = true;
-    }
-    bool halted() const { return halted_; }
-    std::optional<refusal>& refused() { return refused_; }
-
-private:
-    bool halted_ = false;
-    std::optional<refusal> refused_;
-};
-
-// The value of an attribute without a namespace, or empty.
-std::string_view attribute(const char** attributes, std::string_view name);
-
-// The value of the relationship id attribute (r:id), or empty.
-std::string_view relationship_id(const char** attributes);
-
-// Parses XML in memory through the handler, within the parts' bounds; the
-// name says what it is in messages. DOCTYPEs and entities are refused.
-std::optional<refusal> parse_xml_bytes(std::string_view xml, const std::string& name, xml_handler& handler);
+bool zip_libraries_loaded();
 
 // Where libzip reads the zip's bytes: a file by its descriptor, read in
 // place, or bytes in memory.

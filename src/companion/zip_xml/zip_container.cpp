@@ -1,7 +1,9 @@
-#include "companion/workbook/xlsx_parts.h"
+#include "companion/zip_xml/zip_container.h"
 
+#include <fmt/format.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <zip.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -10,162 +12,67 @@
 
 #include "companion/limits.h"
 #include "companion/messages.h"
-#include "companion/workbook/opened_library.h"
-#include "companion/workbook/xlsx_calls.h"
+#include "companion/opened_library.h"
+
+// The functions of libzip that are called: the table it is opened by (see
+// opened_library.h).
+#define JIANLI_LIBZIP_CALLS(X)    \
+    X(zip_error_init)             \
+    X(zip_error_fini)             \
+    X(zip_error_code_zip)         \
+    X(zip_source_function_create) \
+    X(zip_source_free)            \
+    X(zip_open_from_source)       \
+    X(zip_discard)                \
+    X(zip_get_num_entries)        \
+    X(zip_get_name)               \
+    X(zip_stat_index)             \
+    X(zip_fopen_index)            \
+    X(zip_fread)                  \
+    X(zip_fclose)                 \
+    X(zip_file_get_error)
 
 namespace jd {
 namespace {
 
-// The libraries are opened when the first workbook is read, not at every
-// start: each one loaded costs a run that reads no workbook its time. Their
-// sonames and packages are the build's (see CMakeLists.txt).
-constexpr const char* reading = "读工作簿要用它";
-constexpr const char* without_reading = "或把工作簿另存为 CSV 再导入";
+// libzip is opened when the first zip is read, not at every start: each
+// library loaded costs a run that reads none its time. Its soname and
+// package are the build's (see CMakeLists.txt).
 constexpr library_name libzip_library{JIANLI_LIBZIP_SONAME, JIANLI_LIBZIP_PACKAGE, JIANLI_LIBZIP_VERSION,
-                                      reading, without_reading};
-constexpr library_name expat_library{JIANLI_EXPAT_SONAME, JIANLI_EXPAT_PACKAGE, JIANLI_EXPAT_VERSION, reading,
-                                     without_reading};
+                                      "读工作簿、.docx 和 .odt 要用它",
+                                      "或把工作簿另存为 CSV、把文档另存为 .txt 再导入"};
 
-struct reader_calls {
+struct libzip_calls {
     JIANLI_LIBZIP_CALLS(JIANLI_CALL_MEMBER)
-    JIANLI_EXPAT_CALLS(JIANLI_CALL_MEMBER)
     std::string problem;
 
-    static void open(library_loader& loader, reader_calls& calls) {
+    static void open(library_loader& loader, libzip_calls& calls) {
         loader.open(libzip_library);
         JIANLI_LIBZIP_CALLS(JIANLI_TAKE_CALL)
-        loader.open(expat_library);
-        JIANLI_EXPAT_CALLS(JIANLI_TAKE_CALL)
     }
 };
 
-const reader_calls& lib() { return opened_calls<reader_calls>(); }
+const libzip_calls& lib() { return opened_calls<libzip_calls>(); }
 
 // A resume sheet and its parts are some kilobytes (a sheet of 200 full
-// resumes, 150 KB); no part of a workbook worth reading comes near
-// part_byte_limit (limits.h) once inflated. It bounds what expat can be made
-// to hold for a part: the attributes of one element, or many element names,
-// cost it up to 17 times their bytes (35 MB here at the most).
-// A workbook's parts nest some ten elements deep, and an element has a
-// dozen attributes; expat keeps about 140 bytes for each open element.
-constexpr int max_depth = 64;
-constexpr std::size_t max_attributes = 256;
+// resumes, 150 KB); no part worth reading comes near part_byte_limit
+// (limits.h) once inflated, the bound of what the XML parser is handed.
 // The parts of a workbook are some dozens. libzip keeps some 300 bytes for
 // each entry of the directory while the zip is open: what it reads to open
 // the zip, the directory and each entry's local header, at least 78 bytes
 // an entry, is bounded by zip_directory_byte_limit (limits.h). A zip of
 // 65,535 entries with names of 20 letters needs 7.6 MB.
 
-constexpr char namespace_separator = '|';
-
-std::string_view local_name(const char* name) {
-    std::string_view full(name);
-    std::size_t separator = full.rfind(namespace_separator);
-    return separator == std::string_view::npos ? full : full.substr(separator + 1);
-}
-
 bool starts_with(std::string_view text, std::string_view start) {
     return text.substr(0, start.size()) == start;
 }
 
-// What one parse of a part has seen, for expat's callbacks. Once the parse
-// is stopped nothing more is handed to the handler: expat still reports the
-// end of an empty element whose start stopped it.
-struct parse_state {
-    XML_Parser parser;
-    xml_handler& handler;
-    const std::string& part;
-    const container_words& words;
-    bool stopped = false;
-    bool declares = false;  // a DOCTYPE or an entity declaration
-    int depth = 0;
-};
-
-parse_state& state_of(void* data) { return *static_cast<parse_state*>(data); }
-
-void stop(parse_state& state) {
-    state.stopped = true;
-    lib().XML_StopParser(state.parser, XML_FALSE);
-}
-
-void stop_when_halted(parse_state& state) {
-    if (state.handler.halted())
-        stop(state);
-}
-
-std::size_t attribute_count(const XML_Char** attributes) {
-    std::size_t count = 0;
-    while (attributes[2 * count] && count <= max_attributes)
-        ++count;
-    return count;
-}
-
-void on_start(void* data, const XML_Char* name, const XML_Char** attributes) {
-    parse_state& state = state_of(data);
-    if (state.stopped)
-        return;
-    if (++state.depth > max_depth)
-        state.handler.refuse({0, std::string(state.words.noun) + "里的 " + state.part + " 嵌套超过 " +
-                                     std::to_string(max_depth) + " 层：不像" + state.words.unlike});
-    else if (attribute_count(attributes) > max_attributes)
-        state.handler.refuse({0, std::string(state.words.noun) + "里的 " + state.part +
-                                     " 有一个元素的属性超过 " + std::to_string(max_attributes) + " 个：不像" +
-                                     state.words.unlike});
-    else
-        state.handler.start(local_name(name), attributes);
-    stop_when_halted(state);
-}
-
-void on_end(void* data, const XML_Char* name) {
-    parse_state& state = state_of(data);
-    if (state.stopped)
-        return;
-    --state.depth;
-    state.handler.end(local_name(name));
-    stop_when_halted(state);
-}
-
-void on_text(void* data, const XML_Char* text, int length) {
-    parse_state& state = state_of(data);
-    if (state.stopped)
-        return;
-    state.handler.text({text, static_cast<std::size_t>(length)});
-    stop_when_halted(state);
-}
-
-void on_declaration(parse_state& state) {
-    state.declares = true;
-    stop(state);
-}
-
-void on_doctype(void* data, const XML_Char* /*name*/, const XML_Char* /*system_id*/,
-                const XML_Char* /*public_id*/, int /*has_internal_subset*/) {
-    on_declaration(state_of(data));
-}
-
-void on_entity(void* data, const XML_Char* /*name*/, int /*is_parameter*/, const XML_Char* /*value*/,
-               int /*length*/, const XML_Char* /*base*/, const XML_Char* /*system_id*/,
-               const XML_Char* /*public_id*/, const XML_Char* /*notation*/) {
-    on_declaration(state_of(data));
-}
-
-struct parser_freer {
-    void operator()(XML_ParserStruct* parser) const { lib().XML_ParserFree(parser); }
-};
-
-std::unique_ptr<XML_ParserStruct, parser_freer> new_parser(parse_state& state) {
-    std::unique_ptr<XML_ParserStruct, parser_freer> parser(
-        lib().XML_ParserCreateNS(nullptr, namespace_separator));
-    if (!parser)
-        return parser;
-    state.parser = parser.get();
-    lib().XML_SetUserData(parser.get(), &state);
-    lib().XML_SetElementHandler(parser.get(), on_start, on_end);
-    lib().XML_SetCharacterDataHandler(parser.get(), on_text);
-    lib().XML_SetStartDoctypeDeclHandler(parser.get(), on_doctype);
-    lib().XML_SetEntityDeclHandler(parser.get(), on_entity);
-    lib().XML_SetParamEntityParsing(parser.get(), XML_PARAM_ENTITY_PARSING_NEVER);
-    return parser;
+// How the XML parser names a part in its messages.
+xml_place place_of(const container_words& words, const std::string& part) {
+    std::string where = std::string(words.noun) + "里的 " + part;
+    std::string declared =
+        fmt::format("{} 声明了 DOCTYPE 或实体：{} 不会有这些，为安全起见没有读取", where, words.format);
+    return {std::move(where), words.unlike, std::move(declared)};
 }
 
 refusal too_large(const container_words& words, const std::string& part) {
@@ -193,13 +100,6 @@ refusal same_names(const container_words& words, const char* one, const char* ot
 refusal damaged(const container_words& words) {
     return {0,
             std::string("不是可以读取的 ") + words.format + " " + words.noun + "（zip 文件已损坏或不完整）"};
-}
-
-// Why expat stopped, once the handler and the declarations are ruled out.
-refusal not_xml(const container_words& words, const std::string& part, XML_Parser parser) {
-    return {0, std::string(words.noun) + "里的 " + part + " 不是有效的 XML（第 " +
-                   std::to_string(lib().XML_GetCurrentLineNumber(parser)) + " 行第 " +
-                   std::to_string(lib().XML_GetCurrentColumnNumber(parser) + 1) + " 列）"};
 }
 
 // The bytes of the zip for libzip, as a source of its own: a file is read
@@ -353,41 +253,12 @@ const container_words document_words{
     "文档", ".docx 或 .odt", "文字处理程序", "一份简历",
     "是旧的 Word 97-2003 文档（.doc）或加了密码的文档：在 Word 或 WPS 里另存为 .docx（不加密码）再导入"};
 
-bool workbook_libraries_loaded() {
-    if (lib().problem.empty())
-        return true;
-    say(lib().problem);
-    return false;
-}
-
-std::optional<refusal> parse_xml_bytes(std::string_view xml, const std::string& name, xml_handler& handler) {
-    if (xml.size() > part_byte_limit)
-        return too_large(document_words, name);
-    parse_state state{nullptr, handler, name, document_words};
-    auto parser = new_parser(state);
-    if (!parser)
-        return unreadable(document_words, name);
-    if (lib().XML_Parse(parser.get(), xml.data(), static_cast<int>(xml.size()), XML_TRUE) == XML_STATUS_OK)
-        return std::nullopt;
-    if (state.declares)
-        return refusal{0, name + " 声明了 DOCTYPE 或实体，为安全起见没有读取"};
-    if (handler.halted())
-        return std::move(handler.refused());
-    return not_xml(document_words, name, parser.get());
-}
-
-std::string_view attribute(const char** attributes, std::string_view name) {
-    for (; attributes[0]; attributes += 2)
-        if (name == attributes[0])
-            return attributes[1];
-    return {};
-}
-
-std::string_view relationship_id(const char** attributes) {
-    for (; attributes[0]; attributes += 2)
-        if (std::strchr(attributes[0], namespace_separator) && local_name(attributes[0]) == "id")
-            return attributes[1];
-    return {};
+bool zip_libraries_loaded() {
+    if (!lib().problem.empty()) {
+        say(lib().problem);
+        return false;
+    }
+    return xml_library_loaded();
 }
 
 void zip_container::closer::operator()(void* zip) const { lib().zip_discard(static_cast<zip_t*>(zip)); }
@@ -521,24 +392,17 @@ std::optional<refusal> zip_container::parse(const std::string& part, xml_handler
     if (std::optional<refusal> why = verified(*index, part))
         return why;
     entry_file file(static_cast<zip_t*>(zip_.get()), *index);
-    parse_state state{nullptr, handler, part, words_};
-    auto parser = new_parser(state);
-    if (!file.open() || !parser)
+    xml_parser parser(handler, place_of(words_, part));
+    if (!file.open() || !parser.made())
         return unreadable(words_, part);
     std::vector<char> chunk(64U << 10U);
-    for (bool last = false; !last;) {
+    for (bool last = false; !last && !parser.stopped();) {
         zip_int64_t got = file.read(chunk);
         if (got < 0)
             return unreadable(words_, part);  // it read to its end a moment ago: the file changed
         last = got == 0;
-        if (lib().XML_Parse(parser.get(), chunk.data(), static_cast<int>(got), last) == XML_STATUS_OK)
-            continue;
-        if (state.declares)
-            return refusal{0, std::string(words_.noun) + "里的 " + part + " 声明了 DOCTYPE 或实体：" +
-                                  words_.format + " 不会有这些，为安全起见没有读取"};
-        if (handler.halted())
-            return std::move(handler.refused());
-        return not_xml(words_, part, parser.get());
+        if (std::optional<refusal> why = parser.parse({chunk.data(), static_cast<std::size_t>(got)}, last))
+            return why;
     }
     return std::nullopt;
 }

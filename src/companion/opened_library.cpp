@@ -1,4 +1,4 @@
-#include "companion/workbook/opened_library.h"
+#include "companion/opened_library.h"
 
 #include <dlfcn.h>
 #include <fmt/format.h>

@@ -1,0 +1,19 @@
+// What export writes, in every format: the resumes of the registers in the
+// order of the files, then of the slots, the hidden fields masked. Of
+// several registers, each resume first names its own: a column 数据文件,
+// a key "file".
+#pragma once
+
+#include "companion/kept/attachments.h"
+#include "companion/masking.h"
+#include "companion/registers.h"
+
+namespace jd {
+
+struct export_source {
+    const registers& from;
+    const masking& mask;
+    const attachments* attached = nullptr;  // with --attachments, a last column 附件 (a key "attachment")
+};
+
+}  // namespace jd
