@@ -4,6 +4,9 @@
 // a key "file".
 #pragma once
 
+#include <cstddef>
+#include <string>
+
 #include "companion/kept/attachments.h"
 #include "companion/masking.h"
 #include "companion/registers.h"
@@ -15,5 +18,12 @@ struct export_source {
     const masking& mask;
     const attachments* attached = nullptr;  // with --attachments, a last column 附件 (a key "attachment")
 };
+
+// The column 附件 of the resume of the file'th register: its kept
+// document's path; empty without --attachments, under a mask, or when
+// none is kept.
+inline std::string attachment_of(const export_source& source, std::size_t file, const struct person& resume) {
+    return source.attached && !source.mask.on() ? source.attached->of(file, resume) : "";
+}
 
 }  // namespace jd

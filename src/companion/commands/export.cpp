@@ -159,10 +159,6 @@ void append_json_resume(std::string& out, int k, const struct person& slot, cons
 
 }  // namespace
 
-std::string attachment_of(const export_source& source, std::size_t file, const struct person& resume) {
-    return source.attached && !source.mask.on() ? source.attached->of(file, resume) : "";
-}
-
 std::string csv_of(const export_source& source, bool bom, bool terminal) {
     const registers& from = source.from;
     std::string out = output_buffer(from.files.size());

@@ -21,9 +21,4 @@ std::string csv_of(const table& slots, bool bom, bool terminal);  // of one regi
 std::string json_of(const export_source& source, bool terminal);
 std::string json_of(const table& slots, bool terminal);  // of one register, unmasked
 
-// The column 附件 of the resume of the file'th register: its kept
-// document's path; empty without --attachments, under a mask, or when
-// none is kept.
-std::string attachment_of(const export_source& source, std::size_t file, const struct person& resume);
-
 }  // namespace jd
