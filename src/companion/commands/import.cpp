@@ -512,7 +512,8 @@ int import_run::shown_dry_run(const table& slots) const {
                            ? ""
                            : fmt::format("，{} 份文档保留在 {}/", documents,
                                          shown(kept_folder_path(target_.folder_name(), target_.file_name())));
-    say(fmt::format("--dry-run：会把 {} 份简历写入 {}{}，什么都没有写入", kept_.size(), shown(options_.into), kept));
+    say(fmt::format("--dry-run：会把 {} 份简历写入 {}{}，什么都没有写入", kept_.size(), shown(options_.into),
+                    kept));
     return finish(done);
 }
 

@@ -107,8 +107,7 @@ std::string unread_reason(kept_read outcome, int error) {
     switch (outcome) {
     case kept_read::missing: return "不见了";
     case kept_read::not_a_file: return "不是普通文件（符号链接、文件夹或设备），没有读取";
-    case kept_read::too_long:
-        return fmt::format("超过 {} MB，不像保留的文字，没有读取", text_limit_mb);
+    case kept_read::too_long: return fmt::format("超过 {} MB，不像保留的文字，没有读取", text_limit_mb);
     default: return "无法读取（" + system_reason(error) + "）";
     }
 }
