@@ -13,7 +13,7 @@ import tempfile
 import threading
 from concurrent.futures import ThreadPoolExecutor
 
-from helpers import DATA_FILE, image, main, record
+from helpers import DATA_FILE, built_shim, image, main, record
 from safe_writes_test import NOBODY, ROOT, RegisterAndImport, csv_rows, ids_in
 
 # The first fsync of a regular file stops the process, as Ctrl-Z would stop
@@ -50,16 +50,9 @@ def state_of(pid):
 class ImportLockTest(RegisterAndImport):
     @classmethod
     def setUpClass(cls):
-        cls._build = tempfile.TemporaryDirectory()
-        source = os.path.join(cls._build.name, "stop.c")
-        with open(source, "w") as f:
-            f.write(STOP_AT_FSYNC)
-        cls.stop_at_fsync = os.path.join(cls._build.name, "stop.so")
-        subprocess.run(["cc", "-shared", "-fPIC", "-o", cls.stop_at_fsync, source, "-ldl"], check=True)
-
-    @classmethod
-    def tearDownClass(cls):
-        cls._build.cleanup()
+        build = tempfile.TemporaryDirectory()
+        cls.addClassCleanup(build.cleanup)
+        cls.stop_at_fsync = built_shim(build.name, STOP_AT_FSYNC)
 
     def stopped_import(self, *args):
         """jianli-data import stopped at the sync of what it writes, its locks held."""
