@@ -14,7 +14,7 @@ save_outcome save_table() {
 }
 
 load_outcome load_table() {
-    load_outcome outcome = read_image(data_file_name, transfer).outcome;
+    load_outcome outcome = read_image_after(data_file_name, transfer, lock_folder_for_load).outcome;
     if (outcome == load_outcome::loaded)
         decode_table(transfer, person);
     return outcome;

@@ -232,12 +232,33 @@ met_folder& enter(int fd, const char* folder, const struct stat& st, bool guarde
     return met[met_count++];
 }
 
-void lock_folder(const char* folder) {
+// The folder open as at (for its path at least) locked and entered, unless
+// the run has met it: its entry, or nullptr past the table's end. The folder
+// is the one opened, whatever its name names by now.
+met_folder* lock_folder_at(int at, const char* folder, bool guarded) {
     struct stat st {};
-    if (fs.stat(folder, &st) != 0)
+    if (fs.fstat(at, &st) != 0)
+        return nullptr;
+    if (met_folder* before = met_before(st))
+        return before;
+    if (table_is_full(folder))
+        return nullptr;
+    return &enter(fs.openat(at, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0), folder, st, guarded);
+}
+
+void lock_folder(const char* folder) {
+    int at = fs.open(folder, O_PATH | O_DIRECTORY | O_CLOEXEC, 0);
+    if (at < 0)
         return;  // nothing there yet to lock: a save there keeps what it finds
-    if (!met_before(st) && !table_is_full(folder))
-        enter(fs.open(folder, O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0), folder, st, true);
+    lock_folder_at(at, folder, true);
+    fs.close(at);
+}
+
+// At the start: the folder of the file that 简历txt names.
+void lock_data_file_folder() {
+    char folder[PATH_MAX];
+    if (folder_of_file(data_file_name, folder))
+        lock_folder(folder);
 }
 
 // Why a kept file could not be made, in words where they are common.
@@ -288,23 +309,16 @@ void start_folder_locks() {
     lock_data_file_folder();
 }
 
-void lock_data_file_folder() {
-    char folder[PATH_MAX];
-    if (started && folder_of_file(data_file_name, folder))
-        lock_folder(folder);
+bool lock_folder_for_load(const save_place& place, save_failure& /*why*/) {
+    if (started)
+        lock_folder_at(place.folder, place.folder_name, true);
+    return true;
 }
 
 bool lock_folder_for_save(const save_place& place, save_failure& why) {
     if (!started)
         return true;
-    struct stat st {};
-    met_folder* folder = nullptr;
-    if (fs.fstat(place.folder, &st) == 0) {
-        folder = met_before(st);
-        if (!folder && !table_is_full(place.folder_name))
-            folder = &enter(fs.openat(place.folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0),
-                            place.folder_name, st, false);
-    }
+    met_folder* folder = lock_folder_at(place.folder, place.folder_name, false);
     if (folder && folder->guarded)
         return true;
     keep_outcome kept = keep_replaced_file(place, &why);

@@ -228,10 +228,15 @@ save_outcome replace_file(const save_place& place, const file_filler& filler, co
     return save_outcome::saved;
 }
 
-save_outcome save_in(const save_place& place, const file_filler& filler, save_failure& why) {
+// The save into an open folder; the caller's step, if any, runs once the
+// file there is known to be one the save may replace.
+save_outcome save_in(const save_place& place, const file_filler& filler, folder_step first,
+                     save_failure& why) {
     replaced_file file;
     if (save_outcome seen = look_at(place, file, why); seen != save_outcome::saved)
         return seen;
+    if (first && !first(place, why))
+        return save_outcome::failed;
     return replace_file(place, filler, file, why);
 }
 
@@ -340,10 +345,29 @@ save_outcome save_through(const char* path, const file_filler& filler, folder_st
     if (folder < 0)
         return fail(reason, "打开", errno, save_outcome::cannot_open);
     save_place place{folder, folder_name, name};
-    save_outcome outcome =
-        first && !first(place, reason) ? save_outcome::failed : save_in(place, filler, reason);
+    save_outcome outcome = save_in(place, filler, first, reason);
     fs.close(folder);
     return outcome;
+}
+
+// The first image_bytes bytes of the file name in the folder (AT_FDCWD for
+// a path): what is not a regular file is never opened, so that nothing
+// waits on it.
+image_read read_in(int folder, const char* name, unsigned char* image) {
+    image_read result;
+    struct stat st {};
+    if (fs.fstatat(folder, name, &st, 0) == 0 && !S_ISREG(st.st_mode)) {
+        result.outcome = load_outcome::not_a_file;
+        return result;
+    }
+    int fd = fs.openat(folder, name, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0);
+    if (fd < 0) {
+        result.error = errno;
+        return result;
+    }
+    result = read_image_from(fd, image);
+    fs.close(fd);
+    return result;
 }
 
 }  // namespace
@@ -418,7 +442,7 @@ save_outcome save_image_after(const char* path, const unsigned char* image, fold
 save_outcome save_image_in(const save_place& place, const unsigned char* image, save_failure* why) {
     save_failure unused;
     bytes_to_write bytes{image, image_bytes};
-    return save_in(place, {write_bytes, &bytes}, why ? *why : unused);
+    return save_in(place, {write_bytes, &bytes}, nullptr, why ? *why : unused);
 }
 
 keep_outcome keep_replaced_file(const save_place& place, save_failure* why) {
@@ -451,20 +475,27 @@ keep_outcome keep_replaced_file(const save_place& place, save_failure* why) {
     return had_older ? keep_outcome::kept_over_older : keep_outcome::kept;
 }
 
-image_read read_image(const char* path, unsigned char* image) {
+image_read read_image(const char* path, unsigned char* image) { return read_in(AT_FDCWD, path, image); }
+
+image_read read_image_after(const char* path, unsigned char* image, folder_step first) {
     image_read result;
-    struct stat st {};
-    if (fs.stat(path, &st) == 0 && !S_ISREG(st.st_mode)) {  // never opened, so that nothing waits on it
-        result.outcome = load_outcome::not_a_file;
-        return result;
-    }
-    int fd = fs.open(path, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0);
-    if (fd < 0) {
+    char folder_name[PATH_MAX];
+    char name[PATH_MAX];
+    if (!place_of_file(path, folder_name, name)) {
         result.error = errno;
         return result;
     }
-    result = read_image_from(fd, image);
-    fs.close(fd);
+    int folder = open_folder(folder_name);
+    if (folder < 0) {
+        result.error = errno;
+        return result;
+    }
+    save_failure why;
+    if (first({folder, folder_name, name}, why))
+        result = read_in(folder, name, image);
+    else
+        result.error = why.error;
+    fs.close(folder);
     return result;
 }
 

@@ -82,12 +82,13 @@ save_outcome save_image(const char* path, const unsigned char* image, save_failu
 // names.
 save_outcome save_image_in(const save_place& place, const unsigned char* image, save_failure* why = nullptr);
 
-// A step a save takes first in the folder it has opened, before it looks at
-// the file there: false, with why filled in, ends the save as failed.
+// A step a save takes in the folder it has opened, once it has found that
+// the file there may be replaced and before it writes: false, with why
+// filled in, ends the save as failed.
 using folder_step = bool (*)(const save_place& place, save_failure& why);
 
-// save_image, with that step first: it sees the folder actually written,
-// the path having been followed once.
+// save_image, with that step: it sees the folder actually written, the path
+// having been followed once.
 save_outcome save_image_after(const char* path, const unsigned char* image, folder_step first,
                               save_failure* why = nullptr);
 
@@ -130,3 +131,9 @@ image_read read_image(const char* path, unsigned char* image);
 
 // The same from a file just opened (read from where it stands).
 image_read read_image_from(int fd, unsigned char* image);
+
+// read_image through the folder the path lies in, with a step of the
+// caller's first in that folder: it sees the folder actually read, the path
+// having been followed once. cannot_open, with the reason, when the folder
+// cannot be opened or the step refuses.
+image_read read_image_after(const char* path, unsigned char* image, folder_step first);

@@ -1,7 +1,6 @@
 #include "register/load.h"
 
 #include "record/datafile.h"
-#include "record/folder_locks.h"
 #include "register/console/console.h"
 
 void load() {
@@ -9,7 +8,6 @@ void load() {
     banner("\t\t\t------------欢迎使用简历信息读取功能-------------");
     confirm_block("\t\t\t----------1 确定读取        2 放弃读取-----------");
     if (choice_prompt(choice_1_or_2) == 1) {
-        lock_data_file_folder();
         load_outcome outcome = load_table();
         if (outcome == load_outcome::cannot_open || outcome == load_outcome::not_a_file) {
             show_line("\n\n\n\t\t\t文件打开失败");

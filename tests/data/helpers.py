@@ -63,13 +63,18 @@ ssize_t pread(int fd, void *buf, size_t len, off_t at) {
 """
 
 
-def failing_reads(folder):
-    """The FAILING_READS shim built in folder: its path, for LD_PRELOAD."""
+def built_shim(folder, source):
+    """The shim of that C source built in folder: its path, for LD_PRELOAD."""
     with open(os.path.join(folder, "shim.c"), "w") as f:
-        f.write(FAILING_READS)
+        f.write(source)
     shim = os.path.join(folder, "shim.so")
     subprocess.run(["cc", "-shared", "-fPIC", "-o", shim, os.path.join(folder, "shim.c"), "-ldl"], check=True)
     return shim
+
+
+def failing_reads(folder):
+    """The FAILING_READS shim built in folder: its path, for LD_PRELOAD."""
+    return built_shim(folder, FAILING_READS)
 
 
 def record(id=0, pad=0, raw=None, **texts):

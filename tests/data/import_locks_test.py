@@ -13,7 +13,7 @@ import tempfile
 import threading
 from concurrent.futures import ThreadPoolExecutor
 
-from helpers import DATA_FILE, image, main, record
+from helpers import DATA_FILE, built_shim, image, main, record
 from safe_writes_test import NOBODY, ROOT, RegisterAndImport, csv_rows, ids_in
 
 # The first fsync of a regular file stops the process, as Ctrl-Z would stop
@@ -79,23 +79,15 @@ def state_of(pid):
 
 def stopping_shim(folder):
     """The STOP_AT_FSYNC shim built in folder: its path, for LD_PRELOAD."""
-    source = os.path.join(folder, "stop.c")
-    with open(source, "w") as f:
-        f.write(STOP_AT_FSYNC)
-    shim = os.path.join(folder, "stop.so")
-    subprocess.run(["cc", "-shared", "-fPIC", "-o", shim, source, "-ldl"], check=True)
-    return shim
+    return built_shim(folder, STOP_AT_FSYNC)
 
 
 class ImportLockTest(RegisterAndImport):
     @classmethod
     def setUpClass(cls):
-        cls._build = tempfile.TemporaryDirectory()
-        cls.stop_at_fsync = stopping_shim(cls._build.name)
-
-    @classmethod
-    def tearDownClass(cls):
-        cls._build.cleanup()
+        build = tempfile.TemporaryDirectory()
+        cls.addClassCleanup(build.cleanup)
+        cls.stop_at_fsync = stopping_shim(build.name)
 
     def stopped_import(self, *args):
         """jianli-data import stopped at the sync of what it writes, its locks held."""
