@@ -78,8 +78,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (json)
         require_json_read_alike(text);
     jd::input_source input(text, (data[0] & 32) != 0 ? 7 : SIZE_MAX);
-    jd::check_settings settings(json ? jd::check_settings::shape::objects : jd::check_settings::shape::table,
-                                "fuzz");
+    jd::check_settings settings;
+    settings.rows = json ? jd::check_settings::shape::objects : jd::check_settings::shape::table;
+    settings.source = "fuzz";
     settings.base = merging ? &merge_base() : nullptr;
     settings.cut = (data[0] & 2) != 0;
     settings.join_lines = (data[0] & 8) != 0;

@@ -278,7 +278,9 @@ private:
 
 // What every input's checks share: the target, and how much is said.
 check_settings import_run::settings_for(check_settings::shape rows, const std::string& source) const {
-    check_settings settings(rows, source);
+    check_settings settings;
+    settings.rows = rows;
+    settings.source = source;
     settings.base = target_.merged_into();
     settings.all = options_.all;
     settings.target = options_.into;

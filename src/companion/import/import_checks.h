@@ -26,10 +26,9 @@ struct check_settings {
     // How the rows come: a header and cells of text named by column labels
     // (CSV, workbook), or objects of typed values named by keys (JSON).
     enum class shape { table, objects };
-    // The rest are set by name, each to what its default is not: no list
-    // of values by position, where a new setting would shift the others.
-    check_settings(shape rows, std::string source) : rows(rows), source(std::move(source)) {}
-    shape rows;
+    // Each is set by name where it is not its default: never a list of
+    // values by position, where a new setting would shift the others.
+    shape rows = shape::table;
     std::string source;           // how messages name the input; a row's location follows it
     const table* base = nullptr;  // the target's table to merge into, or null for an empty one
     bool cut = false;             // cut texts that are too long instead of refusing them
