@@ -100,6 +100,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::uint8_t flags = data[0];
     s.chunk = chunks[(flags >> 3) & 7];
     std::size_t at = 1;
+    start_file.clear();
     if (flags & 1) {
         if (size < 3)
             return 0;
