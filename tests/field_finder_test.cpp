@@ -106,6 +106,15 @@ TEST(field_finder_test, finds_each_field_where_offices_put_it_and_nothing_else) 
          {"姓名||性别|女", "籍贯|江苏|专业|"},
          {{"性别", "女"}}},
         {"an e-mail too long for its field is left out, not cut", {"邮箱：zhangsan1990@example.com"}, {}},
+        {"an e-mail of the field's width is one byte too long: the last byte is the register's end mark",
+         {"邮箱：zhang1990@example.cn"},
+         {}},
+        {"an e-mail one byte shorter fits",
+         {"邮箱：zhan1990@example.cn"},
+         {{"个人电子邮箱", "zhan1990@example.cn"}}},
+        {"twelve digits in a contact line are no mobile number",
+         {"联系方式：138000012345 / zs@example.com"},
+         {{"个人电子邮箱", "zs@example.com"}}},
     };
     for (const finder_case& each : cases) {
         SCOPED_TRACE(each.what);

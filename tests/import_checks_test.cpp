@@ -34,8 +34,10 @@ struct outcome {
 outcome import_csv(const std::string& text, const jd::table* base = nullptr, bool skip_unknown = false) {
     outcome out;
     jd::input_source in(text);
-    jd::import_checks checks(
-        {jd::check_settings::shape::table, "in.csv", base, false, false, false, false, false});
+    jd::check_settings settings;
+    settings.source = "in.csv";
+    settings.base = base;
+    jd::import_checks checks(settings);
     jd::checking_sink sink(checks, [&](const jd::import_message& message) {
         out.messages += message.text + "\n";
         out.kinds.push_back(message.what);
@@ -108,8 +110,9 @@ TEST(import_checks_test, columns_are_taken_from_the_headers_places) {
 // Each call returns what it found about its row alone, and the checks give
 // the input up at the thousandth problem, however long it is.
 TEST(import_checks_test, each_call_returns_its_own_messages_up_to_the_problem_limit) {
-    jd::import_checks checks(
-        {jd::check_settings::shape::table, "in.csv", nullptr, false, false, false, false, false});
+    jd::check_settings settings;
+    settings.source = "in.csv";
+    jd::import_checks checks(settings);
     EXPECT_TRUE(checks.header(1, {}).empty());
     const jd::raw_cell id{jd::raw_cell::kind::text, "x", std::nullopt, false};
     const jd::raw_cell name{jd::raw_cell::kind::text, "甲", std::nullopt, false};

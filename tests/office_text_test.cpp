@@ -37,6 +37,26 @@ std::string docx(const std::string& body, const std::string& ns = word, const st
     return zip_of(members);
 }
 
+// A .docx whose relationships name each target as a page header, with
+// the parts given beside its body.
+std::string docx_with_headers(const std::string& body, const std::vector<std::string>& targets,
+                              const zip_members& parts) {
+    std::string relationships;
+    for (std::size_t k = 0; k < targets.size(); ++k)
+        relationships +=
+            "<Relationship Id=\"rId" + std::to_string(k + 10) +
+            "\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/header\" "
+            "Target=\"" +
+            targets[k] + "\"/>";
+    zip_members members{
+        {"word/document.xml", "<w:document " + word + "><w:body>" + body + "</w:body></w:document>"},
+        {"word/_rels/document.xml.rels",
+         "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">" +
+             relationships + "</Relationships>"}};
+    members.insert(members.end(), parts.begin(), parts.end());
+    return zip_of(members);
+}
+
 std::string odt(const std::string& text, const std::string& header = "") {
     return zip_of({{"mimetype", "application/vnd.oasis.opendocument.text"},
                    {"content.xml", "<office:document-content " + odf + "><office:body><office:text>" + text +
@@ -111,6 +131,47 @@ TEST(office_text_test, the_page_header_comes_first_and_strict_ooxml_reads_the_sa
     EXPECT_EQ(lines(docx(paragraph("性别：男"), word, paragraph("张三的简历")), jd::office_kind::docx),
               (list{"张三的简历", "性别：男"}));
     EXPECT_EQ(lines(docx(paragraph("姓名：李四"), strict), jd::office_kind::docx), (list{"姓名：李四"}));
+}
+
+// A header part is read only where the relationships point inside word/,
+// and at most six of them, however often they name one.
+TEST(office_text_test, page_headers_inside_the_document_and_six_at_most) {
+    const std::string header = "<w:hdr " + word + ">" + paragraph("页眉") + "</w:hdr>";
+    const std::string elsewhere = "<w:hdr " + word + ">" + paragraph("别处") + "</w:hdr>";
+    const struct {
+        const char* what;
+        std::vector<std::string> targets;
+        list expected;
+    } cases[] = {
+        {"one header", {"header1.xml"}, {"页眉", "正文"}},
+        {"a target up and out of word/", {"../customXml/item1.xml"}, {"正文"}},
+        {"a target from the zip's root", {"/customXml/item1.xml"}, {"正文"}},
+        {"one header named a thousand times",
+         std::vector<std::string>(1000, "header1.xml"),
+         {"页眉", "页眉", "页眉", "页眉", "页眉", "页眉", "正文"}},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.what);
+        // The parts each bad target would reach, were it followed as written.
+        zip_members parts{{"word/header1.xml", header},
+                          {"word/../customXml/item1.xml", elsewhere},
+                          {"word//customXml/item1.xml", elsewhere},
+                          {"customXml/item1.xml", elsewhere}};
+        EXPECT_EQ(lines(docx_with_headers(paragraph("正文"), each.targets, parts), jd::office_kind::docx),
+                  each.expected);
+    }
+}
+
+// A repeat count of spaces is capped: a few hundred bytes never become
+// more than a line of text.
+TEST(office_text_test, a_count_of_a_billion_spaces_stays_a_few) {
+    std::string document = odt("<text:p>甲<text:s text:c=\"1500000000\"/>乙</text:p>");
+    ASSERT_LT(document.size(), 1000U);
+    list read = lines(document, jd::office_kind::odt);
+    ASSERT_EQ(read.size(), 1U);
+    EXPECT_EQ(read[0].substr(0, 3), "甲");
+    EXPECT_EQ(read[0].substr(read[0].size() - 3), "乙");
+    EXPECT_LT(read[0].size(), 100U);
 }
 
 TEST(office_text_test, opendocument_text_spaces_covered_cells_tracked_changes_and_the_header) {

@@ -1,5 +1,5 @@
 """import in constant memory: the peak resident size of a whole import is
-the same for an input ten times as large, CSV and JSON alike, and stays
+the same for an input forty times as large, CSV and JSON alike, and stays
 far below the size of the input."""
 import json
 import os
@@ -52,11 +52,18 @@ class ConstantMemoryTest(ProgramTest):
         self.assertIn("份简历要放进空位，但只有 200 个空位", messages[0])
         return peak
 
-    def test_the_peak_stays_flat_from_50_thousand_to_a_million_rows(self):
+    def lowest_peak_kib(self, fmt, rows, runs=3):
+        """The smallest peak of some runs: one run's peak varies by a
+        megabyte or more with the timing of its reads."""
+        return min(self.peak_kib(fmt, rows) for _ in range(runs))
+
+    def test_the_peak_stays_flat_from_50_thousand_to_2_million_rows(self):
+        small_rows, large_rows = 50000, 2000000
         for fmt in ("csv", "json"):
             with self.subTest(fmt):
-                small, large = self.peak_kib(fmt, 50000), self.peak_kib(fmt, 1000000)
-                self.assertLess(large, small + 1024, (small, large))
+                small, large = self.lowest_peak_kib(fmt, small_rows), self.lowest_peak_kib(fmt, large_rows)
+                # Less than a byte more for each row more: anything kept of every row is more.
+                self.assertLess(large - small, (large_rows - small_rows) // 1024, (small, large))
                 if not os.environ.get("JIANLI_SANITIZED"):
                     self.assertLess(large, 16 * 1024)
 

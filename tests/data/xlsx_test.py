@@ -630,6 +630,26 @@ class HiddenRowsTest(import_test.ImportTest):
         self.check_hidden(saved_by_libreoffice=True)
 
 
+def with_covered_cells(path, texts):
+    """The workbook's first sheet with a text cell written in at each
+    reference given, in its row's order of columns."""
+    with zipfile.ZipFile(path) as book:
+        parts = [(info, book.read(info)) for info in book.infolist()]
+    with zipfile.ZipFile(path, "w", zipfile.ZIP_DEFLATED) as book:
+        for info, data in parts:
+            if info.filename == "xl/worksheets/sheet1.xml":
+                xml = data.decode()
+                for ref, text in texts.items():
+                    column, number = re.fullmatch(r"([A-Z]+)(\d+)", ref).groups()
+                    row = re.search(r'<row r="%s"[^>]*>(.*?)</row>' % number, xml)
+                    later = [cell.start() for cell in re.finditer(r'<c r="([A-Z]+)\d+"', row.group(1))
+                             if (len(cell.group(1)), cell.group(1)) > (len(column), column)]
+                    at = row.start(1) + (later[0] if later else len(row.group(1)))
+                    xml = xml[:at] + '<c r="%s" t="inlineStr"><is><t>%s</t></is></c>' % (ref, text) + xml[at:]
+                data = xml.encode()
+            book.writestr(info, data)
+
+
 class MergedCellsTest(import_test.ImportTest):
     """Merged cells as an office makes them: 华为 merged over two people's
     rows, a duty merged across two columns, a title merged above the header."""
@@ -641,11 +661,14 @@ class MergedCellsTest(import_test.ImportTest):
         sheet.append(["编号", "姓名", "前公司名称", "前公司岗位职责", "备注"])
         sheet.append([1, "张三", "华为", "研发", "早"])
         sheet.append([2, "李四", None, "销售", "晚"])
-        sheet.append([3, "王五", "腾讯", "测试与运维", "藏着"])  # 藏着: under the merge, not shown
+        sheet.append([3, "王五", "腾讯", "测试与运维"])
         sheet.append([4, "赵六", "小米"])
         for cells in ("A1:E1", "C3:C4", "D5:E5"):
             sheet.merge_cells(cells)
         book.save(self.path("in.xlsx"))
+        # openpyxl drops a merge's covered cells; an office keeps what they
+        # held, not shown: C4 under 华为 and E5 under 测试与运维.
+        with_covered_cells(self.path("in.xlsx"), {"C4": "旧公司", "E5": "藏着"})
         if saved_by_libreoffice:
             os.makedirs(self.path("saved"), exist_ok=True)
             os.replace(convert(self.path("in.xlsx"), "xlsx", self.path("saved")), self.path("in.xlsx"))

@@ -78,9 +78,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (json)
         require_json_read_alike(text);
     jd::input_source input(text, (data[0] & 32) != 0 ? 7 : SIZE_MAX);
-    jd::import_checks checks({json ? jd::check_settings::shape::objects : jd::check_settings::shape::table,
-                              "fuzz", merging ? &merge_base() : nullptr, (data[0] & 2) != 0,
-                              (data[0] & 8) != 0, trim, (data[0] & 128) != 0, false});
+    jd::check_settings settings;
+    settings.rows = json ? jd::check_settings::shape::objects : jd::check_settings::shape::table;
+    settings.source = "fuzz";
+    settings.base = merging ? &merge_base() : nullptr;
+    settings.cut = (data[0] & 2) != 0;
+    settings.join_lines = (data[0] & 8) != 0;
+    settings.trim = trim;
+    settings.dates = (data[0] & 128) != 0;
+    jd::import_checks checks(settings);
     std::size_t problems = 0;
     jd::checking_sink sink(checks, [&](const jd::import_message& message) {
         require(!message.text.empty());

@@ -12,16 +12,17 @@
 //             bytes at slot 0 (a short file otherwise)
 //   bits 3-5  how many bytes one read hands out (1 to 65536)
 //
-// Each session runs in a scratch directory of its own, so give libFuzzer
-// absolute paths for its corpus directories and -artifact_prefix.
+// Each session loads and saves in a folder held in memory behind the file
+// system seam (memory_folder.h), so that a run costs what its two sessions
+// cost: no system call, no disk to wait for, nothing allocated.
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
 #include <string>
+#include <string_view>
 
+#include "memory_folder.h"
 #include "record/datafile.h"
 #include "record/结构体.h"
 #include "register/session.h"
@@ -29,75 +30,69 @@
 
 namespace {
 
-namespace fsys = std::filesystem;
+namespace folder = memory_folder;
 
-std::string last_saved_image;  // the table's image when a save last renamed
-bool saved = false;            // whether this session completed a save
+std::string last_saved_image(image_bytes, '\0');  // the table's image when a save last renamed
+bool saved = false;                               // whether this session completed a save
+scripted_port port;
+std::string first_shown;
+std::string start_file;  // the starting data file's bytes
 
 int rename_and_remember(int from_folder, const char* from, int to_folder, const char* to) {
-    int result = posix_file_system.renameat(from_folder, from, to_folder, to);
+    int result = folder::renameat(from_folder, from, to_folder, to);
     if (result == 0) {
-        last_saved_image.assign(image_bytes, '\0');
         encode_table(person, reinterpret_cast<unsigned char*>(last_saved_image.data()));
         saved = true;
     }
     return result;
 }
 
-std::string read_file(const char* path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
-
 struct start {
-    std::string file;        // the starting data file's bytes
-    bool has_file = false;   // whether a file is there at all
+    bool has_file = false;   // whether a file is there at all, holding start_file
     bool directory = false;  // whether a directory is there instead
     std::size_t chunk = 1;
 };
 
 void set_the_scene(const start& s) {
-    fsys::remove_all(data_file_name);
+    folder::clear();
     if (s.has_file)
-        std::ofstream(data_file_name, std::ios::binary) << s.file;
+        folder::put(data_file_name, folder::kind::file, start_file);
     else if (s.directory)
-        fsys::create_directory(data_file_name);
+        folder::put(data_file_name, folder::kind::folder);
     std::memset(static_cast<void*>(person), 0, sizeof person);
     saved = false;
 }
 
-// Runs one session and checks what it left; the screens it showed.
-std::string run_checked(const start& s, const std::uint8_t* input, std::size_t size, std::size_t chunk) {
+// Runs one session and checks what it left; the screens it showed are in port.output.
+void run_checked(const start& s, const std::uint8_t* input, std::size_t size, std::size_t chunk) {
     set_the_scene(s);
-    scripted_port port;
     port.input.assign(reinterpret_cast<const char*>(input), size);
+    port.taken = 0;
+    port.reads_at_end = 0;
+    port.output.clear();
     port.chunk = chunk;
     run_session(port);
     if (port.reads_at_end > 1)
         std::abort();  // read on after the input had ended
-    if (s.directory && !fsys::is_directory(data_file_name))
+    std::string_view now;
+    folder::kind there = folder::what_is(data_file_name, &now);
+    if (s.directory != (there == folder::kind::folder))
         std::abort();
-    if (!s.directory && fsys::exists(data_file_name)) {
-        std::string now = read_file(data_file_name);
-        if (saved ? now != last_saved_image : now != s.file)
-            std::abort();  // a mix, a short file, or a change nobody saved
-    }
-    for (const auto& entry : fsys::directory_iterator("."))
-        if (entry.path().filename() != data_file_name)
-            std::abort();  // a temporary file left behind
-    return port.output;
+    if (there == folder::kind::file && (saved ? now != last_saved_image : now != start_file))
+        std::abort();  // a mix, a short file, or a change nobody saved
+    if (folder::names_in_use() > (there == folder::kind::none ? 0 : 1))
+        std::abort();  // a temporary file left behind
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static const bool in_scratch_dir = [] {
-        char dir_template[] = "/tmp/jianli-fuzz-XXXXXX";
-        fsys::current_path(mkdtemp(dir_template));
+    static const bool ready = [] {
+        fs = folder::calls;
         fs.renameat = rename_and_remember;
         return true;
     }();
-    (void)in_scratch_dir;
+    (void)ready;
     if (size == 0)
         return 0;
     static const std::size_t chunks[] = {1, 2, 3, 5, 8, 64, 4096, 65536};
@@ -105,21 +100,26 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::uint8_t flags = data[0];
     s.chunk = chunks[(flags >> 3) & 7];
     std::size_t at = 1;
+    start_file.clear();
     if (flags & 1) {
         if (size < 3)
             return 0;
         std::size_t len = std::min(std::size_t{data[1]} | std::size_t{data[2]} << 8, size - 3);
         s.has_file = true;
-        s.file.assign(reinterpret_cast<const char*>(data + 3), len);
+        start_file.assign(reinterpret_cast<const char*>(data + 3), len);
         if (flags & 4)
-            s.file.resize(image_bytes, '\0');
+            start_file.resize(image_bytes, '\0');
         at = 3 + len;
     } else {
         s.directory = (flags & 2) != 0;
     }
-    std::string shown = run_checked(s, data + at, size - at, s.chunk);
+    run_checked(s, data + at, size - at, s.chunk);
+    if (s.chunk == 65536)
+        return 0;
     // However the bytes arrive, the lines and so the screens are the same.
-    if (s.chunk != 65536 && run_checked(s, data + at, size - at, 65536) != shown)
+    first_shown.swap(port.output);
+    run_checked(s, data + at, size - at, 65536);
+    if (port.output != first_shown)
         std::abort();
     return 0;
 }

@@ -303,6 +303,7 @@ private:
     bool clashes_across_inputs();
     int placed_and_written();
     int shown_dry_run(const table& slots) const;
+    check_settings settings_for(check_settings::shape rows, const std::string& source) const;
 
     const import_options& options_;
     import_target& target_;
@@ -315,14 +316,29 @@ private:
     std::size_t problems_ = 0;
 };
 
+// What every input's checks share: the target, and how much is said.
+check_settings import_run::settings_for(check_settings::shape rows, const std::string& source) const {
+    check_settings settings;
+    settings.rows = rows;
+    settings.source = source;
+    settings.base = target_.merged_into();
+    settings.all = options_.all;
+    settings.target = options_.into;
+    settings.masked_values = options_.force;
+    return settings;
+}
+
 int import_run::read_sheet(const input_item& item, utf8_converter& converter) {
     input_source input;
     if (!input.open(item.path, &converter,
                     item.kind->document ? input_source::files::regular : input_source::files::any))
         return trouble;
-    import_checks checks({item.kind->rows, input.name(), target_.merged_into(), options_.cut,
-                          options_.join_lines, options_.trim, options_.dates, options_.all, options_.into,
-                          options_.force});
+    check_settings settings = settings_for(item.kind->rows, input.name());
+    settings.cut = options_.cut;
+    settings.join_lines = options_.join_lines;
+    settings.trim = options_.trim;
+    settings.dates = options_.dates;
+    import_checks checks(settings);
     checking_sink sink(checks, [](const import_message& message) { say(message.text); });
     bool keys = item.kind->rows == check_settings::shape::objects;
     field_stage stage(keys ? field_stage::naming::keys : field_stage::naming::labels, options_.skip_unknown,
@@ -377,8 +393,9 @@ std::int32_t import_run::largest_id() const {
 void import_run::check_document(read_document& document, std::int32_t id) {
     for (const std::string& warning : document.found.warnings)
         say(shown(document.name) + ": " + warning);
-    import_checks checks({check_settings::shape::table, document.name, target_.merged_into(), true, false,
-                          false, false, options_.all, options_.into, options_.force});
+    check_settings settings = settings_for(check_settings::shape::table, document.name);
+    settings.cut = true;
+    import_checks checks(settings);
     checking_sink sink(checks, [](const import_message& message) { say(message.text); });
     std::string id_text = std::to_string(id);
     std::array<raw_cell, column_count> cells{};

@@ -26,14 +26,16 @@ struct check_settings {
     // How the rows come: a header and cells of text named by column labels
     // (CSV, workbook), or objects of typed values named by keys (JSON).
     enum class shape { table, objects };
+    // Each is set by name where it is not its default: never a list of
+    // values by position, where a new setting would shift the others.
     shape rows = shape::table;
-    std::string source;       // how messages name the input; a row's location follows it
-    const table* base;        // the target's table to merge into, or null for an empty one
-    bool cut = false;         // cut texts that are too long instead of refusing them
-    bool join_lines = false;  // turn line breaks inside a text into spaces
-    bool trim = false;        // take the blanks off both ends of every text
-    bool dates = false;       // rewrite typed birth dates on the register's template
-    bool all = false;         // every warning, not only the first of each kind
+    std::string source;           // how messages name the input; a row's location follows it
+    const table* base = nullptr;  // the target's table to merge into, or null for an empty one
+    bool cut = false;             // cut texts that are too long instead of refusing them
+    bool join_lines = false;      // turn line breaks inside a text into spaces
+    bool trim = false;            // take the blanks off both ends of every text
+    bool dates = false;           // rewrite typed birth dates on the register's template
+    bool all = false;             // every warning, not only the first of each kind
     // The data file the import writes: of an input with a 数据文件 column, as
     // export writes it of several registers, only the rows naming it are taken.
     std::string target = data_file_name;
