@@ -401,20 +401,11 @@ class HostileTest(ProgramTest):
 
         self.assertIn("大.txt: 文字超过 1 MB：不像一份简历", self.refused_within_bounds("大.txt", sparse))
 
-    def stand_in_pdftotext(self, script):
-        """The environment in which import runs this shell script as its
-        pdftotext."""
-        os.makedirs(self.path("bin"), exist_ok=True)
-        with open(self.path("bin/pdftotext"), "w") as f:
-            f.write("#!/bin/sh\n" + script)
-        os.chmod(self.path("bin/pdftotext"), 0o755)
-        return dict(os.environ, PATH=self.path("bin") + os.pathsep + os.environ["PATH"])
-
     def test_the_pdf_child_runs_under_its_limits(self):
-        env = self.stand_in_pdftotext('cat /proc/self/limits > "%s"\necho "$@" > "%s"\nexit 1\n'
-                                      % (self.path("limits"), self.path("arguments")))
+        program, env = self.stand_in_pdftotext('cat /proc/self/limits > "%s"\necho "$@" > "%s"\nexit 1\n'
+                                               % (self.path("limits"), self.path("arguments")))
         self.write(blank_pdf(1), "简历.pdf")
-        status, _, err = self.data("import", "简历.pdf", env=env)
+        status, _, err = self.data("import", "简历.pdf", env=env, program=program)
         self.assertEqual(status, 2, err)
         with open(self.path("limits")) as f:
             limits = {line[:26].strip(): line[26:].split()[:2] for line in f.readlines()[1:]}
@@ -424,8 +415,8 @@ class HostileTest(ProgramTest):
         with open(self.path("arguments")) as f:
             self.assertIn("-l 11 ", f.read())  # a page past the ten read, to say that there are more
         # What comes back is read up to 1 MB.
-        env = self.stand_in_pdftotext("head -c 1100000 /dev/zero\n")
-        self.assertIn("文字超过 1 MB", self.refused_within_bounds("长.pdf", blank_pdf(1), env=env))
+        program, env = self.stand_in_pdftotext("head -c 1100000 /dev/zero\n")
+        self.assertIn("文字超过 1 MB", self.refused_within_bounds("长.pdf", blank_pdf(1), env=env, program=program))
 
     @unittest.skipUnless(PDFTOTEXT, "poppler-utils is not installed")
     def test_a_pdf_of_thousands_of_pages_is_read_to_its_tenth(self):
