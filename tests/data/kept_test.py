@@ -432,6 +432,16 @@ class KeptFoundTest(KeptFiles):
         self.assertEqual(self.kept(OLD), ["70-张三.docx", "80-李四.docx"])
         self.assertEqual(self.kept(OLD + "/文字"), ["70-张三.txt", "80-李四.txt"])
         self.assertNotIn("简历txt.附件", self.data("check")[1].decode())
+        # a document without its text, as a kill between the two renames of an import --replace
+        # leaves it: whom it was kept for cannot be told, so it is noted, and tidied beside the other
+        self.write(b"another's", f"{KEPT}/70-张三.docx")
+        status, out, err = self.data("check")
+        self.assertEqual((status, err), (0, ""))
+        self.assertIn("简历txt: 提示：简历txt.附件/70-张三.docx 的编号是 70，文字/ 里却没有它的文字，看不出是为谁保留的"
+                      "（jianli-data check --tidy 把它移进 旧/）\n", out.decode())
+        self.assertEqual(self.data("check", "--tidy")[0], 0)
+        self.assertEqual(self.kept(OLD), ["70-张三-2.docx", "70-张三.docx", "80-李四.docx"])
+        self.assertEqual(self.read(f"{OLD}/70-张三-2.docx"), b"another's")
         # a kept folder that is a link: noted, and not tidied
         os.rename(self.path(KEPT), self.path("elsewhere"))
         os.symlink("elsewhere", self.path(KEPT))
