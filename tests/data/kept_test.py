@@ -333,10 +333,14 @@ class KeptFoundTest(KeptFiles):
         self.assertTrue(table.endswith("编号 70: 简历txt.附件/文字/70-张三.txt: 技能特长：C++、Go、MySQL、Redis\n"))
 
     def test_a_long_line_is_cut_around_the_word(self):
-        self.documents("long", **{"王五.docx": person("王五", id=90, more=["项目：" + "甲" * 50 + "Kafka" + "乙" * 80])})
+        self.documents("long", **{"王五.docx": person("王五", id=90, more=["项目：" + "甲" * 50 + "Kafka" + "乙" * 80]),
+                                  "赵六.docx": person("赵六", id=91, more=["Straße " * 5 + "Spark 集群"])})
         self.assertEqual(self.imports("--merge", "long")[0], 0)
         out = self.shown("--grep", "Kafka")[1]
         self.assertIn("简历txt.附件/文字/90-王五.txt: …" + "甲" * 20 + "Kafka" + "乙" * 35 + "…\n", out)
+        # -i folds ß to ss: the word is still found where it stands in the line
+        out = self.shown("--grep", "spark", "-i")[1]
+        self.assertIn("简历txt.附件/文字/91-赵六.txt: …traße Straße Straße Spark 集群\n", out)
 
     def test_each_register_s_own_kept_texts_and_the_unreadable_said(self):
         os.mkdir(self.path("B"))

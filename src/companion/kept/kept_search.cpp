@@ -44,6 +44,20 @@ std::string line_around(std::string_view text, std::string_view folded_text, std
     return out;
 }
 
+// Where in the text the byte at of its case folding comes from: folding
+// may make a character longer (ß is ss).
+std::size_t before_case_folding(std::string_view text, std::size_t at) {
+    std::size_t from = 0;
+    for (std::size_t folded = 0; from < text.size();) {
+        std::size_t size = character_bytes(text, from);
+        folded += case_folded(text.substr(from, size)).size();
+        if (folded > at)
+            break;
+        from += size;
+    }
+    return from;
+}
+
 }  // namespace
 
 kept_search::kept_search(const std::string& data_file, const std::string& word, bool ignore_case)
@@ -77,11 +91,12 @@ std::optional<kept_find> kept_search::find(const struct person& resume) const {
         if (!word_.may_be_in(lines))
             continue;
         std::string folded_lines = folded_for_search(lines);
-        if (ignore_case_)
-            folded_lines = case_folded(folded_lines);
-        std::size_t at = folded_lines.find(word_.folded());
-        if (at != std::string::npos)
-            return kept_find{path, line_around(lines, folded_lines, at)};
+        std::string searched = ignore_case_ ? case_folded(folded_lines) : folded_lines;
+        std::size_t at = searched.find(word_.folded());
+        if (at == std::string::npos)
+            continue;
+        return kept_find{path, line_around(lines, folded_lines,
+                                           ignore_case_ ? before_case_folding(folded_lines, at) : at)};
     }
     return std::nullopt;
 }
