@@ -369,6 +369,7 @@ class KeptFoundTest(KeptFiles):
 
     def test_masked_outputs_hold_no_kept_name_link_or_text(self):
         secrets = ["附件", "70-张三", "80-李四", "文字/", "Redis", "Kubernetes", "会计师", ".docx"]
+        os.symlink("70-张三.txt", self.path(f"{TEXTS}/70-张三-2.txt"))  # said, by no name
         for mask in (["--mask"], ["--mask-fields", "姓名"]):
             for command in (["show", "--grep", "Redis"], ["show", "--grep", "Redis", "--table"],
                             ["report", "--grep", "Redis"], ["report"], ["export", "--attachments"],

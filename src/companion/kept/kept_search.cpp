@@ -60,8 +60,8 @@ std::size_t before_case_folding(std::string_view text, std::size_t at) {
 
 }  // namespace
 
-kept_search::kept_search(const std::string& data_file, const std::string& word, bool ignore_case)
-    : word_(word, ignore_case), ignore_case_(ignore_case) {
+kept_search::kept_search(const std::string& data_file, const std::string& word, bool ignore_case, bool named)
+    : word_(word, ignore_case), ignore_case_(ignore_case), named_(named) {
     std::string why;
     if (find_kept_place(data_file, place_, why) == folder_found::refused) {
         say(why + "，没有搜索其中的文字");
@@ -82,7 +82,8 @@ std::optional<kept_find> kept_search::find(const struct person& resume) const {
         kept_read outcome = read_kept_text(place_.texts.fd(), each->second.c_str(), text, error);
         std::string path = kept_path(place_, std::string(texts_folder) + "/" + each->second);
         if (outcome != kept_read::read) {
-            say(shown(path) + ": " + unread_reason(outcome, error) + "，搜索其余的");
+            say((named_ ? shown(path) : "编号 " + std::to_string(resume.id) + " 保留的一份文字") + ": " +
+                unread_reason(outcome, error) + "，搜索其余的");
             continue;
         }
         if (!names_resume(first_line(text), resume))
