@@ -88,7 +88,7 @@ bool selection::choose(const registers& from, std::vector<resume_at>& chosen, bo
                 chosen.push_back({file, k});
             continue;
         }
-        kept_search kept(from.files[file].name, *grep, ignore_case);
+        kept_search kept(from.files[file].name, *grep, ignore_case, found_in_kept != nullptr);
         for (int k = 0; k < slot_count; ++k) {
             const struct person& resume = slots[k];
             if (is_empty(resume) || (id && resume.id != *id))

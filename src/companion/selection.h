@@ -28,7 +28,8 @@ public:
     // of the slots; when a selection matches nothing, or the registers are
     // empty and that is not fine, says so and yields false.
     // Where the word was found, for each chosen resume that only its kept
-    // text matched, as kept_find; an empty path for the others.
+    // text matched, as kept_find; an empty path for the others. A caller
+    // that asks not (a masked output) hears of no kept text by its name.
     bool choose(const registers& from, std::vector<resume_at>& chosen, bool empty_register_is_fine = false,
                 std::vector<kept_find>* found_in_kept = nullptr) const;
 

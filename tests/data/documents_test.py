@@ -28,6 +28,7 @@ except ImportError:
 SOFFICE = shutil.which("soffice") or shutil.which("libreoffice")
 PDFTOTEXT = shutil.which("pdftotext")
 LABEL_KEY = {label: key for key, label, _ in FIELDS}
+WORD_NS = 'xmlns:w="http://schemas.openxmlformats.org/wordprocessingml/2006/main"'
 
 # Each document: its paragraphs ("|" separates a table row's cells, "^" a
 # cell merged with the one above, "<" with the one on its left; a line
@@ -342,6 +343,20 @@ class HostileTest(ProgramTest):
             self.assertLess(peak_kib, 256 * 1024)
         self.assertLess(took, seconds)
         return "\n".join(messages)
+
+    def test_the_text_limit_counts_the_lines_as_laid_out(self):
+        # Under 1 MB of letters, but each a line of its own: kept with its
+        # line ends, the text would be more than search reads back.
+        words = "<w:p><w:t>a</w:t></w:p>" * 91_000
+        parts = {"word/document.xml": f"<w:document {WORD_NS}><w:body>{words}</w:body></w:document>",
+                 "word/header1.xml": f"<w:hdr {WORD_NS}>{words}</w:hdr>",
+                 "word/_rels/document.xml.rels": '<Relationships>' + '<Relationship Id="h" Type="x/header" '
+                                                 'Target="header1.xml"/>' * 6 + "</Relationships>"}
+        many = io.BytesIO()
+        with zipfile.ZipFile(many, "w", zipfile.ZIP_DEFLATED) as out:
+            for name, xml in parts.items():
+                out.writestr(name, xml)
+        self.assertIn("多行.docx: 文档的文字超过 1 MB", self.refused_within_bounds("多行.docx", many.getvalue()))
 
     def test_a_part_inflating_to_hundreds_of_megabytes_and_deep_nesting(self):
         bomb = io.BytesIO()

@@ -333,10 +333,14 @@ class KeptFoundTest(KeptFiles):
         self.assertTrue(table.endswith("编号 70: 简历txt.附件/文字/70-张三.txt: 技能特长：C++、Go、MySQL、Redis\n"))
 
     def test_a_long_line_is_cut_around_the_word(self):
-        self.documents("long", **{"王五.docx": person("王五", id=90, more=["项目：" + "甲" * 50 + "Kafka" + "乙" * 80])})
+        self.documents("long", **{"王五.docx": person("王五", id=90, more=["项目：" + "甲" * 50 + "Kafka" + "乙" * 80]),
+                                  "赵六.docx": person("赵六", id=91, more=["Straße " * 5 + "Spark 集群"])})
         self.assertEqual(self.imports("--merge", "long")[0], 0)
         out = self.shown("--grep", "Kafka")[1]
         self.assertIn("简历txt.附件/文字/90-王五.txt: …" + "甲" * 20 + "Kafka" + "乙" * 35 + "…\n", out)
+        # -i folds ß to ss: the word is still found where it stands in the line
+        out = self.shown("--grep", "spark", "-i")[1]
+        self.assertIn("简历txt.附件/文字/91-赵六.txt: …traße Straße Straße Spark 集群\n", out)
 
     def test_each_register_s_own_kept_texts_and_the_unreadable_said(self):
         os.mkdir(self.path("B"))
@@ -365,6 +369,7 @@ class KeptFoundTest(KeptFiles):
 
     def test_masked_outputs_hold_no_kept_name_link_or_text(self):
         secrets = ["附件", "70-张三", "80-李四", "文字/", "Redis", "Kubernetes", "会计师", ".docx"]
+        os.symlink("70-张三.txt", self.path(f"{TEXTS}/70-张三-2.txt"))  # said, by no name
         for mask in (["--mask"], ["--mask-fields", "姓名"]):
             for command in (["show", "--grep", "Redis"], ["show", "--grep", "Redis", "--table"],
                             ["report", "--grep", "Redis"], ["report"], ["export", "--attachments"],
@@ -432,6 +437,16 @@ class KeptFoundTest(KeptFiles):
         self.assertEqual(self.kept(OLD), ["70-张三.docx", "80-李四.docx"])
         self.assertEqual(self.kept(OLD + "/文字"), ["70-张三.txt", "80-李四.txt"])
         self.assertNotIn("简历txt.附件", self.data("check")[1].decode())
+        # a document without its text, as a kill between the two renames of an import --replace
+        # leaves it: whom it was kept for cannot be told, so it is noted, and tidied beside the other
+        self.write(b"another's", f"{KEPT}/70-张三.docx")
+        status, out, err = self.data("check")
+        self.assertEqual((status, err), (0, ""))
+        self.assertIn("简历txt: 提示：简历txt.附件/70-张三.docx 的编号是 70，文字/ 里却没有它的文字，看不出是为谁保留的"
+                      "（jianli-data check --tidy 把它移进 旧/）\n", out.decode())
+        self.assertEqual(self.data("check", "--tidy")[0], 0)
+        self.assertEqual(self.kept(OLD), ["70-张三-2.docx", "70-张三.docx", "80-李四.docx"])
+        self.assertEqual(self.read(f"{OLD}/70-张三-2.docx"), b"another's")
         # a kept folder that is a link: noted, and not tidied
         os.rename(self.path(KEPT), self.path("elsewhere"))
         os.symlink("elsewhere", self.path(KEPT))

@@ -439,7 +439,7 @@ int report(const report_options& options) {
         return trouble;
     std::vector<resume_at> chosen;
     std::vector<kept_find> found;
-    if (!options.select.choose(from, chosen, true, &found))
+    if (!options.select.choose(from, chosen, true, mask.on() ? nullptr : &found))
         return nothing_matched;
     std::string names = names_of(from);
     std::string title = names + " 简历报告 " + today();

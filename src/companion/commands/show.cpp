@@ -220,7 +220,7 @@ int show(const show_options& options) {
     std::vector<kept_find> found;
     if (from.files.empty())
         return trouble;
-    if (!options.select.choose(from, chosen, false, &found))
+    if (!options.select.choose(from, chosen, false, mask.on() ? nullptr : &found))
         return failed == done ? nothing_matched : failed;
     std::string screen = output_buffer();
     if (options.grid) {

@@ -87,12 +87,23 @@ private:
     void skip() { skip_from_ = depth_; }
 
     void add(std::string_view data) {
-        total_ += data.size();
-        if (total_ > text_byte_limit) {
-            refuse({0, fmt::format("文档的文字超过 {} MB：不像一份简历", text_limit_mb)});
-            return;
-        }
-        paragraphs_.back().append(data);
+        if (counted(data.size()))
+            paragraphs_.back().append(data);
+    }
+
+    // A line, its cells' tabs and its end counted as their text is: the
+    // bound holds for the text as it is laid out and kept.
+    void add_counted_line(std::vector<std::string> cells) {
+        if (counted(cells.size()))
+            add_line(out_, std::move(cells));
+    }
+
+    bool counted(std::size_t bytes) {
+        total_ += bytes;
+        if (total_ <= text_byte_limit)
+            return true;
+        refuse({0, fmt::format("文档的文字超过 {} MB：不像一份简历", text_limit_mb)});
+        return false;
     }
 
     void start_docx(std::string_view name, const char** attributes) {
@@ -175,7 +186,7 @@ private:
         }
         std::string done = std::move(paragraphs_.back());
         paragraphs_.back().clear();
-        add_line(out_, {std::move(done)});
+        add_counted_line({std::move(done)});
     }
 
     void end_paragraph() {
@@ -186,7 +197,7 @@ private:
         // A text box's paragraph stands inside another one: it is read as
         // its own paragraph, as is a paragraph outside any table.
         if (cells_.empty() || !paragraphs_.empty()) {
-            add_line(out_, {std::move(done)});
+            add_counted_line({std::move(done)});
             return;
         }
         std::string& cell = cells_.back();
@@ -208,7 +219,7 @@ private:
     void end_row() {
         if (tables_.size() > 1 || !cells_.empty())
             return;  // a nested table's row: its cells wait for the outer row's end
-        add_line(out_, std::move(row_));
+        add_counted_line(std::move(row_));
         row_.clear();
     }
 

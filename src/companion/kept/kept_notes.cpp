@@ -14,16 +14,22 @@ std::string path_of(const kept_place& place, const kept_item& item) {
                                        : kept_path(place, item.document));
 }
 
+constexpr std::string_view tidied = "（jianli-data check --tidy 把它移进 旧/）";
+
 // Why the item is kept for none of the register's resumes; empty when it
-// is kept for one, or its text cannot tell.
+// is kept for one, or its text cannot be read to tell. A document without
+// a text, as a kill between the two renames of an import leaves it, is
+// kept for none that can be told.
 std::string why_kept_for_none(const kept_place& place, const kept_item& item, const table& slots) {
+    std::string id = std::to_string(*item.id);
+    if (item.text.empty())
+        return path_of(place, item) + " 的编号是 " + id + "，" + std::string(texts_folder) +
+               "/ 里却没有它的文字，看不出是为谁保留的" + std::string(tidied);
     std::string text;
     int error = 0;
-    bool read = !item.text.empty() &&
-                read_kept_text(place.texts.fd(), item.text.c_str(), text, error) == kept_read::read;
+    bool read = read_kept_text(place.texts.fd(), item.text.c_str(), text, error) == kept_read::read;
     std::string header(first_line(text));
-    std::string kept_for = read ? " 是为 " + shown(header.substr(2)) + " 保留的，"
-                                : " 的编号是 " + std::to_string(*item.id) + "，";
+    std::string kept_for = read ? " 是为 " + shown(header.substr(2)) + " 保留的，" : " 的编号是 " + id + "，";
     std::string now;
     for (int k = 0; k < slot_count; ++k) {
         if (slots[k].id != *item.id || is_empty(slots[k]))
@@ -33,10 +39,8 @@ std::string why_kept_for_none(const kept_place& place, const kept_item& item, co
         now += (now.empty() ? "" : "；") + where(k, slots[k]) + " 现在是 " +
                shown(named_in(kept_header(slots[k])));
     }
-    std::string id = std::to_string(*item.id);
     return path_of(place, item) + kept_for +
-           (now.empty() ? "数据文件里已经没有编号 " + id + " 的简历" : "而" + now) +
-           "（jianli-data check --tidy 把它移进 旧/）";
+           (now.empty() ? "数据文件里已经没有编号 " + id + " 的简历" : "而" + now) + std::string(tidied);
 }
 
 }  // namespace

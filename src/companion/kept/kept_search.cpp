@@ -44,10 +44,24 @@ std::string line_around(std::string_view text, std::string_view folded_text, std
     return out;
 }
 
+// Where in the text the byte at of its case folding comes from: folding
+// may make a character longer (ß is ss).
+std::size_t before_case_folding(std::string_view text, std::size_t at) {
+    std::size_t from = 0;
+    for (std::size_t folded = 0; from < text.size();) {
+        std::size_t size = character_bytes(text, from);
+        folded += case_folded(text.substr(from, size)).size();
+        if (folded > at)
+            break;
+        from += size;
+    }
+    return from;
+}
+
 }  // namespace
 
-kept_search::kept_search(const std::string& data_file, const std::string& word, bool ignore_case)
-    : word_(word, ignore_case), ignore_case_(ignore_case) {
+kept_search::kept_search(const std::string& data_file, const std::string& word, bool ignore_case, bool named)
+    : word_(word, ignore_case), ignore_case_(ignore_case), named_(named) {
     std::string why;
     if (find_kept_place(data_file, place_, why) == folder_found::refused) {
         say(why + "，没有搜索其中的文字");
@@ -68,7 +82,8 @@ std::optional<kept_find> kept_search::find(const struct person& resume) const {
         kept_read outcome = read_kept_text(place_.texts.fd(), each->second.c_str(), text, error);
         std::string path = kept_path(place_, std::string(texts_folder) + "/" + each->second);
         if (outcome != kept_read::read) {
-            say(shown(path) + ": " + unread_reason(outcome, error) + "，搜索其余的");
+            say((named_ ? shown(path) : "编号 " + std::to_string(resume.id) + " 保留的一份文字") + ": " +
+                unread_reason(outcome, error) + "，搜索其余的");
             continue;
         }
         if (!names_resume(first_line(text), resume))
@@ -77,11 +92,12 @@ std::optional<kept_find> kept_search::find(const struct person& resume) const {
         if (!word_.may_be_in(lines))
             continue;
         std::string folded_lines = folded_for_search(lines);
-        if (ignore_case_)
-            folded_lines = case_folded(folded_lines);
-        std::size_t at = folded_lines.find(word_.folded());
-        if (at != std::string::npos)
-            return kept_find{path, line_around(lines, folded_lines, at)};
+        std::string searched = ignore_case_ ? case_folded(folded_lines) : folded_lines;
+        std::size_t at = searched.find(word_.folded());
+        if (at == std::string::npos)
+            continue;
+        return kept_find{path, line_around(lines, folded_lines,
+                                           ignore_case_ ? before_case_folding(folded_lines, at) : at)};
     }
     return std::nullopt;
 }

@@ -23,8 +23,10 @@ struct kept_find {
 
 class kept_search {
 public:
-    // The kept texts of the data file that path names, the word to look for.
-    kept_search(const std::string& data_file, const std::string& word, bool ignore_case);
+    // The kept texts of the data file that path names, the word to look for;
+    // unnamed, a text that cannot be read is said without its name (for a
+    // masked output, which names no kept file).
+    kept_search(const std::string& data_file, const std::string& word, bool ignore_case, bool named = true);
 
     // The first line of the resume's kept texts that holds the word; a text
     // that cannot be read is said, and the others are still searched.
@@ -35,6 +37,7 @@ private:
     std::multimap<std::int32_t, std::string> texts_;  // by the id their names begin with
     folded_word word_;
     bool ignore_case_;
+    bool named_;
 };
 
 }  // namespace jd
