@@ -116,6 +116,151 @@ TEST(field_finder_test, finds_each_field_where_offices_put_it_and_nothing_else) 
     }
 }
 
+const fields zhang_san{{"姓名", "张三"}, {"联系电话", "13800001234"}, {"个人电子邮箱", "zs@163.com"}};
+
+// Lines as a .txt gives them: an empty line is kept as one, cells at tabs.
+document_text text_of(const std::vector<std::string>& lines) {
+    document_text text;
+    for (const std::string& line : lines)
+        jd::add_line(text, {line});
+    return text;
+}
+
+fields values_of(const jd::found_resume& resume) {
+    fields values;
+    for (std::size_t f = 0; f < text_count; ++f)
+        if (resume.values[f])
+            values[std::string(text_fields[f].label)] = *resume.values[f];
+    return values;
+}
+
+TEST(field_finder_test, another_person_s_name_phone_and_e_mail_never_the_candidate_s) {
+    const finder_case cases[] = {
+        {"an emergency contact after an empty line",
+         {"张三", "138-0000-1234 | zs@163.com", "", "紧急联系人：王五", "手机：13911112222"},
+         zhang_san},
+        {"a reference with a phone, and a line that names a role",
+         {"张三", "138-0000-1234 | zs@163.com", "证明人：王五　电话：13911112222",
+          "姓名：李红梅　职务：人事主管　手机：13722223333"},
+         zhang_san},
+        {"a reference with an e-mail",
+         {"张三", "138-0000-1234 | zs@163.com", "证明人：王五　电话：13911112222　邮箱：ww@qq.com"},
+         zhang_san},
+        {"a heading of references: what stands under it is another's",
+         {"张三", "手机：13800001234", "邮箱：zs@163.com", "【证明人】", "姓名：王五", "手机：13911112222",
+          "邮箱：ww@qq.com"},
+         zhang_san},
+        {"an office's phone and fax are not the candidate's",
+         {"张三", "公司电话：010-66668888　传真：010-66669999", "138 0000 1234", "zs@163.com"},
+         zhang_san},
+    };
+    for (const finder_case& each : cases) {
+        SCOPED_TRACE(each.what);
+        jd::found_resume resume = jd::find_fields(text_of(each.lines));
+        EXPECT_EQ(values_of(resume), each.expected);
+        for (const std::string& warning : resume.warnings)
+            EXPECT_EQ(warning.find("13722223333"), std::string::npos) << warning;
+    }
+}
+
+TEST(field_finder_test, layouts_the_reader_must_not_misread) {
+    const finder_case cases[] = {
+        {"bilingual labels: the label's other half is no value",
+         {"个人简历", "姓名 Name|张三|性别/Gender|男", "学历（Degree）|本科|毕业院校 University|复旦大学",
+          "专业/Major|数学|求职意向 Objective|测试工程师"},
+         {{"姓名", "张三"},
+          {"性别", "男"},
+          {"最高学历", "本科学士"},
+          {"毕业院校", "复旦大学"},
+          {"专业", "数学"},
+          {"求职意向", "测试工程师"}}},
+        {"a title of 履历 and a labelled name",
+         {"个人履历", "姓名：李四", "性别：女"},
+         {{"姓名", "李四"}, {"性别", "女"}}},
+        {"a traditional title is no name either",
+         {"個人履歷", "手機：13800001234"},
+         {{"联系电话", "13800001234"}}},
+        {"a label beats the title", {"王小明", "姓名：王晓明"}, {{"姓名", "王晓明"}}},
+        {"an unknown label on the same line ends the value",
+         {"求职意向：会计　期望城市：上海", "技能：Excel　到岗时间：一周"},
+         {{"求职意向", "会计"}, {"技能特长", "Excel"}}},
+        {"a padded label", {"姓　　名：赵六", "性　别：男"}, {{"姓名", "赵六"}, {"性别", "男"}}},
+        {"a padded label a page cut into two cells", {"姓|名|赵六"}, {{"姓名", "赵六"}}},
+        {"a one-line head",
+         {"张三 | 男 | 31岁 | 硕士", "13800001234"},
+         {{"姓名", "张三"}, {"性别", "男"}, {"最高学历", "硕士"}, {"联系电话", "13800001234"}}},
+        {"headings in brackets and after marks",
+         {"孙八", "【教育背景】", "2010.09-2014.06　南京大学　化学　本科", "■ 工作经验",
+          "2014.07-至今　辛化工公司　质检员"},
+         {{"姓名", "孙八"},
+          {"最高学历", "本科学士"},
+          {"毕业院校", "南京大学"},
+          {"专业", "化学"},
+          {"前公司名称", "辛化工公司"},
+          {"前公司任职时间", "2014.07-至今"},
+          {"前公司岗位职责", "质检员"}}},
+        {"degree words in the register's form",
+         {"学位：学士学位", "专长：Python"},
+         {{"最高学历", "本科学士"}, {"技能特长", "Python"}}},
+        {"学历/学位 is the degree's label", {"学历/学位：全日制本科"}, {{"最高学历", "本科学士"}}},
+        {"Bachelor of any subject", {"Degree: Bachelor of Engineering"}, {{"最高学历", "本科学士"}}},
+        {"the highest degree of two labels",
+         {"学历：本科", "最高学历：研究生（硕士）"},
+         {{"最高学历", "硕士"}}},
+        {"a degree in progress is not held",
+         {"教育背景", "2016.09-2020.06　复旦大学　数学　本科", "2020.09-至今　复旦大学　数学　硕士在读"},
+         {{"最高学历", "本科学士"}, {"毕业院校", "复旦大学"}, {"专业", "数学"}}},
+        {"phones after a country code", {"手机：(+86)13812345678"}, {{"联系电话", "13812345678"}}},
+        {"86- before a mobile", {"电话：86-13812345678"}, {{"联系电话", "13812345678"}}},
+        {"tel: before a mobile", {"tel:13812345678"}, {{"联系电话", "13812345678"}}},
+        {"0086 before a mobile", {"Mobile: 0086 138 1234 5678"}, {{"联系电话", "13812345678"}}},
+        {"a landline keeps its area code", {"电话：(010)6666-8888"}, {{"联系电话", "(010)6666-8888"}}},
+        {"an English company keeps its commas",
+         {"Experience", "2019.03 - present  Starriver Technology Co., Ltd.  Engineer"},
+         {{"前公司名称", "Starriver Technology Co., Ltd."},
+          {"前公司任职时间", "2019.03-至今"},
+          {"前公司岗位职责", "Engineer"}}},
+        {"a phone that breaks off, a sex that is none", {"联系电话：138-0000-", "性别：x"}, {}},
+        {"two different labelled values of a field: neither", {"毕业院校：复旦大学", "学校：同济大学"}, {}},
+        {"a bidirectional mark in a value", {"姓名：张\u202e三"}, {}},
+        {"a C1 control in a value", {"姓名：张\xC2\x85三"}, {}},
+    };
+    for (const finder_case& each : cases) {
+        SCOPED_TRACE(each.what);
+        EXPECT_EQ(found(each.lines), each.expected);
+    }
+}
+
+TEST(field_finder_test, what_is_guessed_is_marked_and_what_is_not_certain_is_said) {
+    jd::found_resume shaped =
+        jd::find_fields(text_of({"张三", "13800001234", "工作经历", "2015.07-2018.06　甲公司　开发",
+                                 "2018.07-至今　乙公司　架构师"}));
+    constexpr std::size_t name = text_index_at(offsetof(struct person, name));
+    constexpr std::size_t phone = text_index_at(offsetof(struct person, number));
+    constexpr std::size_t company = text_index_at(offsetof(struct person, company_name));
+    EXPECT_EQ(shaped.marks[name], "按标题");
+    EXPECT_EQ(shaped.marks[phone], "按形状");
+    EXPECT_EQ(shaped.marks[company], "取最近一份工作");
+    EXPECT_EQ(shaped.values[company], "乙公司");
+    jd::found_resume labelled = jd::find_fields(text_of({"姓名：张三"}));
+    EXPECT_EQ(labelled.marks[name], "");
+    jd::found_resume two =
+        jd::find_fields(text_of({"姓名：张三", "手机：13800001234", "", "姓名：李四", "手机：13900001111"}));
+    ASSERT_TRUE(two.refused);
+    EXPECT_NE(two.refused->find("张三"), std::string::npos);
+    EXPECT_NE(two.refused->find("李四"), std::string::npos);
+    EXPECT_TRUE(jd::find_fields(text_of({"~~~ ### !!!"})).refused);
+    jd::found_resume schools = jd::find_fields(text_of({"毕业院校：复旦大学", "学校：同济大学"}));
+    ASSERT_EQ(schools.warnings.size(), 1U);
+    EXPECT_NE(schools.warnings[0].find("复旦大学"), std::string::npos);
+    EXPECT_NE(schools.warnings[0].find("同济大学"), std::string::npos);
+    jd::found_resume email = jd::find_fields(text_of({"邮箱：zhangsan1990@example.com"}));
+    ASSERT_EQ(email.warnings.size(), 1U);
+    EXPECT_NE(email.warnings[0].find("zhangsan1990@example.com"), std::string::npos);
+    EXPECT_NE(email.warnings[0].find("19 字节"), std::string::npos);
+    EXPECT_NE(email.warnings[0].find("文档"), std::string::npos);
+}
+
 TEST(field_finder_test, a_second_different_value_is_a_warning_naming_both) {
     jd::found_resume resume = jd::find_fields(lines_of({"手机：13800001234", "电话：13900001111"}));
     ASSERT_TRUE(resume.values[3]);

@@ -67,6 +67,24 @@ constexpr std::string_view replacement = "\xef\xbf\xbd";  // U+FFFD
 
 }  // namespace
 
+code_point code_point_at(std::string_view text, std::size_t at) {
+    character c = character_at(text, at);
+    return {c.code, c.length};
+}
+
+code_point code_point_before(std::string_view text, std::size_t end) {
+    std::size_t at = end - 1;
+    while (at > 0 && end - at < 4 && is_continuation(text[at]))
+        --at;
+    code_point here = code_point_at(text, at);
+    return at + here.size == end ? here : code_point{-1, 1};
+}
+
+bool is_han(std::int32_t code) {
+    return (code >= 0x4E00 && code <= 0x9FFF) || (code >= 0x3400 && code <= 0x4DBF) ||
+           (code >= 0xF900 && code <= 0xFAFF) || (code >= 0x20000 && code <= 0x2FFFF);
+}
+
 std::string as_utf8(std::string_view bytes, bool* replaced) {
     if (replaced)
         *replaced = false;

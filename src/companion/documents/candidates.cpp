@@ -1,0 +1,690 @@
+#include "companion/documents/candidates.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "companion/documents/field_values.h"
+#include "companion/text/blanks.h"
+#include "companion/text/dates.h"
+#include "companion/text/utf8_text.h"
+
+namespace jd {
+namespace {
+
+constexpr std::size_t name_field = text_index_at(offsetof(struct person, name));
+constexpr std::size_t sex_field = text_index_at(offsetof(struct person, sex));
+constexpr std::size_t born_field = text_index_at(offsetof(struct person, born));
+constexpr std::size_t phone_field = text_index_at(offsetof(struct person, number));
+constexpr std::size_t email_field = text_index_at(offsetof(struct person, email));
+constexpr std::size_t education_field = text_index_at(offsetof(struct person, max_study));
+constexpr std::size_t years_field = text_index_at(offsetof(struct person, work_year));
+constexpr std::size_t job_field = text_index_at(offsetof(struct person, think));
+constexpr std::size_t skills_field = text_index_at(offsetof(struct person, advantage));
+constexpr std::size_t company_field = text_index_at(offsetof(struct person, company_name));
+constexpr std::size_t period_field = text_index_at(offsetof(struct person, company_time));
+constexpr std::size_t duties_field = text_index_at(offsetof(struct person, company_work));
+
+// The fields that say who the candidate is: another person's never fill them.
+bool personal(std::size_t field) {
+    return field == name_field || field == sex_field || field == born_field || field == phone_field ||
+           field == email_field;
+}
+
+bool is_word_char(std::int32_t code) {
+    return (code >= '0' && code <= '9') || (code >= 'a' && code <= 'z') || (code >= 'A' && code <= 'Z');
+}
+
+// A date at the start of the text: a year, maybe a month; where it ends.
+struct date_at {
+    int year = 0;
+    int month = 0;  // 0: not given
+    std::size_t end = 0;
+    std::string written;  // as the register writes it
+};
+
+bool digit_at(std::string_view text, std::size_t at) {
+    return at < text.size() && text[at] >= '0' && text[at] <= '9';
+}
+
+std::optional<date_at> date_starting(std::string_view text, std::size_t at) {
+    std::size_t start = at;
+    while (digit_at(text, at))
+        ++at;
+    if (at - start != 4)
+        return std::nullopt;
+    std::size_t year_end = at;
+    std::size_t end = at;
+    for (std::string_view separator : {".", "/", "-", "年"}) {
+        if (text.compare(at, separator.size(), separator) != 0)
+            continue;
+        std::size_t month_end = at + separator.size();
+        while (digit_at(text, month_end) && month_end - at - separator.size() < 2)
+            ++month_end;
+        if (month_end > at + separator.size()) {
+            end = month_end;
+            if (text.compare(end, 3, "月") == 0)
+                end += 3;
+        } else if (separator == "年") {
+            end = month_end;
+        }
+        break;
+    }
+    if (digit_at(text, end))
+        return std::nullopt;
+    // The text layer reads the date; a year alone is read here.
+    std::string piece(text.substr(start, end - start));
+    date_at date;
+    date.end = end;
+    if (end == year_end || (piece.size() == 7 && piece.back() == "年"[2])) {
+        date.year = std::stoi(piece.substr(0, 4));
+        date.written = piece.substr(0, 4);
+    } else {
+        std::optional<std::string> read = register_date(piece);
+        if (!read || read->size() != 7)
+            return std::nullopt;
+        date.year = std::stoi(read->substr(0, 4));
+        date.month = std::stoi(read->substr(5, 2));
+        date.written = *read;
+    }
+    if (date.year < 1950 || date.year > 2100)
+        return std::nullopt;
+    return date;
+}
+
+std::size_t skip_blanks(std::string_view text, std::size_t at) {
+    while (at < text.size() && is_blank(code_point_at(text, at).code))
+        at += code_point_at(text, at).size;
+    return at;
+}
+
+// "2013.09 - 2017.06", "2018年3月至今", "2019.07 – present" at the start
+// of the text.
+struct date_range {
+    date_at start;
+    std::string period;  // "2013.09-2017.06", "2018.03-至今"
+    std::size_t end = 0;
+};
+
+std::optional<date_range> range_starting(std::string_view text) {
+    std::size_t at = skip_blanks(text, 0);
+    std::optional<date_at> start = date_starting(text, at);
+    if (!start)
+        return std::nullopt;
+    at = skip_blanks(text, start->end);
+    bool joined = false;
+    for (std::string_view dash : {"-", "–", "—", "~", "～", "至", "到", "－"})
+        if (text.compare(at, dash.size(), dash) == 0) {
+            at = skip_blanks(text, at + dash.size());
+            joined = true;
+            break;
+        }
+    if (!joined)
+        return std::nullopt;
+    date_range range{*start, start->written + "-", 0};
+    if (std::optional<date_at> end = date_starting(text, at)) {
+        range.period += end->written;
+        range.end = end->end;
+        return range;
+    }
+    for (std::string_view ongoing :
+         {"至今", "现在", "今", "目前", "present", "Present", "now", "Now", "PRESENT"})
+        if (text.compare(at, ongoing.size(), ongoing) == 0) {
+            range.period += "至今";
+            range.end = at + ongoing.size();
+            return range;
+        }
+    return std::nullopt;
+}
+
+// An English company's comma is part of its name: "Starriver Co., Ltd.".
+bool before_company_suffix(std::string_view text, std::size_t after_comma) {
+    constexpr std::string_view suffixes[] = {"Ltd", "LTD",  "Inc",     "INC", "LLC",
+                                             "Co.", "Corp", "Limited", "GmbH"};
+    std::size_t at = skip_blanks(text, after_comma);
+    return std::any_of(std::begin(suffixes), std::end(suffixes),
+                       [&](std::string_view suffix) { return text.compare(at, suffix.size(), suffix) == 0; });
+}
+
+// The parts of a dated line after its dates: its cells, or the runs of the
+// text between wide blanks, bars and slashes (single spaces too for a text
+// without Latin words).
+std::vector<std::string> parts_of(std::string_view text) {
+    std::vector<std::string> parts;
+    std::string part;
+    bool latin = false;
+    for (std::size_t at = 0; at < text.size();) {
+        code_point here = code_point_at(text, at);
+        latin = latin || (here.code >= 0 && here.code < 128 && is_word_char(here.code));
+        at += here.size;
+    }
+    auto close = [&] {
+        std::string tidy = tidied(part);
+        if (!tidy.empty())
+            parts.push_back(tidy);
+        part.clear();
+    };
+    for (std::size_t at = 0; at < text.size();) {
+        code_point here = code_point_at(text, at);
+        bool comma =
+            (here.code == 0xFF0C || here.code == ',') && !before_company_suffix(text, at + here.size);
+        bool wide_break = here.code == 0x3000 || here.code == '\t' || here.code == '|' ||
+                          here.code == 0xFF5C || here.code == '/' || comma;
+        bool two_spaces = here.code == ' ' && at + 1 < text.size() && text[at + 1] == ' ';
+        bool space_break = here.code == ' ' && (!latin || two_spaces);
+        if (wide_break || space_break)
+            close();
+        else
+            part.append(text.substr(at, here.size));
+        at += here.size;
+    }
+    close();
+    return parts;
+}
+
+bool is_school(std::string_view part) {
+    for (std::string_view end : {"大学", "学院", "学校", "大學", "學院", "學校"})
+        if (part.size() > end.size() && part.compare(part.size() - end.size(), end.size(), end) == 0)
+            return true;
+    std::string folded_part = case_folded(part);
+    return folded_part.find("university") != std::string::npos ||
+           folded_part.find("college") != std::string::npos;
+}
+
+bool is_short_personal_name(std::string_view text) {
+    if (text.empty() || text.size() > 19)
+        return false;
+    std::size_t han = 0;
+    bool all_han = true;
+    for (std::size_t at = 0; at < text.size();) {
+        code_point here = code_point_at(text, at);
+        bool name_char = is_han(here.code) || here.code == 0xB7;
+        all_han = all_han && name_char;
+        han += name_char ? 1U : 0U;
+        at += here.size;
+    }
+    if (all_han)
+        return han >= 2 && han <= 4;
+    // A Latin name: two or three words, each capitalised letters.
+    std::size_t words = 0;
+    bool start = true;
+    for (char c : text) {
+        if (c == ' ') {
+            start = true;
+            continue;
+        }
+        bool upper = c >= 'A' && c <= 'Z';
+        bool lower = c >= 'a' && c <= 'z';
+        if ((start && !upper) || (!upper && !lower))
+            return false;
+        words += start ? 1U : 0U;
+        start = false;
+    }
+    return words >= 2 && words <= 3;
+}
+
+bool title_word(std::string_view text) {
+    return std::any_of(std::begin(title_words), std::end(title_words),
+                       [&](std::string_view word) { return case_folded(text) == case_folded(word); });
+}
+
+// What is left of a title once its title words are taken off: "张三的简历",
+// "个人简历－张三", "Resume - Li Lei".
+std::string name_in_title(std::string_view line) {
+    std::string text = tidied(line);
+    if (title_word(text))
+        return "";
+    for (std::string_view word : title_words) {
+        for (std::string_view joiner : {"的", ""}) {
+            std::string tail = std::string(joiner) + std::string(word);
+            if (text.size() > tail.size() &&
+                text.compare(text.size() - tail.size(), tail.size(), tail) == 0) {
+                std::string rest = tidied(text.substr(0, text.size() - tail.size()));
+                if (is_short_personal_name(rest))
+                    return rest;
+            }
+        }
+        if (text.size() > word.size() && text.compare(0, word.size(), word) == 0) {
+            std::string_view rest = std::string_view(text).substr(word.size());
+            std::size_t at = 0;
+            while (at < rest.size()) {
+                code_point here = code_point_at(rest, at);
+                if (!(is_blank(here.code) || is_colon(here.code) || here.code == '-' || here.code == 0xFF0D ||
+                      here.code == 0x2014 || here.code == 0x2013 || here.code == '|'))
+                    break;
+                at += here.size;
+            }
+            if (at > 0 && is_short_personal_name(tidied(rest.substr(at))))
+                return tidied(rest.substr(at));
+        }
+    }
+    return text;
+}
+
+// A degree not yet held: 本科在读, 硕士（在读）.
+bool in_progress(std::string_view text) {
+    std::string folded = case_folded(without_blanks(text));
+    return folded.find("在读") != std::string::npos || folded.find("在讀") != std::string::npos ||
+           folded.find("inprogress") != std::string::npos || folded.find("expected") != std::string::npos;
+}
+
+// The sexes a resume writes.
+bool sex_shaped(std::string_view text) {
+    constexpr std::string_view sexes[] = {"男", "女", "男性", "女性", "male", "female", "m", "f"};
+    std::string folded = case_folded(without_blanks(text));
+    return std::find(std::begin(sexes), std::end(sexes), folded) != std::end(sexes);
+}
+
+class reader {
+public:
+    explicit reader(const std::vector<laid_line>& lines) : lines_(lines) {}
+    evidence_found run();
+
+private:
+    void read_line(std::size_t& index);
+    void read_row(std::size_t& index);
+    bool read_header_row(std::size_t& index);
+    void read_pairs(parsed_cell& parsed, const std::vector<std::string>& cells, std::size_t& c,
+                    bool& anothers);
+    void read_plain(std::string_view text, const std::vector<std::string>& cells);
+    void take(const label_at& where, std::string value, bool anothers);
+    void take_field(const label_at& where, std::string value, bool anothers);
+    void add(std::size_t field, std::string value, std::string written, evidence by, bool anothers,
+             const label* which = nullptr);
+    void shapes(std::string_view text, evidence by, bool anothers);
+    void header_line(const std::vector<std::string>& cells);
+    bool dated_line(const std::vector<std::string>& cells);
+    std::string next_value(std::size_t& index);
+    void title(std::string_view line);
+    void warn(std::size_t field, const std::string& text);
+    const laid_line& line() const { return lines_[index_]; }
+
+    const std::vector<laid_line>& lines_;
+    std::size_t index_ = 0;
+    evidence_found out_;
+    bool skills_waiting_ = false;  // the skills section's first line gives the skills
+    bool in_job_ = false;          // the lines after a dated line of a work section are its duties
+};
+
+void reader::warn(std::size_t field, const std::string& text) {
+    out_.warnings.push_back(std::string(text_fields[field].label) + ": " + text);
+}
+
+void reader::add(std::size_t field, std::string value, std::string written, evidence by, bool anothers,
+                 const label* which) {
+    if (value.empty())
+        return;
+    candidate made;
+    made.field = field;
+    made.value = std::move(value);
+    made.written = std::move(written);
+    made.by = by;
+    made.anothers = anothers || line().in == section::another_person || (line().anothers && personal(field));
+    made.line = index_;
+    if (which) {
+        made.naming = which->naming;
+        std::string folded = case_folded(which->word);
+        made.mobile_label = field == phone_field && (folded.find("手机") != std::string::npos ||
+                                                     folded.find("手機") != std::string::npos ||
+                                                     folded == "mobile" || folded == "cell");
+    }
+    out_.candidates.push_back(std::move(made));
+}
+
+void reader::shapes(std::string_view text, evidence by, bool anothers) {
+    if (std::optional<found_text> mobile = mobile_in(text))
+        add(phone_field, mobile->value, mobile->value, by, anothers);
+    if (std::optional<found_text> email = email_in(text))
+        add(email_field, email->value, email->value, by, anothers);
+}
+
+void reader::take(const label_at& where, std::string value, bool anothers) {
+    const label& which = *where.which;
+    switch (which.kind) {
+    case label_kind::id: {
+        std::string digits = without_blanks(value);
+        if (!digits.empty() &&
+            std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }))
+            out_.ids.push_back(digits);
+        return;
+    }
+    case label_kind::contact: shapes(value, evidence::label, anothers); return;
+    case label_kind::field: take_field(where, std::move(value), anothers); return;
+    default: return;  // no field of the register, or not the candidate's
+    }
+}
+
+// A value beside a label, put on the register's form; what is no value of
+// the field left out with a word.
+void reader::take_field(const label_at& where, std::string value, bool anothers) {
+    const label& which = *where.which;
+    std::size_t field = which.field;
+    if (value.empty())
+        return;
+    if (line().in == section::projects &&
+        (field == company_field || field == duties_field || field == period_field))
+        return;  // a project names no employer
+    if (line().in == section::work && in_job_ && !out_.jobs.empty()) {
+        // Under a job, "Position" is its role; 求职意向 and the like are
+        // still what the candidate seeks, and end the job's lines.
+        bool role = field == job_field && which.word == "Position";
+        job_row& job = out_.jobs.back();
+        if (field == company_field && !job.company)
+            job.company = value;
+        if ((field == duties_field || role) && !job.has_role) {
+            job.duties = value;
+            job.has_role = role;
+        }
+        if (field == company_field || field == duties_field || role || field == period_field)
+            return;
+        in_job_ = false;
+    }
+    std::string written = value;
+    switch (field) {
+    case born_field:
+        if (std::optional<std::string> date = register_date(value))
+            value = *date;
+        else
+            return warn(field, quoted(value) + " 不是日期，没有导入");
+        break;
+    case sex_field:
+        if (!sex_shaped(value))
+            return warn(field, quoted(value) + " 不是性别（男、女、Male、Female），没有导入");
+        break;
+    case phone_field:
+        if (std::optional<std::string> phone = phone_value(value)) {
+            value = *phone;
+        } else if (std::optional<found_text> mobile = mobile_in(value)) {
+            value = mobile->value;
+        } else {
+            return warn(field, quoted(value) + " 不是完整的手机或座机号码，没有导入");
+        }
+        break;
+    case email_field:
+        if (std::optional<found_text> email = email_in(value))
+            value = email->value;
+        else
+            return warn(field, quoted(value) + " 不是电子邮箱地址，没有导入");
+        break;
+    case education_field:
+        if (in_progress(value)) {
+            out_.in_progress.push_back(value);
+            return;
+        }
+        if (std::optional<std::string_view> degree = degree_of(value))
+            value = std::string(*degree);
+        break;
+    case years_field:
+        if (!years_shaped(value))
+            return;  // 工作经验 beside a description of the work, not a number of years
+        break;
+    case job_field:
+        if (std::optional<std::string_view> category = job_category(value))
+            value = std::string(*category);
+        break;
+    default: break;
+    }
+    add(field, std::move(value), std::move(written), evidence::label, anothers, &which);
+}
+
+// The value on the line after a label that stands alone: that line's first
+// cell, when it is no label and no heading; index moves past it.
+std::string reader::next_value(std::size_t& index) {
+    if (index + 1 >= lines_.size())
+        return "";
+    const laid_line& next = lines_[index + 1];
+    if (next.cells.size() != 1 || next.heading || starts_with_label(next.cells[0]))
+        return "";
+    ++index;
+    return tidied(next.cells[0]);
+}
+
+// The document's title as the name: "张三", "张三的简历", "个人简历－张三".
+void reader::title(std::string_view line_text) {
+    std::string text = name_in_title(line_text);
+    if (!title_word(text) && !is_label_word(text) && is_short_personal_name(text))
+        add(name_field, text, text, evidence::title, false);
+}
+
+// A head line of the parts of a person: "张三 | 男 | 31岁 | 硕士".
+void reader::header_line(const std::vector<std::string>& cells) {
+    std::vector<std::string> parts;
+    for (const std::string& cell : cells)
+        for (std::string& part : parts_of(cell))
+            parts.push_back(std::move(part));
+    if (parts.size() < 2)
+        return;
+    bool sex = false;
+    bool person = false;
+    for (const std::string& part : parts) {
+        bool age = part.size() > 3 && part.compare(part.size() - 3, 3, "岁") == 0;
+        sex = sex || part == "男" || part == "女";
+        person = person || age || part == "男" || part == "女" || mobile_in(part) || email_in(part);
+    }
+    if (!person)
+        return;
+    if (is_short_personal_name(parts[0]) && !is_label_word(parts[0]) && !title_word(parts[0]))
+        add(name_field, parts[0], parts[0], evidence::shape, false);
+    for (const std::string& part : parts) {
+        if (sex && (part == "男" || part == "女"))
+            add(sex_field, part, part, evidence::shape, false);
+        if (std::optional<std::string_view> degree = degree_of(part))
+            add(education_field, std::string(*degree), part, evidence::shape, false);
+    }
+}
+
+// A line of a work or education section that begins with its dates.
+bool reader::dated_line(const std::vector<std::string>& cells) {
+    section in = line().in;
+    if (in != section::education && in != section::work && in != section::projects)
+        return false;
+    std::string joined;
+    for (const std::string& cell : cells)
+        joined += (joined.empty() ? "" : "\t") + cell;
+    std::optional<date_range> range = range_starting(joined);
+    std::vector<std::string> parts;
+    if (range) {
+        parts = parts_of(std::string_view(joined).substr(range->end));
+    } else {
+        // The dates at the end: "复旦大学　本科　2013.09-2017.06".
+        std::vector<std::string> all = parts_of(joined);
+        for (std::size_t k = 0; k < all.size() && !range; ++k) {
+            std::optional<date_range> at_part = range_starting(all[k]);
+            if (at_part && at_part->end == all[k].size()) {
+                range = at_part;
+                all.erase(all.begin() + static_cast<std::ptrdiff_t>(k));
+            }
+        }
+        if (!range || in == section::work)
+            return false;
+        parts = all;
+    }
+    if (in == section::projects) {
+        in_job_ = false;
+        return true;
+    }
+    // Parts that may be cut at the wrong places give nothing but the dates.
+    if (line().uncertain)
+        parts.clear();
+    if (in == section::work) {
+        job_row job;
+        job.year = range->start.year;
+        job.month = range->start.month;
+        job.has_role = line().uncertain;
+        job.period = range->period;
+        job.uncertain = line().uncertain;
+        if (!parts.empty())
+            job.company = parts[0];
+        if (parts.size() >= 2) {
+            job.duties = parts[1];
+            job.has_role = true;
+        }
+        out_.jobs.push_back(job);
+        in_job_ = true;
+        return true;
+    }
+    school_row school;
+    school.uncertain = line().uncertain;
+    std::vector<std::string> rest;
+    for (const std::string& part : parts) {
+        std::optional<std::string_view> degree = degree_of(part);
+        if (in_progress(part) && degree_of(part.substr(0, part.find("在"))))
+            out_.in_progress.push_back(part);
+        else if (degree && school.degree.empty())
+            school.degree = std::string(*degree);
+        else if (is_school(part) && !school.school)
+            school.school = part;
+        else
+            rest.push_back(part);
+    }
+    if (rest.size() == 1 && school.school)
+        school.major = rest[0];
+    if (school.school || !school.degree.empty() || school.uncertain)
+        out_.schools.push_back(school);
+    return true;
+}
+
+// A line without labels: a title, a section's content, or text with a
+// phone number or an e-mail address in it.
+void reader::read_plain(std::string_view text, const std::vector<std::string>& cells) {
+    shapes(text, evidence::shape, false);
+    if (line().before_sections)
+        header_line(cells);
+    if (dated_line(cells))
+        return;
+    if (line().anothers)
+        return;
+    if (line().in == section::skills && skills_waiting_) {
+        add(skills_field, tidied(text), tidied(text), evidence::label, false);
+        skills_waiting_ = false;
+        return;
+    }
+    if (line().in == section::work && in_job_ && !out_.jobs.empty() && !out_.jobs.back().duties &&
+        !out_.jobs.back().has_role) {
+        std::string duty = tidied(text);
+        // A list's bullet is no part of the duty.
+        for (std::string_view bullet : {"•", "·", "-", "*", "●", "■", "◆", "▪"})
+            if (duty.compare(0, bullet.size(), bullet) == 0) {
+                duty = tidied(duty.substr(bullet.size()));
+                break;
+            }
+        out_.jobs.back().duties = duty;
+    }
+}
+
+// A row of labels over a row of values, as many of each.
+bool reader::read_header_row(std::size_t& index) {
+    const std::vector<std::string>& cells = lines_[index].cells;
+    if (cells.size() < 2 || index + 1 >= lines_.size())
+        return false;
+    const std::vector<std::string>& values = lines_[index + 1].cells;
+    if (values.size() != cells.size())
+        return false;
+    std::vector<label_at> names;
+    for (const std::string& cell : cells) {
+        parsed_cell parsed = parse_cell(cell);
+        if (!bare_label(parsed))
+            return false;
+        names.push_back(parsed.pairs[0].where);
+    }
+    for (const std::string& value : values)
+        if (starts_with_label(value))
+            return false;
+    for (std::size_t c = 0; c < cells.size(); ++c)
+        take(names[c], tidied(values[c]), false);
+    ++index;
+    index_ = index;
+    return true;
+}
+
+// The pairs of a cell, the value of a label at the cell's end in the next
+// cell; from a label about another person on, the rest of the line is theirs.
+void reader::read_pairs(parsed_cell& parsed, const std::vector<std::string>& cells, std::size_t& c,
+                        bool& anothers) {
+    if (!parsed.lead.empty())
+        shapes(parsed.lead, evidence::shape, anothers);
+    for (std::size_t p = 0; p < parsed.pairs.size(); ++p) {
+        label_pair& each = parsed.pairs[p];
+        bool last = p + 1 == parsed.pairs.size();
+        if (each.value.empty() && last && c + 1 < cells.size() && !starts_with_label(cells[c + 1]))
+            each.value = tidied(cells[++c]);
+        label_kind kind = each.where.which->kind;
+        anothers = anothers || kind == label_kind::another;
+        take(each.where, each.value, anothers);
+        if (kind == label_kind::unimported || kind == label_kind::unknown || kind == label_kind::role)
+            shapes(each.value, evidence::shape,
+                   true);  // a 微信 or 公司电话 number is none of the candidate's
+    }
+}
+
+void reader::read_row(std::size_t& index) {
+    if (read_header_row(index))
+        return;
+    const std::vector<std::string>& cells = lines_[index].cells;
+    std::vector<std::string> plain;
+    bool anothers = false;
+    for (std::size_t c = 0; c < cells.size(); ++c) {
+        parsed_cell parsed = parse_cell(cells[c]);
+        if (parsed.pairs.empty())
+            plain.push_back(cells[c]);
+        else
+            read_pairs(parsed, cells, c, anothers);
+    }
+    if (!plain.empty()) {
+        std::string joined;
+        for (const std::string& cell : plain)
+            joined += (joined.empty() ? "" : "\t") + cell;
+        if (anothers)
+            shapes(joined, evidence::shape, true);
+        else
+            read_plain(joined, plain);
+    }
+}
+
+void reader::read_line(std::size_t& index) {
+    index_ = index;
+    const laid_line& here = line();
+    if (here.heading) {
+        skills_waiting_ = here.in == section::skills;
+        in_job_ = false;
+        return;
+    }
+    const std::vector<std::string>& cells = here.cells;
+    if (cells.size() > 1) {
+        read_row(index);
+        return;
+    }
+    parsed_cell parsed = parse_cell(cells[0]);
+    if (parsed.pairs.empty()) {
+        if (here.first)
+            title(cells[0]);
+        read_plain(cells[0], cells);
+        return;
+    }
+    if (bare_label(parsed)) {
+        shapes(parsed.lead, evidence::shape, false);
+        const label_at& where = parsed.pairs[0].where;
+        bool anothers = where.which->kind == label_kind::another;
+        std::string value = next_value(index);
+        take(where, value, anothers);
+        index_ = index;
+        if (anothers || where.which->kind == label_kind::unimported ||
+            where.which->kind == label_kind::unknown)
+            shapes(value, evidence::shape, true);
+        return;
+    }
+    std::size_t c = 0;
+    bool anothers = false;
+    read_pairs(parsed, cells, c, anothers);
+}
+
+evidence_found reader::run() {
+    for (std::size_t index = 0; index < lines_.size(); ++index)
+        read_line(index);
+    return std::move(out_);
+}
+
+}  // namespace
+
+evidence_found candidates_of(const std::vector<laid_line>& lines) { return reader(lines).run(); }
+
+}  // namespace jd
