@@ -346,7 +346,7 @@ class HostileTest(ProgramTest):
 
     @unittest.skipUnless(PDFTOTEXT, "poppler-utils is not installed")
     def test_a_pdf_of_thousands_of_pages_is_read_to_its_tenth(self):
-        self.write(text_pdf(["Email: p%d@example.com" % n for n in range(1, 3001)]), "厚.pdf")
+        self.write(text_pdf(["Email: p@example.com"] * 3000), "厚.pdf")
         start = time.monotonic()
         status, out, err = self.data("import", "厚.pdf")
         self.assertEqual(status, 0, err)
