@@ -393,3 +393,31 @@ TEST(field_finder_test, a_labelled_line_after_a_job_is_no_part_of_it_but_its_pos
     EXPECT_EQ(role["前公司岗位职责"], "Tester");
     EXPECT_EQ(role.count("求职意向"), 0U);
 }
+
+// The layout's work grows with the words, not with the page: a word far
+// out on a page as wide as the format allows costs no more than another;
+// a page wider than that is refused.
+TEST(field_finder_test, a_pdf_page_s_size_bounds_nothing_but_a_page_too_large_is_refused) {
+    auto page = [](double width, const std::vector<double>& lefts) {
+        std::string xhtml =
+            "<html><body><doc><page width=\"" + std::to_string(width) + "\" height=\"842\"><flow><block>";
+        double top = 70;
+        for (double left : lefts) {
+            xhtml += "<line><word xMin=\"" + std::to_string(left) + "\" yMin=\"" + std::to_string(top) +
+                     "\" xMax=\"" + std::to_string(left + 30) + "\" yMax=\"" + std::to_string(top + 14) +
+                     "\">邮箱</word></line>";
+            top += 0.25;
+        }
+        return xhtml + "</block></flow></page></doc></body></html>";
+    };
+    std::vector<double> lefts;
+    for (int k = 0; k < 3000; ++k)
+        lefts.push_back(90.0 + (k % 50) * 260.0);
+    lefts.push_back(2e9);
+    document_text text;
+    EXPECT_EQ(jd::lines_of_layout(page(14400, lefts), text), std::nullopt);
+    document_text refused;
+    std::optional<std::string> why = jd::lines_of_layout(page(2000000100, {90, 2e9}), refused);
+    ASSERT_TRUE(why);
+    EXPECT_NE(why->find("14400"), std::string::npos);
+}

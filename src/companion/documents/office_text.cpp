@@ -165,16 +165,15 @@ private:
     }
     static std::string_view value_of(const char** attributes) { return attribute_named(attributes, "val"); }
 
-    // A line break inside a paragraph: outside a table, the paragraph goes
-    // on as a line of its own.
+    // A line break inside a paragraph: the paragraph goes on as a line of
+    // its own, in a cell as one of the cell's lines.
     void line_break() {
-        if (!cells_.empty()) {
-            add(" ");
-            return;
-        }
         std::string done = std::move(paragraphs_.back());
         paragraphs_.back().clear();
-        add_line(out_, {std::move(done)});
+        if (cells_.empty() || paragraphs_.size() > 1)
+            add_line(out_, {std::move(done)});
+        else
+            cells_.back().push_back(std::move(done));
     }
 
     void end_paragraph() {
@@ -188,8 +187,7 @@ private:
             add_line(out_, {std::move(done)});
             return;
         }
-        std::string& cell = cells_.back();
-        cell += (cell.empty() || done.empty() ? "" : " ") + done;
+        cells_.back().push_back(std::move(done));
     }
 
     // A cell ends: a merged-down cell's continuation holds nothing; a
@@ -197,7 +195,7 @@ private:
     void end_cell() {
         if (cells_.empty())
             return;
-        std::string done = std::move(cells_.back());
+        cell_lines done = std::move(cells_.back());
         cells_.pop_back();
         if (!continued_cell_)
             row_.push_back(std::move(done));
@@ -207,8 +205,49 @@ private:
     void end_row() {
         if (tables_.size() > 1 || !cells_.empty())
             return;  // a nested table's row: its cells wait for the outer row's end
-        add_line(out_, std::move(row_));
+        if (reads_as_columns(row_)) {
+            for (cell_lines& cell : row_)
+                for (std::string& line : cell)
+                    add_line(out_, {std::move(line)});
+        } else {
+            std::vector<std::string> cells;
+            for (const cell_lines& cell : row_)
+                cells.push_back(joined_lines(cell));
+            add_line(out_, std::move(cells));
+        }
         row_.clear();
+    }
+
+    // The lines of a cell: its paragraphs, and the lines a break ends.
+    using cell_lines = std::vector<std::string>;
+
+    static std::size_t lines_with_text(const cell_lines& cell) {
+        return static_cast<std::size_t>(std::count_if(cell.begin(), cell.end(), [](const std::string& line) {
+            return line.find_first_not_of(" \t") != std::string::npos;
+        }));
+    }
+
+    // A row whose cells hold several lines each is a page laid out in
+    // columns (a sidebar beside the body, as a borderless table): read one
+    // column after the other, each line a line. A cell of two lines beside
+    // cells of one is a value that wrapped, one text.
+    static bool reads_as_columns(const std::vector<cell_lines>& row) {
+        std::size_t several = 0;
+        for (const cell_lines& cell : row) {
+            std::size_t lines = lines_with_text(cell);
+            if (lines >= 3)
+                return true;
+            several += lines >= 2 ? 1U : 0U;
+        }
+        return several >= 2;
+    }
+
+    static std::string joined_lines(const cell_lines& cell) {
+        std::string out;
+        for (const std::string& line : cell)
+            if (!line.empty())
+                out += (out.empty() ? "" : " ") + line;
+        return out;
     }
 
     office_kind kind_;
@@ -225,9 +264,9 @@ private:
     std::size_t total_ = 0;
     std::vector<bool> placeholders_;       // each open content control: showing its placeholder
     std::vector<std::string> paragraphs_;  // open paragraphs, a text box's inside another
-    std::vector<std::string> cells_;       // open cells, a nested table's inside another
+    std::vector<cell_lines> cells_;        // open cells, a nested table's inside another
     std::vector<int> tables_;              // open tables
-    std::vector<std::string> row_;         // the cells of the outermost row so far
+    std::vector<cell_lines> row_;          // the cells of the outermost row so far
 };
 
 // The page headers of a .docx, by its relationships.

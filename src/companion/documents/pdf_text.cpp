@@ -16,9 +16,12 @@
 #include <map>
 #include <vector>
 
-#include "companion/documents/field_finder.h"
+#include <fmt/format.h>
+
 #include "companion/documents/field_values.h"
+#include "companion/documents/labels.h"
 #include "companion/messages.h"
+#include "companion/text/utf8_text.h"
 #include "companion/workbook/xlsx_parts.h"
 
 namespace jd {
@@ -28,6 +31,8 @@ constexpr rlim_t child_address_space = rlim_t{256} << 20U;
 constexpr rlim_t child_cpu_seconds = 10;
 constexpr int child_wall_seconds = 15;
 constexpr std::size_t max_output_bytes = std::size_t{1} << 20U;
+// The PDF format's largest page side, in units of 1/72 inch (200 inches).
+constexpr double largest_page_side = 14400;
 
 struct box {
     double x0 = 0;
@@ -66,6 +71,8 @@ public:
         if (name == "page") {
             pages_.emplace_back();
             ++page_count_;
+            largest_side_ =
+                std::max({largest_side_, number(attributes, "width"), number(attributes, "height")});
         } else if (name == "block" && !pages_.empty()) {
             pages_.back().blocks.push_back({box_of(attributes), {}});
         } else if (name == "line" && !pages_.empty() && !pages_.back().blocks.empty()) {
@@ -86,10 +93,12 @@ public:
     }
     const std::vector<page_blocks>& pages() const { return pages_; }
     int page_count() const { return page_count_; }
+    double largest_side() const { return largest_side_; }
 
 private:
     std::vector<page_blocks> pages_;
     int page_count_ = 0;
+    double largest_side_ = 0;
     bool in_word_ = false;
 };
 
@@ -281,7 +290,10 @@ std::string joined(const std::string& before, const fragment& next) {
                        (before.find(' ') == std::string::npos && one_token(next) &&
                         (before.find('@') != std::string::npos || next.text.find('@') != std::string::npos ||
                          before.find('.') != std::string::npos));
-    return tidied(before + (broken_word ? "" : " ") + next.text);
+    // Chinese wraps between any two characters: 北京航空 over 航天 is one word.
+    bool between_han = !next.text.empty() && is_han(code_point_before(before, before.size()).code) &&
+                       is_han(code_point_at(next.text, 0).code);
+    return tidied(before + (broken_word || between_han ? "" : " ") + next.text);
 }
 
 // A cell of a line on the page, growing as its wrapped lines are found.
@@ -303,12 +315,13 @@ bool is_heading(std::string_view text) {
 
 // Whether the fragments left of x read as a column of their own: a label
 // standing alone there has its value under it, not beside it across x, as
-// a table's label cell has.
-bool reads_as_a_column(const std::vector<fragment>& all, double x) {
+// a table's label cell has. labels: the fragments that are one label's word.
+bool reads_as_a_column(const std::vector<fragment>& all, const std::vector<std::size_t>& labels, double x) {
     int below = 0;
     int across = 0;
-    for (const fragment& label : all) {
-        if (label.right > x || !starts_with_label(label.text) || label.words != 1 || is_heading(label.text))
+    for (std::size_t at : labels) {
+        const fragment& label = all[at];
+        if (label.right > x)
             continue;
         const fragment* under = nullptr;
         for (const fragment& each : all)
@@ -326,28 +339,50 @@ bool reads_as_a_column(const std::vector<fragment>& all, double x) {
     return below > across;
 }
 
-// An x that no fragment crosses, with fragments on both sides, that the
-// left side reads as a column of its own at: the gutter of a page in two
-// columns (a sidebar with the contacts).
+// The gaps no fragment crosses, left to right, from the fragments' edges
+// sorted once: where each begins and ends.
+std::vector<std::pair<double, double>> open_gaps(const std::vector<fragment>& all) {
+    std::vector<std::pair<double, double>> spans;
+    spans.reserve(all.size());
+    for (const fragment& each : all)
+        spans.emplace_back(each.left, each.right);
+    std::sort(spans.begin(), spans.end());
+    std::vector<std::pair<double, double>> gaps;
+    double reach = spans.empty() ? 0 : spans.front().second;
+    for (std::size_t k = 1; k < spans.size(); ++k) {
+        if (spans[k].first > reach)
+            gaps.emplace_back(reach, spans[k].first);
+        reach = std::max(reach, spans[k].second);
+    }
+    return gaps;
+}
+
+// An x that no fragment crosses, with fragments on both sides, that the left side reads as a
+// column of its own at: the gutter of a page in two columns (a sidebar with
+// the contacts). The work is bounded by the words, not the page's width: a
+// few of the gaps between sorted edges are tried, each once.
 std::optional<double> gutter_of(const std::vector<fragment>& all) {
+    constexpr std::size_t gaps_tried = 8;
     double width = 0;
     for (const fragment& each : all)
         width = std::max(width, each.right);
-    bool in_band = false;
-    for (int step = static_cast<int>(width * 0.1); step < static_cast<int>(width * 0.4); ++step) {
-        double x = step * 2.0;
-        bool crossed = false;
-        bool left = false;
-        bool right = false;
-        for (const fragment& each : all) {
-            crossed = crossed || (each.left < x && each.right > x);
-            left = left || each.right <= x;
-            right = right || each.left >= x;
-        }
-        bool open = !crossed && left && right;
-        if (open && !in_band && reads_as_a_column(all, x))
+    std::vector<std::size_t> labels;
+    for (std::size_t k = 0; k < all.size(); ++k)
+        if (all[k].words == 1 && !is_heading(all[k].text) && starts_with_label(all[k].text))
+            labels.push_back(k);
+    // Edges are looked for at every second unit from a fifth of the width
+    // to four fifths: in each gap, the first such x.
+    double lowest = std::floor(width * 0.1) * 2.0;
+    double highest = std::floor(width * 0.4) * 2.0;
+    std::size_t tried = 0;
+    for (auto [from, to] : open_gaps(all)) {
+        double x = std::max(std::ceil(from / 2.0) * 2.0, lowest);
+        if (x > to)
+            continue;
+        if (x >= highest || tried++ == gaps_tried)
+            break;
+        if (reads_as_a_column(all, labels, x))
             return x;
-        in_band = open;
     }
     return std::nullopt;
 }
@@ -556,6 +591,10 @@ std::optional<std::string> lines_of_layout(std::string_view xhtml, document_text
     layout_handler handler;
     if (std::optional<refusal> why = parse_xml_bytes(xhtml.substr(root), "pdftotext 的输出", handler))
         return why->text;
+    if (handler.largest_side() > largest_page_side)
+        return fmt::format(
+            "页面有 {:.0f} 个单位宽或高，PDF 格式最多允许 {:.0f}：文件已损坏或是伪造的，没有读取",
+            handler.largest_side(), largest_page_side);
     for (std::size_t p = 0; p < handler.pages().size() && p < pdf_page_limit; ++p)
         add_page(handler.pages()[p], out);
     if (handler.page_count() > pdf_page_limit)
