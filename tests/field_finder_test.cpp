@@ -13,19 +13,23 @@ namespace {
 
 using jd::document_text;
 
+// The line's cells, split at the separator.
+std::vector<std::string> cells_at(const std::string& line, char separator) {
+    std::vector<std::string> cells;
+    std::size_t from = 0;
+    for (std::size_t at = line.find(separator); at != std::string::npos; at = line.find(separator, from)) {
+        cells.push_back(line.substr(from, at - from));
+        from = at + 1;
+    }
+    cells.push_back(line.substr(from));
+    return cells;
+}
+
 // Lines of cells: a line of one cell is a paragraph; cells are split at "|".
 document_text lines_of(const std::vector<std::string>& lines) {
     document_text text;
-    for (const std::string& line : lines) {
-        std::vector<std::string> cells;
-        std::size_t from = 0;
-        for (std::size_t bar = line.find('|'); bar != std::string::npos; bar = line.find('|', from)) {
-            cells.push_back(line.substr(from, bar - from));
-            from = bar + 1;
-        }
-        cells.push_back(line.substr(from));
-        jd::add_line(text, cells);
-    }
+    for (const std::string& line : lines)
+        jd::add_line(text, cells_at(line, '|'));
     return text;
 }
 
@@ -118,11 +122,11 @@ TEST(field_finder_test, finds_each_field_where_offices_put_it_and_nothing_else) 
 
 const fields zhang_san{{"姓名", "张三"}, {"联系电话", "13800001234"}, {"个人电子邮箱", "zs@163.com"}};
 
-// Lines as a .txt gives them: an empty line is kept as one, cells at tabs.
+// Lines as a .txt gives them: an empty line marks the next, cells at tabs.
 document_text text_of(const std::vector<std::string>& lines) {
     document_text text;
     for (const std::string& line : lines)
-        jd::add_line(text, {line});
+        jd::add_line(text, cells_at(line, '\t'));
     return text;
 }
 
@@ -153,6 +157,17 @@ TEST(field_finder_test, another_person_s_name_phone_and_e_mail_never_the_candida
         {"an office's phone and fax are not the candidate's",
          {"张三", "公司电话：010-66668888　传真：010-66669999", "138 0000 1234", "zs@163.com"},
          zhang_san},
+        {"an e-mail's headers and a signature whose address is the recipient's",
+         {"From: 张三 <zs@163.com>", "To: hr@starriver.cn", "Subject: 应聘会计 张三", "",
+          "您好！我是张三，我的手机是13800001234。", "", "--", "李红梅 人事部", "电话：021-55556666",
+          "hr@starriver.cn"},
+         {{"联系电话", "13800001234"}, {"个人电子邮箱", "zs@163.com"}}},
+        {"a page's footer: an address after a label the reader does not know",
+         {"张三", "手机：13800001234", "本简历来自星河人才网 客服邮箱：service@xhrc.cn投递时间：2027-01-03"},
+         {{"姓名", "张三"}, {"联系电话", "13800001234"}}},
+        {"a family's table under its header row of roles",
+         {"姓名：张三", "关系\t工作单位\t职务\t电话", "父亲\t红星机械厂\t厂长\t13911112222"},
+         {{"姓名", "张三"}}},
     };
     for (const finder_case& each : cases) {
         SCOPED_TRACE(each.what);
@@ -222,6 +237,35 @@ TEST(field_finder_test, layouts_the_reader_must_not_misread) {
           {"前公司岗位职责", "Engineer"}}},
         {"a phone that breaks off, a sex that is none", {"联系电话：138-0000-", "性别：x"}, {}},
         {"two different labelled values of a field: neither", {"毕业院校：复旦大学", "学校：同济大学"}, {}},
+        {"title words that are no name", {"个人简介", "性别：男"}, {{"性别", "男"}}},
+        {"a letter's title and its greeting",
+         {"自荐书", "", "尊敬的领导：", "您好！我的手机是13800001234。"},
+         {{"联系电话", "13800001234"}}},
+        {"a one-line head led by a job's word",
+         {"会计 | 女 | 28岁 | 本科"},
+         {{"性别", "女"}, {"最高学历", "本科学士"}}},
+        {"check boxes: the one ticked",
+         {"姓名：张三", "学历：□大专 ☑本科 □硕士", "性别：☐男 ☒女"},
+         {{"姓名", "张三"}, {"最高学历", "本科学士"}, {"性别", "女"}}},
+        {"check boxes cut or ticked twice give nothing", {"学历：□ 大专 ☑ 本", "性别：☑男 ☑女"}, {}},
+        {"dates alone on a line, the employer's line after them",
+         {"工作经历", "2020.03 - 至今", "星河科技公司 | 高级会计 | 8000-10000元/月", "工作描述：负责总账",
+          "2014.07 - 2020.02", "红星机械厂 | 出纳", "教育经历", "2010.09 - 2014.06",
+          "山东大学 | 会计学 | 本科"},
+         {{"前公司名称", "星河科技公司"},
+          {"前公司任职时间", "2020.03-至今"},
+          {"前公司岗位职责", "高级会计"},
+          {"最高学历", "本科学士"},
+          {"毕业院校", "山东大学"},
+          {"专业", "会计学"}}},
+        {"dates alone over a line that names no employer",
+         {"工作经历", "2020.03 - 至今", "负责总账和报表"},
+         {{"前公司任职时间", "2020.03-至今"}}},
+        {"a line separator inside a line", {"求职意向：会计\u2028期望城市：上海"}, {{"求职意向", "会计"}}},
+        {"zero-width spaces in a phone", {"手机：138\u200b0000\u200b1234"}, {{"联系电话", "13800001234"}}},
+        {"a label glued to its other language",
+         {"Name姓名：张三", "Phone电话：13800001234"},
+         {{"姓名", "张三"}, {"联系电话", "13800001234"}}},
         {"a bidirectional mark in a value", {"姓名：张\u202e三"}, {}},
         {"a C1 control in a value", {"姓名：张\xC2\x85三"}, {}},
     };
@@ -420,4 +464,44 @@ TEST(field_finder_test, a_pdf_page_s_size_bounds_nothing_but_a_page_too_large_is
     std::optional<std::string> why = jd::lines_of_layout(page(2000000100, {90, 2e9}), refused);
     ASSERT_TRUE(why);
     EXPECT_NE(why->find("14400"), std::string::npos);
+}
+
+// A PDF's table as a PDF library lays it out: an inner cell's wrapped line
+// a little over half a line's height below it is the cell's; a paragraph
+// under the row's first cell that far down is a paragraph of its own.
+TEST(field_finder_test, a_pdf_table_s_wrapped_cells_are_one_text) {
+    struct placed {
+        double left, top;
+        std::string text;
+    };
+    auto page = [](const std::vector<std::vector<placed>>& lines) {
+        std::string xhtml = "<html><body><doc><page width=\"595\" height=\"842\"><flow><block>";
+        for (const auto& line : lines) {
+            xhtml += "<line>";
+            for (const placed& each : line)
+                xhtml += "<word xMin=\"" + std::to_string(each.left) + "\" yMin=\"" +
+                         std::to_string(each.top) + "\" xMax=\"" +
+                         std::to_string(each.left + 10.5 * static_cast<double>(each.text.size()) / 3) +
+                         "\" yMax=\"" + std::to_string(each.top + 10.5) + "\">" + each.text + "</word>";
+            xhtml += "</line>";
+        }
+        return xhtml + "</block></flow></page></doc></body></html>";
+    };
+    document_text text;
+    ASSERT_EQ(jd::lines_of_layout(page({{{59, 51.6, "姓名"},
+                                         {121, 51.6, "张三"},
+                                         {184, 51.6, "毕业院校"},
+                                         {246, 51.6, "华东师范大"}},
+                                        {{246, 67.6, "学"}},
+                                        {{59, 87.6, "专业"},
+                                         {121, 87.6, "计算机"},
+                                         {184, 87.6, "前公司"},
+                                         {246, 87.6, "星河科技公"}},
+                                        {{246, 103.6, "司"}}}),
+                                  text),
+              std::nullopt);
+    fields values = values_of(jd::find_fields(text));
+    EXPECT_EQ(values["毕业院校"], "华东师范大学");
+    EXPECT_EQ(values["前公司名称"], "星河科技公司");
+    EXPECT_EQ(values["姓名"], "张三");
 }

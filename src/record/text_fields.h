@@ -80,9 +80,11 @@ inline constexpr std::string_view other[] = {
 // Sections and labels about someone else: what stands under or beside
 // them is never the candidate's.
 inline constexpr std::string_view another_person[] = {
-    "紧急联系人", "緊急聯絡人", "緊急聯繫人", "证明人",    "證明人",       "推荐人",           "推薦人",
-    "联系人",     "聯絡人",     "家庭成员",   "家庭成員",  "主要社会关系", "主要社會關係",     "社会关系",
-    "家庭情况",   "References", "Referees",   "Reference", "Referee",      "Emergency Contact"};
+    "紧急联系人", "緊急聯絡人",   "緊急聯繫人",   "证明人",   "證明人",
+    "推荐人",     "推薦人",       "联系人",       "聯絡人",   "家庭成员",
+    "家庭成員",   "主要社会关系", "主要社會關係", "社会关系", "家庭情况",
+    "References", "Referees",     "Reference",    "Referee",  "Emergency Contact",
+    "收件人",     "抄送",         "To",           "Cc"};
 // Labels of a number that is another's (an office's, a fax), not the candidate's.
 inline constexpr std::string_view office_phone[] = {
     "公司电话", "公司電話", "单位电话", "單位電話", "办公电话", "辦公電話", "传真", "傳真", "Fax"};
@@ -93,10 +95,11 @@ inline constexpr std::string_view role[] = {"职务", "職務", "关系", "關�
 // A document's first line that is a title and no name: alone, or the word
 // beside a name ("张三的简历", "个人简历－张三").
 inline constexpr std::string_view title_words[] = {
-    "个人简历",        "個人簡歷",   "简历",       "簡歷",       "求职简历",   "求職簡歷", "应聘简历",
-    "應聘簡歷",        "个人履历",   "個人履歷",   "履历",       "履歷",       "履历表",   "履歷表",
-    "简历表",          "應聘登記表", "应聘登记表", "求职登记表", "求職登記表", "Resume",   "CV",
-    "Curriculum Vitae"};
+    "个人简历",   "個人簡歷", "简历",     "簡歷",       "求职简历",   "求職簡歷",
+    "应聘简历",   "應聘簡歷", "个人履历", "個人履歷",   "履历",       "履歷",
+    "履历表",     "履歷表",   "简历表",   "應聘登記表", "应聘登记表", "求职登记表",
+    "求職登記表", "个人简介", "個人簡介", "基本资料",   "自荐书",     "自薦書",
+    "求职信",     "求職信",   "自我介绍", "Resume",     "CV",         "Curriculum Vitae"};
 
 struct text_field {
     std::string_view label;   // the record table's column label, the CSV header

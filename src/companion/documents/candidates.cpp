@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "companion/documents/field_values.h"
+#include "companion/documents/personal_names.h"
 #include "companion/text/blanks.h"
 #include "companion/text/dates.h"
 #include "companion/text/utf8_text.h"
@@ -190,38 +191,6 @@ bool is_school(std::string_view part) {
            folded_part.find("college") != std::string::npos;
 }
 
-bool is_short_personal_name(std::string_view text) {
-    if (text.empty() || text.size() > 19)
-        return false;
-    std::size_t han = 0;
-    bool all_han = true;
-    for (std::size_t at = 0; at < text.size();) {
-        code_point here = code_point_at(text, at);
-        bool name_char = is_han(here.code) || here.code == 0xB7;
-        all_han = all_han && name_char;
-        han += name_char ? 1U : 0U;
-        at += here.size;
-    }
-    if (all_han)
-        return han >= 2 && han <= 4;
-    // A Latin name: two or three words, each capitalised letters.
-    std::size_t words = 0;
-    bool start = true;
-    for (char c : text) {
-        if (c == ' ') {
-            start = true;
-            continue;
-        }
-        bool upper = c >= 'A' && c <= 'Z';
-        bool lower = c >= 'a' && c <= 'z';
-        if ((start && !upper) || (!upper && !lower))
-            return false;
-        words += start ? 1U : 0U;
-        start = false;
-    }
-    return words >= 2 && words <= 3;
-}
-
 bool title_word(std::string_view text) {
     return std::any_of(std::begin(title_words), std::end(title_words),
                        [&](std::string_view word) { return case_folded(text) == case_folded(word); });
@@ -274,6 +243,77 @@ bool sex_shaped(std::string_view text) {
     return std::find(std::begin(sexes), std::end(sexes), folded) != std::end(sexes);
 }
 
+bool is_ticked(std::int32_t code) {
+    return code == 0x2611 || code == 0x2612 || code == 0x25A0 || code == 0x2713 || code == 0x2714 ||
+           code == 0x221A || code == 0x25CF || code == 0x25C9;
+}
+
+// A choice of check boxes ("□大专 ☑本科 □硕士"): the one option ticked,
+// or nothing when none or several are.
+bool is_box(std::int32_t code) {
+    return code == 0x25A1 || code == 0x2610 || code == 0x25CB || is_ticked(code);
+}
+
+std::optional<std::string> ticked_option(std::string_view text) {
+    std::optional<std::string> ticked;
+    std::size_t count = 0;
+    for (std::size_t at = 0; at < text.size();) {
+        code_point box = code_point_at(text, at);
+        at += box.size;
+        if (!is_box(box.code))
+            continue;
+        std::size_t end = at;
+        while (end < text.size() && !is_box(code_point_at(text, end).code))
+            end += code_point_at(text, end).size;
+        if (is_ticked(box.code)) {
+            ticked = tidied(text.substr(at, end - at));
+            ++count;
+        }
+        at = end;
+    }
+    return count == 1 ? ticked : std::nullopt;
+}
+
+bool holds_boxes(std::string_view text) {
+    for (std::size_t at = 0; at < text.size(); at += code_point_at(text, at).size)
+        if (is_box(code_point_at(text, at).code))
+            return true;
+    return false;
+}
+
+// A number or an address right after a label the reader does not know
+// ("客服邮箱：", "HR："): someone's, not by its shape the candidate's.
+bool after_unknown_label(std::string_view text, std::size_t begin) {
+    std::size_t at = begin;
+    while (at > 0 && is_blank(code_point_before(text, at).code))
+        at -= code_point_before(text, at).size;
+    if (at == 0 || !is_colon(code_point_before(text, at).code))
+        return false;
+    std::size_t colon = at - code_point_before(text, at).size;
+    std::size_t start = colon;
+    while (start > 0 && !is_blank(code_point_before(text, start).code) &&
+           !is_separator(code_point_before(text, start).code) &&
+           !is_colon(code_point_before(text, start).code))
+        start -= code_point_before(text, start).size;
+    if (start == colon)
+        return false;
+    parsed_cell label = parse_cell(text.substr(start, at - start));
+    if (label.pairs.empty() || !label.lead.empty())
+        return true;
+    label_kind kind = label.pairs[0].where.which->kind;
+    return kind != label_kind::field && kind != label_kind::contact;
+}
+
+// The first part of a line that names an employer: 星河科技公司, Acme Ltd.
+bool company_shaped(std::string_view part) {
+    constexpr std::string_view words[] = {"公司", "集团",   "集團",   "厂",   "廠",   "银行",   "銀行",
+                                          "中心", "研究院", "研究所", "医院", "醫院", "事务所", "事務所",
+                                          "学校", "大学",   "学院",   "有限", "Co.",  "Ltd",    "Inc",
+                                          "LLC",  "Corp",   "Group",  "Bank", "GmbH"};
+    return std::any_of(std::begin(words), std::end(words),
+                       [&](std::string_view word) { return part.find(word) != std::string_view::npos; });
+}
+
 class reader {
 public:
     explicit reader(const std::vector<laid_line>& lines) : lines_(lines) {}
@@ -293,6 +333,9 @@ private:
     void shapes(std::string_view text, evidence by, bool anothers);
     void header_line(const std::vector<std::string>& cells);
     bool dated_line(const std::vector<std::string>& cells);
+    void job_parts(const std::vector<std::string>& parts);
+    void school_parts(const std::vector<std::string>& parts);
+    bool place_line(const std::vector<std::string>& cells);
     std::string next_value(std::size_t& index);
     void title(std::string_view line);
     void warn(std::size_t field, const std::string& text);
@@ -301,8 +344,9 @@ private:
     const std::vector<laid_line>& lines_;
     std::size_t index_ = 0;
     evidence_found out_;
-    bool skills_waiting_ = false;  // the skills section's first line gives the skills
-    bool in_job_ = false;          // the lines after a dated line of a work section are its duties
+    bool skills_waiting_ = false;   // the skills section's first line gives the skills
+    bool in_job_ = false;           // the lines after a dated line of a work section are its duties
+    bool waits_for_place_ = false;  // the last line was dates alone
 };
 
 void reader::warn(std::size_t field, const std::string& text) {
@@ -332,9 +376,10 @@ void reader::add(std::size_t field, std::string value, std::string written, evid
 
 void reader::shapes(std::string_view text, evidence by, bool anothers) {
     if (std::optional<found_text> mobile = mobile_in(text))
-        add(phone_field, mobile->value, mobile->value, by, anothers);
+        add(phone_field, mobile->value, mobile->value, by,
+            anothers || after_unknown_label(text, mobile->begin));
     if (std::optional<found_text> email = email_in(text))
-        add(email_field, email->value, email->value, by, anothers);
+        add(email_field, email->value, email->value, by, anothers || after_unknown_label(text, email->begin));
 }
 
 void reader::take(const label_at& where, std::string value, bool anothers) {
@@ -379,6 +424,15 @@ void reader::take_field(const label_at& where, std::string value, bool anothers)
         in_job_ = false;
     }
     std::string written = value;
+    if (holds_boxes(value)) {
+        std::optional<std::string> ticked = ticked_option(value);
+        bool known = ticked && (field == education_field ? degree_of(*ticked).has_value()
+                                : field == sex_field     ? sex_shaped(*ticked)
+                                                         : !ticked->empty());
+        if (!known)
+            return warn(field, quoted(value) + " 勾选的不是一项能认出的值，没有导入");
+        value = *ticked;
+    }
     switch (field) {
     case born_field:
         if (std::optional<std::string> date = register_date(value))
@@ -505,6 +559,8 @@ bool reader::dated_line(const std::vector<std::string>& cells) {
     // Parts that may be cut at the wrong places give nothing but the dates.
     if (line().uncertain)
         parts.clear();
+    // Dates alone on their line: the next line names the place.
+    waits_for_place_ = parts.empty() && !line().uncertain;
     if (in == section::work) {
         job_row job;
         job.year = range->start.year;
@@ -512,18 +568,32 @@ bool reader::dated_line(const std::vector<std::string>& cells) {
         job.has_role = line().uncertain;
         job.period = range->period;
         job.uncertain = line().uncertain;
-        if (!parts.empty())
-            job.company = parts[0];
-        if (parts.size() >= 2) {
-            job.duties = parts[1];
-            job.has_role = true;
-        }
         out_.jobs.push_back(job);
+        job_parts(parts);
         in_job_ = true;
         return true;
     }
     school_row school;
     school.uncertain = line().uncertain;
+    out_.schools.push_back(school);
+    school_parts(parts);
+    return true;
+}
+
+// The company and the role of the job last dated, from its line's parts.
+void reader::job_parts(const std::vector<std::string>& parts) {
+    job_row& job = out_.jobs.back();
+    if (!parts.empty())
+        job.company = parts[0];
+    if (parts.size() >= 2) {
+        job.duties = parts[1];
+        job.has_role = true;
+    }
+}
+
+// The degree, school and major of the education last dated, from its line's parts.
+void reader::school_parts(const std::vector<std::string>& parts) {
+    school_row& school = out_.schools.back();
     std::vector<std::string> rest;
     for (const std::string& part : parts) {
         std::optional<std::string_view> degree = degree_of(part);
@@ -538,9 +608,35 @@ bool reader::dated_line(const std::vector<std::string>& cells) {
     }
     if (rest.size() == 1 && school.school)
         school.major = rest[0];
-    if (school.school || !school.degree.empty() || school.uncertain)
-        out_.schools.push_back(school);
-    return true;
+    if (!school.school && school.degree.empty() && !school.uncertain && !waits_for_place_)
+        out_.schools.pop_back();
+}
+
+// The line after dates alone: the company's or the school's, when it is
+// one; otherwise nothing of the job's or the school's is read after them.
+bool reader::place_line(const std::vector<std::string>& cells) {
+    if (!waits_for_place_)
+        return false;
+    waits_for_place_ = false;
+    std::string joined;
+    for (const std::string& cell : cells)
+        joined += (joined.empty() ? "" : "\t") + cell;
+    std::vector<std::string> parts = parts_of(joined);
+    if (line().in == section::work && !out_.jobs.empty()) {
+        if (!parts.empty() && company_shaped(parts[0]))
+            job_parts(parts);
+        else
+            out_.jobs.back().has_role = true;  // a line of duties, or of what is not certain
+        return true;
+    }
+    if (line().in == section::education && !out_.schools.empty()) {
+        if (!parts.empty() && is_school(parts[0]))
+            school_parts(parts);
+        if (!out_.schools.back().school && out_.schools.back().degree.empty())
+            out_.schools.pop_back();
+        return true;
+    }
+    return false;
 }
 
 // A line without labels: a title, a section's content, or text with a
@@ -549,7 +645,7 @@ void reader::read_plain(std::string_view text, const std::vector<std::string>& c
     shapes(text, evidence::shape, false);
     if (line().before_sections)
         header_line(cells);
-    if (dated_line(cells))
+    if (dated_line(cells) || place_line(cells))
         return;
     if (line().anothers)
         return;
@@ -589,8 +685,12 @@ bool reader::read_header_row(std::size_t& index) {
     for (const std::string& value : values)
         if (starts_with_label(value))
             return false;
+    // A table of a family or of references: its rows are other people's.
+    bool theirs = std::any_of(names.begin(), names.end(), [](const label_at& each) {
+        return each.which->kind == label_kind::role || each.which->kind == label_kind::another;
+    });
     for (std::size_t c = 0; c < cells.size(); ++c)
-        take(names[c], tidied(values[c]), false);
+        take(names[c], tidied(values[c]), theirs);
     ++index;
     index_ = index;
     return true;
@@ -646,6 +746,7 @@ void reader::read_line(std::size_t& index) {
     if (here.heading) {
         skills_waiting_ = here.in == section::skills;
         in_job_ = false;
+        waits_for_place_ = false;
         return;
     }
     const std::vector<std::string>& cells = here.cells;
@@ -664,6 +765,8 @@ void reader::read_line(std::size_t& index) {
         shapes(parsed.lead, evidence::shape, false);
         const label_at& where = parsed.pairs[0].where;
         bool anothers = where.which->kind == label_kind::another;
+        if (where.which->kind == label_kind::unknown)
+            return;  // "尊敬的领导：" over a letter's text: no label of a value
         std::string value = next_value(index);
         take(where, value, anothers);
         index_ = index;

@@ -31,6 +31,11 @@ bool is_latin_or_digit(std::int32_t code) {
 
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
+// Characters that take no room and join or part nothing a reader sees.
+bool is_zero_width(std::int32_t code) {
+    return (code >= 0x200B && code <= 0x200D) || code == 0x2060 || code == 0xFEFF;
+}
+
 // The digits of a full-width digit, as ASCII; other characters as they are.
 std::string half_width_digits(std::string_view text) {
     std::string out;
@@ -57,6 +62,8 @@ std::string tidied(std::string_view text) {
             blank_waiting = !out.empty();
             continue;
         }
+        if (is_zero_width(each.code))
+            continue;
         bool between_scripts = (is_han(before) && is_latin_or_digit(each.code)) ||
                                (is_latin_or_digit(before) && is_han(each.code));
         if (blank_waiting && !between_scripts)

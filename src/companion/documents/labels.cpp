@@ -54,7 +54,9 @@ std::vector<label> make_labels() {
     }
     made.push_back({id_label, label_kind::id, text_count, section::none, label_naming::own});
     made.push_back({"編號", label_kind::id, text_count, section::none, label_naming::synonym});
-    for (std::string_view word : {"联系方式", "聯繫方式", "聯絡方式", "Contact Information"})
+    // An e-mail's sender is the candidate who sends the resume.
+    for (std::string_view word :
+         {"联系方式", "聯繫方式", "聯絡方式", "Contact Information", "From", "发件人"})
         made.push_back({word, label_kind::contact, text_count, section::contact, label_naming::synonym});
     add_words(made, unimported_words, label_kind::unimported, section::none);
     add_words(made, section_words::education, label_kind::unimported, section::education);
@@ -128,12 +130,34 @@ bool ends_a_word(std::string_view text, std::size_t end) {
            closes_bracket(next);
 }
 
+bool latin_code(std::int32_t code) { return code >= 0 && code < 128 && is_word_char(code); }
+
+// The label's other language right after it, with nothing between
+// ("Name姓名", "姓名Name", as a PDF may give them): where it ends, or 0.
+std::size_t glued_half_end(std::string_view text, const label& first, std::size_t end) {
+    if (end >= text.size() ||
+        latin_code(code_point_before(text, end).code) == latin_code(code_point_at(text, end).code))
+        return 0;
+    for (const label& other : labels())
+        if (&other != &first && other.kind == first.kind && other.field == first.field) {
+            std::size_t ends = match_end(text, end, other.word);
+            if (ends > 0 && ends_a_word(text, ends))
+                return ends;
+        }
+    return 0;
+}
+
 // The longest label that begins at the text's byte at, as a whole word.
 const label* longest_label(std::string_view text, std::size_t at, std::size_t& end) {
     const label* best = nullptr;
     end = 0;
     for (const label& each : labels()) {
         std::size_t ends = match_end(text, at, each.word);
+        if (ends == 0)
+            continue;
+        if (!ends_a_word(text, ends) && each.kind == label_kind::field)
+            if (std::size_t glued = glued_half_end(text, each, ends))
+                ends = glued;
         if (ends > end && ends_a_word(text, ends)) {
             best = &each;
             end = ends;

@@ -65,12 +65,58 @@ bool goes_on_about_a_person(const std::vector<std::string>& cells, const std::ve
                    each->kind == label_kind::unimported || each->kind == label_kind::unknown;
         if (!own)
             return false;
-        personal = personal || each->kind != label_kind::unimported;
+        personal = personal || (each->kind != label_kind::unimported && each->kind != label_kind::unknown);
     }
     if (found.empty())
         for (const std::string& cell : cells)
             personal = personal || mobile_in(cell) || email_in(cell);
     return personal;
+}
+
+// The phones and e-mail addresses on the lines about other people.
+std::vector<std::string> theirs(const std::vector<laid_line>& lines) {
+    std::vector<std::string> values;
+    for (const laid_line& line : lines)
+        if (line.anothers)
+            for (const std::string& cell : line.cells) {
+                if (std::optional<found_text> mobile = mobile_in(cell))
+                    values.push_back(mobile->value);
+                if (std::optional<found_text> email = email_in(cell))
+                    values.push_back(email->value);
+            }
+    return values;
+}
+
+// A short block of lines (no empty line or heading inside) that holds a
+// phone or an address of another person's named elsewhere is that
+// person's: a signature under an e-mail, a card of a contact.
+void mark_their_blocks(const document_text& text, std::vector<laid_line>& lines) {
+    constexpr std::size_t longest_block = 6;
+    std::vector<std::string> values = theirs(lines);
+    if (values.empty())
+        return;
+    auto holds_theirs = [&](const laid_line& line) {
+        for (const std::string& cell : line.cells) {
+            std::optional<found_text> mobile = mobile_in(cell);
+            std::optional<found_text> email = email_in(cell);
+            for (const std::string& value : values)
+                if ((mobile && mobile->value == value) || (email && email->value == value))
+                    return true;
+        }
+        return false;
+    };
+    for (std::size_t begin = 0; begin < lines.size();) {
+        std::size_t end = begin + 1;
+        while (end < lines.size() && !text.lines[end].after_blank && !lines[end].heading)
+            ++end;
+        auto first = lines.begin() + static_cast<std::ptrdiff_t>(begin);
+        auto last = lines.begin() + static_cast<std::ptrdiff_t>(end);
+        bool marked = end - begin <= longest_block && std::any_of(first, last, holds_theirs) &&
+                      std::none_of(first, last, [](const laid_line& line) { return line.anothers; });
+        for (std::size_t k = begin; k < end && marked; ++k)
+            lines[k].anothers = !lines[k].heading;
+        begin = end;
+    }
 }
 
 }  // namespace
@@ -102,6 +148,7 @@ std::vector<laid_line> laid_out(const document_text& text) {
         }
         out.push_back(std::move(laid));
     }
+    mark_their_blocks(text, out);
     return out;
 }
 

@@ -409,6 +409,14 @@ std::vector<page_cell> cells_of(std::vector<fragment> row, const page_spacing& s
     return cells;
 }
 
+// How far below a cell's last line its wrapped line may begin, of the
+// text's height: writers leave a twentieth to half of it between a cell's
+// lines, a table's rows stand further apart. An inner cell's wrap may
+// stand a little further (a PDF library's leading); under the row's first
+// cell that far down begins a paragraph after the row.
+constexpr double wrap_gap = 0.5;
+constexpr double inner_wrap_gap = 0.75;
+
 // Whether a row of fragments continues the cells of a table row above:
 // each fragment stands under one of them, right below its last line.
 bool continues(const std::vector<fragment>& row, std::vector<page_cell>& above) {
@@ -419,9 +427,13 @@ bool continues(const std::vector<fragment>& row, std::vector<page_cell>& above) 
     if (std::any_of(row.begin(), row.end(),
                     [](const fragment& each) { return starts_with_label(each.text); }))
         return false;
+    bool under_first = std::any_of(row.begin(), row.end(), [&](const fragment& each) {
+        return std::abs(above.front().left - each.left) < 3;
+    });
+    double gap = under_first ? wrap_gap : inner_wrap_gap;
     for (const fragment& each : row) {
         bool under = std::any_of(above.begin(), above.end(), [&](const page_cell& cell) {
-            return std::abs(cell.left - each.left) < 3 && each.top - cell.bottom < cell.height * 0.5;
+            return std::abs(cell.left - each.left) < 3 && each.top - cell.bottom < cell.height * gap;
         });
         if (!under)
             return false;

@@ -58,10 +58,18 @@ void resolver::warn(std::size_t field, const std::string& text) {
 }
 
 // The candidates of the field that are the candidate's own, in the order found.
+// A value found by its shape or in the title that is another person's
+// elsewhere is none of the candidate's.
 std::vector<candidate> resolver::own(std::size_t field) const {
     std::vector<candidate> all;
+    auto theirs = [&](const candidate& guess) {
+        return guess.by < evidence::row &&
+               std::any_of(in_.candidates.begin(), in_.candidates.end(), [&](const candidate& each) {
+                   return each.anothers && each.field == guess.field && each.value == guess.value;
+               });
+    };
     for (const candidate& each : in_.candidates)
-        if (each.field == field && !each.anothers)
+        if (each.field == field && !each.anothers && !theirs(each))
             all.push_back(each);
     return all;
 }
