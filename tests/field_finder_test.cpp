@@ -268,6 +268,7 @@ TEST(field_finder_test, layouts_the_reader_must_not_misread) {
          {{"姓名", "张三"}, {"联系电话", "13800001234"}}},
         {"a bidirectional mark in a value", {"姓名：张\u202e三"}, {}},
         {"a C1 control in a value", {"姓名：张\xC2\x85三"}, {}},
+        {"a control after an address", {"邮箱：zs@163.com\a"}, {}},
     };
     for (const finder_case& each : cases) {
         SCOPED_TRACE(each.what);

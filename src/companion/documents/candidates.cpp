@@ -424,6 +424,8 @@ void reader::take_field(const label_at& where, std::string value, bool anothers)
         in_job_ = false;
     }
     std::string written = value;
+    if (holds_controls(value))
+        return warn(field, quoted(value) + " 含有控制字符或双向文字标记，没有导入");
     if (holds_boxes(value)) {
         std::optional<std::string> ticked = ticked_option(value);
         bool known = ticked && (field == education_field ? degree_of(*ticked).has_value()
