@@ -419,7 +419,8 @@ constexpr double inner_wrap_gap = 0.75;
 
 // Whether a row of fragments continues the cells of a table row above:
 // each fragment stands under one of them, right below its last line.
-bool continues(const std::vector<fragment>& row, std::vector<page_cell>& above) {
+// text_right: where the longest lines of the row's column end.
+bool continues(const std::vector<fragment>& row, std::vector<page_cell>& above, double text_right) {
     // A wrapped cell's next line never fills every column of the row, and
     // never begins with a label: a table's next row may stand as close.
     if (above.size() < 2 || row.size() >= above.size())
@@ -427,6 +428,19 @@ bool continues(const std::vector<fragment>& row, std::vector<page_cell>& above) 
     if (std::any_of(row.begin(), row.end(),
                     [](const fragment& each) { return starts_with_label(each.text); }))
         return false;
+    // A paragraph that filled its line to the column's edge goes on at the
+    // line's start: the rest of its last part, not of its first.
+    const fragment& only = row.front();
+    bool paragraph_wrap = row.size() == 1 && std::abs(only.left - above.front().left) < 3 &&
+                          above.back().right >= text_right - above.back().height * 1.5 &&
+                          only.top - above.back().bottom < above.back().height * wrap_gap;
+    if (paragraph_wrap) {
+        page_cell& last = above.back();
+        last.text = joined(last.text, only);
+        last.uncertain = last.uncertain || only.uncertain;
+        last.bottom = only.bottom;
+        return true;
+    }
     bool under_first = std::any_of(row.begin(), row.end(), [&](const fragment& each) {
         return std::abs(above.front().left - each.left) < 3;
     });
@@ -475,6 +489,9 @@ void add_page(const page_blocks& page, document_text& out) {
         }
     std::optional<double> gutter = gutter_of(whole_lines);
     auto side = [&](const fragment& each) { return gutter && each.right <= *gutter ? 0 : 1; };
+    double text_right[2] = {0, 0};
+    for (const fragment& each : all)
+        text_right[side(each)] = std::max(text_right[side(each)], each.right);
     std::stable_sort(all.begin(), all.end(), [&](const fragment& a, const fragment& b) {
         if (side(a) != side(b))
             return side(a) < side(b);
@@ -491,7 +508,7 @@ void add_page(const page_blocks& page, document_text& out) {
                (all[next].top + all[next].bottom) / 2 < middle_high)
             row.push_back(all[next++]);
         k = next;
-        if (continues(row, cells))
+        if (continues(row, cells, text_right[side(row.front())]))
             continue;
         flush(cells, out);
         cells = cells_of(row, spacing);
