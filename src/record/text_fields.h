@@ -66,10 +66,11 @@ inline constexpr std::string_view remark[] = {"備註", "備注", "Remarks", "No
 namespace section_words {
 inline constexpr std::string_view education[] = {
     "教育背景", "教育经历", "教育經歷", "学习经历", "學習經歷", "教育情况", "Education Background"};
-inline constexpr std::string_view work[] = {"工作经历",   "工作經歷",           "实习经历",
-                                            "實習經歷",   "工作履历",           "职业经历",
-                                            "工作情况",   "Work Experience",    "Experience",
-                                            "Employment", "Employment History", "Professional Experience"};
+inline constexpr std::string_view work[] = {"工作经历",     "工作經歷",           "实习经历",
+                                            "實習經歷",     "工作履历",           "职业经历",
+                                            "工作情况",     "Work Experience",    "Experience",
+                                            "Employment",   "Employment History", "Professional Experience",
+                                            "Work History", "Career History"};
 inline constexpr std::string_view projects[] = {"项目经验", "项目经历", "項目經驗",
                                                 "項目經歷", "Projects", "Project Experience"};
 inline constexpr std::string_view contact[] = {"联系信息", "聯繫信息", "Contact"};
@@ -79,12 +80,43 @@ inline constexpr std::string_view other[] = {
     "自我評價", "个人评价", "兴趣爱好"};
 // Sections and labels about someone else: what stands under or beside
 // them is never the candidate's.
-inline constexpr std::string_view another_person[] = {
-    "紧急联系人", "緊急聯絡人",   "緊急聯繫人",   "证明人",   "證明人",
-    "推荐人",     "推薦人",       "联系人",       "聯絡人",   "家庭成员",
-    "家庭成員",   "主要社会关系", "主要社會關係", "社会关系", "家庭情况",
-    "References", "Referees",     "Reference",    "Referee",  "Emergency Contact",
-    "收件人",     "抄送",         "To",           "Cc"};
+inline constexpr std::string_view another_person[] = {"紧急联系人",
+                                                      "緊急聯絡人",
+                                                      "緊急聯繫人",
+                                                      "证明人",
+                                                      "證明人",
+                                                      "推荐人",
+                                                      "推薦人",
+                                                      "联系人",
+                                                      "聯絡人",
+                                                      "家庭成员",
+                                                      "家庭成員",
+                                                      "主要社会关系",
+                                                      "主要社會關係",
+                                                      "社会关系",
+                                                      "家庭情况",
+                                                      "References",
+                                                      "Referees",
+                                                      "Reference",
+                                                      "Referee",
+                                                      "Emergency Contact",
+                                                      "配偶",
+                                                      "丈夫",
+                                                      "妻子",
+                                                      "父亲",
+                                                      "母亲",
+                                                      "父親",
+                                                      "母親",
+                                                      "家属",
+                                                      "家屬",
+                                                      "亲属",
+                                                      "親屬",
+                                                      "监护人",
+                                                      "家长",
+                                                      "收件人",
+                                                      "抄送",
+                                                      "To",
+                                                      "Cc"};
 // Labels of a number that is another's (an office's, a fax), not the candidate's.
 inline constexpr std::string_view office_phone[] = {
     "公司电话", "公司電話", "单位电话", "單位電話", "办公电话", "辦公電話", "传真", "傳真", "Fax"};

@@ -134,7 +134,24 @@ std::optional<date_range> range_starting(std::string_view text) {
             range.end = at + ongoing.size();
             return range;
         }
+    // An open end, nothing after the dash but a column's edge: "2016.07 -　星河科技公司".
+    bool open_end = at == text.size() ||
+                    (at > start->end && is_blank(code_point_before(text, at).code) && !digit_at(text, at));
+    if (open_end) {
+        range.end = at;
+        return range;
+    }
     return std::nullopt;
+}
+
+// Whether the text begins with a year, as a dated line does: what no range
+// was read from is a date the reader could not read.
+bool begins_with_year(std::string_view text) {
+    std::size_t at = skip_blanks(text, 0);
+    std::size_t digits = 0;
+    while (digit_at(text, at + digits))
+        ++digits;
+    return digits == 4 && (text.compare(at, 2, "19") == 0 || text.compare(at, 2, "20") == 0);
 }
 
 // An English company's comma is part of its name: "Starriver Co., Ltd.".
@@ -227,6 +244,27 @@ std::string name_in_title(std::string_view line) {
         }
     }
     return text;
+}
+
+// What a template holds where nothing was filled in: "（请填写真实姓名）",
+// "xxx@163.com", "138xxxxxxxx", "张XX".
+bool placeholder(std::string_view text) {
+    for (std::string_view prompt : {"请填写", "請填寫", "请输入", "請輸入"})
+        if (text.find(prompt) != std::string_view::npos)
+            return true;
+    std::size_t run = 0;
+    bool han = false;
+    bool x = false;
+    for (std::size_t at = 0; at < text.size(); at += code_point_at(text, at).size) {
+        std::int32_t code = code_point_at(text, at).code;
+        bool is_x = code == 'x' || code == 'X' || code == 0xFF58 || code == 0xFF38;
+        run = is_x ? run + 1 : 0;
+        if (run >= 3)
+            return true;
+        han = han || is_han(code);
+        x = x || is_x;
+    }
+    return han && x;  // 张XX, 19XX年
 }
 
 // A degree not yet held: 本科在读, 硕士（在读）.
@@ -408,10 +446,14 @@ void reader::take_field(const label_at& where, std::string value, bool anothers)
     if (line().in == section::projects &&
         (field == company_field || field == duties_field || field == period_field))
         return;  // a project names no employer
+    // In a work section "Position" is a job's role, not what the candidate seeks.
+    bool position = field == job_field && which.word == "Position" && line().in == section::work;
+    if (position && !(in_job_ && !out_.jobs.empty()))
+        field = duties_field;
     if (line().in == section::work && in_job_ && !out_.jobs.empty()) {
         // Under a job, "Position" is its role; 求职意向 and the like are
         // still what the candidate seeks, and end the job's lines.
-        bool role = field == job_field && which.word == "Position";
+        bool role = position;
         job_row& job = out_.jobs.back();
         if (field == company_field && !job.company)
             job.company = value;
@@ -426,6 +468,14 @@ void reader::take_field(const label_at& where, std::string value, bool anothers)
     std::string written = value;
     if (holds_controls(value))
         return warn(field, quoted(value) + " 含有控制字符或双向文字标记，没有导入");
+    if (placeholder(value))
+        return warn(field, quoted(value) + " 是模板里没有填写的占位文字，没有导入");
+    if (field == period_field) {
+        std::optional<date_range> range = range_starting(value);
+        if (!range || skip_blanks(value, range->end) != value.size())
+            return warn(field, quoted(value) + " 不是一段起止时间，没有导入");
+        value = range->period;
+    }
     if (holds_boxes(value)) {
         std::optional<std::string> ticked = ticked_option(value);
         bool known = ticked && (field == education_field ? degree_of(*ticked).has_value()
@@ -479,7 +529,7 @@ void reader::take_field(const label_at& where, std::string value, bool anothers)
         break;
     default: break;
     }
-    add(field, std::move(value), std::move(written), evidence::label, anothers, &which);
+    add(field, std::move(value), std::move(written), evidence::label, anothers, position ? nullptr : &which);
 }
 
 // The value on the line after a label that stands alone: that line's first
@@ -550,8 +600,11 @@ bool reader::dated_line(const std::vector<std::string>& cells) {
                 all.erase(all.begin() + static_cast<std::ptrdiff_t>(k));
             }
         }
-        if (!range || in == section::work)
+        if (!range || in == section::work) {
+            if (in == section::work && begins_with_year(joined))
+                out_.unread_dates = true;
             return false;
+        }
         parts = all;
     }
     if (in == section::projects) {
@@ -597,7 +650,14 @@ void reader::job_parts(const std::vector<std::string>& parts) {
 void reader::school_parts(const std::vector<std::string>& parts) {
     school_row& school = out_.schools.back();
     std::vector<std::string> rest;
-    for (const std::string& part : parts) {
+    for (const std::string& whole : parts) {
+        std::string part = whole;
+        // "B.A. Accounting", "MSc Finance": the degree, then the subject.
+        std::size_t space = whole.find(' ');
+        if (space != std::string::npos && !degree_of(whole) && degree_of(whole.substr(0, space))) {
+            part = whole.substr(0, space);
+            rest.push_back(tidied(whole.substr(space)));
+        }
         std::optional<std::string_view> degree = degree_of(part);
         if (in_progress(part) && degree_of(part.substr(0, part.find("在"))))
             out_.in_progress.push_back(part);

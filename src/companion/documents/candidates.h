@@ -51,6 +51,7 @@ struct evidence_found {
     std::vector<std::string> ids;          // the digits beside 编号
     std::vector<std::string> warnings;     // what was written beside a label and is no value of its field
     std::vector<std::string> in_progress;  // degrees not yet held (本科在读)
+    bool unread_dates = false;             // a line of the work section began with dates not read
 };
 
 evidence_found candidates_of(const std::vector<laid_line>& lines);

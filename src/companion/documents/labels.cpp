@@ -147,7 +147,27 @@ std::size_t glued_half_end(std::string_view text, const label& first, std::size_
     return 0;
 }
 
-// The longest label that begins at the text's byte at, as a whole word.
+// A field's label after another person's word ("配偶姓名"): theirs, and no heading.
+const label anothers_field{"", label_kind::another, text_count, section::none, label_naming::synonym};
+
+// Where a field's label right after a person's word ends ("配偶姓名",
+// "紧急联系人电话", "本人电话"), or 0.
+std::size_t field_label_after(std::string_view text, std::size_t at, const label*& which) {
+    std::size_t end = 0;
+    which = nullptr;
+    for (const label& each : labels()) {
+        std::size_t ends = each.kind == label_kind::field ? match_end(text, at, each.word) : 0;
+        if (ends > end && ends_a_word(text, ends)) {
+            which = &each;
+            end = ends;
+        }
+    }
+    return end;
+}
+
+// The longest label that begins at the text's byte at, as a whole word: a
+// field's label after 本人 is that label; after another person's word, the
+// whole is a label of that person's.
 const label* longest_label(std::string_view text, std::size_t at, std::size_t& end) {
     const label* best = nullptr;
     end = 0;
@@ -155,14 +175,30 @@ const label* longest_label(std::string_view text, std::size_t at, std::size_t& e
         std::size_t ends = match_end(text, at, each.word);
         if (ends == 0)
             continue;
+        const label* field = nullptr;
+        const label* found = &each;
         if (!ends_a_word(text, ends) && each.kind == label_kind::field)
             if (std::size_t glued = glued_half_end(text, each, ends))
                 ends = glued;
+        if (!ends_a_word(text, ends) && each.kind == label_kind::another)
+            if (std::size_t whole = field_label_after(text, ends, field)) {
+                ends = whole;
+                found = &anothers_field;
+            }
         if (ends > end && ends_a_word(text, ends)) {
-            best = &each;
+            best = found;
             end = ends;
         }
     }
+    if (!best)
+        for (std::string_view self : {"本人", "个人"})
+            if (text.compare(at, self.size(), self) == 0) {
+                const label* field = nullptr;
+                if (std::size_t whole = field_label_after(text, at + self.size(), field)) {
+                    end = whole;
+                    return field;
+                }
+            }
     return best;
 }
 
@@ -399,6 +435,13 @@ std::optional<section> heading_of(std::string_view text) {
     std::string_view word = heading_word(text);
     if (word.empty())
         return std::nullopt;
+    // 联系人信息, 证明人资料, 家庭成员情况: their section too.
+    for (std::string_view person : section_words::another_person)
+        for (std::string_view ending :
+             {"信息", "資訊", "资料", "資料", "情况", "情況", "名单", "列表", "方式"})
+            if (word.size() == person.size() + ending.size() && word.substr(0, person.size()) == person &&
+                word.substr(person.size()) == ending)
+                return section::another_person;
     std::size_t end = 0;
     const label* which = longest_label(word, 0, end);
     if (!which || end != word.size() || which->opens == section::none)

@@ -142,7 +142,9 @@ std::vector<laid_line> laid_out(const document_text& text) {
         laid.before_sections = !seen_heading;
         if (!laid.heading) {
             std::vector<const label*> found = labels_on(laid.cells);
-            bool goes_on = about_another && !line.after_blank && goes_on_about_a_person(laid.cells, found);
+            bool own = laid.cells[0].compare(0, std::string_view("本人").size(), "本人") == 0;
+            bool goes_on =
+                about_another && !line.after_blank && !own && goes_on_about_a_person(laid.cells, found);
             about_another = opens_anothers(found) || goes_on;
             laid.anothers = about_another || current == section::another_person;
         }

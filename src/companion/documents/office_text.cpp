@@ -1,6 +1,7 @@
 #include "companion/documents/office_text.h"
 
 #include <algorithm>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -130,9 +131,15 @@ private:
     }
 
     void start_odt(std::string_view name, const char** attributes) {
+        std::string_view style = attribute_named(attributes, "style-name");
         if (is_one_of(name, {"tracked-changes", "covered-table-cell", "annotation", "hidden-text",
-                             "hidden-paragraph", "note-citation", "placeholder", "deletion"})) {
+                             "hidden-paragraph", "note-citation", "placeholder", "deletion"}) ||
+            (name == "span" && !style.empty() && hidden_styles_.count(std::string(style)) > 0)) {
             skip();
+        } else if (name == "style") {
+            style_ = attribute_named(attributes, "name");
+        } else if (name == "text-properties" && attribute_named(attributes, "display") == "none") {
+            hidden_styles_.insert(style_);  // text the page does not show
         } else if (name == "text" && depth_ <= 3) {
             text_body_ = true;
         } else if (is_one_of(name, {"p", "h"})) {
@@ -263,6 +270,8 @@ private:
     bool continued_cell_ = false;
     std::size_t total_ = 0;
     std::vector<bool> placeholders_;       // each open content control: showing its placeholder
+    std::string style_;                    // the style being read
+    std::set<std::string> hidden_styles_;  // the text styles that hide what they style
     std::vector<std::string> paragraphs_;  // open paragraphs, a text box's inside another
     std::vector<cell_lines> cells_;        // open cells, a nested table's inside another
     std::vector<int> tables_;              // open tables

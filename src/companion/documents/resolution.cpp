@@ -194,6 +194,10 @@ void resolver::work() {
         warn(company_field, "文档里有两份同时开始的工作，不能确定哪一份是最近的，没有导入");
         latest = nullptr;
     }
+    if (latest && in_.unread_dates) {
+        warn(company_field, "工作经历里有读不出起止时间的一行，不能确定哪一份工作是最近的，没有导入");
+        latest = nullptr;
+    }
     std::vector<candidate> companies = own(company_field);
     bool other_company = latest && !companies.empty() &&
                          std::any_of(companies.begin(), companies.end(), [&](const candidate& each) {
