@@ -140,6 +140,10 @@ TEST(office_text_test, hidden_styles_hide_and_cells_of_several_lines_are_lines) 
          {"content.xml", "<office:document-content " + odf + ">" + styles + "<office:body><office:text>" +
                              hidden + "</office:text></office:body></office:document-content>"}});
     EXPECT_EQ(lines(text, jd::office_kind::odt), (list{"学历：本科"}));
+    std::string ruby =
+        "<w:p><w:r><w:ruby><w:rt><w:r><w:t>ㄔㄣˊ</w:t></w:r></w:rt><w:rubyBase><w:r><w:t>陳"
+        "</w:t></w:r></w:rubyBase></w:ruby></w:r><w:r><w:t>大文</w:t></w:r></w:p>";
+    EXPECT_EQ(lines(docx(ruby), jd::office_kind::docx), (list{"陳大文"}));
     std::string sidebar = "<w:tbl><w:tr>" + cell(paragraph("王五") + paragraph("电话") + paragraph("135")) +
                           cell(paragraph("工作经历") + paragraph("2019.03 - 至今")) + "</w:tr></w:tbl>";
     EXPECT_EQ(lines(docx(sidebar), jd::office_kind::docx),

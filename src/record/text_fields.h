@@ -53,7 +53,7 @@ inline constexpr std::string_view skills[] = {"技能特長", "技能",     "专
                                               "个人技能", "個人技能", "特长",     "特長",
                                               "专长",     "專長",     "Skills"};
 inline constexpr std::string_view company[] = {"前公司名稱", "前公司",   "工作单位", "工作單位",
-                                               "公司名称",   "公司名稱", "Company"};
+                                               "公司名称",   "公司名稱", "公司",     "Company"};
 inline constexpr std::string_view period[] = {"前公司任職時間", "任职时间", "任職時間", "Period"};
 inline constexpr std::string_view duties[] = {"前公司崗位職責", "岗位职责",         "崗位職責",
                                               "工作内容",       "工作內容",         "职责",
@@ -116,7 +116,25 @@ inline constexpr std::string_view another_person[] = {"紧急联系人",
                                                       "收件人",
                                                       "抄送",
                                                       "To",
-                                                      "Cc"};
+                                                      "Cc",
+                                                      "主管",
+                                                      "上级",
+                                                      "直属上级",
+                                                      "直属领导",
+                                                      "部门经理",
+                                                      "导师",
+                                                      "負責人",
+                                                      "负责人",
+                                                      "Supervisor",
+                                                      "推荐信",
+                                                      "推薦信",
+                                                      "推荐函",
+                                                      "证明信",
+                                                      "證明信",
+                                                      "在职证明",
+                                                      "离职证明",
+                                                      "Recommendation Letter",
+                                                      "Letter of Recommendation"};
 // Labels of a number that is another's (an office's, a fax), not the candidate's.
 inline constexpr std::string_view office_phone[] = {
     "公司电话", "公司電話", "单位电话", "單位電話", "办公电话", "辦公電話", "传真", "傳真", "Fax"};

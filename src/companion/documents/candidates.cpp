@@ -249,7 +249,9 @@ std::string name_in_title(std::string_view line) {
 // What a template holds where nothing was filled in: "（请填写真实姓名）",
 // "xxx@163.com", "138xxxxxxxx", "张XX".
 bool placeholder(std::string_view text) {
-    for (std::string_view prompt : {"请填写", "請填寫", "请输入", "請輸入"})
+    for (std::string_view prompt :
+         {"请填写", "請填寫", "请输入", "請輸入", "单击或点击此处", "单击此处", "點按或點選", "选择一项",
+          "選擇一個項目", "Click or tap", "Click here", "Choose an item"})
         if (text.find(prompt) != std::string_view::npos)
             return true;
     std::size_t run = 0;
@@ -348,8 +350,10 @@ bool company_shaped(std::string_view part) {
                                           "中心", "研究院", "研究所", "医院", "醫院", "事务所", "事務所",
                                           "学校", "大学",   "学院",   "有限", "Co.",  "Ltd",    "Inc",
                                           "LLC",  "Corp",   "Group",  "Bank", "GmbH"};
-    return std::any_of(std::begin(words), std::end(words),
-                       [&](std::string_view word) { return part.find(word) != std::string_view::npos; });
+    // The word alone is a table's header cell ("公司"), no employer.
+    return std::any_of(std::begin(words), std::end(words), [&](std::string_view word) {
+        return part.find(word) != std::string_view::npos && part.size() > word.size();
+    });
 }
 
 class reader {
@@ -385,6 +389,8 @@ private:
     bool skills_waiting_ = false;   // the skills section's first line gives the skills
     bool in_job_ = false;           // the lines after a dated line of a work section are its duties
     bool waits_for_place_ = false;  // the last line was dates alone
+    std::size_t record_rows_ = 0;   // the rows of records under a header row still to read
+    bool in_records_ = false;       // this line is one of them
 };
 
 void reader::warn(std::size_t field, const std::string& text) {
@@ -400,7 +406,11 @@ void reader::add(std::size_t field, std::string value, std::string written, evid
     made.value = std::move(value);
     made.written = std::move(written);
     made.by = by;
-    made.anothers = anothers || line().in == section::another_person || (line().anothers && personal(field));
+    // A name, a phone or an address under a job or a school is a colleague's, a company's.
+    bool in_a_record =
+        line().in == section::work || line().in == section::education || line().in == section::projects;
+    made.anothers = anothers || line().in == section::another_person ||
+                    ((line().anothers || in_a_record || in_records_) && personal(field));
     made.line = index_;
     if (which) {
         made.naming = which->naming;
@@ -734,9 +744,6 @@ bool reader::read_header_row(std::size_t& index) {
     const std::vector<std::string>& cells = lines_[index].cells;
     if (cells.size() < 2 || index + 1 >= lines_.size())
         return false;
-    const std::vector<std::string>& values = lines_[index + 1].cells;
-    if (values.size() != cells.size())
-        return false;
     std::vector<label_at> names;
     for (const std::string& cell : cells) {
         parsed_cell parsed = parse_cell(cell);
@@ -744,9 +751,22 @@ bool reader::read_header_row(std::size_t& index) {
             return false;
         names.push_back(parsed.pairs[0].where);
     }
-    for (const std::string& value : values)
-        if (starts_with_label(value))
-            return false;
+    auto values_row = [&](std::size_t at) {
+        return at < lines_.size() && !lines_[at].heading &&
+               std::none_of(lines_[at].cells.begin(), lines_[at].cells.end(),
+                            [](const std::string& cell) { return starts_with_label(cell); });
+    };
+    // Rows of records under a header (schools, jobs, a family): each row is
+    // read as a line of its section, and nobody's name or phone is the candidate's.
+    if (values_row(index + 1) && values_row(index + 2) && lines_[index + 2].cells.size() > 1) {
+        record_rows_ = 0;
+        while (values_row(index + 1 + record_rows_) && lines_[index + 1 + record_rows_].cells.size() > 1)
+            ++record_rows_;
+        return true;
+    }
+    const std::vector<std::string>& values = lines_[index + 1].cells;
+    if (values.size() != cells.size() || !values_row(index + 1))
+        return false;
     // A table of a family or of references: its rows are other people's.
     bool theirs = std::any_of(names.begin(), names.end(), [](const label_at& each) {
         return each.which->kind == label_kind::role || each.which->kind == label_kind::another;
@@ -805,6 +825,8 @@ void reader::read_row(std::size_t& index) {
 void reader::read_line(std::size_t& index) {
     index_ = index;
     const laid_line& here = line();
+    in_records_ = record_rows_ > 0;
+    record_rows_ -= in_records_ ? 1 : 0;
     if (here.heading) {
         skills_waiting_ = here.in == section::skills;
         in_job_ = false;

@@ -23,7 +23,9 @@ constexpr std::string_view unimported_words[] = {
     "期望地点",       "工作地点",   "GitHub",     "Address",   "Age",
     "Nationality",    "WeChat",     "Hobbies",    "Salary",    "Expected Salary",
     "Marital Status", "Height",     "Weight",     "Languages", "Hometown",
-    "Location",
+    "Location",       "时间",       "時間",       "起止时间",  "起止時間",
+    "起止日期",       "日期",       "时期",       "Date",      "Dates",
+    "Duration",       "职位",       "職位",       "岗位",      "崗位",
 };
 
 template <std::size_t n>

@@ -146,7 +146,9 @@ std::vector<laid_line> laid_out(const document_text& text) {
             bool goes_on =
                 about_another && !line.after_blank && !own && goes_on_about_a_person(laid.cells, found);
             about_another = opens_anothers(found) || goes_on;
-            laid.anothers = about_another || current == section::another_person;
+            // A line quoted from an earlier e-mail ("> 电话：…") is its writer's.
+            bool quoted_line = trimmed(laid.cells[0]).substr(0, 1) == ">";
+            laid.anothers = about_another || quoted_line || current == section::another_person;
         }
         out.push_back(std::move(laid));
     }

@@ -96,8 +96,8 @@ private:
     }
 
     void start_docx(std::string_view name, const char** attributes) {
-        if (is_one_of(name,
-                      {"del", "instrText", "Fallback", "delInstrText", "moveFrom", "footnoteReference"}) ||
+        if (is_one_of(name, {"del", "instrText", "Fallback", "delInstrText", "moveFrom", "footnoteReference",
+                             "rt"}) ||
             (name == "sdtContent" && !placeholders_.empty() && placeholders_.back())) {
             skip();
         } else if (name == "body") {
@@ -133,7 +133,7 @@ private:
     void start_odt(std::string_view name, const char** attributes) {
         std::string_view style = attribute_named(attributes, "style-name");
         if (is_one_of(name, {"tracked-changes", "covered-table-cell", "annotation", "hidden-text",
-                             "hidden-paragraph", "note-citation", "placeholder", "deletion"}) ||
+                             "hidden-paragraph", "note-citation", "placeholder", "deletion", "ruby-text"}) ||
             (name == "span" && !style.empty() && hidden_styles_.count(std::string(style)) > 0)) {
             skip();
         } else if (name == "style") {

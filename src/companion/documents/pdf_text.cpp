@@ -202,6 +202,23 @@ bool ends_a_date(std::string_view text) {
            });
 }
 
+// A word that ends a month or a span of them: "2012.06", "2015.03-2018.02",
+// "2018.03-至今"; a number without a month in it (a phone's) is none.
+bool ends_a_period(std::string_view text) {
+    std::size_t space = text.rfind(' ');
+    std::string_view last = space == std::string_view::npos ? text : text.substr(space + 1);
+    if (!ends_a_date(last))
+        return false;
+    for (std::size_t at = 0; at + 6 <= last.size(); ++at)
+        if (std::all_of(last.begin() + static_cast<std::ptrdiff_t>(at),
+                        last.begin() + static_cast<std::ptrdiff_t>(at) + 4,
+                        [](char c) { return std::isdigit(static_cast<unsigned char>(c)); }) &&
+            (last[at + 4] == '.' || last[at + 4] == '/') &&
+            std::isdigit(static_cast<unsigned char>(last[at + 5])))
+            return true;
+    return false;
+}
+
 bool at_a_tab_stop(double x, const page_spacing& spacing) {
     return std::any_of(std::begin(tab_stops), std::end(tab_stops), [&](double every) {
         double stops = (x - spacing.margin) / every;
@@ -323,6 +340,18 @@ bool reads_as_a_column(const std::vector<fragment>& all, const std::vector<std::
         const fragment& label = all[at];
         if (label.right > x)
             continue;
+        // A label with its value ("手机：138…") is a column's line when what
+        // stands beside it across x is a label or a heading too.
+        parsed_cell pair = parse_cell(label.text);
+        if (!pair.pairs.empty() && !pair.pairs[0].value.empty()) {
+            bool bare_across = std::any_of(all.begin(), all.end(), [&](const fragment& each) {
+                return each.left >= x && beside(each, label) && !starts_with_label(each.text) &&
+                       !heading_of(each.text);
+            });
+            below += bare_across ? 0 : 1;
+            across += bare_across ? 1 : 0;
+            continue;
+        }
         const fragment* under = nullptr;
         for (const fragment& each : all)
             if (each.right <= x && each.top >= label.bottom - 1 && std::abs(each.left - label.left) < 3 &&
@@ -367,9 +396,22 @@ std::optional<double> gutter_of(const std::vector<fragment>& all) {
     for (const fragment& each : all)
         width = std::max(width, each.right);
     std::vector<std::size_t> labels;
+    std::vector<std::size_t> bare;  // labels with nothing beside them: a table's header cells
     for (std::size_t k = 0; k < all.size(); ++k)
-        if (all[k].words == 1 && !is_heading(all[k].text) && starts_with_label(all[k].text))
-            labels.push_back(k);
+        if (!is_heading(all[k].text) && starts_with_label(all[k].text)) {
+            if (all[k].words == 1)
+                labels.push_back(k);
+            if (bare_label(parse_cell(all[k].text)))
+                bare.push_back(k);
+        }
+    // A header row's labels side by side across x: a table, not two columns.
+    auto header_across = [&](double x) {
+        for (std::size_t left : bare)
+            for (std::size_t right : bare)
+                if (all[left].right <= x && all[right].left >= x && beside(all[left], all[right]))
+                    return true;
+        return false;
+    };
     // Edges are looked for at every second unit from a fifth of the width
     // to four fifths: in each gap, the first such x.
     double lowest = std::floor(width * 0.1) * 2.0;
@@ -381,7 +423,7 @@ std::optional<double> gutter_of(const std::vector<fragment>& all) {
             continue;
         if (x >= highest || tried++ == gaps_tried)
             break;
-        if (reads_as_a_column(all, labels, x))
+        if (reads_as_a_column(all, labels, x) && !header_across(x))
             return x;
     }
     return std::nullopt;
@@ -425,8 +467,21 @@ bool continues(const std::vector<fragment>& row, std::vector<page_cell>& above, 
     // never begins with a label: a table's next row may stand as close.
     if (above.size() < 2 || row.size() >= above.size())
         return false;
-    if (std::any_of(row.begin(), row.end(),
-                    [](const fragment& each) { return starts_with_label(each.text); }))
+    // A label under the row's first cell or under a label begins the next
+    // row; under a value it may be the value's wrapped end ("星河科技" over "公司").
+    for (const fragment& each : row)
+        if (starts_with_label(each.text))
+            for (const page_cell& cell : above)
+                if (std::abs(cell.left - each.left) < 3 &&
+                    (&cell == &above.front() || starts_with_label(cell.text)))
+                    return false;
+    // A cell that ends a span of dates is whole: under it begins the next
+    // row (a cell merged over both beside it).
+    if (std::any_of(above.begin(), above.end(), [&](const page_cell& cell) {
+            return ends_a_period(cell.text) && std::any_of(row.begin(), row.end(), [&](const fragment& each) {
+                       return std::abs(cell.left - each.left) < 3;
+                   });
+        }))
         return false;
     // A paragraph that filled its line to the column's edge goes on at the
     // line's start: the rest of its last part, not of its first.
