@@ -516,8 +516,8 @@ TEST(field_finder_test, a_pdf_page_s_size_bounds_nothing_but_a_page_too_large_is
 }
 
 // A PDF's table as a PDF library lays it out: an inner cell's wrapped line
-// a little over half a line's height below it is the cell's; a paragraph
-// under the row's first cell that far down is a paragraph of its own.
+// a little over half a line's height below it is the cell's. A paragraph
+// that filled its line goes on at the line's start: its last part's rest.
 TEST(field_finder_test, a_pdf_table_s_wrapped_cells_are_one_text) {
     struct placed {
         double left, top;
@@ -549,6 +549,16 @@ TEST(field_finder_test, a_pdf_table_s_wrapped_cells_are_one_text) {
                                         {{246, 103.6, "司"}}}),
                                   text),
               std::nullopt);
+    document_text paragraph;
+    ASSERT_EQ(
+        jd::lines_of_layout(page({{{60, 40, "工作经历"}},
+                                  {{60, 60, "2017.07-至今"}, {160, 60, "星辰科技公司"}, {260, 60, "产品经"}},
+                                  {{60, 73, "理"}}}),
+                            paragraph),
+        std::nullopt);
+    fields job = values_of(jd::find_fields(paragraph));
+    EXPECT_EQ(job["前公司名称"], "星辰科技公司");
+    EXPECT_EQ(job["前公司岗位职责"], "产品经理");
     fields values = values_of(jd::find_fields(text));
     EXPECT_EQ(values["毕业院校"], "华东师范大学");
     EXPECT_EQ(values["前公司名称"], "星河科技公司");

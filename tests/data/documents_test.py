@@ -355,6 +355,34 @@ class DocumentsTest(ProgramTest):
         self.assertEqual(text_of(data[:300], "name"), "王五")
         self.assertEqual(text_of(data[:300], "phone"), "13500004444")
 
+    def test_guesses_are_marked_for_the_clerk_and_never_written(self):
+        self.write("张三\n138-0000-1234 | zs@163.com\n\n紧急联系人：王五\n手机：13911112222\n".encode(), "张三.txt")
+        status, out, err = self.data("import", "--dry-run", "张三.txt")
+        self.assertEqual(status, 0, err)
+        card = out.decode()
+        self.assertIn("张三（按标题）", card)
+        self.assertIn("13800001234（按形状）", card)
+        self.assertNotIn("13911112222", card)
+        self.assertIn("请核对：姓名（按标题）、联系电话（按形状）", err)
+        data, err = self.imported("张三.txt")
+        self.assertEqual(text_of(data[:300], "name"), "张三")
+        self.assertEqual(text_of(data[:300], "phone"), "13800001234")
+
+    def test_two_resumes_or_no_field_in_a_document_are_refused(self):
+        self.write("姓名：张三\n手机：13800001234\n\n姓名：李四\n手机：13900001111\n".encode(), "两份.txt")
+        self.write("~~ ## !!\n".encode(), "乱码.txt")
+        self.write("姓名：王五\n".encode(), "王五.txt")
+        for name, said in (("两份.txt", "“张三”、“李四”"), ("乱码.txt", "找不到简历的任何一项")):
+            status, out, err = self.data("import", name, "王五.txt")
+            self.assertEqual(status, 2, err)
+            self.assertIn(name, err)
+            self.assertIn(said, err)
+            self.assertNotIn(DATA_FILE, self.files())
+        data, err = self.imported("--skip-unreadable", "两份.txt", "乱码.txt", "王五.txt")
+        self.assertIn("--skip-unreadable：略过", err)
+        self.assertEqual(text_of(data[:300], "name"), "王五")
+        self.assertEqual(data[300:304], bytes(4))
+
 
 MEASURE = r"""
 import resource, subprocess, sys

@@ -221,7 +221,7 @@ struct degree_word {
 };
 constexpr degree_word degree_words[] = {
     {"博士研究生", doctor},
-    {"博士", doctor},
+
     {"phd", doctor},
     {"ph.d.", doctor},
     {"ph.d", doctor},
@@ -231,7 +231,7 @@ constexpr degree_word degree_words[] = {
     {"研究生", master},
     {"研究生(硕士)", master},
     {"研究生（硕士）", master},
-    {"硕士", master},
+
     {"碩士", master},
     {"master", master},
     {"masters", master},

@@ -475,14 +475,6 @@ bool continues(const std::vector<fragment>& row, std::vector<page_cell>& above, 
                 if (std::abs(cell.left - each.left) < 3 &&
                     (&cell == &above.front() || starts_with_label(cell.text)))
                     return false;
-    // A cell that ends a span of dates is whole: under it begins the next
-    // row (a cell merged over both beside it).
-    if (std::any_of(above.begin(), above.end(), [&](const page_cell& cell) {
-            return ends_a_period(cell.text) && std::any_of(row.begin(), row.end(), [&](const fragment& each) {
-                       return std::abs(cell.left - each.left) < 3;
-                   });
-        }))
-        return false;
     // A paragraph that filled its line to the column's edge goes on at the
     // line's start: the rest of its last part, not of its first.
     const fragment& only = row.front();
@@ -496,6 +488,14 @@ bool continues(const std::vector<fragment>& row, std::vector<page_cell>& above, 
         last.bottom = only.bottom;
         return true;
     }
+    // A cell that ends a span of dates is whole: under it begins the next
+    // row (a cell merged over both beside it).
+    if (std::any_of(above.begin(), above.end(), [&](const page_cell& cell) {
+            return ends_a_period(cell.text) && std::any_of(row.begin(), row.end(), [&](const fragment& each) {
+                       return std::abs(cell.left - each.left) < 3;
+                   });
+        }))
+        return false;
     bool under_first = std::any_of(row.begin(), row.end(), [&](const fragment& each) {
         return std::abs(above.front().left - each.left) < 3;
     });
