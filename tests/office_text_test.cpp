@@ -148,6 +148,9 @@ TEST(office_text_test, hidden_styles_hide_and_cells_of_several_lines_are_lines) 
                           cell(paragraph("工作经历") + paragraph("2019.03 - 至今")) + "</w:tr></w:tbl>";
     EXPECT_EQ(lines(docx(sidebar), jd::office_kind::docx),
               (list{"王五", "电话", "135", "工作经历", "2019.03 - 至今"}));
+    jd::document_text columns;
+    ASSERT_FALSE(jd::read_office_bytes(docx(sidebar), jd::office_kind::docx, columns));
+    EXPECT_TRUE(columns.lines[3].column_start);  // what a sidebar's section held ends there
     std::string wrapped = "<w:tbl><w:tr>" + cell(paragraph("地址")) +
                           cell(paragraph("北京市") + paragraph("海淀区")) + "</w:tr></w:tbl>";
     EXPECT_EQ(lines(docx(wrapped), jd::office_kind::docx), (list{"地址 | 北京市 海淀区"}));

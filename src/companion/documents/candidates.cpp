@@ -721,6 +721,11 @@ void reader::read_plain(std::string_view text, const std::vector<std::string>& c
         return;
     if (line().anothers)
         return;
+    // A name alone on its line at the head or among the contacts: as sure as a title.
+    std::string alone = tidied(text);
+    if (cells.size() == 1 && !line().first && (line().before_sections || line().in == section::contact) &&
+        is_short_personal_name(alone))
+        add(name_field, alone, alone, evidence::title, false);
     if (line().in == section::skills && skills_waiting_) {
         add(skills_field, tidied(text), tidied(text), evidence::label, false);
         skills_waiting_ = false;

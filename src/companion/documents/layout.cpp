@@ -131,6 +131,9 @@ std::vector<laid_line> laid_out(const document_text& text) {
         laid.cells = padded_labels_joined(line.cells);
         laid.uncertain = line.columns_uncertain;
         laid.first = out.empty();
+        // Another person's section ends with its column.
+        if (line.column_start && current == section::another_person)
+            current = section::none;
         if (laid.cells.size() == 1)
             if (std::optional<section> opens = heading_of(laid.cells[0])) {
                 current = *opens;

@@ -213,9 +213,13 @@ private:
         if (tables_.size() > 1 || !cells_.empty())
             return;  // a nested table's row: its cells wait for the outer row's end
         if (reads_as_columns(row_)) {
-            for (cell_lines& cell : row_)
+            for (cell_lines& cell : row_) {
+                std::size_t first = out_.lines.size();
                 for (std::string& line : cell)
                     add_line(out_, {std::move(line)});
+                if (out_.lines.size() > first)
+                    out_.lines[first].column_start = true;
+            }
         } else {
             std::vector<std::string> cells;
             for (const cell_lines& cell : row_)
