@@ -144,6 +144,10 @@ TEST(office_text_test, hidden_styles_hide_and_cells_of_several_lines_are_lines) 
         "<w:p><w:r><w:ruby><w:rt><w:r><w:t>ㄔㄣˊ</w:t></w:r></w:rt><w:rubyBase><w:r><w:t>陳"
         "</w:t></w:r></w:rubyBase></w:ruby></w:r><w:r><w:t>大文</w:t></w:r></w:p>";
     EXPECT_EQ(lines(docx(ruby), jd::office_kind::docx), (list{"陳大文"}));
+    std::string mark =
+        "<w:p><w:r><w:t>zs@163.com</w:t></w:r><w:r><w:rPr><w:vertAlign w:val=\"superscript\"/>"
+        "</w:rPr><w:t>3</w:t></w:r></w:p>";
+    EXPECT_EQ(lines(docx(mark), jd::office_kind::docx), (list{"zs@163.com"}));
     std::string sidebar = "<w:tbl><w:tr>" + cell(paragraph("王五") + paragraph("电话") + paragraph("135")) +
                           cell(paragraph("工作经历") + paragraph("2019.03 - 至今")) + "</w:tr></w:tbl>";
     EXPECT_EQ(lines(docx(sidebar), jd::office_kind::docx),

@@ -269,6 +269,73 @@ bool placeholder(std::string_view text) {
     return han && x;  // 张XX, 19XX年
 }
 
+// A value without the fill-in lines and dot leaders around it: "__张三__",
+// "....13800001234....", "＿＿本科＿＿".
+std::string without_fill(std::string_view text) {
+    auto fill = [&](std::size_t at, bool forward) {
+        code_point here = forward ? code_point_at(text, at) : code_point_before(text, at);
+        return here.code == '_' || here.code == 0xFF3F || here.code == 0x2026 || here.code == 0x2014 ||
+               (here.code == '.' &&
+                (forward ? at + 1 < text.size() && text[at + 1] == '.' : at >= 2 && text[at - 2] == '.'));
+    };
+    std::size_t begin = 0;
+    std::size_t end = text.size();
+    while (begin < end && fill(begin, true))
+        begin += code_point_at(text, begin).size;
+    while (end > begin && fill(end, false))
+        end -= code_point_before(text, end).size;
+    if (begin == 0 && end == text.size())
+        return std::string(text);
+    return tidied(text.substr(begin, end - begin));
+}
+
+std::string without_blanks_between_han(std::string_view text) {
+    std::string out;
+    for (std::size_t at = 0; at < text.size(); at += code_point_at(text, at).size) {
+        code_point here = code_point_at(text, at);
+        bool between = here.code == ' ' && !out.empty() && is_han(code_point_before(out, out.size()).code) &&
+                       at + 1 < text.size() && is_han(code_point_at(text, at + 1).code);
+        if (!between)
+            out.append(text.substr(at, here.size));
+    }
+    return out;
+}
+
+// Whether the words are another person's mark beside a number: "（父亲）", "母亲 ".
+bool names_another(std::string_view words) {
+    return std::any_of(std::begin(section_words::another_person), std::end(section_words::another_person),
+                       [&](std::string_view word) { return words.find(word) != std::string_view::npos; });
+}
+
+// The one mobile of the candidate's in a labelled value that holds several,
+// each with its owner beside it: "13911112222（父亲）13800001234（本人）",
+// "父亲 13911112222，本人 13800001234". A number marked another person's is
+// none; of several, only the one marked 本人.
+std::optional<std::string> own_mobile(std::string_view text) {
+    std::vector<std::string> unmarked;
+    std::vector<std::string> self;
+    std::size_t from = 0;
+    for (std::optional<found_text> mobile = mobile_in(text); mobile; mobile = mobile_in(text.substr(from))) {
+        std::size_t begin = from + mobile->begin;
+        std::size_t end = from + mobile->end;
+        std::string_view before = text.substr(begin >= 12 ? begin - 12 : 0, begin >= 12 ? 12 : begin);
+        std::string_view after = text.substr(end, 15);
+        std::size_t close = std::min(after.find("）"), after.find(')'));
+        bool bracket = after.substr(0, 3) == "（" || after.substr(0, 1) == "(";
+        std::string_view mark = bracket && close != std::string_view::npos ? after.substr(0, close) : before;
+        if (mark.find("本人") != std::string_view::npos)
+            self.push_back(mobile->value);
+        else if (!names_another(mark))
+            unmarked.push_back(mobile->value);
+        from = end;
+    }
+    if (self.size() == 1)
+        return self.front();
+    if (self.empty() && unmarked.size() == 1)
+        return unmarked.front();
+    return std::nullopt;
+}
+
 // A degree not yet held: 本科在读, 硕士（在读）.
 bool in_progress(std::string_view text) {
     std::string folded = case_folded(without_blanks(text));
@@ -475,6 +542,7 @@ void reader::take_field(const label_at& where, std::string value, bool anothers)
             return;
         in_job_ = false;
     }
+    value = without_fill(value);
     std::string written = value;
     if (holds_controls(value))
         return warn(field, quoted(value) + " 含有控制字符或双向文字标记，没有导入");
@@ -502,6 +570,13 @@ void reader::take_field(const label_at& where, std::string value, bool anothers)
         else
             return warn(field, quoted(value) + " 不是日期，没有导入");
         break;
+    case name_field:
+        // Chinese names have no blanks (a PDF's glyphs placed one by one
+        // have gaps), and no one-character ones ("张" of "张\t三").
+        value = without_blanks_between_han(value);
+        if (code_point_at(value, 0).size == value.size() && is_han(code_point_at(value, 0).code))
+            return warn(field, quoted(value) + " 只有一个字，不像完整的姓名，没有导入");
+        break;
     case sex_field:
         if (!sex_shaped(value))
             return warn(field, quoted(value) + " 不是性别（男、女、Male、Female），没有导入");
@@ -509,10 +584,10 @@ void reader::take_field(const label_at& where, std::string value, bool anothers)
     case phone_field:
         if (std::optional<std::string> phone = phone_value(value)) {
             value = *phone;
-        } else if (std::optional<found_text> mobile = mobile_in(value)) {
-            value = mobile->value;
+        } else if (std::optional<std::string> mobile = own_mobile(value)) {
+            value = *mobile;
         } else {
-            return warn(field, quoted(value) + " 不是完整的手机或座机号码，没有导入");
+            return warn(field, quoted(value) + " 不是一个完整的、本人的手机或座机号码，没有导入");
         }
         break;
     case email_field:

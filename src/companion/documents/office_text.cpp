@@ -115,6 +115,8 @@ private:
         } else if (name == "vanish" && in_run_properties_) {
             std::string_view value = value_of(attributes);
             run_hidden_ = !(value == "0" || value == "false" || value == "off");
+        } else if (name == "vertAlign" && in_run_properties_) {
+            run_hidden_ = run_hidden_ || value_of(attributes) == "superscript";  // a footnote's mark
         } else if (name == "sdt") {
             placeholders_.push_back(false);
         } else if (name == "showingPlcHdr" && !placeholders_.empty()) {
@@ -138,8 +140,10 @@ private:
             skip();
         } else if (name == "style") {
             style_ = attribute_named(attributes, "name");
-        } else if (name == "text-properties" && attribute_named(attributes, "display") == "none") {
-            hidden_styles_.insert(style_);  // text the page does not show
+        } else if (name == "text-properties" &&
+                   (attribute_named(attributes, "display") == "none" ||
+                    attribute_named(attributes, "text-position").substr(0, 5) == "super")) {
+            hidden_styles_.insert(style_);  // text the page does not show, a footnote's mark
         } else if (name == "text" && depth_ <= 3) {
             text_body_ = true;
         } else if (is_one_of(name, {"p", "h"})) {
