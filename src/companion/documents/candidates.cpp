@@ -18,6 +18,8 @@ constexpr std::size_t born_field = text_index_at(offsetof(struct person, born));
 constexpr std::size_t phone_field = text_index_at(offsetof(struct person, number));
 constexpr std::size_t email_field = text_index_at(offsetof(struct person, email));
 constexpr std::size_t education_field = text_index_at(offsetof(struct person, max_study));
+constexpr std::size_t school_field = text_index_at(offsetof(struct person, school));
+constexpr std::size_t major_field = text_index_at(offsetof(struct person, major));
 constexpr std::size_t years_field = text_index_at(offsetof(struct person, work_year));
 constexpr std::size_t job_field = text_index_at(offsetof(struct person, think));
 constexpr std::size_t skills_field = text_index_at(offsetof(struct person, advantage));
@@ -445,6 +447,7 @@ private:
     void job_parts(const std::vector<std::string>& parts);
     void school_parts(const std::vector<std::string>& parts);
     bool place_line(const std::vector<std::string>& cells);
+    void record_row();
     std::string next_value(std::size_t& index);
     void title(std::string_view line);
     void warn(std::size_t field, const std::string& text);
@@ -453,12 +456,42 @@ private:
     const std::vector<laid_line>& lines_;
     std::size_t index_ = 0;
     evidence_found out_;
-    bool skills_waiting_ = false;   // the skills section's first line gives the skills
-    bool in_job_ = false;           // the lines after a dated line of a work section are its duties
-    bool waits_for_place_ = false;  // the last line was dates alone
-    std::size_t record_rows_ = 0;   // the rows of records under a header row still to read
-    bool in_records_ = false;       // this line is one of them
+    bool skills_waiting_ = false;       // the skills section's first line gives the skills
+    bool in_job_ = false;               // the lines after a dated line of a work section are its duties
+    bool waits_for_place_ = false;      // the last line was dates alone
+    std::size_t record_rows_ = 0;       // the rows of records under a header row still to read
+    bool in_records_ = false;           // this line is one of them
+    std::vector<std::size_t> columns_;  // the field of each of their columns, when the header names them
+    std::string first_cell_above_;      // the first cell of the row of records above
 };
+
+// What each column of a table of jobs or schools holds, by its header's
+// labels: a field, or text_count for none. Nothing for a table of people
+// (a name, a relation) or one without the dates of each row.
+std::vector<std::size_t> record_columns(const std::vector<label_at>& names,
+                                        const std::vector<std::string>& cells) {
+    std::vector<std::size_t> fields;
+    bool dated = false;
+    for (std::size_t c = 0; c < names.size(); ++c) {
+        const label& which = *names[c].which;
+        std::string word = case_folded(without_blanks(cells[c]));
+        bool time = word.find("时间") != std::string::npos || word.find("時間") != std::string::npos ||
+                    word.find("日期") != std::string::npos || word == "date" || word == "dates" ||
+                    word == "period";
+        bool role = word == "职务" || word == "職務" || word == "职位" || word == "職位" || word == "岗位" ||
+                    word == "position";
+        if (which.kind == label_kind::another || word.find("关系") != std::string::npos ||
+            (which.kind == label_kind::field && which.field == name_field))
+            return {};
+        std::size_t field = time                              ? period_field
+                            : role                            ? duties_field
+                            : which.kind == label_kind::field ? which.field
+                                                              : text_count;
+        dated = dated || field == period_field;
+        fields.push_back(field);
+    }
+    return dated ? fields : std::vector<std::size_t>{};
+}
 
 void reader::warn(std::size_t field, const std::string& text) {
     out_.warnings.push_back(std::string(text_fields[field].label) + ": " + text);
@@ -842,6 +875,8 @@ bool reader::read_header_row(std::size_t& index) {
         record_rows_ = 0;
         while (values_row(index + 1 + record_rows_) && lines_[index + 1 + record_rows_].cells.size() > 1)
             ++record_rows_;
+        columns_ = record_columns(names, cells);
+        first_cell_above_.clear();
         return true;
     }
     const std::vector<std::string>& values = lines_[index + 1].cells;
@@ -856,6 +891,65 @@ bool reader::read_header_row(std::size_t& index) {
     ++index;
     index_ = index;
     return true;
+}
+
+// A row of a table of jobs or schools under its header: each cell its
+// column's; a row of other cells (a cell merged over two rows) leaves the
+// latest job or the highest degree unknown.
+void reader::record_row() {
+    std::vector<std::string> cells = line().cells;
+    bool work = line().in == section::work;
+    // A first cell merged down over this row (one school, two degrees) is the row above's.
+    if (cells.size() + 1 == columns_.size() && !first_cell_above_.empty())
+        cells.insert(cells.begin(), first_cell_above_);
+    if (cells.size() == columns_.size())
+        first_cell_above_ = cells.front();
+    if (cells.size() != columns_.size() || line().uncertain) {
+        if (work)
+            out_.unread_dates = true;
+        else
+            out_.schools.push_back({"", std::nullopt, std::nullopt, true});
+        return;
+    }
+    job_row job;
+    school_row school;
+    for (std::size_t c = 0; c < cells.size(); ++c) {
+        std::string text = tidied(cells[c]);
+        if (text.empty())
+            continue;
+        std::size_t field = columns_[c];
+        if (field == period_field) {
+            std::optional<date_range> range = range_starting(text);
+            if (!range) {
+                out_.unread_dates = work || out_.unread_dates;
+                return;
+            }
+            job.year = range->start.year;
+            job.month = range->start.month;
+            job.period = range->period;
+        } else if (field == company_field) {
+            job.company = text;
+        } else if (field == duties_field) {
+            job.duties = text;
+        } else if (field == school_field) {
+            school.school = text;
+        } else if (field == major_field) {
+            school.major = text;
+        } else if (field == education_field) {
+            std::optional<std::string_view> degree = degree_of(text);
+            if (!degree) {
+                school.uncertain = true;
+                continue;
+            }
+            school.degree = std::string(*degree);
+        }
+    }
+    if (work && !job.period.empty()) {
+        job.has_role = true;
+        out_.jobs.push_back(job);
+    } else if (line().in == section::education && (school.school || !school.degree.empty())) {
+        out_.schools.push_back(school);
+    }
 }
 
 // The pairs of a cell, the value of a label at the cell's end in the next
@@ -907,6 +1001,10 @@ void reader::read_line(std::size_t& index) {
     const laid_line& here = line();
     in_records_ = record_rows_ > 0;
     record_rows_ -= in_records_ ? 1 : 0;
+    if (in_records_ && !columns_.empty()) {
+        record_row();
+        return;
+    }
     if (here.heading) {
         skills_waiting_ = here.in == section::skills;
         in_job_ = false;
