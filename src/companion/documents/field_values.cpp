@@ -197,6 +197,10 @@ std::optional<std::string> phone_value(std::string_view text) {
     }
     if (tidy.empty() || tidy.back() == '-' || tidy.find("--") != std::string::npos || digits.empty())
         return std::nullopt;
+    // A mobile after a trunk 0 ("013800001234"): no area code begins 01 but 010, eleven digits with it.
+    if (digits.size() == 12 && digits.compare(0, 2, "01") == 0 && digits[2] >= '3' &&
+        mobile_in(digits.substr(1)))
+        return digits.substr(1);
     bool local = (digits.size() == 7 || digits.size() == 8) && digits[0] >= '2';
     bool with_area = digits[0] == '0' && digits.size() >= 10 && digits.size() <= 12;
     bool service =

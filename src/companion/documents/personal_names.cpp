@@ -31,6 +31,21 @@ constexpr std::string_view no_name_words[] = {"员",   "经理", "經理", "会�
                                               "资料", "資料", "简历", "簡歷", "履历", "履歷", "求职", "求職",
                                               "应聘", "應聘", "自荐", "自薦", "信息", "表",   "书",   "書"};
 
+// Places that begin with a surname's character: a head line's first word
+// may be where the candidate lives.
+constexpr std::string_view places[] = {
+    "北京", "上海", "天津",   "重庆",   "河北", "山西", "辽宁",   "吉林", "黑龙江", "江苏", "浙江", "安徽",
+    "福建", "江西", "山东",   "河南",   "湖北", "湖南", "广东",   "海南", "四川",   "贵州", "云南", "陕西",
+    "甘肃", "青海", "台湾",   "内蒙古", "广西", "西藏", "宁夏",   "新疆", "香港",   "澳门", "深圳", "广州",
+    "杭州", "南京", "武汉",   "成都",   "西安", "苏州", "郑州",   "长沙", "沈阳",   "青岛", "宁波", "厦门",
+    "大连", "济南", "哈尔滨", "福州",   "昆明", "合肥", "石家庄", "南昌", "贵阳",   "太原", "兰州", "温州",
+    "无锡", "佛山", "东莞",   "常州",   "徐州", "烟台", "珠海",   "江门", "汕头"};
+
+bool begins_with_a_place(std::string_view text) {
+    return std::any_of(std::begin(places), std::end(places),
+                       [&](std::string_view place) { return text.substr(0, place.size()) == place; });
+}
+
 bool begins_with_surname(std::string_view text) {
     if (std::any_of(std::begin(compound_surnames), std::end(compound_surnames),
                     [&](std::string_view two) { return text.substr(0, two.size()) == two; }))
@@ -50,7 +65,7 @@ bool chinese_name(std::string_view text) {
             return false;
         han += is_han(code) ? 1U : 0U;
     }
-    return han >= 2 && han <= 4 && begins_with_surname(text) &&
+    return han >= 2 && han <= 4 && begins_with_surname(text) && !begins_with_a_place(text) &&
            std::none_of(std::begin(no_name_words), std::end(no_name_words),
                         [&](std::string_view word) { return text.find(word) != std::string_view::npos; });
 }

@@ -258,8 +258,9 @@ void resolver::checked(std::size_t field) {
         return;
     }
     std::size_t room = text_fields[field].width - 1;
-    bool cut_is_wrong =
-        field == born_field || field == phone_field || field == email_field || field == period_field;
+    // A cut name is another person's name.
+    bool cut_is_wrong = field == name_field || field == born_field || field == phone_field ||
+                        field == email_field || field == period_field;
     if (!cut_is_wrong || value->size() <= room)
         return;
     warn(field,
