@@ -1,6 +1,7 @@
 #include "companion/documents/candidates.h"
 
 #include <algorithm>
+#include <cctype>
 #include <utility>
 
 #include "companion/documents/field_values.h"
@@ -49,7 +50,51 @@ bool digit_at(std::string_view text, std::size_t at) {
     return at < text.size() && text[at] >= '0' && text[at] <= '9';
 }
 
+std::size_t skip_blanks(std::string_view text, std::size_t at) {
+    while (at < text.size() && is_blank(code_point_at(text, at).code))
+        at += code_point_at(text, at).size;
+    return at;
+}
+
+std::optional<date_at> numeric_date_starting(std::string_view text, std::size_t at);
+
+// "Jan 2014", "June 2018", "Sept. 2019": an English month before its year.
+std::optional<date_at> month_name_date(std::string_view text, std::size_t at) {
+    constexpr std::string_view months[] = {"jan", "feb", "mar", "apr", "may", "jun",
+                                           "jul", "aug", "sep", "oct", "nov", "dec"};
+    std::size_t end = at;
+    while (end < text.size() && std::isalpha(static_cast<unsigned char>(text[end])))
+        ++end;
+    std::string word = case_folded(text.substr(at, end - at));
+    constexpr std::string_view whole[] = {"january",   "february", "march",    "april",
+                                          "may",       "june",     "july",     "august",
+                                          "september", "october",  "november", "december"};
+    const auto* month = std::find_if(std::begin(months), std::end(months), [&](std::string_view each) {
+        std::string_view name = whole[&each - std::begin(months)];
+        return word == each || word == name || (each == "sep" && word == "sept");
+    });
+    if (month == std::end(months))
+        return std::nullopt;
+    if (end < text.size() && text[end] == '.')
+        ++end;
+    end = skip_blanks(text, end);
+    std::optional<date_at> year = numeric_date_starting(text, end);
+    if (!year || year->month != 0)
+        return std::nullopt;
+    int number = static_cast<int>(month - std::begin(months)) + 1;
+    year->month = number;
+    year->written +=
+        std::string(".") + static_cast<char>('0' + number / 10) + static_cast<char>('0' + number % 10);
+    return year;
+}
+
 std::optional<date_at> date_starting(std::string_view text, std::size_t at) {
+    if (at < text.size() && std::isalpha(static_cast<unsigned char>(text[at])))
+        return month_name_date(text, at);
+    return numeric_date_starting(text, at);
+}
+
+std::optional<date_at> numeric_date_starting(std::string_view text, std::size_t at) {
     std::size_t start = at;
     while (digit_at(text, at))
         ++at;
@@ -92,12 +137,6 @@ std::optional<date_at> date_starting(std::string_view text, std::size_t at) {
     if (date.year < 1950 || date.year > 2100)
         return std::nullopt;
     return date;
-}
-
-std::size_t skip_blanks(std::string_view text, std::size_t at) {
-    while (at < text.size() && is_blank(code_point_at(text, at).code))
-        at += code_point_at(text, at).size;
-    return at;
 }
 
 // "2013.09 - 2017.06", "2018年3月至今", "2019.07 – present" at the start
