@@ -342,6 +342,41 @@ std::string without_blanks_between_han(std::string_view text) {
     return out;
 }
 
+bool sex_shaped(std::string_view text);
+
+// A person's attribute written after the name: 女, 28岁, 汉族.
+bool attribute_word(std::string_view word) {
+    auto ends = [&](std::string_view end) {
+        return word.size() > end.size() && word.substr(word.size() - end.size()) == end;
+    };
+    return sex_shaped(word) || ends("岁") || ends("歲") || ends("族");
+}
+
+// A Chinese name whose value holds blanks: its glyphs spaced one by one
+// ("张 三") joined, or the name before attributes ("王芳 女 28岁"); nothing
+// when a blank may be inside the name or end it ("欧阳 娜娜").
+std::optional<std::string> name_before_attributes(std::string_view text) {
+    std::vector<std::string_view> parts;
+    for (std::size_t at = 0; at < text.size();) {
+        std::size_t space = text.find(' ', at);
+        std::size_t end = space == std::string_view::npos ? text.size() : space;
+        if (end > at)
+            parts.push_back(text.substr(at, end - at));
+        at = end + 1;
+    }
+    bool chinese = !text.empty() && is_han(code_point_at(text, 0).code);
+    if (parts.size() <= 1 || !chinese)
+        return std::string(text);
+    bool glyphs = std::all_of(parts.begin(), parts.end(), [](std::string_view part) {
+        return code_point_at(part, 0).size == part.size() && is_han(code_point_at(part, 0).code);
+    });
+    if (glyphs)
+        return without_blanks_between_han(text);
+    if (std::all_of(parts.begin() + 1, parts.end(), attribute_word))
+        return std::string(parts.front());
+    return std::nullopt;
+}
+
 // Whether the words are another person's mark beside a number: "（父亲）", "母亲 ".
 bool names_another(std::string_view words) {
     return std::any_of(std::begin(section_words::another_person), std::end(section_words::another_person),
@@ -645,7 +680,10 @@ void reader::take_field(const label_at& where, std::string value, bool anothers)
     case name_field:
         // Chinese names have no blanks (a PDF's glyphs placed one by one
         // have gaps), and no one-character ones ("张" of "张\t三").
-        value = without_blanks_between_han(value);
+        if (std::optional<std::string> name = name_before_attributes(value))
+            value = *name;
+        else
+            return warn(field, quoted(value) + " 里的空格分不清是名字里的还是名字后的，没有导入");
         if (code_point_at(value, 0).size == value.size() && is_han(code_point_at(value, 0).code))
             return warn(field, quoted(value) + " 只有一个字，不像完整的姓名，没有导入");
         break;
@@ -868,10 +906,9 @@ void reader::read_plain(std::string_view text, const std::vector<std::string>& c
         return;
     if (line().anothers)
         return;
-    // A name alone on its line at the head or among the contacts: as sure as a title.
+    // A name alone on its line among the contacts: as sure as a title.
     std::string alone = tidied(text);
-    if (cells.size() == 1 && !line().first && (line().before_sections || line().in == section::contact) &&
-        is_short_personal_name(alone))
+    if (cells.size() == 1 && line().in == section::contact && is_short_personal_name(alone))
         add(name_field, alone, alone, evidence::title, false);
     if (line().in == section::skills && skills_waiting_) {
         add(skills_field, tidied(text), tidied(text), evidence::label, false);

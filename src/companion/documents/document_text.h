@@ -14,8 +14,9 @@ struct text_line {
     // A PDF line with a gap between words that may be one blank or a
     // column's edge: where its columns begin is not certain.
     bool columns_uncertain = false;
-    bool after_blank = false;   // an empty line or cell row stands before it
-    bool column_start = false;  // the first line of a page's column (a sidebar's body beside it)
+    bool after_blank = false;  // an empty line or cell row stands before it
+    bool column_start =
+        false;  // the first line of a table's column read as a page's (a sidebar's body beside it)
 };
 
 struct document_text {

@@ -56,9 +56,7 @@ std::vector<label> make_labels() {
     }
     made.push_back({id_label, label_kind::id, text_count, section::none, label_naming::own});
     made.push_back({"編號", label_kind::id, text_count, section::none, label_naming::synonym});
-    // An e-mail's sender is the candidate who sends the resume.
-    for (std::string_view word :
-         {"联系方式", "聯繫方式", "聯絡方式", "Contact Information", "From", "发件人"})
+    for (std::string_view word : {"联系方式", "聯繫方式", "聯絡方式", "Contact Information"})
         made.push_back({word, label_kind::contact, text_count, section::contact, label_naming::synonym});
     add_words(made, unimported_words, label_kind::unimported, section::none);
     add_words(made, section_words::education, label_kind::unimported, section::education);

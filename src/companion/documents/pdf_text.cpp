@@ -553,8 +553,6 @@ void add_page(const page_blocks& page, document_text& out) {
         return a.top != b.top ? a.top < b.top : a.left < b.left;
     });
     std::vector<page_cell> cells;
-    bool right_begun = false;
-    std::size_t column_start = 0;  // the line the right column begins with
     for (std::size_t k = 0; k < all.size();) {
         std::vector<fragment> row{all[k]};
         double middle_low = all[k].top;
@@ -568,15 +566,9 @@ void add_page(const page_blocks& page, document_text& out) {
         if (continues(row, cells, text_right[side(row.front())]))
             continue;
         flush(cells, out);
-        if (gutter && side(row.front()) == 1 && !right_begun) {
-            right_begun = true;
-            column_start = out.lines.size();
-        }
         cells = cells_of(row, spacing);
     }
     flush(cells, out);
-    if (right_begun && column_start < out.lines.size())
-        out.lines[column_start].column_start = true;
 }
 
 // Runs pdftotext in a child, the output read back into out; why not.
