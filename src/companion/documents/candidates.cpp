@@ -69,11 +69,11 @@ std::optional<date_at> month_name_date(std::string_view text, std::size_t at) {
     constexpr std::string_view whole[] = {"january",   "february", "march",    "april",
                                           "may",       "june",     "july",     "august",
                                           "september", "october",  "november", "december"};
-    const auto* month = std::find_if(std::begin(months), std::end(months), [&](std::string_view each) {
-        std::string_view name = whole[&each - std::begin(months)];
-        return word == each || word == name || (each == "sep" && word == "sept");
-    });
-    if (month == std::end(months))
+    int number = 0;
+    for (std::size_t k = 0; k < std::size(months) && number == 0; ++k)
+        if (word == months[k] || word == whole[k] || (months[k] == "sep" && word == "sept"))
+            number = static_cast<int>(k) + 1;
+    if (number == 0)
         return std::nullopt;
     if (end < text.size() && text[end] == '.')
         ++end;
@@ -81,7 +81,6 @@ std::optional<date_at> month_name_date(std::string_view text, std::size_t at) {
     std::optional<date_at> year = numeric_date_starting(text, end);
     if (!year || year->month != 0)
         return std::nullopt;
-    int number = static_cast<int>(month - std::begin(months)) + 1;
     year->month = number;
     year->written +=
         std::string(".") + static_cast<char>('0' + number / 10) + static_cast<char>('0' + number % 10);
