@@ -134,7 +134,9 @@ inline constexpr std::string_view another_person[] = {"紧急联系人",
                                                       "在职证明",
                                                       "离职证明",
                                                       "Recommendation Letter",
-                                                      "Letter of Recommendation"};
+                                                      "Letter of Recommendation",
+                                                      "致",
+                                                      "收信人"};
 // Labels of a number that is another's (an office's, a fax), not the candidate's.
 inline constexpr std::string_view office_phone[] = {
     "公司电话", "公司電話", "单位电话", "單位電話", "办公电话", "辦公電話", "传真", "傳真", "Fax"};

@@ -500,7 +500,10 @@ bool company_shaped(std::string_view part) {
 
 class reader {
 public:
-    explicit reader(const std::vector<laid_line>& lines) : lines_(lines) {}
+    explicit reader(const std::vector<laid_line>& lines)
+        : lines_(lines), letter_(std::any_of(lines.begin(), lines.end(), [](const laid_line& line) {
+              return line.letter_head;
+          })) {}
     evidence_found run();
 
 private:
@@ -527,6 +530,7 @@ private:
     const laid_line& line() const { return lines_[index_]; }
 
     const std::vector<laid_line>& lines_;
+    bool letter_;  // the document begins with a letter: a greeting stands below its first lines
     std::size_t index_ = 0;
     evidence_found out_;
     bool skills_waiting_ = false;       // the skills section's first line gives the skills
@@ -578,7 +582,8 @@ void reader::add(std::size_t field, std::string value, std::string written, evid
     made.field = field;
     made.value = std::move(value);
     made.written = std::move(written);
-    made.by = by;
+    // In a letter a label may be the recipient's block's: no surer than a shape.
+    made.by = letter_ && by == evidence::label && personal(field) ? evidence::shape : by;
     // A name, a phone or an address under a job or a school is a colleague's, a company's.
     bool in_a_record =
         line().in == section::work || line().in == section::education || line().in == section::projects;

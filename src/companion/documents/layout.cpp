@@ -119,6 +119,26 @@ void mark_their_blocks(const document_text& text, std::vector<laid_line>& lines)
     }
 }
 
+// A letter's greeting: "Dear Hiring Manager,", "尊敬的领导：", "王经理您好！".
+bool greets(std::string_view text) {
+    std::string_view line = trimmed(text);
+    if (line.substr(0, 5) == "Dear " || line.substr(0, std::string_view("尊敬的").size()) == "尊敬的")
+        return true;
+    constexpr std::string_view hellos[] = {"您好", "您好！", "您好:", "您好，", "你好", "你好！"};
+    return std::any_of(std::begin(hellos), std::end(hellos), [&](std::string_view hello) {
+        return line.size() >= hello.size() && line.substr(line.size() - hello.size()) == hello;
+    });
+}
+
+// The lines above a letter's first greeting may be its recipient's block.
+void mark_letter_head(std::vector<laid_line>& lines) {
+    auto greeting = std::find_if(lines.begin(), lines.end(), [](const laid_line& line) {
+        return line.cells.size() == 1 && greets(line.cells[0]);
+    });
+    for (auto line = lines.begin(); greeting != lines.end() && line != greeting; ++line)
+        line->letter_head = true;
+}
+
 }  // namespace
 
 std::vector<laid_line> laid_out(const document_text& text) {
@@ -156,6 +176,7 @@ std::vector<laid_line> laid_out(const document_text& text) {
         out.push_back(std::move(laid));
     }
     mark_their_blocks(text, out);
+    mark_letter_head(out);
     return out;
 }
 

@@ -24,6 +24,7 @@ struct laid_line {
     bool uncertain = false;        // where its columns begin is not certain (a PDF's gaps)
     bool first = false;            // the document's first line, where a title stands
     bool before_sections = false;  // above the first heading: the resume's head
+    bool letter_head = false;  // above a letter's greeting ("Dear …", "尊敬的…"): maybe its recipient's
 };
 
 std::vector<laid_line> laid_out(const document_text& text);

@@ -70,8 +70,17 @@ bool chinese_name(std::string_view text) {
                         [&](std::string_view word) { return text.find(word) != std::string_view::npos; });
 }
 
+// Words of an office, a letter or a title: no name holds them.
+constexpr std::string_view no_name_latin[] = {
+    "Manager", "Hiring", "Human",     "Resources", "Department", "Team",    "Office",  "Company",
+    "Ltd",     "Inc",    "Recruiter", "Dear",      "Sir",        "Madam",   "Resume",  "Curriculum",
+    "Vitae",   "Cover",  "Letter",    "Personal",  "Profile",    "Summary", "Contact", "Information"};
+
 // Two or three words, each capitalised letters.
 bool latin_name(std::string_view text) {
+    for (std::string_view word : no_name_latin)
+        if (text.find(word) != std::string_view::npos)
+            return false;
     std::size_t words = 0;
     bool start = true;
     for (char c : text) {
