@@ -70,11 +70,16 @@ bool chinese_name(std::string_view text) {
                         [&](std::string_view word) { return text.find(word) != std::string_view::npos; });
 }
 
-// Words of an office, a letter or a title: no name holds them.
+// Words of an office, a letter, a title or a job: no name holds them.
 constexpr std::string_view no_name_latin[] = {
-    "Manager", "Hiring", "Human",     "Resources", "Department", "Team",    "Office",  "Company",
-    "Ltd",     "Inc",    "Recruiter", "Dear",      "Sir",        "Madam",   "Resume",  "Curriculum",
-    "Vitae",   "Cover",  "Letter",    "Personal",  "Profile",    "Summary", "Contact", "Information"};
+    "Manager",    "Hiring",     "Human",       "Resources",  "Department",    "Team",        "Office",
+    "Company",    "Ltd",        "Inc",         "Recruiter",  "Dear",          "Sir",         "Madam",
+    "Resume",     "Curriculum", "Vitae",       "Cover",      "Letter",        "Personal",    "Profile",
+    "Summary",    "Contact",    "Information", "Accountant", "Engineer",      "Senior",      "Junior",
+    "Developer",  "Designer",   "Analyst",     "Consultant", "Director",      "Assistant",   "Specialist",
+    "Officer",    "Architect",  "Executive",   "Intern",     "Marketing",     "Finance",     "Software",
+    "Product",    "Project",    "Teacher",     "Programmer", "Administrator", "Coordinator", "Representative",
+    "Supervisor", "Technician", "Scientist",   "Lawyer",     "Nurse",         "Sales"};
 
 // Two or three words, each capitalised letters.
 bool latin_name(std::string_view text) {
