@@ -79,7 +79,8 @@ constexpr std::string_view no_name_latin[] = {
     "Developer",  "Designer",   "Analyst",     "Consultant", "Director",      "Assistant",   "Specialist",
     "Officer",    "Architect",  "Executive",   "Intern",     "Marketing",     "Finance",     "Software",
     "Product",    "Project",    "Teacher",     "Programmer", "Administrator", "Coordinator", "Representative",
-    "Supervisor", "Technician", "Scientist",   "Lawyer",     "Nurse",         "Sales"};
+    "Supervisor", "Technician", "Scientist",   "Lawyer",     "Nurse",         "Sales",       "HR",
+    "Business",   "Partner",    "Regards",     "Candidate",  "Strictly",      "Confidential"};
 
 // Two or three words, each capitalised letters.
 bool latin_name(std::string_view text) {
