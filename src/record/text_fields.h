@@ -136,7 +136,13 @@ inline constexpr std::string_view another_person[] = {"紧急联系人",
                                                       "Recommendation Letter",
                                                       "Letter of Recommendation",
                                                       "致",
-                                                      "收信人"};
+                                                      "收信人",
+                                                      "原始邮件",
+                                                      "原始郵件",
+                                                      "转发邮件",
+                                                      "轉發郵件",
+                                                      "Original Message",
+                                                      "Forwarded message"};
 // Labels of a number that is another's (an office's, a fax), not the candidate's.
 inline constexpr std::string_view office_phone[] = {
     "公司电话", "公司電話", "单位电话", "單位電話", "办公电话", "辦公電話", "传真", "傳真", "Fax"};
