@@ -13,19 +13,23 @@ namespace {
 
 using jd::document_text;
 
+// The line's cells, split at the separator.
+std::vector<std::string> cells_at(const std::string& line, char separator) {
+    std::vector<std::string> cells;
+    std::size_t from = 0;
+    for (std::size_t at = line.find(separator); at != std::string::npos; at = line.find(separator, from)) {
+        cells.push_back(line.substr(from, at - from));
+        from = at + 1;
+    }
+    cells.push_back(line.substr(from));
+    return cells;
+}
+
 // Lines of cells: a line of one cell is a paragraph; cells are split at "|".
 document_text lines_of(const std::vector<std::string>& lines) {
     document_text text;
-    for (const std::string& line : lines) {
-        std::vector<std::string> cells;
-        std::size_t from = 0;
-        for (std::size_t bar = line.find('|'); bar != std::string::npos; bar = line.find('|', from)) {
-            cells.push_back(line.substr(from, bar - from));
-            from = bar + 1;
-        }
-        cells.push_back(line.substr(from));
-        jd::add_line(text, cells);
-    }
+    for (const std::string& line : lines)
+        jd::add_line(text, cells_at(line, '|'));
     return text;
 }
 
@@ -123,6 +127,297 @@ TEST(field_finder_test, finds_each_field_where_offices_put_it_and_nothing_else) 
             want["姓名"] = "陳大文";
         EXPECT_EQ(found(each.lines), want);
     }
+}
+
+const fields zhang_san{{"姓名", "张三"}, {"联系电话", "13800001234"}, {"个人电子邮箱", "zs@163.com"}};
+
+// Lines as a .txt gives them: an empty line marks the next, cells at tabs.
+document_text text_of(const std::vector<std::string>& lines) {
+    document_text text;
+    for (const std::string& line : lines)
+        jd::add_line(text, cells_at(line, '\t'));
+    return text;
+}
+
+fields values_of(const jd::found_resume& resume) {
+    fields values;
+    for (std::size_t f = 0; f < text_count; ++f)
+        if (resume.values[f])
+            values[std::string(text_fields[f].label)] = *resume.values[f];
+    return values;
+}
+
+TEST(field_finder_test, another_person_s_name_phone_and_e_mail_never_the_candidate_s) {
+    const finder_case cases[] = {
+        {"an emergency contact after an empty line",
+         {"张三", "138-0000-1234 | zs@163.com", "", "紧急联系人：王五", "手机：13911112222"},
+         zhang_san},
+        {"a reference with a phone, and a line that names a role",
+         {"张三", "138-0000-1234 | zs@163.com", "证明人：王五　电话：13911112222",
+          "姓名：李红梅　职务：人事主管　手机：13722223333"},
+         zhang_san},
+        {"a reference with an e-mail",
+         {"张三", "138-0000-1234 | zs@163.com", "证明人：王五　电话：13911112222　邮箱：ww@qq.com"},
+         zhang_san},
+        {"a heading of references: what stands under it is another's",
+         {"张三", "手机：13800001234", "邮箱：zs@163.com", "【证明人】", "姓名：王五", "手机：13911112222",
+          "邮箱：ww@qq.com"},
+         zhang_san},
+        {"a name a tab cut in two cells: one character is no name",
+         {"姓名：张\t三", "手机：13800001234"},
+         {{"联系电话", "13800001234"}}},
+        {"an office's phone and fax are not the candidate's",
+         {"张三", "公司电话：010-66668888　传真：010-66669999", "138 0000 1234", "zs@163.com"},
+         zhang_san},
+        {"an e-mail's headers (its sender may be a headhunter) and a signature whose address is the "
+         "recipient's",
+         {"From: 张三 <zs@163.com>", "To: hr@starriver.cn", "Subject: 应聘会计 张三", "",
+          "您好！我是张三，我的手机是13800001234。", "", "--", "李红梅 人事部", "电话：021-55556666",
+          "hr@starriver.cn"},
+         {{"联系电话", "13800001234"}}},
+        {"a page's footer: an address after a label the reader does not know",
+         {"张三", "手机：13800001234", "本简历来自星河人才网 客服邮箱：service@xhrc.cn投递时间：2027-01-03"},
+         {{"姓名", "张三"}, {"联系电话", "13800001234"}}},
+        {"a heading of another's section with an ending, after a mark",
+         {"张三", "13800001234", "■ 联系人信息", "姓名：王五", "电话：13911112222", "邮箱：ww@qq.com"},
+         {{"姓名", "张三"}, {"联系电话", "13800001234"}}},
+        {"a person's word glued to a field's label",
+         {"姓名", "配偶姓名", "本人电话", "13800001234", "紧急联系人电话 13911112222 hr@x.cn"},
+         {{"联系电话", "13800001234"}}},
+        {"a supervisor's contacts under a job",
+         {"张三　13800001234　zs@163.com", "工作经历", "2016.07 - 至今　星河科技公司　会计",
+          "主管：王五　电话：13911112222　邮箱：ww@starriver.cn"},
+         {{"姓名", "张三"},
+          {"联系电话", "13800001234"},
+          {"个人电子邮箱", "zs@163.com"},
+          {"前公司名称", "星河科技公司"},
+          {"前公司任职时间", "2016.07-至今"},
+          {"前公司岗位职责", "会计"}}},
+        {"an employer's letter of recommendation",
+         {"张三", "手机：13800001234", "推荐信", "兹推荐我公司员工张三同志。",
+          "电话：021-55556666　邮箱：hr@starriver.cn"},
+         {{"姓名", "张三"}, {"联系电话", "13800001234"}}},
+        {"an earlier e-mail quoted",
+         {"张三", "手机：13800001234", "> 电话：13911112222", "> 邮箱：ls@qq.com"},
+         {{"姓名", "张三"}, {"联系电话", "13800001234"}}},
+        {"a table of several people under a header row",
+         {"张三", "手机：13800001234", "姓名\t电话", "王五\t13911112222", "李四\t13922223333"},
+         {{"姓名", "张三"}, {"联系电话", "13800001234"}}},
+        {"a family's table under its header row of roles",
+         {"姓名：张三", "关系\t工作单位\t职务\t电话", "父亲\t红星机械厂\t厂长\t13911112222"},
+         {{"姓名", "张三"}}},
+    };
+    for (const finder_case& each : cases) {
+        SCOPED_TRACE(each.what);
+        jd::found_resume resume = jd::find_fields(text_of(each.lines));
+        EXPECT_EQ(values_of(resume), each.expected);
+        for (const std::string& warning : resume.warnings)
+            EXPECT_EQ(warning.find("13722223333"), std::string::npos) << warning;
+    }
+}
+
+TEST(field_finder_test, layouts_the_reader_must_not_misread) {
+    const finder_case cases[] = {
+        {"bilingual labels: the label's other half is no value",
+         {"个人简历", "姓名 Name|张三|性别/Gender|男", "学历（Degree）|本科|毕业院校 University|复旦大学",
+          "专业/Major|数学|求职意向 Objective|测试工程师"},
+         {{"姓名", "张三"},
+          {"性别", "男"},
+          {"最高学历", "本科学士"},
+          {"毕业院校", "复旦大学"},
+          {"专业", "数学"},
+          {"求职意向", "测试工程师"}}},
+        {"a title of 履历 and a labelled name",
+         {"个人履历", "姓名：李四", "性别：女"},
+         {{"姓名", "李四"}, {"性别", "女"}}},
+        {"a traditional title is no name either",
+         {"個人履歷", "手機：13800001234"},
+         {{"联系电话", "13800001234"}}},
+        {"a label beats the title", {"王小明", "姓名：王晓明"}, {{"姓名", "王晓明"}}},
+        {"an unknown label on the same line ends the value",
+         {"求职意向：会计　期望城市：上海", "技能：Excel　到岗时间：一周"},
+         {{"求职意向", "会计"}, {"技能特长", "Excel"}}},
+        {"a padded label", {"姓　　名：赵六", "性　别：男"}, {{"姓名", "赵六"}, {"性别", "男"}}},
+        {"a padded label a page cut into two cells", {"姓|名|赵六"}, {{"姓名", "赵六"}}},
+        {"a one-line head",
+         {"张三 | 男 | 31岁 | 硕士", "13800001234"},
+         {{"姓名", "张三"}, {"性别", "男"}, {"最高学历", "硕士"}, {"联系电话", "13800001234"}}},
+        {"headings in brackets and after marks",
+         {"孙八", "【教育背景】", "2010.09-2014.06　南京大学　化学　本科", "■ 工作经验",
+          "2014.07-至今　辛化工公司　质检员"},
+         {{"姓名", "孙八"},
+          {"最高学历", "本科学士"},
+          {"毕业院校", "南京大学"},
+          {"专业", "化学"},
+          {"前公司名称", "辛化工公司"},
+          {"前公司任职时间", "2014.07-至今"},
+          {"前公司岗位职责", "质检员"}}},
+        {"degree words in the register's form",
+         {"学位：学士学位", "专长：Python"},
+         {{"最高学历", "本科学士"}, {"技能特长", "Python"}}},
+        {"学历/学位 is the degree's label", {"学历/学位：全日制本科"}, {{"最高学历", "本科学士"}}},
+        {"Bachelor of any subject", {"Degree: Bachelor of Engineering"}, {{"最高学历", "本科学士"}}},
+        {"the highest degree of two labels",
+         {"学历：本科", "最高学历：研究生（硕士）"},
+         {{"最高学历", "硕士"}}},
+        {"a degree in progress is not held",
+         {"教育背景", "2016.09-2020.06　复旦大学　数学　本科", "2020.09-至今　复旦大学　数学　硕士在读"},
+         {{"最高学历", "本科学士"}, {"毕业院校", "复旦大学"}, {"专业", "数学"}}},
+        {"phones after a country code", {"手机：(+86)13812345678"}, {{"联系电话", "13812345678"}}},
+        {"86- before a mobile", {"电话：86-13812345678"}, {{"联系电话", "13812345678"}}},
+        {"tel: before a mobile", {"tel:13812345678"}, {{"联系电话", "13812345678"}}},
+        {"0086 before a mobile", {"Mobile: 0086 138 1234 5678"}, {{"联系电话", "13812345678"}}},
+        {"a landline keeps its area code", {"电话：(010)6666-8888"}, {{"联系电话", "(010)6666-8888"}}},
+        {"an English company keeps its commas",
+         {"Experience", "2019.03 - present  Starriver Technology Co., Ltd.  Engineer"},
+         {{"前公司名称", "Starriver Technology Co., Ltd."},
+          {"前公司任职时间", "2019.03-至今"},
+          {"前公司岗位职责", "Engineer"}}},
+        {"a phone that breaks off, a sex that is none", {"联系电话：138-0000-", "性别：x"}, {}},
+        {"two different labelled values of a field: neither", {"毕业院校：复旦大学", "学校：同济大学"}, {}},
+        {"title words that are no name", {"个人简介", "性别：男"}, {{"性别", "男"}}},
+        {"a letter's title and its greeting",
+         {"自荐书", "", "尊敬的领导：", "您好！我的手机是13800001234。"},
+         {{"联系电话", "13800001234"}}},
+        {"a one-line head led by a job's word",
+         {"会计 | 女 | 28岁 | 本科"},
+         {{"性别", "女"}, {"最高学历", "本科学士"}}},
+        {"check boxes: the one ticked",
+         {"姓名：张三", "学历：□大专 ☑本科 □硕士", "性别：☐男 ☒女"},
+         {{"姓名", "张三"}, {"最高学历", "本科学士"}, {"性别", "女"}}},
+        {"check boxes cut or ticked twice give nothing", {"学历：□ 大专 ☑ 本", "性别：☑男 ☑女"}, {}},
+        {"dates alone on a line, the employer's line after them",
+         {"工作经历", "2020.03 - 至今", "星河科技公司 | 高级会计 | 8000-10000元/月", "工作描述：负责总账",
+          "2014.07 - 2020.02", "红星机械厂 | 出纳", "教育经历", "2010.09 - 2014.06",
+          "山东大学 | 会计学 | 本科"},
+         {{"前公司名称", "星河科技公司"},
+          {"前公司任职时间", "2020.03-至今"},
+          {"前公司岗位职责", "高级会计"},
+          {"最高学历", "本科学士"},
+          {"毕业院校", "山东大学"},
+          {"专业", "会计学"}}},
+        {"dates alone over a line that names no employer",
+         {"工作经历", "2020.03 - 至今", "负责总账和报表"},
+         {{"前公司任职时间", "2020.03-至今"}}},
+        {"a line separator inside a line", {"求职意向：会计\u2028期望城市：上海"}, {{"求职意向", "会计"}}},
+        {"zero-width spaces in a phone", {"手机：138\u200b0000\u200b1234"}, {{"联系电话", "13800001234"}}},
+        {"a label glued to its other language",
+         {"Name姓名：张三", "Phone电话：13800001234"},
+         {{"姓名", "张三"}, {"联系电话", "13800001234"}}},
+        {"an open period, the latest job first",
+         {"工作经历", "2016.07 -　星河科技公司　会计", "2012.07 - 2016.06　红星机械厂　出纳"},
+         {{"前公司名称", "星河科技公司"}, {"前公司任职时间", "2016.07-"}, {"前公司岗位职责", "会计"}}},
+        {"a work line whose dates cannot be read leaves the latest job unknown",
+         {"工作经历", "2016年夏 - 今　星河科技公司　会计", "2012.07 - 2016.06　红星机械厂　出纳"},
+         {}},
+        {"a template's placeholders",
+         {"XXX的简历", "姓名：（请填写真实姓名）", "手机：138xxxxxxxx", "邮箱：xxx@163.com"},
+         {}},
+        {"a degree before the subject",
+         {"EDUCATION", "2010 - 2014  Shandong University  B.A. Accounting"},
+         {{"最高学历", "本科学士"}, {"毕业院校", "Shandong University"}, {"专业", "Accounting"}}},
+        {"Position in a work section is a role, not what the candidate seeks",
+         {"Work Experience", "Company: Tencent", "Position: Senior Engineer", "Period: 2018.07 - present"},
+         {{"前公司名称", "Tencent"},
+          {"前公司岗位职责", "Senior Engineer"},
+          {"前公司任职时间", "2018.07-至今"}}},
+        {"a period that is no span of time", {"任职时间：2018.07"}, {}},
+        {"a header row over rows of schools, one merged down",
+         {"教育背景", "学校|学历|专业|时间", "复旦大学|本科|会计|2008.09-2012.06",
+          "硕士|金融|2012.09-2015.06"},
+         {{"最高学历", "硕士"}, {"毕业院校", "复旦大学"}, {"专业", "金融"}}},
+        {"a work table under a header row of labels",
+         {"工作经历", "工作单位|职务|起止时间", "红星机械厂|出纳|2012.07-2016.06",
+          "星河科技公司|会计|2016.07-至今"},
+         {{"前公司名称", "星河科技公司"}, {"前公司任职时间", "2016.07-至今"}, {"前公司岗位职责", "会计"}}},
+        {"a table of people with their employers is no job",
+         {"工作经历", "姓名|工作单位|起止时间", "王五|红星机械厂|2012.07-2016.06",
+          "李四|星河科技公司|2016.07-至今"},
+         {}},
+        {"a template's content controls", {"姓名：单击或点击此处输入文字。", "学历：选择一项。"}, {}},
+        {"a name alone among the contacts",
+         {"联系方式", "手机：13800001234", "张三", "求职意向：会计"},
+         {{"姓名", "张三"}, {"联系电话", "13800001234"}, {"求职意向", "会计"}}},
+        {"a word alone under the title is no name by its shape",
+         {"求职简历", "金山", "13800001234"},
+         {{"联系电话", "13800001234"}}},
+        {"attributes after the name", {"姓名：王芳 女 28岁", "民族：汉"}, {{"姓名", "王芳"}}},
+        {"a blank that may be inside the name", {"姓名：欧阳 娜娜"}, {}},
+        {"two phones on the label's line, their owners beside them",
+         {"姓名：张三", "联系电话：13911112222（父亲）13800001234（本人）"},
+         {{"姓名", "张三"}, {"联系电话", "13800001234"}}},
+        {"owners named before the numbers",
+         {"电话：父亲 13911112222，本人 13800001234"},
+         {{"联系电话", "13800001234"}}},
+        {"two phones and no owner: neither", {"电话：13911112222 13800001234"}, {}},
+        {"fill-in lines and dot leaders",
+         {"姓名：__张三__　性别：__男__", "手机：....13800001234....", "学历：＿＿本科＿＿"},
+         {{"姓名", "张三"}, {"性别", "男"}, {"联系电话", "13800001234"}, {"最高学历", "本科学士"}}},
+        {"a tab inside a name", {"姓名：张\t三"}, {{"姓名", "张三"}}},
+        {"a name spaced out", {"姓 名 ： 张 三"}, {{"姓名", "张三"}}},
+        {"a place leading a one-line head",
+         {"江苏 | 女 | 28岁 | 本科"},
+         {{"性别", "女"}, {"最高学历", "本科学士"}}},
+        {"a name longer than the register holds is not cut", {"姓名：阿依古丽·买买提"}, {}},
+        {"a mobile after a trunk 0", {"手机：013800001234"}, {{"联系电话", "13800001234"}}},
+        {"English months before their years",
+         {"Experience", "Jan 2014 - Jun 2018  Baidu  Engineer", "Jul 2018 - Present  Tencent  Architect"},
+         {{"前公司名称", "Tencent"}, {"前公司任职时间", "2018.07-至今"}, {"前公司岗位职责", "Architect"}}},
+        {"a letter's recipient block above the candidate's contacts",
+         {"致：星河科技公司人事部", "地址：上海市浦东新区　电话：021-55556666", "尊敬的领导：",
+          "您好！我应聘贵公司会计一职。", "张三", "13800001234　zs@163.com", "邮箱：hr@starriver.cn"},
+         {{"联系电话", "13800001234"}}},
+        {"an English letter's recipient",
+         {"Hiring Manager", "Email: hr@starriver.cn", "Dear Hiring Manager,", "Li Na", "lina@163.com"},
+         {}},
+        {"an English job title first, the name second",
+         {"Senior Accountant", "Zhang Wei", "Email: zw@163.com"},
+         {{"个人电子邮箱", "zw@163.com"}}},
+        {"a colleague's signature line above the candidate: the two phones differ",
+         {"Hi Team,", "Best regards,", "Kevin Liu", "HR Business Partner | +86 139 1111 2222", "---",
+          "Zhang Wei", "+86 138 0000 1234 | wei@163.com"},
+         {{"个人电子邮箱", "wei@163.com"}}},
+        {"an original message under a reply",
+         {"张三", "13800001234", "", "-- 原始邮件 --", "发件人：王五 <ww@qq.com>", "手机：13911112222"},
+         {{"姓名", "张三"}, {"联系电话", "13800001234"}}},
+        {"a bidirectional mark in a value", {"姓名：张\u202e三"}, {}},
+        {"a C1 control in a value", {"姓名：张\xC2\x85三"}, {}},
+        {"a control after an address", {"邮箱：zs@163.com\a"}, {}},
+    };
+    for (const finder_case& each : cases) {
+        SCOPED_TRACE(each.what);
+        EXPECT_EQ(found(each.lines), each.expected);
+    }
+}
+
+TEST(field_finder_test, what_is_guessed_is_marked_and_what_is_not_certain_is_said) {
+    jd::found_resume shaped =
+        jd::find_fields(text_of({"张三", "13800001234", "工作经历", "2015.07-2018.06　甲公司　开发",
+                                 "2018.07-至今　乙公司　架构师"}));
+    constexpr std::size_t name = text_index_at(offsetof(struct person, name));
+    constexpr std::size_t phone = text_index_at(offsetof(struct person, number));
+    constexpr std::size_t company = text_index_at(offsetof(struct person, company_name));
+    EXPECT_EQ(shaped.marks[name], "按标题");
+    EXPECT_EQ(shaped.marks[phone], "按形状");
+    EXPECT_EQ(shaped.marks[company], "取最近一份工作");
+    EXPECT_EQ(shaped.values[company], "乙公司");
+    jd::found_resume labelled = jd::find_fields(text_of({"姓名：张三"}));
+    EXPECT_EQ(labelled.marks[name], "");
+    jd::found_resume two =
+        jd::find_fields(text_of({"姓名：张三", "手机：13800001234", "", "姓名：李四", "手机：13900001111"}));
+    ASSERT_TRUE(two.refused);
+    EXPECT_NE(two.refused->find("张三"), std::string::npos);
+    EXPECT_NE(two.refused->find("李四"), std::string::npos);
+    EXPECT_TRUE(jd::find_fields(text_of({"~~~ ### !!!"})).refused);
+    jd::found_resume schools = jd::find_fields(text_of({"毕业院校：复旦大学", "学校：同济大学"}));
+    ASSERT_EQ(schools.warnings.size(), 1U);
+    EXPECT_NE(schools.warnings[0].find("复旦大学"), std::string::npos);
+    EXPECT_NE(schools.warnings[0].find("同济大学"), std::string::npos);
+    jd::found_resume email = jd::find_fields(text_of({"邮箱：zhangsan1990@example.com"}));
+    ASSERT_EQ(email.warnings.size(), 1U);
+    EXPECT_NE(email.warnings[0].find("zhangsan1990@example.com"), std::string::npos);
+    EXPECT_NE(email.warnings[0].find("19 字节"), std::string::npos);
+    EXPECT_NE(email.warnings[0].find("文档"), std::string::npos);
 }
 
 TEST(field_finder_test, a_second_different_value_is_a_warning_naming_both) {
@@ -256,4 +551,82 @@ TEST(field_finder_test, a_labelled_line_after_a_job_is_no_part_of_it_but_its_pos
     fields role = found({"Work Experience", "2018.03 - present  Acme Ltd", "Position: Tester"});
     EXPECT_EQ(role["前公司岗位职责"], "Tester");
     EXPECT_EQ(role.count("求职意向"), 0U);
+}
+
+// The layout's work grows with the words, not with the page: a word far
+// out on a page as wide as the format allows costs no more than another;
+// a page wider than that is refused.
+TEST(field_finder_test, a_pdf_page_s_size_bounds_nothing_but_a_page_too_large_is_refused) {
+    auto page = [](double width, const std::vector<double>& lefts) {
+        std::string xhtml =
+            "<html><body><doc><page width=\"" + std::to_string(width) + "\" height=\"842\"><flow><block>";
+        double top = 70;
+        for (double left : lefts) {
+            xhtml += "<line><word xMin=\"" + std::to_string(left) + "\" yMin=\"" + std::to_string(top) +
+                     "\" xMax=\"" + std::to_string(left + 30) + "\" yMax=\"" + std::to_string(top + 14) +
+                     "\">邮箱</word></line>";
+            top += 0.25;
+        }
+        return xhtml + "</block></flow></page></doc></body></html>";
+    };
+    std::vector<double> lefts;
+    for (int k = 0; k < 3000; ++k)
+        lefts.push_back(90.0 + (k % 50) * 260.0);
+    lefts.push_back(2e9);
+    document_text text;
+    EXPECT_EQ(jd::lines_of_layout(page(14400, lefts), text), std::nullopt);
+    document_text refused;
+    std::optional<std::string> why = jd::lines_of_layout(page(2000000100, {90, 2e9}), refused);
+    ASSERT_TRUE(why);
+    EXPECT_NE(why->find("14400"), std::string::npos);
+}
+
+// A PDF's table as a PDF library lays it out: an inner cell's wrapped line
+// a little over half a line's height below it is the cell's. A paragraph
+// that filled its line goes on at the line's start: its last part's rest.
+TEST(field_finder_test, a_pdf_table_s_wrapped_cells_are_one_text) {
+    struct placed {
+        double left, top;
+        std::string text;
+    };
+    auto page = [](const std::vector<std::vector<placed>>& lines) {
+        std::string xhtml = "<html><body><doc><page width=\"595\" height=\"842\"><flow><block>";
+        for (const auto& line : lines) {
+            xhtml += "<line>";
+            for (const placed& each : line)
+                xhtml += "<word xMin=\"" + std::to_string(each.left) + "\" yMin=\"" +
+                         std::to_string(each.top) + "\" xMax=\"" +
+                         std::to_string(each.left + 10.5 * static_cast<double>(each.text.size()) / 3) +
+                         "\" yMax=\"" + std::to_string(each.top + 10.5) + "\">" + each.text + "</word>";
+            xhtml += "</line>";
+        }
+        return xhtml + "</block></flow></page></doc></body></html>";
+    };
+    document_text text;
+    ASSERT_EQ(jd::lines_of_layout(page({{{59, 51.6, "姓名"},
+                                         {121, 51.6, "张三"},
+                                         {184, 51.6, "毕业院校"},
+                                         {246, 51.6, "华东师范大"}},
+                                        {{246, 67.6, "学"}},
+                                        {{59, 87.6, "专业"},
+                                         {121, 87.6, "计算机"},
+                                         {184, 87.6, "前公司"},
+                                         {246, 87.6, "星河科技公"}},
+                                        {{246, 103.6, "司"}}}),
+                                  text),
+              std::nullopt);
+    document_text paragraph;
+    ASSERT_EQ(
+        jd::lines_of_layout(page({{{60, 40, "工作经历"}},
+                                  {{60, 60, "2017.07-至今"}, {160, 60, "星辰科技公司"}, {260, 60, "产品经"}},
+                                  {{60, 73, "理"}}}),
+                            paragraph),
+        std::nullopt);
+    fields job = values_of(jd::find_fields(paragraph));
+    EXPECT_EQ(job["前公司名称"], "星辰科技公司");
+    EXPECT_EQ(job["前公司岗位职责"], "产品经理");
+    fields values = values_of(jd::find_fields(text));
+    EXPECT_EQ(values["毕业院校"], "华东师范大学");
+    EXPECT_EQ(values["前公司名称"], "星河科技公司");
+    EXPECT_EQ(values["姓名"], "张三");
 }

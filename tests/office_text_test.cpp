@@ -189,6 +189,38 @@ TEST(office_text_test, opendocument_text_spaces_covered_cells_tracked_changes_an
               (list{"页眉", "王五", "性别：男  民族：汉", "手机：13500005555", "学历 | 本科"}));
 }
 
+// What the page does not show is no text: a span whose style hides it.
+// A borderless table of a sidebar beside a body is read column by column.
+TEST(office_text_test, hidden_styles_hide_and_cells_of_several_lines_are_lines) {
+    std::string styles =
+        "<office:automatic-styles><style:style style:name=\"T1\" style:family=\"text\">"
+        "<style:text-properties text:display=\"none\"/></style:style></office:automatic-styles>";
+    std::string hidden = "<text:p>学历：<text:span text:style-name=\"T1\">博士</text:span>本科</text:p>";
+    std::string text = zip_of(
+        {{"mimetype", "application/vnd.oasis.opendocument.text"},
+         {"content.xml", "<office:document-content " + odf + ">" + styles + "<office:body><office:text>" +
+                             hidden + "</office:text></office:body></office:document-content>"}});
+    EXPECT_EQ(lines(text, jd::office_kind::odt), (list{"学历：本科"}));
+    std::string ruby =
+        "<w:p><w:r><w:ruby><w:rt><w:r><w:t>ㄔㄣˊ</w:t></w:r></w:rt><w:rubyBase><w:r><w:t>陳"
+        "</w:t></w:r></w:rubyBase></w:ruby></w:r><w:r><w:t>大文</w:t></w:r></w:p>";
+    EXPECT_EQ(lines(docx(ruby), jd::office_kind::docx), (list{"陳大文"}));
+    std::string mark =
+        "<w:p><w:r><w:t>zs@163.com</w:t></w:r><w:r><w:rPr><w:vertAlign w:val=\"superscript\"/>"
+        "</w:rPr><w:t>3</w:t></w:r></w:p>";
+    EXPECT_EQ(lines(docx(mark), jd::office_kind::docx), (list{"zs@163.com"}));
+    std::string sidebar = "<w:tbl><w:tr>" + cell(paragraph("王五") + paragraph("电话") + paragraph("135")) +
+                          cell(paragraph("工作经历") + paragraph("2019.03 - 至今")) + "</w:tr></w:tbl>";
+    EXPECT_EQ(lines(docx(sidebar), jd::office_kind::docx),
+              (list{"王五", "电话", "135", "工作经历", "2019.03 - 至今"}));
+    jd::document_text columns;
+    ASSERT_FALSE(jd::read_office_bytes(docx(sidebar), jd::office_kind::docx, columns));
+    EXPECT_TRUE(columns.lines[3].column_start);  // what a sidebar's section held ends there
+    std::string wrapped = "<w:tbl><w:tr>" + cell(paragraph("地址")) +
+                          cell(paragraph("北京市") + paragraph("海淀区")) + "</w:tr></w:tbl>";
+    EXPECT_EQ(lines(docx(wrapped), jd::office_kind::docx), (list{"地址 | 北京市 海淀区"}));
+}
+
 TEST(office_text_test, what_is_no_document_is_refused_by_name) {
     const struct {
         std::string bytes;

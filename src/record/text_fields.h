@@ -13,7 +13,8 @@
 // The id's label, beside the texts' labels in the record table and the CSV header.
 constexpr std::string_view id_label = "编号";
 
-// The words a document may put before a field's value, besides its label:
+// The words a document may put before a field's value, besides its label
+// (which is not repeated here):
 // synonyms, traditional characters and English (compared without regard to
 // case, blanks inside, full or half width; see the documents reader).
 struct label_list {
@@ -29,38 +30,134 @@ constexpr label_list labels_of(const std::string_view (&words)[n]) {
 }
 
 namespace field_words {
-inline constexpr std::string_view name[] = {"姓名", "名字", "Name", "Full Name"};
-inline constexpr std::string_view sex[] = {"性别", "性別", "Gender", "Sex"};
-inline constexpr std::string_view born[] = {"出生年月日", "出生年月", "出生日期",      "生日",
-                                            "出生时间",   "出生時間", "Date of Birth", "Birth Date",
-                                            "Birthday",   "DOB"};
+inline constexpr std::string_view name[] = {"名字", "Name", "Full Name"};
+inline constexpr std::string_view sex[] = {"性別", "Gender", "Sex"};
+inline constexpr std::string_view born[] = {"出生年月",      "出生日期",   "生日",     "出生时间", "出生時間",
+                                            "Date of Birth", "Birth Date", "Birthday", "DOB"};
 inline constexpr std::string_view phone[] = {
-    "联系电话", "聯繫電話", "聯絡電話", "电话",  "電話",   "手机", "手機",      "手机号码", "手機號碼",
-    "手机号",   "联系手机", "移动电话", "Phone", "Mobile", "Tel",  "Telephone", "Cell",     "Phone Number"};
-inline constexpr std::string_view email[] = {"个人电子邮箱", "個人電子郵箱", "邮箱",     "郵箱",
-                                             "电子邮箱",     "電子郵箱",     "电子邮件", "電子郵件",
-                                             "E-mail",       "Email",        "Mail"};
-inline constexpr std::string_view education[] = {"最高学历", "最高學歷",  "学历",
-                                                 "學歷",     "Education", "Degree"};
-inline constexpr std::string_view school[] = {"毕业院校", "畢業院校", "毕业学校", "畢業學校",   "学校",
-                                              "學校",     "院校",     "School",   "University", "College"};
-inline constexpr std::string_view major[] = {"专业", "專業", "所学专业", "所學專業", "Major"};
-inline constexpr std::string_view work_years[] = {"工作年限", "工作经验", "工作經驗",
-                                                  "工作年数", "工作年數", "Years of Experience"};
-inline constexpr std::string_view job[] = {"求职意向", "求職意向",  "应聘岗位", "應聘崗位",        "应聘职位",
-                                           "應聘職位", "期望职位",  "期望職位", "求职岗位",        "求職崗位",
-                                           "意向岗位", "Objective", "Position", "Desired Position"};
-inline constexpr std::string_view skills[] = {"技能特长", "技能特長", "技能", "专业技能",
-                                              "專業技能", "特长",     "特長", "Skills"};
-inline constexpr std::string_view company[] = {"前公司名称", "前公司名稱", "前公司",   "工作单位",
-                                               "工作單位",   "公司名称",   "公司名稱", "Company"};
-inline constexpr std::string_view period[] = {"前公司任职时间", "前公司任職時間", "任职时间", "任職時間",
-                                              "Period"};
-inline constexpr std::string_view duties[] = {"前公司岗位职责",   "前公司崗位職責", "岗位职责", "崗位職責",
-                                              "工作内容",         "工作內容",       "职责",     "職責",
-                                              "Responsibilities", "Duties"};
-inline constexpr std::string_view remark[] = {"备注", "備註", "備注", "Remarks", "Notes", "Remark"};
+    "聯繫電話", "聯絡電話", "电话",  "電話",   "手机", "手機",      "手机号码", "手機號碼",    "手机号",
+    "联系手机", "移动电话", "Phone", "Mobile", "Tel",  "Telephone", "Cell",     "Phone Number"};
+inline constexpr std::string_view email[] = {"個人電子郵箱", "邮箱",     "郵箱",   "电子邮箱", "電子郵箱",
+                                             "电子邮件",     "電子郵件", "E-mail", "Email",    "Mail"};
+inline constexpr std::string_view education[] = {"最高學歷", "学历",      "學歷",  "学位",
+                                                 "學位",     "Education", "Degree"};
+inline constexpr std::string_view school[] = {"畢業院校", "毕业学校", "畢業學校",   "学校",   "學校",
+                                              "院校",     "School",   "University", "College"};
+inline constexpr std::string_view major[] = {"專業", "所学专业", "所學專業", "Major"};
+inline constexpr std::string_view work_years[] = {"工作经验", "工作經驗", "工作年数", "工作年數",
+                                                  "Years of Experience"};
+inline constexpr std::string_view job[] = {"求職意向",  "应聘岗位", "應聘崗位",        "应聘职位", "應聘職位",
+                                           "期望职位",  "期望職位", "求职岗位",        "求職崗位", "意向岗位",
+                                           "Objective", "Position", "Desired Position"};
+inline constexpr std::string_view skills[] = {"技能特長", "技能",     "专业技能", "專業技能",
+                                              "个人技能", "個人技能", "特长",     "特長",
+                                              "专长",     "專長",     "Skills"};
+inline constexpr std::string_view company[] = {"前公司名稱", "前公司",   "工作单位", "工作單位",
+                                               "公司名称",   "公司名稱", "公司",     "Company"};
+inline constexpr std::string_view period[] = {"前公司任職時間", "任职时间", "任職時間", "Period"};
+inline constexpr std::string_view duties[] = {"前公司崗位職責", "岗位职责",         "崗位職責",
+                                              "工作内容",       "工作內容",         "职责",
+                                              "職責",           "Responsibilities", "Duties"};
+inline constexpr std::string_view remark[] = {"備註", "備注", "Remarks", "Notes", "Remark"};
 }  // namespace field_words
+
+// The headings a resume's sections go under, beside the labels of fields
+// that open a section when they stand alone (专业技能, 工作经验, Education).
+namespace section_words {
+inline constexpr std::string_view education[] = {
+    "教育背景", "教育经历", "教育經歷", "学习经历", "學習經歷", "教育情况", "Education Background"};
+inline constexpr std::string_view work[] = {"工作经历",     "工作經歷",           "实习经历",
+                                            "實習經歷",     "工作履历",           "职业经历",
+                                            "工作情况",     "Work Experience",    "Experience",
+                                            "Employment",   "Employment History", "Professional Experience",
+                                            "Work History", "Career History"};
+inline constexpr std::string_view projects[] = {"项目经验", "项目经历", "項目經驗",
+                                                "項目經歷", "Projects", "Project Experience"};
+inline constexpr std::string_view contact[] = {"联系信息", "聯繫信息", "Contact"};
+inline constexpr std::string_view other[] = {
+    "个人信息", "基本信息", "個人信息", "基本資料", "个人资料", "個人資料", "Personal Information",
+    "获奖经历", "荣誉奖项", "获奖情况", "Awards",   "Summary",  "Profile",  "自我评价",
+    "自我評價", "个人评价", "兴趣爱好"};
+// Sections and labels about someone else: what stands under or beside
+// them is never the candidate's.
+inline constexpr std::string_view another_person[] = {"紧急联系人",
+                                                      "緊急聯絡人",
+                                                      "緊急聯繫人",
+                                                      "证明人",
+                                                      "證明人",
+                                                      "推荐人",
+                                                      "推薦人",
+                                                      "联系人",
+                                                      "聯絡人",
+                                                      "家庭成员",
+                                                      "家庭成員",
+                                                      "主要社会关系",
+                                                      "主要社會關係",
+                                                      "社会关系",
+                                                      "家庭情况",
+                                                      "References",
+                                                      "Referees",
+                                                      "Reference",
+                                                      "Referee",
+                                                      "Emergency Contact",
+                                                      "配偶",
+                                                      "丈夫",
+                                                      "妻子",
+                                                      "父亲",
+                                                      "母亲",
+                                                      "父親",
+                                                      "母親",
+                                                      "家属",
+                                                      "家屬",
+                                                      "亲属",
+                                                      "親屬",
+                                                      "监护人",
+                                                      "家长",
+                                                      "收件人",
+                                                      "抄送",
+                                                      "To",
+                                                      "Cc",
+                                                      "主管",
+                                                      "上级",
+                                                      "直属上级",
+                                                      "直属领导",
+                                                      "部门经理",
+                                                      "导师",
+                                                      "負責人",
+                                                      "负责人",
+                                                      "Supervisor",
+                                                      "推荐信",
+                                                      "推薦信",
+                                                      "推荐函",
+                                                      "证明信",
+                                                      "證明信",
+                                                      "在职证明",
+                                                      "离职证明",
+                                                      "Recommendation Letter",
+                                                      "Letter of Recommendation",
+                                                      "致",
+                                                      "收信人",
+                                                      "原始邮件",
+                                                      "原始郵件",
+                                                      "转发邮件",
+                                                      "轉發郵件",
+                                                      "Original Message",
+                                                      "Forwarded message"};
+// Labels of a number that is another's (an office's, a fax), not the candidate's.
+inline constexpr std::string_view office_phone[] = {
+    "公司电话", "公司電話", "单位电话", "單位電話", "办公电话", "辦公電話", "传真", "傳真", "Fax"};
+// Labels that say someone's role or relation: a line with one is about another person.
+inline constexpr std::string_view role[] = {"职务", "職務", "关系", "關係", "与本人关系", "與本人關係"};
+}  // namespace section_words
+
+// A document's first line that is a title and no name: alone, or the word
+// beside a name ("张三的简历", "个人简历－张三").
+inline constexpr std::string_view title_words[] = {
+    "个人简历",   "個人簡歷", "简历",     "簡歷",       "求职简历",   "求職簡歷",
+    "应聘简历",   "應聘簡歷", "个人履历", "個人履歷",   "履历",       "履歷",
+    "履历表",     "履歷表",   "简历表",   "應聘登記表", "应聘登记表", "求职登记表",
+    "求職登記表", "个人简介", "個人簡介", "基本资料",   "自荐书",     "自薦書",
+    "求职信",     "求職信",   "自我介绍", "Resume",     "CV",         "Curriculum Vitae"};
 
 struct text_field {
     std::string_view label;   // the record table's column label, the CSV header
@@ -70,7 +167,7 @@ struct text_field {
     std::string_view prompt;  // the entry screen's prompt
     std::size_t label_width;  // the record table's header cell, in bytes
     std::size_t value_width;  // the record table's value cell, in bytes
-    label_list labels;        // what documents call it: the label first, then the other words
+    label_list labels;        // what else documents call it
 };
 
 // The record table's widths follow one rule: label width = value width +

@@ -19,6 +19,7 @@ from helpers import (DATA_FILE, FIELDS, ProgramTest, broken_libraries, image, ma
 try:
     import docx
     import docx.enum.text
+    import docx.shared
     import docx.oxml
     import docx.oxml.ns
 except ImportError:
@@ -110,6 +111,39 @@ CORPUS = {
         dict(name="John Smith", email="js@example.com", education="硕士", school="Stanford University",
              major="Physics", company="Google Inc", company_period="2012.07-至今", company_duties="Software Engineer",
              job_intention="Engineer")),
+    # A bilingual table form with an emergency contact's row: the label's
+    # other half is no value, the contact's phone not the candidate's.
+    "周九.docx": (
+        ["个人履历", "姓名 Name|周九|性别/Gender|男", "学历（Degree）|大学本科|毕业院校 University|复旦大学",
+         "手机 Mobile|(+86)138 1111 3333|邮箱 E-mail|zj@example.com", "紧急联系人|王五|电话|139 2222 4444",
+         "求职意向：会计　期望城市：上海"],
+        dict(name="周九", sex="男", education="本科学士", school="复旦大学", phone="13811113333",
+             email="zj@example.com", job_intention="会计")),
+    # A page in two columns built as a borderless table: the sidebar's
+    # labels over their values, the body's sections beside them.
+    "郑十一.docx": (
+        ["@sidebar 郑十一/电话/137 3333 5555/邮箱/zsy@example.com/学历/硕士"
+         "||求职意向：产品经理/工作经历/2017.07 - 至今　星辰科技公司　产品经理/自我评价/善于沟通，认真负责"],
+        dict(name="郑十一", phone="13733335555", email="zsy@example.com", education="硕士",
+             job_intention="产品经理", company="星辰科技公司", company_period="2017.07-至今",
+             company_duties="产品经理")),
+    # A one-line head, headings in brackets, a reference under its heading,
+    # an English company with its commas.
+    "冯十二.docx": (
+        ["冯十二 ｜ 男 ｜ 31岁 ｜ 硕士", "手机：0086 136 4444 6666　邮箱：fse@example.com", "【教育背景】",
+         "2012.09 - 2016.06　南京大学　化学　本科学历", "2016.09 - 2019.06　南京大学　化学　研究生（硕士）",
+         "【工作经历】", "2019.07 - 至今　Starriver Co., Ltd.　研究员", "【证明人】",
+         "姓名：李红梅　职务：人事主管", "手机：13722223333"],
+        dict(name="冯十二", sex="男", phone="13644446666", email="fse@example.com", education="硕士",
+             school="南京大学", major="化学", company="Starriver Co., Ltd.",
+             company_period="2019.07-至今", company_duties="研究员")),
+    # An office's form: labels padded with full-width blanks, a value that
+    # wraps in its narrow cell.
+    "陈十三.docx": (
+        ["@narrow", "姓　　名|陈十三|性　　别|女", "毕业院校|华东师范大学|专　　业|统计学",
+         "联系电话|135 5555 7777|电子邮箱|csh@example.com"],
+        dict(name="陈十三", sex="女", school="华东师范大学", major="统计学", phone="13555557777",
+             email="csh@example.com")),
     # Several pairs on a line, most fields missing.
     "吴十.docx": (
         ["姓名：吴十　　性别：女　　年龄：30", "电话：133 2222 5555　　邮箱：wu10@example.com", "工作年限：5年"],
@@ -117,9 +151,33 @@ CORPUS = {
 }
 
 
+def borderless(table):
+    borders = docx.oxml.OxmlElement("w:tblBorders")
+    for edge in ("top", "left", "bottom", "right", "insideH", "insideV"):
+        line = docx.oxml.OxmlElement("w:" + edge)
+        line.set(docx.oxml.ns.qn("w:val"), "nil")
+        borders.append(line)
+    table._tbl.tblPr.append(borders)
+
+
+def add_sidebar(document, line):
+    """"@sidebar a/b/c||d/e": a borderless table of one row, a narrow cell
+    of lines beside a wide one."""
+    left, right = line[len("@sidebar "):].split("||")
+    table = document.add_table(rows=1, cols=2)
+    borderless(table)
+    for cell, texts, width in zip(table.rows[0].cells, (left, right), (4.5, 11.5)):
+        cell.width = docx.shared.Cm(width)
+        texts = texts.split("/")
+        cell.paragraphs[0].text = texts[0]
+        for text in texts[1:]:
+            cell.add_paragraph(text)
+
+
 def make_docx(path, lines):
     document = docx.Document()
     table = None
+    narrow = "@narrow" in lines
     if "@column" in lines:
         columns = docx.oxml.OxmlElement("w:cols")
         columns.set(docx.oxml.ns.qn("w:num"), "2")
@@ -132,7 +190,12 @@ def make_docx(path, lines):
             columns.append(column)
         document.sections[0]._sectPr.append(columns)
     for line in lines:
-        if line == "@column":
+        if line == "@narrow":
+            continue
+        if line.startswith("@sidebar "):
+            add_sidebar(document, line)
+            table = None
+        elif line == "@column":
             document.paragraphs[-1].add_run().add_break(docx.enum.text.WD_BREAK.COLUMN)
         elif line.startswith("# "):
             document.add_heading(line[2:], level=1)
@@ -143,8 +206,10 @@ def make_docx(path, lines):
                 table = document.add_table(rows=0, cols=len(cells))
                 table.style = "Table Grid"
             row = table.add_row()
-            for cell, text in zip(row.cells, cells):
+            for c, (cell, text) in enumerate(zip(row.cells, cells)):
                 cell.text = "" if text in ("^", "<") else text
+                if narrow:
+                    cell.width = docx.shared.Cm(2.2 if c % 2 == 0 else 2.6)
             at = len(table.rows) - 1
             for c, text in enumerate(cells):
                 if text == "^":
@@ -309,6 +374,34 @@ class DocumentsTest(ProgramTest):
                     self.assertEqual(status, 0 if stem == "libxlsxwriter" else 2, err)
                     self.assertEqual(fake in err, stem != "libxlsxwriter", err)
 
+    def test_guesses_are_marked_for_the_clerk_and_never_written(self):
+        self.write("张三\n138-0000-1234 | zs@163.com\n\n紧急联系人：王五\n手机：13911112222\n".encode(), "张三.txt")
+        status, out, err = self.data("import", "--dry-run", "张三.txt")
+        self.assertEqual(status, 0, err)
+        card = out.decode()
+        self.assertIn("张三（按标题）", card)
+        self.assertIn("13800001234（按形状）", card)
+        self.assertNotIn("13911112222", card)
+        self.assertIn("请核对：姓名（按标题）、联系电话（按形状）", err)
+        data, err = self.imported("张三.txt")
+        self.assertEqual(text_of(data[:300], "name"), "张三")
+        self.assertEqual(text_of(data[:300], "phone"), "13800001234")
+
+    def test_two_resumes_or_no_field_in_a_document_are_refused(self):
+        self.write("姓名：张三\n手机：13800001234\n\n姓名：李四\n手机：13900001111\n".encode(), "两份.txt")
+        self.write("~~ ## !!\n".encode(), "乱码.txt")
+        self.write("姓名：王五\n".encode(), "王五.txt")
+        for name, said in (("两份.txt", "“张三”、“李四”"), ("乱码.txt", "找不到简历的任何一项")):
+            status, out, err = self.data("import", name, "王五.txt")
+            self.assertEqual(status, 2, err)
+            self.assertIn(name, err)
+            self.assertIn(said, err)
+            self.assertNotIn(DATA_FILE, self.files())
+        data, err = self.imported("--skip-unreadable", "两份.txt", "乱码.txt", "王五.txt")
+        self.assertIn("--skip-unreadable：略过", err)
+        self.assertEqual(text_of(data[:300], "name"), "王五")
+        self.assertEqual(data[300:304], bytes(4))
+
 
 MEASURE = r"""
 import resource, subprocess, sys
@@ -435,7 +528,7 @@ class HostileTest(ProgramTest):
 
     @unittest.skipUnless(PDFTOTEXT, "poppler-utils is not installed")
     def test_a_pdf_of_thousands_of_pages_is_read_to_its_tenth(self):
-        self.write(text_pdf(["姓名：第%d页" % n for n in range(1, 3001)]), "厚.pdf")
+        self.write(text_pdf(["Email: p@example.com"] * 3000), "厚.pdf")
         start = time.monotonic()
         status, out, err = self.data("import", "厚.pdf")
         self.assertEqual(status, 0, err)

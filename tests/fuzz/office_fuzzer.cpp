@@ -97,7 +97,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     require(total <= (std::size_t{1} << 21U));
     jd::found_resume found = jd::find_fields(text);
     for (const std::optional<std::string>& value : found.values)
-        require(!value || (!value->empty() && jd::is_utf8(*value) &&
+        require(!value || (!value->empty() && jd::is_utf8(*value) && !jd::holds_controls(*value) &&
                            value->find_first_of("\n\r\t") == std::string::npos));
     return 0;
 }

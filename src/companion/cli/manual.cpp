@@ -168,7 +168,7 @@ std::string exit_statuses() {
 std::string document_labels() {
     std::string out = ".RS\n";
     for (const text_field& field : text_fields) {
-        std::vector<std::string> words;
+        std::vector<std::string> words{std::string(field.label)};
         for (std::string_view word : field.labels)
             words.emplace_back(word);
         out += ".TP\n.B " + std::string(field.label) + "\n" + broken(roff(jd::joined(words, "、"))) + "\n";
@@ -181,10 +181,14 @@ std::string document_labels() {
         headings.emplace_back(word);
     out +=
         ".RE\n.PP\n不导入、只结束前面那一项的标签：\n" + broken(roff(jd::joined(unimported, "、"))) + "。\n";
+    std::vector<std::string> titles;
+    for (std::string_view word : jd::title_word_list())
+        titles.emplace_back(word);
     out +=
-        ".PP\n单独一行时开始一段的标题\n（另有上面的工作经验、专业技能、技能、Skills、\nEducation "
-        "和联系方式）：\n" +
+        ".PP\n单独一行时开始一段的标题\n（另有上面技能特长的各个标签、工作经验、工作經驗、\nEducation "
+        "和联系方式）；紧急联系人、证明人这类标题下的内容是别人的，不导入：\n" +
         broken(roff(jd::joined(headings, "、"))) + "。\n";
+    out += ".PP\n文档第一行是这些词时不当作姓名：\n" + broken(roff(jd::joined(titles, "、"))) + "。\n";
     return out;
 }
 

@@ -276,6 +276,12 @@ std::string summary_of(const std::string& name, const found_resume& found) {
             missing.emplace_back(text_fields[f].label);
     }
     std::string line = fmt::format("{}: 找到 {} 项", shown(name), count);
+    std::string guessed;
+    for (std::size_t f = 0; f < text_count; ++f)
+        if (found.values[f] && !found.marks[f].empty())
+            guessed += fmt::format("{}{}（{}）", guessed.empty() ? "" : "、", text_fields[f].label, found.marks[f]);
+    if (!guessed.empty())
+        line += "，请核对：" + guessed;
     if (!missing.empty()) {
         line += "；没有找到：";
         for (std::size_t k = 0; k < missing.size(); ++k)
@@ -310,6 +316,8 @@ private:
     std::vector<kept_row> kept_;  // every input's rows, in the order given
     std::vector<read_document> documents_;
     kept_at_import kept_files_;
+    std::map<std::size_t, std::array<std::string_view, text_count>>
+        marks_;            // a document's guesses, by kept row
     std::string sheet_;    // the sheet a workbook was read from, for the last line of a one-input import
     bool single_ = false;  // one input: the last line names its sheet
     bool refused_ = false;
@@ -370,8 +378,19 @@ int import_run::read_one_document(const input_item& item, utf8_converter& conver
     }
     for (const std::string& warning : text.warnings)
         say(shown(item.path) + ": " + warning);
-    documents_.push_back({item.path, find_fields(text), laid_out_lines(text),
-                          "." + std::string(item.kind->name), std::nullopt});
+    found_resume found = find_fields(text);
+    if (found.refused) {
+        for (const std::string& warning : found.warnings)
+            say(shown(item.path) + ": " + warning);
+        if (options_.skip_unreadable) {
+            say(shown(item.path) + ": " + *found.refused + "（--skip-unreadable：略过）");
+            return done;
+        }
+        say(shown(item.path) + ": " + *found.refused + "，什么都没有写入");
+        return trouble;
+    }
+    documents_.push_back(
+        {item.path, std::move(found), laid_out_lines(text), "." + std::string(item.kind->name), std::nullopt});
     return done;
 }
 
@@ -417,7 +436,24 @@ void import_run::check_document(read_document& document, std::int32_t id) {
     }
     if (checks.kept().size() == 1)
         document.row = kept_.size();
+    for (std::size_t k = 0; k < checks.kept().size(); ++k)
+        marks_[kept_.size() + k] = document.found.marks;
     kept_.insert(kept_.end(), checks.kept().begin(), checks.kept().end());
+}
+
+// The card with the guessed values marked at the end of their lines (the
+// card's first line is its place, then one line for each text).
+void append_marks(std::string& card, std::size_t from,
+                  const std::array<std::string_view, text_count>& marks) {
+    std::size_t line_end = card.find('\n', from);
+    for (std::size_t f = 0; f < text_count && line_end != std::string::npos; ++f) {
+        line_end = card.find('\n', line_end + 1);
+        if (line_end == std::string::npos || marks[f].empty())
+            continue;
+        std::string mark = "（" + std::string(marks[f]) + "）";
+        card.insert(line_end, mark);
+        line_end += mark.size();
+    }
 }
 
 // Ids and named slots that two inputs both give.
@@ -514,11 +550,14 @@ int import_run::written_with_kept(const table& slots, int placed) {
 // What --dry-run would write: each imported resume as show's card, with its input.
 int import_run::shown_dry_run(const table& slots) const {
     std::string out;
-    for (const kept_row& row : kept_)
+    for (std::size_t r = 0; r < kept_.size(); ++r)
         for (int k = 0; k < slot_count; ++k)
-            if (slots[k].id == row.record.id) {
-                out += "（" + shown(row.location) + "）";
+            if (slots[k].id == kept_[r].record.id) {
+                out += "（" + shown(kept_[r].location) + "）";
+                std::size_t card = out.size();
                 append_resume_card(out, k, slots[k]);
+                if (auto marked = marks_.find(r); marked != marks_.end())
+                    append_marks(out, card, marked->second);
                 out += '\n';
                 break;
             }

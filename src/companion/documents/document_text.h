@@ -14,16 +14,21 @@ struct text_line {
     // A PDF line with a gap between words that may be one blank or a
     // column's edge: where its columns begin is not certain.
     bool columns_uncertain = false;
+    bool after_blank = false;  // an empty line or cell row stands before it
+    bool column_start =
+        false;  // the first line of a table's column read as a page's (a sidebar's body beside it)
 };
 
 struct document_text {
     std::vector<text_line> lines;
     std::vector<std::string> warnings;  // what the reader left out or could not read, for the clerk
+    bool blank_waiting = false;         // the last line added was empty
 };
 
 // Adds a line of the cells, when one of them holds more than blanks: an
 // empty cell keeps its place in a table's row, so that a label beside it
-// takes no value from the cell after.
+// takes no value from the cell after. An empty line is left out, and
+// marks the line after it.
 void add_line(document_text& text, std::vector<std::string> cells, bool columns_uncertain = false);
 
 }  // namespace jd

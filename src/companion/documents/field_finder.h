@@ -2,7 +2,8 @@
 // the record library's field table (and the labels the register has no
 // field for, which end a value), by the shape of a phone number and an
 // e-mail address, by the title for the name, and in dated lines of the
-// education and work sections. A field that is not certain stays empty.
+// education and work sections. A field that is not certain stays empty,
+// with a warning that names what was found.
 #pragma once
 
 #include <array>
@@ -11,25 +12,25 @@
 #include <vector>
 
 #include "companion/documents/document_text.h"
+#include "companion/documents/labels.h"
 #include "record/text_fields.h"
 
 namespace jd {
 
 struct found_resume {
     std::array<std::optional<std::string>, text_count> values;  // by text field
-    std::optional<std::string> id;                              // the digits beside 编号
+    // How a value was guessed, for the clerk to check ("按形状", "取最近一份工作");
+    // empty for a labelled one. Never written to the register.
+    std::array<std::string_view, text_count> marks;
+    std::optional<std::string> id;      // the digits beside 编号
     std::vector<std::string> warnings;  // "出生年月日: …", each a message's text
+    // Why the document gives no resume to import (two resumes in it, no
+    // field at all), as a message's text.
+    std::optional<std::string> refused;
 };
 
+// The three stages: the document laid out (layout.h), the candidates with
+// their evidence (candidates.h), one resolution (resolution.h).
 found_resume find_fields(const document_text& text);
-
-// Whether the text begins with a label, as a cell that gives a value does
-// ("姓名", "出生年月：1992.3"): such a text starts a pair of its own.
-bool starts_with_label(std::string_view text);
-
-// The words that stand before a value without a field of the register
-// (民族, 籍贯, …), and the section headings; for the manual.
-std::vector<std::string_view> unimported_labels();
-std::vector<std::string_view> section_headings();
 
 }  // namespace jd

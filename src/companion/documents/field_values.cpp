@@ -1,7 +1,5 @@
 #include "companion/documents/field_values.h"
 
-#include <utf8proc.h>
-
 #include <algorithm>
 #include <array>
 #include <cstdint>
@@ -17,42 +15,15 @@ namespace jd {
 void add_line(document_text& text, std::vector<std::string> cells, bool columns_uncertain) {
     bool any = std::any_of(cells.begin(), cells.end(),
                            [](const std::string& cell) { return !trimmed(cell).empty(); });
-    if (any)
-        text.lines.push_back({std::move(cells), columns_uncertain});
+    if (!any) {
+        text.blank_waiting = !text.lines.empty();
+        return;
+    }
+    text.lines.push_back({std::move(cells), columns_uncertain, text.blank_waiting});
+    text.blank_waiting = false;
 }
 
 namespace {
-
-// The characters of a UTF-8 text with where each begins; an ill-formed
-// byte is one character of its own, U+FFFD.
-struct character {
-    std::int32_t code;
-    std::size_t at;
-    std::size_t size;
-};
-
-std::vector<character> characters_of(std::string_view text) {
-    std::vector<character> out;
-    for (std::size_t at = 0; at < text.size();) {
-        utf8proc_int32_t code = 0;
-        utf8proc_ssize_t n = utf8proc_iterate(reinterpret_cast<const utf8proc_uint8_t*>(text.data() + at),
-                                              static_cast<utf8proc_ssize_t>(text.size() - at), &code);
-        std::size_t size = n > 0 ? static_cast<std::size_t>(n) : 1;
-        out.push_back({n > 0 ? code : 0xFFFD, at, size});
-        at += size;
-    }
-    return out;
-}
-
-// A line break inside a cell or a paragraph's XML is a blank too.
-bool is_blank(std::int32_t code) {
-    return code == ' ' || code == '\t' || code == '\n' || code == '\r' || code == 0x3000 || code == 0xA0;
-}
-
-bool is_han(std::int32_t code) {
-    return (code >= 0x4E00 && code <= 0x9FFF) || (code >= 0x3400 && code <= 0x4DBF) ||
-           (code >= 0xF900 && code <= 0xFAFF) || (code >= 0x20000 && code <= 0x2FFFF);
-}
 
 bool is_latin_or_digit(std::int32_t code) {
     return (code >= '0' && code <= '9') || (code >= 'a' && code <= 'z') || (code >= 'A' && code <= 'Z');
@@ -60,14 +31,21 @@ bool is_latin_or_digit(std::int32_t code) {
 
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
+// Characters that take no room and join or part nothing a reader sees.
+bool is_zero_width(std::int32_t code) {
+    return (code >= 0x200B && code <= 0x200D) || code == 0x2060 || code == 0xFEFF;
+}
+
 // The digits of a full-width digit, as ASCII; other characters as they are.
 std::string half_width_digits(std::string_view text) {
     std::string out;
-    for (const character& each : characters_of(text)) {
+    for (std::size_t at = 0; at < text.size();) {
+        code_point each = code_point_at(text, at);
         if (each.code >= 0xFF10 && each.code <= 0xFF19)
             out += static_cast<char>('0' + each.code - 0xFF10);
         else
-            out.append(text.substr(each.at, each.size));
+            out.append(text.substr(at, each.size));
+        at += each.size;
     }
     return out;
 }
@@ -75,38 +53,80 @@ std::string half_width_digits(std::string_view text) {
 }  // namespace
 
 std::string tidied(std::string_view text) {
-    std::vector<character> chars = characters_of(text);
     std::string out;
     std::int32_t before = 0;  // the last character kept, not a blank
     bool blank_waiting = false;
-    for (const character& each : chars) {
+    for (std::size_t at = 0; at < text.size(); at += code_point_at(text, at).size) {
+        code_point each = code_point_at(text, at);
         if (is_blank(each.code)) {
             blank_waiting = !out.empty();
             continue;
         }
+        if (is_zero_width(each.code))
+            continue;
         bool between_scripts = (is_han(before) && is_latin_or_digit(each.code)) ||
                                (is_latin_or_digit(before) && is_han(each.code));
         if (blank_waiting && !between_scripts)
             out += ' ';
         blank_waiting = false;
-        out.append(text.substr(each.at, each.size));
+        out.append(text.substr(at, each.size));
         before = each.code;
     }
     return out;
 }
+
+namespace {
+
+bool starts(std::string_view text, std::size_t at, std::string_view word) {
+    return text.compare(at, word.size(), word) == 0;
+}
+
+// Where a number begins after what may stand before it: tel:, +86, 0086,
+// (+86), 86- and the blanks or dash after them; at itself when none does.
+std::size_t after_country_code(std::string_view text, std::size_t at) {
+    std::size_t from = at;
+    for (std::string_view tel : {"tel:", "Tel:", "TEL:", "tel：", "Tel：", "TEL："})
+        if (starts(text, at, tel)) {
+            at += tel.size();
+            while (at < text.size() && text[at] == ' ')
+                ++at;
+            break;
+        }
+    std::string_view close;
+    for (auto [open, closing] : {std::pair<std::string_view, std::string_view>{"(", ")"}, {"（", "）"}})
+        if (starts(text, at, open)) {
+            at += open.size();
+            close = closing;
+            break;
+        }
+    std::size_t code = starts(text, at, "+86")    ? 3
+                       : starts(text, at, "0086") ? 4
+                       : starts(text, at, "86")   ? 2
+                                                  : 0;
+    bool bare = code == 2;
+    at += code;
+    if (code > 0 && !close.empty()) {
+        if (!starts(text, at, close))
+            return from;
+        at += close.size();
+    } else if (!close.empty() || (bare && !(starts(text, at, "-") || starts(text, at, " ")))) {
+        return from;
+    }
+    if (code == 0)
+        return at;
+    while (at < text.size() && (text[at] == ' ' || text[at] == '-'))
+        ++at;
+    return at;
+}
+
+}  // namespace
 
 std::optional<found_text> mobile_in(std::string_view text) {
     for (std::size_t start = 0; start < text.size(); ++start) {
         bool after_digit = start > 0 && is_digit(text[start - 1]);
         if (after_digit)
             continue;
-        std::size_t at = start;
-        if (text.substr(at, 3) == "+86")
-            at += 3;
-        else if (text.substr(at, 4) == "0086")
-            at += 4;
-        while (at > start && at < text.size() && (text[at] == ' ' || text[at] == '-'))
-            ++at;
+        std::size_t at = after_country_code(text, start);
         if (at >= text.size() || text[at] != '1')
             continue;
         std::string digits;
@@ -163,83 +183,136 @@ std::optional<std::string> phone_value(std::string_view text) {
     if (std::optional<found_text> mobile = mobile_in(tidy))
         if (mobile->begin == 0 && mobile->end == tidy.size())
             return mobile->value;
-    std::size_t digits = 0;
-    for (char c : tidy) {
+    // A landline as written: 7 or 8 digits, or an area code from 0 before
+    // them (0086 or +86 before that), a 400 or 800 number, or another
+    // country's after its +; never one that breaks off after a dash.
+    std::size_t number = after_country_code(tidy, 0);
+    std::string digits;
+    for (std::size_t at = number; at < tidy.size(); ++at) {
+        char c = tidy[at];
         if (is_digit(c))
-            ++digits;
-        else if (c != ' ' && c != '-' && c != '(' && c != ')' && c != '+')
+            digits += c;
+        else if (c != ' ' && c != '-' && c != '(' && c != ')' && !(c == '+' && at == 0))
             return std::nullopt;
     }
-    if (digits < 7)
+    if (tidy.empty() || tidy.back() == '-' || tidy.find("--") != std::string::npos || digits.empty())
         return std::nullopt;
-    return tidy;
+    // A mobile after a trunk 0 ("013800001234"): no area code begins 01 but 010, eleven digits with it.
+    if (digits.size() == 12 && digits.compare(0, 2, "01") == 0 && digits[2] >= '3' &&
+        mobile_in(digits.substr(1)))
+        return digits.substr(1);
+    bool local = (digits.size() == 7 || digits.size() == 8) && digits[0] >= '2';
+    bool with_area = digits[0] == '0' && digits.size() >= 10 && digits.size() <= 12;
+    bool service =
+        (digits.compare(0, 3, "400") == 0 || digits.compare(0, 3, "800") == 0) && digits.size() == 10;
+    bool foreign = number == 0 && tidy[0] == '+' && digits.size() >= 8 && digits.size() <= 15;
+    if (local || with_area || service || foreign)
+        return tidy;
+    return std::nullopt;
 }
 
 namespace {
 
+// The degrees as the statistics count them, from the categories' table.
+constexpr std::string_view doctor = education_levels.names[0];
+constexpr std::string_view master = education_levels.names[1];
+constexpr std::string_view bachelor = education_levels.names[2];
+constexpr std::string_view associate = education_levels.names[3];
+
 struct degree_word {
-    std::string_view word;  // case-folded
+    std::string_view word;  // case-folded, without blanks
     std::string_view degree;
 };
-// Longest first where one begins another.
 constexpr degree_word degree_words[] = {
-    {"博士研究生", "博士"},
-    {"博士", "博士"},
-    {"硕士研究生", "硕士"},
-    {"研究生", "硕士"},
-    {"硕士", "硕士"},
-    {"碩士", "硕士"},
-    {"本科学士", "本科学士"},
-    {"本科", "本科学士"},
-    {"学士", "本科学士"},
-    {"學士", "本科学士"},
-    {"专科学士", "专科学士"},
-    {"大专", "专科学士"},
-    {"专科", "专科学士"},
-    {"大專", "专科学士"},
-    {"專科", "专科学士"},
-    {"phd", "博士"},
-    {"ph.d.", "博士"},
-    {"ph.d", "博士"},
-    {"doctorate", "博士"},
-    {"doctor", "博士"},
-    {"master", "硕士"},
-    {"masters", "硕士"},
-    {"master's", "硕士"},
-    {"msc", "硕士"},
-    {"m.s.", "硕士"},
-    {"mba", "硕士"},
-    {"bachelor", "本科学士"},
-    {"bachelors", "本科学士"},
-    {"bachelor's", "本科学士"},
-    {"bsc", "本科学士"},
-    {"b.s.", "本科学士"},
-    {"b.eng", "本科学士"},
-    {"undergraduate", "本科学士"},
-    {"associate", "专科学士"},
-    {"associate's", "专科学士"},
+    {"博士研究生", doctor},
+
+    {"phd", doctor},
+    {"ph.d.", doctor},
+    {"ph.d", doctor},
+    {"doctorate", doctor},
+    {"doctor", doctor},
+    {"硕士研究生", master},
+    {"研究生", master},
+    {"研究生(硕士)", master},
+    {"研究生（硕士）", master},
+
+    {"碩士", master},
+    {"master", master},
+    {"masters", master},
+    {"master's", master},
+    {"msc", master},
+    {"m.sc", master},
+    {"m.sc.", master},
+    {"m.s.", master},
+    {"ma", master},
+    {"m.a.", master},
+    {"mba", master},
+    {"meng", master},
+    {"m.eng", master},
+    {"本科", bachelor},
+    {"学士", bachelor},
+    {"學士", bachelor},
+    {"大学本科", bachelor},
+    {"大學本科", bachelor},
+    {"全日制本科", bachelor},
+    {"统招本科", bachelor},
+    {"統招本科", bachelor},
+    {"学士学位", bachelor},
+    {"學士學位", bachelor},
+    {"bachelor", bachelor},
+    {"bachelors", bachelor},
+    {"bachelor's", bachelor},
+    {"bsc", bachelor},
+    {"b.sc", bachelor},
+    {"b.sc.", bachelor},
+    {"b.s.", bachelor},
+    {"ba", bachelor},
+    {"b.a.", bachelor},
+    {"b.a", bachelor},
+    {"b.eng", bachelor},
+    {"beng", bachelor},
+    {"undergraduate", bachelor},
+    {"大专", associate},
+    {"专科", associate},
+    {"大專", associate},
+    {"專科", associate},
+    {"高职", associate},
+    {"高職", associate},
+    {"高职高专", associate},
+    {"高職高專", associate},
+    {"associate", associate},
+    {"associate's", associate},
 };
+
+bool ends_with(std::string_view text, std::string_view end) {
+    return text.size() > end.size() && text.substr(text.size() - end.size()) == end;
+}
 
 }  // namespace
 
 std::optional<std::string_view> degree_of(std::string_view text) {
     std::string folded = case_folded(without_blanks(text));
-    for (std::string_view suffix : {"学历", "學歷", "毕业", "畢業", "degree"})
-        if (folded.size() > suffix.size() &&
-            folded.compare(folded.size() - suffix.size(), suffix.size(), suffix) == 0)
+    for (std::string_view suffix : {"学历", "學歷", "毕业", "畢業", "degree", "学位", "學位"})
+        if (ends_with(folded, suffix))
             folded.resize(folded.size() - suffix.size());
+    for (std::string_view level : education_levels.names)
+        if (folded == level)
+            return level;
+    // "Bachelor of Engineering", "Master of Science in …": any subject.
+    for (std::string_view english : {"bachelorof", "masterof", "doctorof"})
+        if (folded.compare(0, english.size(), english) == 0 && folded.size() > english.size())
+            return english[0] == 'b' ? bachelor : english[0] == 'm' ? master : doctor;
     for (const degree_word& each : degree_words)
         if (folded == each.word)
             return each.degree;
     return std::nullopt;
 }
 
+// 博士 4 … 专科学士 1, by the categories' order; 0 for what is none of them.
 int degree_rank(std::string_view degree) {
-    constexpr std::array<std::string_view, 4> ranked{"专科学士", "本科学士", "硕士", "博士"};
-    for (std::size_t k = 0; k < ranked.size(); ++k)
-        if (degree == ranked[k])
-            return static_cast<int>(k) + 1;
-    return 0;
+    const auto& names = education_levels.names;
+    const auto* found = std::find(names.begin(), names.end(), degree);
+    return found == names.end() ? 0 : static_cast<int>(names.end() - found);
 }
 
 bool years_shaped(std::string_view text) {

@@ -12,7 +12,8 @@ namespace jd {
 
 // Blanks (space, tab, U+3000, no-break space) at both ends dropped, inner
 // runs as one space, and a blank between a Chinese character and a Latin
-// letter or digit dropped ("14 年" → "14年", "SRE 工程师" → "SRE工程师").
+// letter or digit dropped ("14 年" → "14年", "SRE 工程师" → "SRE工程师"),
+// and the zero-width characters too.
 std::string tidied(std::string_view text);
 
 // The first mobile number in the text (11 digits from 1, with blanks,

@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -107,8 +108,8 @@ private:
     }
 
     void start_docx(std::string_view name, const char** attributes) {
-        if (is_one_of(name,
-                      {"del", "instrText", "Fallback", "delInstrText", "moveFrom", "footnoteReference"}) ||
+        if (is_one_of(name, {"del", "instrText", "Fallback", "delInstrText", "moveFrom", "footnoteReference",
+                             "rt"}) ||
             (name == "sdtContent" && !placeholders_.empty() && placeholders_.back())) {
             skip();
         } else if (name == "body") {
@@ -126,6 +127,8 @@ private:
         } else if (name == "vanish" && in_run_properties_) {
             std::string_view value = value_of(attributes);
             run_hidden_ = !(value == "0" || value == "false" || value == "off");
+        } else if (name == "vertAlign" && in_run_properties_) {
+            run_hidden_ = run_hidden_ || value_of(attributes) == "superscript";  // a footnote's mark
         } else if (name == "sdt") {
             placeholders_.push_back(false);
         } else if (name == "showingPlcHdr" && !placeholders_.empty()) {
@@ -142,9 +145,17 @@ private:
     }
 
     void start_odt(std::string_view name, const char** attributes) {
+        std::string_view style = attribute_named(attributes, "style-name");
         if (is_one_of(name, {"tracked-changes", "covered-table-cell", "annotation", "hidden-text",
-                             "hidden-paragraph", "note-citation", "placeholder", "deletion"})) {
+                             "hidden-paragraph", "note-citation", "placeholder", "deletion", "ruby-text"}) ||
+            (name == "span" && !style.empty() && hidden_styles_.count(std::string(style)) > 0)) {
             skip();
+        } else if (name == "style") {
+            style_ = attribute_named(attributes, "name");
+        } else if (name == "text-properties" &&
+                   (attribute_named(attributes, "display") == "none" ||
+                    attribute_named(attributes, "text-position").substr(0, 5) == "super")) {
+            hidden_styles_.insert(style_);  // text the page does not show, a footnote's mark
         } else if (name == "text" && depth_ <= 3) {
             text_body_ = true;
         } else if (is_one_of(name, {"p", "h"})) {
@@ -177,16 +188,15 @@ private:
     }
     static std::string_view value_of(const char** attributes) { return attribute_named(attributes, "val"); }
 
-    // A line break inside a paragraph: outside a table, the paragraph goes
-    // on as a line of its own.
+    // A line break inside a paragraph: the paragraph goes on as a line of
+    // its own, in a cell as one of the cell's lines.
     void line_break() {
-        if (!cells_.empty()) {
-            add(" ");
-            return;
-        }
         std::string done = std::move(paragraphs_.back());
         paragraphs_.back().clear();
-        add_counted_line({std::move(done)});
+        if (cells_.empty() || paragraphs_.size() > 1)
+            add_counted_line({std::move(done)});
+        else
+            cells_.back().push_back(std::move(done));
     }
 
     void end_paragraph() {
@@ -200,8 +210,7 @@ private:
             add_counted_line({std::move(done)});
             return;
         }
-        std::string& cell = cells_.back();
-        cell += (cell.empty() || done.empty() ? "" : " ") + done;
+        cells_.back().push_back(std::move(done));
     }
 
     // A cell ends: a merged-down cell's continuation holds nothing; a
@@ -209,7 +218,7 @@ private:
     void end_cell() {
         if (cells_.empty())
             return;
-        std::string done = std::move(cells_.back());
+        cell_lines done = std::move(cells_.back());
         cells_.pop_back();
         if (!continued_cell_)
             row_.push_back(std::move(done));
@@ -219,8 +228,53 @@ private:
     void end_row() {
         if (tables_.size() > 1 || !cells_.empty())
             return;  // a nested table's row: its cells wait for the outer row's end
-        add_counted_line(std::move(row_));
+        if (reads_as_columns(row_)) {
+            for (cell_lines& cell : row_) {
+                std::size_t first = out_.lines.size();
+                for (std::string& line : cell)
+                    add_counted_line({std::move(line)});
+                if (out_.lines.size() > first)
+                    out_.lines[first].column_start = true;
+            }
+        } else {
+            std::vector<std::string> cells;
+            for (const cell_lines& cell : row_)
+                cells.push_back(joined_lines(cell));
+            add_counted_line(std::move(cells));
+        }
         row_.clear();
+    }
+
+    // The lines of a cell: its paragraphs, and the lines a break ends.
+    using cell_lines = std::vector<std::string>;
+
+    static std::size_t lines_with_text(const cell_lines& cell) {
+        return static_cast<std::size_t>(std::count_if(cell.begin(), cell.end(), [](const std::string& line) {
+            return line.find_first_not_of(" \t") != std::string::npos;
+        }));
+    }
+
+    // A row whose cells hold several lines each is a page laid out in
+    // columns (a sidebar beside the body, as a borderless table): read one
+    // column after the other, each line a line. A cell of two lines beside
+    // cells of one is a value that wrapped, one text.
+    static bool reads_as_columns(const std::vector<cell_lines>& row) {
+        std::size_t several = 0;
+        for (const cell_lines& cell : row) {
+            std::size_t lines = lines_with_text(cell);
+            if (lines >= 3)
+                return true;
+            several += lines >= 2 ? 1U : 0U;
+        }
+        return several >= 2;
+    }
+
+    static std::string joined_lines(const cell_lines& cell) {
+        std::string out;
+        for (const std::string& line : cell)
+            if (!line.empty())
+                out += (out.empty() ? "" : " ") + line;
+        return out;
     }
 
     office_kind kind_;
@@ -236,10 +290,12 @@ private:
     bool continued_cell_ = false;
     std::size_t total_ = 0;
     std::vector<bool> placeholders_;       // each open content control: showing its placeholder
+    std::string style_;                    // the style being read
+    std::set<std::string> hidden_styles_;  // the text styles that hide what they style
     std::vector<std::string> paragraphs_;  // open paragraphs, a text box's inside another
-    std::vector<std::string> cells_;       // open cells, a nested table's inside another
+    std::vector<cell_lines> cells_;        // open cells, a nested table's inside another
     std::vector<int> tables_;              // open tables
-    std::vector<std::string> row_;         // the cells of the outermost row so far
+    std::vector<cell_lines> row_;          // the cells of the outermost row so far
 };
 
 // The page headers of a .docx, by its relationships.

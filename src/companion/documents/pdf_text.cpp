@@ -18,15 +18,21 @@
 #include <map>
 #include <vector>
 
-#include "companion/documents/field_finder.h"
+#include <fmt/format.h>
+
 #include "companion/documents/field_values.h"
+#include "companion/documents/labels.h"
 #include "companion/documents/pdftotext_program.h"
 #include "companion/messages.h"
 #include "companion/readers/input_source.h"
+#include "companion/text/utf8_text.h"
 #include "companion/zip_xml/xml_parser.h"
 
 namespace jd {
 namespace {
+
+// The PDF format's largest page side, in units of 1/72 inch (200 inches).
+constexpr double largest_page_side = 14400;
 
 struct box {
     double x0 = 0;
@@ -65,6 +71,8 @@ public:
         if (name == "page") {
             pages_.emplace_back();
             ++page_count_;
+            largest_side_ =
+                std::max({largest_side_, number(attributes, "width"), number(attributes, "height")});
         } else if (name == "block" && !pages_.empty()) {
             pages_.back().blocks.push_back({box_of(attributes), {}});
         } else if (name == "line" && !pages_.empty() && !pages_.back().blocks.empty()) {
@@ -85,10 +93,12 @@ public:
     }
     const std::vector<page_blocks>& pages() const { return pages_; }
     int page_count() const { return page_count_; }
+    double largest_side() const { return largest_side_; }
 
 private:
     std::vector<page_blocks> pages_;
     int page_count_ = 0;
+    double largest_side_ = 0;
     bool in_word_ = false;
 };
 
@@ -192,6 +202,23 @@ bool ends_a_date(std::string_view text) {
            });
 }
 
+// A word that ends a month or a span of them: "2012.06", "2015.03-2018.02",
+// "2018.03-至今"; a number without a month in it (a phone's) is none.
+bool ends_a_period(std::string_view text) {
+    std::size_t space = text.rfind(' ');
+    std::string_view last = space == std::string_view::npos ? text : text.substr(space + 1);
+    if (!ends_a_date(last))
+        return false;
+    for (std::size_t at = 0; at + 6 <= last.size(); ++at)
+        if (std::all_of(last.begin() + static_cast<std::ptrdiff_t>(at),
+                        last.begin() + static_cast<std::ptrdiff_t>(at) + 4,
+                        [](char c) { return std::isdigit(static_cast<unsigned char>(c)); }) &&
+            (last[at + 4] == '.' || last[at + 4] == '/') &&
+            std::isdigit(static_cast<unsigned char>(last[at + 5])))
+            return true;
+    return false;
+}
+
 bool at_a_tab_stop(double x, const page_spacing& spacing) {
     return std::any_of(std::begin(tab_stops), std::end(tab_stops), [&](double every) {
         double stops = (x - spacing.margin) / every;
@@ -280,7 +307,10 @@ std::string joined(const std::string& before, const fragment& next) {
                        (before.find(' ') == std::string::npos && one_token(next) &&
                         (before.find('@') != std::string::npos || next.text.find('@') != std::string::npos ||
                          before.find('.') != std::string::npos));
-    return tidied(before + (broken_word ? "" : " ") + next.text);
+    // Chinese wraps between any two characters: 北京航空 over 航天 is one word.
+    bool between_han = !next.text.empty() && is_han(code_point_before(before, before.size()).code) &&
+                       is_han(code_point_at(next.text, 0).code);
+    return tidied(before + (broken_word || between_han ? "" : " ") + next.text);
 }
 
 // A cell of a line on the page, growing as its wrapped lines are found.
@@ -302,13 +332,26 @@ bool is_heading(std::string_view text) {
 
 // Whether the fragments left of x read as a column of their own: a label
 // standing alone there has its value under it, not beside it across x, as
-// a table's label cell has.
-bool reads_as_a_column(const std::vector<fragment>& all, double x) {
+// a table's label cell has. labels: the fragments that are one label's word.
+bool reads_as_a_column(const std::vector<fragment>& all, const std::vector<std::size_t>& labels, double x) {
     int below = 0;
     int across = 0;
-    for (const fragment& label : all) {
-        if (label.right > x || !starts_with_label(label.text) || label.words != 1 || is_heading(label.text))
+    for (std::size_t at : labels) {
+        const fragment& label = all[at];
+        if (label.right > x)
             continue;
+        // A label with its value ("手机：138…") is a column's line when what
+        // stands beside it across x is a label or a heading too.
+        parsed_cell pair = parse_cell(label.text);
+        if (!pair.pairs.empty() && !pair.pairs[0].value.empty()) {
+            bool bare_across = std::any_of(all.begin(), all.end(), [&](const fragment& each) {
+                return each.left >= x && beside(each, label) && !starts_with_label(each.text) &&
+                       !heading_of(each.text);
+            });
+            below += bare_across ? 0 : 1;
+            across += bare_across ? 1 : 0;
+            continue;
+        }
         const fragment* under = nullptr;
         for (const fragment& each : all)
             if (each.right <= x && each.top >= label.bottom - 1 && std::abs(each.left - label.left) < 3 &&
@@ -325,28 +368,63 @@ bool reads_as_a_column(const std::vector<fragment>& all, double x) {
     return below > across;
 }
 
-// An x that no fragment crosses, with fragments on both sides, that the
-// left side reads as a column of its own at: the gutter of a page in two
-// columns (a sidebar with the contacts).
+// The gaps no fragment crosses, left to right, from the fragments' edges
+// sorted once: where each begins and ends.
+std::vector<std::pair<double, double>> open_gaps(const std::vector<fragment>& all) {
+    std::vector<std::pair<double, double>> spans;
+    spans.reserve(all.size());
+    for (const fragment& each : all)
+        spans.emplace_back(each.left, each.right);
+    std::sort(spans.begin(), spans.end());
+    std::vector<std::pair<double, double>> gaps;
+    double reach = spans.empty() ? 0 : spans.front().second;
+    for (std::size_t k = 1; k < spans.size(); ++k) {
+        if (spans[k].first > reach)
+            gaps.emplace_back(reach, spans[k].first);
+        reach = std::max(reach, spans[k].second);
+    }
+    return gaps;
+}
+
+// An x that no fragment crosses, with fragments on both sides, that the left side reads as a
+// column of its own at: the gutter of a page in two columns (a sidebar with
+// the contacts). The work is bounded by the words, not the page's width: a
+// few of the gaps between sorted edges are tried, each once.
 std::optional<double> gutter_of(const std::vector<fragment>& all) {
+    constexpr std::size_t gaps_tried = 8;
     double width = 0;
     for (const fragment& each : all)
         width = std::max(width, each.right);
-    bool in_band = false;
-    for (int step = static_cast<int>(width * 0.1); step < static_cast<int>(width * 0.4); ++step) {
-        double x = step * 2.0;
-        bool crossed = false;
-        bool left = false;
-        bool right = false;
-        for (const fragment& each : all) {
-            crossed = crossed || (each.left < x && each.right > x);
-            left = left || each.right <= x;
-            right = right || each.left >= x;
+    std::vector<std::size_t> labels;
+    std::vector<std::size_t> bare;  // labels with nothing beside them: a table's header cells
+    for (std::size_t k = 0; k < all.size(); ++k)
+        if (!is_heading(all[k].text) && starts_with_label(all[k].text)) {
+            if (all[k].words == 1)
+                labels.push_back(k);
+            if (bare_label(parse_cell(all[k].text)))
+                bare.push_back(k);
         }
-        bool open = !crossed && left && right;
-        if (open && !in_band && reads_as_a_column(all, x))
+    // A header row's labels side by side across x: a table, not two columns.
+    auto header_across = [&](double x) {
+        for (std::size_t left : bare)
+            for (std::size_t right : bare)
+                if (all[left].right <= x && all[right].left >= x && beside(all[left], all[right]))
+                    return true;
+        return false;
+    };
+    // Edges are looked for at every second unit from a fifth of the width
+    // to four fifths: in each gap, the first such x.
+    double lowest = std::floor(width * 0.1) * 2.0;
+    double highest = std::floor(width * 0.4) * 2.0;
+    std::size_t tried = 0;
+    for (auto [from, to] : open_gaps(all)) {
+        double x = std::max(std::ceil(from / 2.0) * 2.0, lowest);
+        if (x > to)
+            continue;
+        if (x >= highest || tried++ == gaps_tried)
+            break;
+        if (reads_as_a_column(all, labels, x) && !header_across(x))
             return x;
-        in_band = open;
     }
     return std::nullopt;
 }
@@ -373,19 +451,58 @@ std::vector<page_cell> cells_of(std::vector<fragment> row, const page_spacing& s
     return cells;
 }
 
+// How far below a cell's last line its wrapped line may begin, of the
+// text's height: writers leave a twentieth to half of it between a cell's
+// lines, a table's rows stand further apart. An inner cell's wrap may
+// stand a little further (a PDF library's leading); under the row's first
+// cell that far down begins a paragraph after the row.
+constexpr double wrap_gap = 0.5;
+constexpr double inner_wrap_gap = 0.75;
+
 // Whether a row of fragments continues the cells of a table row above:
 // each fragment stands under one of them, right below its last line.
-bool continues(const std::vector<fragment>& row, std::vector<page_cell>& above) {
+// text_right: where the longest lines of the row's column end.
+bool continues(const std::vector<fragment>& row, std::vector<page_cell>& above, double text_right) {
     // A wrapped cell's next line never fills every column of the row, and
     // never begins with a label: a table's next row may stand as close.
     if (above.size() < 2 || row.size() >= above.size())
         return false;
-    if (std::any_of(row.begin(), row.end(),
-                    [](const fragment& each) { return starts_with_label(each.text); }))
+    // A label under the row's first cell or under a label begins the next
+    // row; under a value it may be the value's wrapped end ("星河科技" over "公司").
+    for (const fragment& each : row)
+        if (starts_with_label(each.text))
+            for (const page_cell& cell : above)
+                if (std::abs(cell.left - each.left) < 3 &&
+                    (&cell == &above.front() || starts_with_label(cell.text)))
+                    return false;
+    // A paragraph that filled its line to the column's edge goes on at the
+    // line's start: the rest of its last part, not of its first.
+    const fragment& only = row.front();
+    bool paragraph_wrap = row.size() == 1 && std::abs(only.left - above.front().left) < 3 &&
+                          above.back().right >= text_right - above.back().height * 1.5 &&
+                          only.top - above.back().bottom < above.back().height * wrap_gap;
+    if (paragraph_wrap) {
+        page_cell& last = above.back();
+        last.text = joined(last.text, only);
+        last.uncertain = last.uncertain || only.uncertain;
+        last.bottom = only.bottom;
+        return true;
+    }
+    // A cell that ends a span of dates is whole: under it begins the next
+    // row (a cell merged over both beside it).
+    if (std::any_of(above.begin(), above.end(), [&](const page_cell& cell) {
+            return ends_a_period(cell.text) && std::any_of(row.begin(), row.end(), [&](const fragment& each) {
+                       return std::abs(cell.left - each.left) < 3;
+                   });
+        }))
         return false;
+    bool under_first = std::any_of(row.begin(), row.end(), [&](const fragment& each) {
+        return std::abs(above.front().left - each.left) < 3;
+    });
+    double gap = under_first ? wrap_gap : inner_wrap_gap;
     for (const fragment& each : row) {
         bool under = std::any_of(above.begin(), above.end(), [&](const page_cell& cell) {
-            return std::abs(cell.left - each.left) < 3 && each.top - cell.bottom < cell.height * 0.5;
+            return std::abs(cell.left - each.left) < 3 && each.top - cell.bottom < cell.height * gap;
         });
         if (!under)
             return false;
@@ -427,6 +544,9 @@ void add_page(const page_blocks& page, document_text& out) {
         }
     std::optional<double> gutter = gutter_of(whole_lines);
     auto side = [&](const fragment& each) { return gutter && each.right <= *gutter ? 0 : 1; };
+    double text_right[2] = {0, 0};
+    for (const fragment& each : all)
+        text_right[side(each)] = std::max(text_right[side(each)], each.right);
     std::stable_sort(all.begin(), all.end(), [&](const fragment& a, const fragment& b) {
         if (side(a) != side(b))
             return side(a) < side(b);
@@ -443,7 +563,7 @@ void add_page(const page_blocks& page, document_text& out) {
                (all[next].top + all[next].bottom) / 2 < middle_high)
             row.push_back(all[next++]);
         k = next;
-        if (continues(row, cells))
+        if (continues(row, cells, text_right[side(row.front())]))
             continue;
         flush(cells, out);
         cells = cells_of(row, spacing);
@@ -606,6 +726,10 @@ std::optional<std::string> lines_of_layout(std::string_view xhtml, document_text
     layout_handler handler;
     if (std::optional<refusal> why = parse_xml_bytes(xhtml.substr(root), "pdftotext 的输出", handler))
         return why->text;
+    if (handler.largest_side() > largest_page_side)
+        return fmt::format(
+            "页面有 {:.0f} 个单位宽或高，PDF 格式最多允许 {:.0f}：文件已损坏或是伪造的，没有读取",
+            handler.largest_side(), largest_page_side);
     for (std::size_t p = 0; p < handler.pages().size() && p < pdf_page_limit; ++p)
         add_page(handler.pages()[p], out);
     if (handler.page_count() > pdf_page_limit)

@@ -12,14 +12,9 @@ namespace {
 
 constexpr std::int32_t ideographic_space = 0x3000;
 
-bool is_blank(std::int32_t code) { return code == ' ' || code == '\t' || code == ideographic_space; }
-
-// The unified ideographs, their extension A and compatibility forms, and
-// the supplementary ideographs.
-bool is_chinese(std::int32_t code) {
-    return (code >= 0x3400 && code <= 0x9FFF) || (code >= 0xF900 && code <= 0xFAFF) ||
-           (code >= 0x20000 && code <= 0x2FFFF);
-}
+// The blanks a PDF leaves between Chinese characters; a line's end is no
+// such blank, so that a found line stays one line.
+bool is_space_between(std::int32_t code) { return code == ' ' || code == '\t' || code == ideographic_space; }
 
 // The ASCII letter or digit a full-width one stands for, or 0.
 char ascii_of_full_width(std::int32_t code) {
@@ -50,20 +45,23 @@ std::string folded_for_search(std::string_view text) {
     for (std::size_t at = 0; at < text.size();) {
         std::size_t next = find_byte(text, at, may_fold);
         if (next > at) {
-            std::size_t bytes = 0;
-            after_chinese = is_chinese(code_point_at(text, start_of_character_before(text, next), bytes));
+            after_chinese = is_han(code_point_before(text, next).code);
             out.append(text, at, next - at);
             at = next;
             continue;
         }
-        std::size_t bytes = 0;
-        std::int32_t code = code_point_at(text, at, bytes);
-        if (is_blank(code)) {
+        auto [code, bytes] = code_point_at(text, at);
+        if (is_space_between(code)) {
             std::size_t end = at + bytes;
             std::int32_t after = -1;
-            while (end < text.size() && is_blank(after = code_point_at(text, end, bytes)))
-                end += bytes;
-            if (!(after_chinese && end < text.size() && is_chinese(after)))
+            while (end < text.size()) {
+                code_point next_one = code_point_at(text, end);
+                after = next_one.code;
+                if (!is_space_between(after))
+                    break;
+                end += next_one.size;
+            }
+            if (!(after_chinese && end < text.size() && is_han(after)))
                 out.append(text, at, end - at);
             after_chinese = false;
             at = end;
@@ -74,7 +72,7 @@ std::string folded_for_search(std::string_view text) {
             out += ascii;
         else
             out.append(text, at, bytes);
-        after_chinese = is_chinese(code);
+        after_chinese = is_han(code);
         at += bytes;
     }
     return out;
@@ -95,9 +93,8 @@ folded_word::folded_word(std::string_view word, bool ignore_case) : folded_(fold
                 char other = static_cast<char>(std::toupper(byte));
                 forms.insert(forms.end(), {std::string(1, other), full_width_of(other)});
             }
-        } else if (std::size_t bytes = 0;
-                   byte != ' ' && byte != '\t' &&
-                   (byte < 0x80 || !ignore_case || is_chinese(code_point_at(character, 0, bytes)))) {
+        } else if (byte != ' ' && byte != '\t' &&
+                   (byte < 0x80 || !ignore_case || is_han(code_point_at(character, 0).code))) {
             forms = {character};  // folding leaves it as it is, and so does case folding
         }
         if (!forms.empty() && std::find(forms_.begin(), forms_.end(), forms) == forms_.end())

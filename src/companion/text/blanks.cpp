@@ -32,6 +32,11 @@ std::size_t blank_at_end(std::string_view text) {
 
 }  // namespace
 
+bool is_blank(std::int32_t code) {
+    return code == ' ' || code == '\t' || code == '\n' || code == '\r' || code == 0x3000 || code == 0xA0 ||
+           code == 0x2028 || code == 0x2029;
+}
+
 std::size_t blanks_before(std::string_view text) {
     std::size_t n = 0;
     for (std::size_t one = 0; (one = blank_at_start(text.substr(n))) > 0;)

@@ -4,10 +4,16 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
 namespace jd {
+
+// Whether the code point is a blank inside a document's text: the blanks
+// above, a line break (inside a cell or a paragraph's XML, U+2028 and
+// U+2029 too) and the no-break space.
+bool is_blank(std::int32_t code);
 
 // The bytes of the run of blanks at the start of the text, and of the run
 // at its end after that: a text of blanks alone is all start.

@@ -67,6 +67,24 @@ constexpr std::string_view replacement = "\xef\xbf\xbd";  // U+FFFD
 
 }  // namespace
 
+code_point code_point_at(std::string_view text, std::size_t at) {
+    character c = character_at(text, at);
+    return {c.code, c.length};
+}
+
+code_point code_point_before(std::string_view text, std::size_t end) {
+    std::size_t at = end - 1;
+    while (at > 0 && end - at < 4 && is_continuation(text[at]))
+        --at;
+    code_point here = code_point_at(text, at);
+    return at + here.size == end ? here : code_point{-1, 1};
+}
+
+bool is_han(std::int32_t code) {
+    return (code >= 0x4E00 && code <= 0x9FFF) || (code >= 0x3400 && code <= 0x4DBF) ||
+           (code >= 0xF900 && code <= 0xFAFF) || (code >= 0x20000 && code <= 0x2FFFF);
+}
+
 std::string as_utf8(std::string_view bytes, bool* replaced) {
     if (replaced)
         *replaced = false;
@@ -163,19 +181,6 @@ std::string_view whole_characters(std::string_view utf8, std::size_t n) {
     while (n > 0 && n < utf8.size() && is_continuation(utf8[n]))
         --n;
     return utf8.substr(0, n);
-}
-
-std::int32_t code_point_at(std::string_view text, std::size_t at, std::size_t& bytes) {
-    character c = character_at(text, at);
-    bytes = c.length;
-    return c.code;
-}
-
-std::size_t start_of_character_before(std::string_view text, std::size_t at) {
-    std::size_t start = at;
-    while (start > 0 && at - start < 4 && is_continuation(text[start - 1]))
-        --start;
-    return start > 0 ? start - 1 : 0;
 }
 
 void append_code_point(std::string& out, std::int32_t code_point) {

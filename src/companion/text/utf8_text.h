@@ -36,12 +36,19 @@ std::size_t character_bytes(std::string_view text, std::size_t at);
 // character does.
 std::string_view whole_characters(std::string_view utf8, std::size_t n);
 
-// The code point of the character at text[at], by utf8proc, and its bytes
-// into bytes; -1 and the length of the ill-formed sequence there.
-std::int32_t code_point_at(std::string_view text, std::size_t at, std::size_t& bytes);
+// The character that begins at text[at]: its code point (-1 for an
+// ill-formed sequence, which is one character of its own) and its bytes.
+struct code_point {
+    std::int32_t code;
+    std::size_t size;
+};
+code_point code_point_at(std::string_view text, std::size_t at);
+// The character that ends at text[end] (end > 0), as code_point_at reads it.
+code_point code_point_before(std::string_view text, std::size_t end);
 
-// Where the character that ends at text[at] begins (at itself at the start).
-std::size_t start_of_character_before(std::string_view text, std::size_t at);
+// Whether the code point is a CJK ideograph (the unified ideographs, their
+// extensions and the compatibility ones).
+bool is_han(std::int32_t code);
 
 // The code point appended to out in UTF-8, by utf8proc's encoder.
 void append_code_point(std::string& out, std::int32_t code_point);

@@ -1,0 +1,1135 @@
+#include "companion/documents/candidates.h"
+
+#include <algorithm>
+#include <cctype>
+#include <utility>
+
+#include "companion/documents/field_values.h"
+#include "companion/documents/personal_names.h"
+#include "companion/text/blanks.h"
+#include "companion/text/dates.h"
+#include "companion/text/utf8_text.h"
+
+namespace jd {
+namespace {
+
+constexpr std::size_t name_field = text_index_at(offsetof(struct person, name));
+constexpr std::size_t sex_field = text_index_at(offsetof(struct person, sex));
+constexpr std::size_t born_field = text_index_at(offsetof(struct person, born));
+constexpr std::size_t phone_field = text_index_at(offsetof(struct person, number));
+constexpr std::size_t email_field = text_index_at(offsetof(struct person, email));
+constexpr std::size_t education_field = text_index_at(offsetof(struct person, max_study));
+constexpr std::size_t school_field = text_index_at(offsetof(struct person, school));
+constexpr std::size_t major_field = text_index_at(offsetof(struct person, major));
+constexpr std::size_t years_field = text_index_at(offsetof(struct person, work_year));
+constexpr std::size_t job_field = text_index_at(offsetof(struct person, think));
+constexpr std::size_t skills_field = text_index_at(offsetof(struct person, advantage));
+constexpr std::size_t company_field = text_index_at(offsetof(struct person, company_name));
+constexpr std::size_t period_field = text_index_at(offsetof(struct person, company_time));
+constexpr std::size_t duties_field = text_index_at(offsetof(struct person, company_work));
+
+// The fields that say who the candidate is: another person's never fill them.
+bool personal(std::size_t field) {
+    return field == name_field || field == sex_field || field == born_field || field == phone_field ||
+           field == email_field;
+}
+
+bool is_word_char(std::int32_t code) {
+    return (code >= '0' && code <= '9') || (code >= 'a' && code <= 'z') || (code >= 'A' && code <= 'Z');
+}
+
+// A date at the start of the text: a year, maybe a month; where it ends.
+struct date_at {
+    int year = 0;
+    int month = 0;  // 0: not given
+    std::size_t end = 0;
+    std::string written;  // as the register writes it
+};
+
+bool digit_at(std::string_view text, std::size_t at) {
+    return at < text.size() && text[at] >= '0' && text[at] <= '9';
+}
+
+std::size_t skip_blanks(std::string_view text, std::size_t at) {
+    while (at < text.size() && is_blank(code_point_at(text, at).code))
+        at += code_point_at(text, at).size;
+    return at;
+}
+
+std::optional<date_at> numeric_date_starting(std::string_view text, std::size_t at);
+
+// "Jan 2014", "June 2018", "Sept. 2019": an English month before its year.
+std::optional<date_at> month_name_date(std::string_view text, std::size_t at) {
+    constexpr std::string_view months[] = {"jan", "feb", "mar", "apr", "may", "jun",
+                                           "jul", "aug", "sep", "oct", "nov", "dec"};
+    std::size_t end = at;
+    while (end < text.size() && std::isalpha(static_cast<unsigned char>(text[end])))
+        ++end;
+    std::string word = case_folded(text.substr(at, end - at));
+    constexpr std::string_view whole[] = {"january",   "february", "march",    "april",
+                                          "may",       "june",     "july",     "august",
+                                          "september", "october",  "november", "december"};
+    int number = 0;
+    for (std::size_t k = 0; k < std::size(months) && number == 0; ++k)
+        if (word == months[k] || word == whole[k] || (months[k] == "sep" && word == "sept"))
+            number = static_cast<int>(k) + 1;
+    if (number == 0)
+        return std::nullopt;
+    if (end < text.size() && text[end] == '.')
+        ++end;
+    end = skip_blanks(text, end);
+    std::optional<date_at> year = numeric_date_starting(text, end);
+    if (!year || year->month != 0)
+        return std::nullopt;
+    year->month = number;
+    year->written +=
+        std::string(".") + static_cast<char>('0' + number / 10) + static_cast<char>('0' + number % 10);
+    return year;
+}
+
+std::optional<date_at> date_starting(std::string_view text, std::size_t at) {
+    if (at < text.size() && std::isalpha(static_cast<unsigned char>(text[at])))
+        return month_name_date(text, at);
+    return numeric_date_starting(text, at);
+}
+
+std::optional<date_at> numeric_date_starting(std::string_view text, std::size_t at) {
+    std::size_t start = at;
+    while (digit_at(text, at))
+        ++at;
+    if (at - start != 4)
+        return std::nullopt;
+    std::size_t year_end = at;
+    std::size_t end = at;
+    for (std::string_view separator : {".", "/", "-", "年"}) {
+        if (text.compare(at, separator.size(), separator) != 0)
+            continue;
+        std::size_t month_end = at + separator.size();
+        while (digit_at(text, month_end) && month_end - at - separator.size() < 2)
+            ++month_end;
+        if (month_end > at + separator.size()) {
+            end = month_end;
+            if (text.compare(end, 3, "月") == 0)
+                end += 3;
+        } else if (separator == "年") {
+            end = month_end;
+        }
+        break;
+    }
+    if (digit_at(text, end))
+        return std::nullopt;
+    // The text layer reads the date; a year alone is read here.
+    std::string piece(text.substr(start, end - start));
+    date_at date;
+    date.end = end;
+    if (end == year_end || (piece.size() == 7 && piece.back() == "年"[2])) {
+        date.year = std::stoi(piece.substr(0, 4));
+        date.written = piece.substr(0, 4);
+    } else {
+        std::optional<std::string> read = register_date(piece);
+        if (!read || read->size() != 7)
+            return std::nullopt;
+        date.year = std::stoi(read->substr(0, 4));
+        date.month = std::stoi(read->substr(5, 2));
+        date.written = *read;
+    }
+    if (date.year < 1950 || date.year > 2100)
+        return std::nullopt;
+    return date;
+}
+
+// "2013.09 - 2017.06", "2018年3月至今", "2019.07 – present" at the start
+// of the text.
+struct date_range {
+    date_at start;
+    std::string period;  // "2013.09-2017.06", "2018.03-至今"
+    std::size_t end = 0;
+};
+
+std::optional<date_range> range_starting(std::string_view text) {
+    std::size_t at = skip_blanks(text, 0);
+    std::optional<date_at> start = date_starting(text, at);
+    if (!start)
+        return std::nullopt;
+    at = skip_blanks(text, start->end);
+    bool joined = false;
+    for (std::string_view dash : {"-", "–", "—", "~", "～", "至", "到", "－"})
+        if (text.compare(at, dash.size(), dash) == 0) {
+            at = skip_blanks(text, at + dash.size());
+            joined = true;
+            break;
+        }
+    if (!joined)
+        return std::nullopt;
+    date_range range{*start, start->written + "-", 0};
+    if (std::optional<date_at> end = date_starting(text, at)) {
+        range.period += end->written;
+        range.end = end->end;
+        return range;
+    }
+    for (std::string_view ongoing :
+         {"至今", "现在", "今", "目前", "present", "Present", "now", "Now", "PRESENT"})
+        if (text.compare(at, ongoing.size(), ongoing) == 0) {
+            range.period += "至今";
+            range.end = at + ongoing.size();
+            return range;
+        }
+    // An open end, nothing after the dash but a column's edge: "2016.07 -　星河科技公司".
+    bool open_end = at == text.size() ||
+                    (at > start->end && is_blank(code_point_before(text, at).code) && !digit_at(text, at));
+    if (open_end) {
+        range.end = at;
+        return range;
+    }
+    return std::nullopt;
+}
+
+// Whether the text begins with a year, as a dated line does: what no range
+// was read from is a date the reader could not read.
+bool begins_with_year(std::string_view text) {
+    std::size_t at = skip_blanks(text, 0);
+    std::size_t digits = 0;
+    while (digit_at(text, at + digits))
+        ++digits;
+    return digits == 4 && (text.compare(at, 2, "19") == 0 || text.compare(at, 2, "20") == 0);
+}
+
+// An English company's comma is part of its name: "Starriver Co., Ltd.".
+bool before_company_suffix(std::string_view text, std::size_t after_comma) {
+    constexpr std::string_view suffixes[] = {"Ltd", "LTD",  "Inc",     "INC", "LLC",
+                                             "Co.", "Corp", "Limited", "GmbH"};
+    std::size_t at = skip_blanks(text, after_comma);
+    return std::any_of(std::begin(suffixes), std::end(suffixes),
+                       [&](std::string_view suffix) { return text.compare(at, suffix.size(), suffix) == 0; });
+}
+
+// The parts of a dated line after its dates: its cells, or the runs of the
+// text between wide blanks, bars and slashes (single spaces too for a text
+// without Latin words).
+std::vector<std::string> parts_of(std::string_view text) {
+    std::vector<std::string> parts;
+    std::string part;
+    bool latin = false;
+    for (std::size_t at = 0; at < text.size();) {
+        code_point here = code_point_at(text, at);
+        latin = latin || (here.code >= 0 && here.code < 128 && is_word_char(here.code));
+        at += here.size;
+    }
+    auto close = [&] {
+        std::string tidy = tidied(part);
+        if (!tidy.empty())
+            parts.push_back(tidy);
+        part.clear();
+    };
+    for (std::size_t at = 0; at < text.size();) {
+        code_point here = code_point_at(text, at);
+        bool comma =
+            (here.code == 0xFF0C || here.code == ',') && !before_company_suffix(text, at + here.size);
+        bool wide_break = here.code == 0x3000 || here.code == '\t' || here.code == '|' ||
+                          here.code == 0xFF5C || here.code == '/' || comma;
+        bool two_spaces = here.code == ' ' && at + 1 < text.size() && text[at + 1] == ' ';
+        bool space_break = here.code == ' ' && (!latin || two_spaces);
+        if (wide_break || space_break)
+            close();
+        else
+            part.append(text.substr(at, here.size));
+        at += here.size;
+    }
+    close();
+    return parts;
+}
+
+bool is_school(std::string_view part) {
+    for (std::string_view end : {"大学", "学院", "学校", "大學", "學院", "學校"})
+        if (part.size() > end.size() && part.compare(part.size() - end.size(), end.size(), end) == 0)
+            return true;
+    std::string folded_part = case_folded(part);
+    return folded_part.find("university") != std::string::npos ||
+           folded_part.find("college") != std::string::npos;
+}
+
+bool title_word(std::string_view text) {
+    return std::any_of(std::begin(title_words), std::end(title_words),
+                       [&](std::string_view word) { return case_folded(text) == case_folded(word); });
+}
+
+// What is left of a title once its title words are taken off: "张三的简历",
+// "个人简历－张三", "Resume - Li Lei".
+std::string name_in_title(std::string_view line) {
+    std::string text = tidied(line);
+    if (title_word(text))
+        return "";
+    for (std::string_view word : title_words) {
+        for (std::string_view joiner : {"的", ""}) {
+            std::string tail = std::string(joiner) + std::string(word);
+            if (text.size() > tail.size() &&
+                text.compare(text.size() - tail.size(), tail.size(), tail) == 0) {
+                std::string rest = tidied(text.substr(0, text.size() - tail.size()));
+                if (is_short_personal_name(rest))
+                    return rest;
+            }
+        }
+        if (text.size() > word.size() && text.compare(0, word.size(), word) == 0) {
+            std::string_view rest = std::string_view(text).substr(word.size());
+            std::size_t at = 0;
+            while (at < rest.size()) {
+                code_point here = code_point_at(rest, at);
+                if (!(is_blank(here.code) || is_colon(here.code) || here.code == '-' || here.code == 0xFF0D ||
+                      here.code == 0x2014 || here.code == 0x2013 || here.code == '|'))
+                    break;
+                at += here.size;
+            }
+            if (at > 0 && is_short_personal_name(tidied(rest.substr(at))))
+                return tidied(rest.substr(at));
+        }
+    }
+    return text;
+}
+
+// What a template holds where nothing was filled in: "（请填写真实姓名）",
+// "xxx@163.com", "138xxxxxxxx", "张XX".
+bool placeholder(std::string_view text) {
+    for (std::string_view prompt :
+         {"请填写", "請填寫", "请输入", "請輸入", "单击或点击此处", "单击此处", "點按或點選", "选择一项",
+          "選擇一個項目", "Click or tap", "Click here", "Choose an item"})
+        if (text.find(prompt) != std::string_view::npos)
+            return true;
+    std::size_t run = 0;
+    bool han = false;
+    bool x = false;
+    for (std::size_t at = 0; at < text.size(); at += code_point_at(text, at).size) {
+        std::int32_t code = code_point_at(text, at).code;
+        bool is_x = code == 'x' || code == 'X' || code == 0xFF58 || code == 0xFF38;
+        run = is_x ? run + 1 : 0;
+        if (run >= 3)
+            return true;
+        han = han || is_han(code);
+        x = x || is_x;
+    }
+    return han && x;  // 张XX, 19XX年
+}
+
+// A value without the fill-in lines and dot leaders around it: "__张三__",
+// "....13800001234....", "＿＿本科＿＿".
+std::string without_fill(std::string_view text) {
+    auto fill = [&](std::size_t at, bool forward) {
+        code_point here = forward ? code_point_at(text, at) : code_point_before(text, at);
+        return here.code == '_' || here.code == 0xFF3F || here.code == 0x2026 || here.code == 0x2014 ||
+               (here.code == '.' &&
+                (forward ? at + 1 < text.size() && text[at + 1] == '.' : at >= 2 && text[at - 2] == '.'));
+    };
+    std::size_t begin = 0;
+    std::size_t end = text.size();
+    while (begin < end && fill(begin, true))
+        begin += code_point_at(text, begin).size;
+    while (end > begin && fill(end, false))
+        end -= code_point_before(text, end).size;
+    if (begin == 0 && end == text.size())
+        return std::string(text);
+    return tidied(text.substr(begin, end - begin));
+}
+
+std::string without_blanks_between_han(std::string_view text) {
+    std::string out;
+    for (std::size_t at = 0; at < text.size(); at += code_point_at(text, at).size) {
+        code_point here = code_point_at(text, at);
+        bool between = here.code == ' ' && !out.empty() && is_han(code_point_before(out, out.size()).code) &&
+                       at + 1 < text.size() && is_han(code_point_at(text, at + 1).code);
+        if (!between)
+            out.append(text.substr(at, here.size));
+    }
+    return out;
+}
+
+bool sex_shaped(std::string_view text);
+
+// A person's attribute written after the name: 女, 28岁, 汉族.
+bool attribute_word(std::string_view word) {
+    auto ends = [&](std::string_view end) {
+        return word.size() > end.size() && word.substr(word.size() - end.size()) == end;
+    };
+    return sex_shaped(word) || ends("岁") || ends("歲") || ends("族");
+}
+
+// A Chinese name whose value holds blanks: its glyphs spaced one by one
+// ("张 三") joined, or the name before attributes ("王芳 女 28岁"); nothing
+// when a blank may be inside the name or end it ("欧阳 娜娜").
+std::optional<std::string> name_before_attributes(std::string_view text) {
+    std::vector<std::string_view> parts;
+    for (std::size_t at = 0; at < text.size();) {
+        std::size_t space = text.find(' ', at);
+        std::size_t end = space == std::string_view::npos ? text.size() : space;
+        if (end > at)
+            parts.push_back(text.substr(at, end - at));
+        at = end + 1;
+    }
+    bool chinese = !text.empty() && is_han(code_point_at(text, 0).code);
+    if (parts.size() <= 1 || !chinese)
+        return std::string(text);
+    bool glyphs = std::all_of(parts.begin(), parts.end(), [](std::string_view part) {
+        return code_point_at(part, 0).size == part.size() && is_han(code_point_at(part, 0).code);
+    });
+    if (glyphs)
+        return without_blanks_between_han(text);
+    if (std::all_of(parts.begin() + 1, parts.end(), attribute_word))
+        return std::string(parts.front());
+    return std::nullopt;
+}
+
+// Whether the words are another person's mark beside a number: "（父亲）", "母亲 ".
+bool names_another(std::string_view words) {
+    return std::any_of(std::begin(section_words::another_person), std::end(section_words::another_person),
+                       [&](std::string_view word) { return words.find(word) != std::string_view::npos; });
+}
+
+// The one mobile of the candidate's in a labelled value that holds several,
+// each with its owner beside it: "13911112222（父亲）13800001234（本人）",
+// "父亲 13911112222，本人 13800001234". A number marked another person's is
+// none; of several, only the one marked 本人.
+std::optional<std::string> own_mobile(std::string_view text) {
+    std::vector<std::string> unmarked;
+    std::vector<std::string> self;
+    std::size_t from = 0;
+    for (std::optional<found_text> mobile = mobile_in(text); mobile; mobile = mobile_in(text.substr(from))) {
+        std::size_t begin = from + mobile->begin;
+        std::size_t end = from + mobile->end;
+        std::string_view before = text.substr(begin >= 12 ? begin - 12 : 0, begin >= 12 ? 12 : begin);
+        std::string_view after = text.substr(end, 15);
+        std::size_t close = std::min(after.find("）"), after.find(')'));
+        bool bracket = after.substr(0, 3) == "（" || after.substr(0, 1) == "(";
+        std::string_view mark = bracket && close != std::string_view::npos ? after.substr(0, close) : before;
+        if (mark.find("本人") != std::string_view::npos)
+            self.push_back(mobile->value);
+        else if (!names_another(mark))
+            unmarked.push_back(mobile->value);
+        from = end;
+    }
+    if (self.size() == 1)
+        return self.front();
+    if (self.empty() && unmarked.size() == 1)
+        return unmarked.front();
+    return std::nullopt;
+}
+
+// A degree not yet held: 本科在读, 硕士（在读）.
+bool in_progress(std::string_view text) {
+    std::string folded = case_folded(without_blanks(text));
+    return folded.find("在读") != std::string::npos || folded.find("在讀") != std::string::npos ||
+           folded.find("inprogress") != std::string::npos || folded.find("expected") != std::string::npos;
+}
+
+// The sexes a resume writes.
+bool sex_shaped(std::string_view text) {
+    constexpr std::string_view sexes[] = {"男", "女", "男性", "女性", "male", "female", "m", "f"};
+    std::string folded = case_folded(without_blanks(text));
+    return std::find(std::begin(sexes), std::end(sexes), folded) != std::end(sexes);
+}
+
+bool is_ticked(std::int32_t code) {
+    return code == 0x2611 || code == 0x2612 || code == 0x25A0 || code == 0x2713 || code == 0x2714 ||
+           code == 0x221A || code == 0x25CF || code == 0x25C9;
+}
+
+// A choice of check boxes ("□大专 ☑本科 □硕士"): the one option ticked,
+// or nothing when none or several are.
+bool is_box(std::int32_t code) {
+    return code == 0x25A1 || code == 0x2610 || code == 0x25CB || is_ticked(code);
+}
+
+std::optional<std::string> ticked_option(std::string_view text) {
+    std::optional<std::string> ticked;
+    std::size_t count = 0;
+    for (std::size_t at = 0; at < text.size();) {
+        code_point box = code_point_at(text, at);
+        at += box.size;
+        if (!is_box(box.code))
+            continue;
+        std::size_t end = at;
+        while (end < text.size() && !is_box(code_point_at(text, end).code))
+            end += code_point_at(text, end).size;
+        if (is_ticked(box.code)) {
+            ticked = tidied(text.substr(at, end - at));
+            ++count;
+        }
+        at = end;
+    }
+    return count == 1 ? ticked : std::nullopt;
+}
+
+bool holds_boxes(std::string_view text) {
+    for (std::size_t at = 0; at < text.size(); at += code_point_at(text, at).size)
+        if (is_box(code_point_at(text, at).code))
+            return true;
+    return false;
+}
+
+// A number or an address right after a label the reader does not know
+// ("客服邮箱：", "HR："): someone's, not by its shape the candidate's.
+bool after_unknown_label(std::string_view text, std::size_t begin) {
+    std::size_t at = begin;
+    while (at > 0 && is_blank(code_point_before(text, at).code))
+        at -= code_point_before(text, at).size;
+    if (at == 0 || !is_colon(code_point_before(text, at).code))
+        return false;
+    std::size_t colon = at - code_point_before(text, at).size;
+    std::size_t start = colon;
+    while (start > 0 && !is_blank(code_point_before(text, start).code) &&
+           !is_separator(code_point_before(text, start).code) &&
+           !is_colon(code_point_before(text, start).code))
+        start -= code_point_before(text, start).size;
+    if (start == colon)
+        return false;
+    parsed_cell label = parse_cell(text.substr(start, at - start));
+    if (label.pairs.empty() || !label.lead.empty())
+        return true;
+    label_kind kind = label.pairs[0].where.which->kind;
+    return kind != label_kind::field && kind != label_kind::contact;
+}
+
+// The first part of a line that names an employer: 星河科技公司, Acme Ltd.
+bool company_shaped(std::string_view part) {
+    constexpr std::string_view words[] = {"公司", "集团",   "集團",   "厂",   "廠",   "银行",   "銀行",
+                                          "中心", "研究院", "研究所", "医院", "醫院", "事务所", "事務所",
+                                          "学校", "大学",   "学院",   "有限", "Co.",  "Ltd",    "Inc",
+                                          "LLC",  "Corp",   "Group",  "Bank", "GmbH"};
+    // The word alone is a table's header cell ("公司"), no employer.
+    return std::any_of(std::begin(words), std::end(words), [&](std::string_view word) {
+        return part.find(word) != std::string_view::npos && part.size() > word.size();
+    });
+}
+
+class reader {
+public:
+    explicit reader(const std::vector<laid_line>& lines)
+        : lines_(lines), letter_(std::any_of(lines.begin(), lines.end(), [](const laid_line& line) {
+              return line.letter_head;
+          })) {}
+    evidence_found run();
+
+private:
+    void read_line(std::size_t& index);
+    void read_row(std::size_t& index);
+    bool read_header_row(std::size_t& index);
+    void read_pairs(parsed_cell& parsed, const std::vector<std::string>& cells, std::size_t& c,
+                    bool& anothers);
+    void read_plain(std::string_view text, const std::vector<std::string>& cells);
+    void take(const label_at& where, std::string value, bool anothers);
+    void take_field(const label_at& where, std::string value, bool anothers);
+    void add(std::size_t field, std::string value, std::string written, evidence by, bool anothers,
+             const label* which = nullptr);
+    void shapes(std::string_view text, evidence by, bool anothers);
+    void header_line(const std::vector<std::string>& cells);
+    bool dated_line(const std::vector<std::string>& cells);
+    void job_parts(const std::vector<std::string>& parts);
+    void school_parts(const std::vector<std::string>& parts);
+    bool place_line(const std::vector<std::string>& cells);
+    void record_row();
+    std::string next_value(std::size_t& index);
+    void title(std::string_view line);
+    void warn(std::size_t field, const std::string& text);
+    const laid_line& line() const { return lines_[index_]; }
+
+    const std::vector<laid_line>& lines_;
+    bool letter_;  // the document begins with a letter: a greeting stands below its first lines
+    std::size_t index_ = 0;
+    evidence_found out_;
+    bool skills_waiting_ = false;       // the skills section's first line gives the skills
+    bool in_job_ = false;               // the lines after a dated line of a work section are its duties
+    bool waits_for_place_ = false;      // the last line was dates alone
+    std::size_t record_rows_ = 0;       // the rows of records under a header row still to read
+    bool in_records_ = false;           // this line is one of them
+    std::vector<std::size_t> columns_;  // the field of each of their columns, when the header names them
+    std::string first_cell_above_;      // the first cell of the row of records above
+};
+
+// What each column of a table of jobs or schools holds, by its header's
+// labels: a field, or text_count for none. Nothing for a table of people
+// (a name, a relation) or one without the dates of each row.
+std::vector<std::size_t> record_columns(const std::vector<label_at>& names,
+                                        const std::vector<std::string>& cells) {
+    std::vector<std::size_t> fields;
+    bool dated = false;
+    for (std::size_t c = 0; c < names.size(); ++c) {
+        const label& which = *names[c].which;
+        std::string word = case_folded(without_blanks(cells[c]));
+        bool time = word.find("时间") != std::string::npos || word.find("時間") != std::string::npos ||
+                    word.find("日期") != std::string::npos || word == "date" || word == "dates" ||
+                    word == "period";
+        bool role = word == "职务" || word == "職務" || word == "职位" || word == "職位" || word == "岗位" ||
+                    word == "position";
+        if (which.kind == label_kind::another || word.find("关系") != std::string::npos ||
+            (which.kind == label_kind::field && which.field == name_field))
+            return {};
+        std::size_t field = time                              ? period_field
+                            : role                            ? duties_field
+                            : which.kind == label_kind::field ? which.field
+                                                              : text_count;
+        dated = dated || field == period_field;
+        fields.push_back(field);
+    }
+    return dated ? fields : std::vector<std::size_t>{};
+}
+
+void reader::warn(std::size_t field, const std::string& text) {
+    out_.warnings.push_back(std::string(text_fields[field].label) + ": " + text);
+}
+
+void reader::add(std::size_t field, std::string value, std::string written, evidence by, bool anothers,
+                 const label* which) {
+    if (value.empty())
+        return;
+    candidate made;
+    made.field = field;
+    made.value = std::move(value);
+    made.written = std::move(written);
+    // In a letter a label may be the recipient's block's: no surer than a shape.
+    made.by = letter_ && by == evidence::label && personal(field) ? evidence::shape : by;
+    // A name, a phone or an address under a job or a school is a colleague's, a company's.
+    bool in_a_record =
+        line().in == section::work || line().in == section::education || line().in == section::projects;
+    made.anothers = anothers || line().in == section::another_person ||
+                    ((line().anothers || in_a_record || in_records_) && personal(field));
+    made.line = index_;
+    if (which) {
+        made.naming = which->naming;
+        std::string folded = case_folded(which->word);
+        made.mobile_label = field == phone_field && (folded.find("手机") != std::string::npos ||
+                                                     folded.find("手機") != std::string::npos ||
+                                                     folded == "mobile" || folded == "cell");
+    }
+    out_.candidates.push_back(std::move(made));
+}
+
+void reader::shapes(std::string_view text, evidence by, bool anothers) {
+    if (std::optional<found_text> mobile = mobile_in(text))
+        add(phone_field, mobile->value, mobile->value, by,
+            anothers || after_unknown_label(text, mobile->begin));
+    if (std::optional<found_text> email = email_in(text))
+        add(email_field, email->value, email->value, by, anothers || after_unknown_label(text, email->begin));
+}
+
+void reader::take(const label_at& where, std::string value, bool anothers) {
+    const label& which = *where.which;
+    switch (which.kind) {
+    case label_kind::id: {
+        std::string digits = without_blanks(value);
+        if (!digits.empty() &&
+            std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }))
+            out_.ids.push_back(digits);
+        return;
+    }
+    case label_kind::contact: shapes(value, evidence::label, anothers); return;
+    case label_kind::field: take_field(where, std::move(value), anothers); return;
+    default: return;  // no field of the register, or not the candidate's
+    }
+}
+
+// A value beside a label, put on the register's form; what is no value of
+// the field left out with a word.
+void reader::take_field(const label_at& where, std::string value, bool anothers) {
+    const label& which = *where.which;
+    std::size_t field = which.field;
+    if (value.empty())
+        return;
+    if (line().in == section::projects &&
+        (field == company_field || field == duties_field || field == period_field))
+        return;  // a project names no employer
+    // In a work section "Position" is a job's role, not what the candidate seeks.
+    bool position = field == job_field && which.word == "Position" && line().in == section::work;
+    if (position && !(in_job_ && !out_.jobs.empty()))
+        field = duties_field;
+    if (line().in == section::work && in_job_ && !out_.jobs.empty()) {
+        // Under a job, "Position" is its role; 求职意向 and the like are
+        // still what the candidate seeks, and end the job's lines.
+        bool role = position;
+        job_row& job = out_.jobs.back();
+        if (field == company_field && !job.company)
+            job.company = value;
+        if ((field == duties_field || role) && !job.has_role) {
+            job.duties = value;
+            job.has_role = role;
+        }
+        if (field == company_field || field == duties_field || role || field == period_field)
+            return;
+        in_job_ = false;
+    }
+    value = without_fill(value);
+    std::string written = value;
+    if (holds_controls(value))
+        return warn(field, quoted(value) + " 含有控制字符或双向文字标记，没有导入");
+    if (placeholder(value))
+        return warn(field, quoted(value) + " 是模板里没有填写的占位文字，没有导入");
+    if (field == period_field) {
+        std::optional<date_range> range = range_starting(value);
+        if (!range || skip_blanks(value, range->end) != value.size())
+            return warn(field, quoted(value) + " 不是一段起止时间，没有导入");
+        value = range->period;
+    }
+    if (holds_boxes(value)) {
+        std::optional<std::string> ticked = ticked_option(value);
+        bool known = ticked && (field == education_field ? degree_of(*ticked).has_value()
+                                : field == sex_field     ? sex_shaped(*ticked)
+                                                         : !ticked->empty());
+        if (!known)
+            return warn(field, quoted(value) + " 勾选的不是一项能认出的值，没有导入");
+        value = *ticked;
+    }
+    switch (field) {
+    case born_field:
+        if (std::optional<std::string> date = register_date(value))
+            value = *date;
+        else
+            return warn(field, quoted(value) + " 不是日期，没有导入");
+        break;
+    case name_field:
+        // Chinese names have no blanks (a PDF's glyphs placed one by one
+        // have gaps), and no one-character ones ("张" of "张\t三").
+        if (std::optional<std::string> name = name_before_attributes(value))
+            value = *name;
+        else
+            return warn(field, quoted(value) + " 里的空格分不清是名字里的还是名字后的，没有导入");
+        if (code_point_at(value, 0).size == value.size() && is_han(code_point_at(value, 0).code))
+            return warn(field, quoted(value) + " 只有一个字，不像完整的姓名，没有导入");
+        break;
+    case sex_field:
+        if (!sex_shaped(value))
+            return warn(field, quoted(value) + " 不是性别（男、女、Male、Female），没有导入");
+        break;
+    case phone_field:
+        if (std::optional<std::string> phone = phone_value(value)) {
+            value = *phone;
+        } else if (std::optional<std::string> mobile = own_mobile(value)) {
+            value = *mobile;
+        } else {
+            return warn(field, quoted(value) + " 不是一个完整的、本人的手机或座机号码，没有导入");
+        }
+        break;
+    case email_field:
+        if (std::optional<found_text> email = email_in(value))
+            value = email->value;
+        else
+            return warn(field, quoted(value) + " 不是电子邮箱地址，没有导入");
+        break;
+    case education_field:
+        if (in_progress(value)) {
+            out_.in_progress.push_back(value);
+            return;
+        }
+        if (std::optional<std::string_view> degree = degree_of(value))
+            value = std::string(*degree);
+        break;
+    case years_field:
+        if (!years_shaped(value))
+            return;  // 工作经验 beside a description of the work, not a number of years
+        break;
+    case job_field:
+        if (std::optional<std::string_view> category = job_category(value))
+            value = std::string(*category);
+        break;
+    default: break;
+    }
+    add(field, std::move(value), std::move(written), evidence::label, anothers, position ? nullptr : &which);
+}
+
+// The value on the line after a label that stands alone: that line's first
+// cell, when it is no label and no heading; index moves past it.
+std::string reader::next_value(std::size_t& index) {
+    if (index + 1 >= lines_.size())
+        return "";
+    const laid_line& next = lines_[index + 1];
+    if (next.cells.size() != 1 || next.heading || starts_with_label(next.cells[0]))
+        return "";
+    ++index;
+    return tidied(next.cells[0]);
+}
+
+// The document's title as the name: "张三", "张三的简历", "个人简历－张三".
+void reader::title(std::string_view line_text) {
+    std::string text = name_in_title(line_text);
+    if (!title_word(text) && !is_label_word(text) && is_short_personal_name(text))
+        add(name_field, text, text, evidence::title, false);
+}
+
+// A head line of the parts of a person: "张三 | 男 | 31岁 | 硕士".
+void reader::header_line(const std::vector<std::string>& cells) {
+    std::vector<std::string> parts;
+    for (const std::string& cell : cells)
+        for (std::string& part : parts_of(cell))
+            parts.push_back(std::move(part));
+    if (parts.size() < 2)
+        return;
+    bool sex = false;
+    bool person = false;
+    for (const std::string& part : parts) {
+        bool age = part.size() > 3 && part.compare(part.size() - 3, 3, "岁") == 0;
+        sex = sex || part == "男" || part == "女";
+        person = person || age || part == "男" || part == "女" || mobile_in(part) || email_in(part);
+    }
+    if (!person)
+        return;
+    if (is_short_personal_name(parts[0]) && !is_label_word(parts[0]) && !title_word(parts[0]))
+        add(name_field, parts[0], parts[0], evidence::shape, false);
+    for (const std::string& part : parts) {
+        if (sex && (part == "男" || part == "女"))
+            add(sex_field, part, part, evidence::shape, false);
+        if (std::optional<std::string_view> degree = degree_of(part))
+            add(education_field, std::string(*degree), part, evidence::shape, false);
+    }
+}
+
+// A line of a work or education section that begins with its dates.
+bool reader::dated_line(const std::vector<std::string>& cells) {
+    section in = line().in;
+    if (in != section::education && in != section::work && in != section::projects)
+        return false;
+    std::string joined;
+    for (const std::string& cell : cells)
+        joined += (joined.empty() ? "" : "\t") + cell;
+    std::optional<date_range> range = range_starting(joined);
+    std::vector<std::string> parts;
+    if (range) {
+        parts = parts_of(std::string_view(joined).substr(range->end));
+    } else {
+        // The dates at the end: "复旦大学　本科　2013.09-2017.06".
+        std::vector<std::string> all = parts_of(joined);
+        for (std::size_t k = 0; k < all.size() && !range; ++k) {
+            std::optional<date_range> at_part = range_starting(all[k]);
+            if (at_part && at_part->end == all[k].size()) {
+                range = at_part;
+                all.erase(all.begin() + static_cast<std::ptrdiff_t>(k));
+            }
+        }
+        if (!range || in == section::work) {
+            if (in == section::work && begins_with_year(joined))
+                out_.unread_dates = true;
+            return false;
+        }
+        parts = all;
+    }
+    if (in == section::projects) {
+        in_job_ = false;
+        return true;
+    }
+    // Parts that may be cut at the wrong places give nothing but the dates.
+    if (line().uncertain)
+        parts.clear();
+    // Dates alone on their line: the next line names the place.
+    waits_for_place_ = parts.empty() && !line().uncertain;
+    if (in == section::work) {
+        job_row job;
+        job.year = range->start.year;
+        job.month = range->start.month;
+        job.has_role = line().uncertain;
+        job.period = range->period;
+        job.uncertain = line().uncertain;
+        out_.jobs.push_back(job);
+        job_parts(parts);
+        in_job_ = true;
+        return true;
+    }
+    school_row school;
+    school.uncertain = line().uncertain;
+    out_.schools.push_back(school);
+    school_parts(parts);
+    return true;
+}
+
+// The company and the role of the job last dated, from its line's parts.
+void reader::job_parts(const std::vector<std::string>& parts) {
+    job_row& job = out_.jobs.back();
+    if (!parts.empty())
+        job.company = parts[0];
+    if (parts.size() >= 2) {
+        job.duties = parts[1];
+        job.has_role = true;
+    }
+}
+
+// The degree, school and major of the education last dated, from its line's parts.
+void reader::school_parts(const std::vector<std::string>& parts) {
+    school_row& school = out_.schools.back();
+    std::vector<std::string> rest;
+    for (const std::string& whole : parts) {
+        std::string part = whole;
+        // "B.A. Accounting", "MSc Finance": the degree, then the subject.
+        std::size_t space = whole.find(' ');
+        if (space != std::string::npos && !degree_of(whole) && degree_of(whole.substr(0, space))) {
+            part = whole.substr(0, space);
+            rest.push_back(tidied(whole.substr(space)));
+        }
+        std::optional<std::string_view> degree = degree_of(part);
+        if (in_progress(part) && degree_of(part.substr(0, part.find("在"))))
+            out_.in_progress.push_back(part);
+        else if (degree && school.degree.empty())
+            school.degree = std::string(*degree);
+        else if (is_school(part) && !school.school)
+            school.school = part;
+        else
+            rest.push_back(part);
+    }
+    if (rest.size() == 1 && school.school)
+        school.major = rest[0];
+    if (!school.school && school.degree.empty() && !school.uncertain && !waits_for_place_)
+        out_.schools.pop_back();
+}
+
+// The line after dates alone: the company's or the school's, when it is
+// one; otherwise nothing of the job's or the school's is read after them.
+bool reader::place_line(const std::vector<std::string>& cells) {
+    if (!waits_for_place_)
+        return false;
+    waits_for_place_ = false;
+    std::string joined;
+    for (const std::string& cell : cells)
+        joined += (joined.empty() ? "" : "\t") + cell;
+    std::vector<std::string> parts = parts_of(joined);
+    if (line().in == section::work && !out_.jobs.empty()) {
+        if (!parts.empty() && company_shaped(parts[0]))
+            job_parts(parts);
+        else
+            out_.jobs.back().has_role = true;  // a line of duties, or of what is not certain
+        return true;
+    }
+    if (line().in == section::education && !out_.schools.empty()) {
+        if (!parts.empty() && is_school(parts[0]))
+            school_parts(parts);
+        if (!out_.schools.back().school && out_.schools.back().degree.empty())
+            out_.schools.pop_back();
+        return true;
+    }
+    return false;
+}
+
+// A line without labels: a title, a section's content, or text with a
+// phone number or an e-mail address in it.
+void reader::read_plain(std::string_view text, const std::vector<std::string>& cells) {
+    shapes(text, evidence::shape, false);
+    if (line().before_sections)
+        header_line(cells);
+    if (dated_line(cells) || place_line(cells))
+        return;
+    if (line().anothers)
+        return;
+    // A name alone on its line among the contacts: as sure as a title.
+    std::string alone = tidied(text);
+    if (cells.size() == 1 && line().in == section::contact && is_short_personal_name(alone))
+        add(name_field, alone, alone, evidence::title, false);
+    if (line().in == section::skills && skills_waiting_) {
+        add(skills_field, tidied(text), tidied(text), evidence::label, false);
+        skills_waiting_ = false;
+        return;
+    }
+    if (line().in == section::work && in_job_ && !out_.jobs.empty() && !out_.jobs.back().duties &&
+        !out_.jobs.back().has_role) {
+        std::string duty = tidied(text);
+        // A list's bullet is no part of the duty.
+        for (std::string_view bullet : {"•", "·", "-", "*", "●", "■", "◆", "▪"})
+            if (duty.compare(0, bullet.size(), bullet) == 0) {
+                duty = tidied(duty.substr(bullet.size()));
+                break;
+            }
+        out_.jobs.back().duties = duty;
+    }
+}
+
+// A row of labels over a row of values, as many of each.
+bool reader::read_header_row(std::size_t& index) {
+    const std::vector<std::string>& cells = lines_[index].cells;
+    if (cells.size() < 2 || index + 1 >= lines_.size())
+        return false;
+    std::vector<label_at> names;
+    for (const std::string& cell : cells) {
+        parsed_cell parsed = parse_cell(cell);
+        if (!bare_label(parsed))
+            return false;
+        names.push_back(parsed.pairs[0].where);
+    }
+    auto values_row = [&](std::size_t at) {
+        return at < lines_.size() && !lines_[at].heading &&
+               std::none_of(lines_[at].cells.begin(), lines_[at].cells.end(),
+                            [](const std::string& cell) { return starts_with_label(cell); });
+    };
+    // Rows of records under a header (schools, jobs, a family): each row is
+    // read as a line of its section, and nobody's name or phone is the candidate's.
+    if (values_row(index + 1) && values_row(index + 2) && lines_[index + 2].cells.size() > 1) {
+        record_rows_ = 0;
+        while (values_row(index + 1 + record_rows_) && lines_[index + 1 + record_rows_].cells.size() > 1)
+            ++record_rows_;
+        columns_ = record_columns(names, cells);
+        first_cell_above_.clear();
+        return true;
+    }
+    const std::vector<std::string>& values = lines_[index + 1].cells;
+    if (values.size() != cells.size() || !values_row(index + 1))
+        return false;
+    // A table of a family or of references: its rows are other people's.
+    bool theirs = std::any_of(names.begin(), names.end(), [](const label_at& each) {
+        return each.which->kind == label_kind::role || each.which->kind == label_kind::another;
+    });
+    for (std::size_t c = 0; c < cells.size(); ++c)
+        take(names[c], tidied(values[c]), theirs);
+    ++index;
+    index_ = index;
+    return true;
+}
+
+// A row of a table of jobs or schools under its header: each cell its
+// column's; a row of other cells (a cell merged over two rows) leaves the
+// latest job or the highest degree unknown.
+void reader::record_row() {
+    std::vector<std::string> cells = line().cells;
+    bool work = line().in == section::work;
+    // A first cell merged down over this row (one school, two degrees) is the row above's.
+    if (cells.size() + 1 == columns_.size() && !first_cell_above_.empty())
+        cells.insert(cells.begin(), first_cell_above_);
+    if (cells.size() == columns_.size())
+        first_cell_above_ = cells.front();
+    if (cells.size() != columns_.size() || line().uncertain) {
+        if (work)
+            out_.unread_dates = true;
+        else
+            out_.schools.push_back({"", std::nullopt, std::nullopt, true});
+        return;
+    }
+    job_row job;
+    school_row school;
+    for (std::size_t c = 0; c < cells.size(); ++c) {
+        std::string text = tidied(cells[c]);
+        if (text.empty())
+            continue;
+        std::size_t field = columns_[c];
+        if (field == period_field) {
+            std::optional<date_range> range = range_starting(text);
+            if (!range) {
+                out_.unread_dates = work || out_.unread_dates;
+                return;
+            }
+            job.year = range->start.year;
+            job.month = range->start.month;
+            job.period = range->period;
+        } else if (field == company_field) {
+            job.company = text;
+        } else if (field == duties_field) {
+            job.duties = text;
+        } else if (field == school_field) {
+            school.school = text;
+        } else if (field == major_field) {
+            school.major = text;
+        } else if (field == education_field) {
+            std::optional<std::string_view> degree = degree_of(text);
+            if (!degree) {
+                school.uncertain = true;
+                continue;
+            }
+            school.degree = std::string(*degree);
+        }
+    }
+    if (work && !job.period.empty()) {
+        job.has_role = true;
+        out_.jobs.push_back(job);
+    } else if (line().in == section::education && (school.school || !school.degree.empty())) {
+        out_.schools.push_back(school);
+    }
+}
+
+// The pairs of a cell, the value of a label at the cell's end in the next
+// cell; from a label about another person on, the rest of the line is theirs.
+void reader::read_pairs(parsed_cell& parsed, const std::vector<std::string>& cells, std::size_t& c,
+                        bool& anothers) {
+    if (!parsed.lead.empty())
+        shapes(parsed.lead, evidence::shape, anothers);
+    for (std::size_t p = 0; p < parsed.pairs.size(); ++p) {
+        label_pair& each = parsed.pairs[p];
+        bool last = p + 1 == parsed.pairs.size();
+        if (each.value.empty() && last && c + 1 < cells.size() && !starts_with_label(cells[c + 1]))
+            each.value = tidied(cells[++c]);
+        label_kind kind = each.where.which->kind;
+        anothers = anothers || kind == label_kind::another;
+        take(each.where, each.value, anothers);
+        if (kind == label_kind::unimported || kind == label_kind::unknown || kind == label_kind::role)
+            shapes(each.value, evidence::shape,
+                   true);  // a 微信 or 公司电话 number is none of the candidate's
+    }
+}
+
+void reader::read_row(std::size_t& index) {
+    if (read_header_row(index))
+        return;
+    const std::vector<std::string>& cells = lines_[index].cells;
+    std::vector<std::string> plain;
+    bool anothers = false;
+    for (std::size_t c = 0; c < cells.size(); ++c) {
+        parsed_cell parsed = parse_cell(cells[c]);
+        if (parsed.pairs.empty())
+            plain.push_back(cells[c]);
+        else
+            read_pairs(parsed, cells, c, anothers);
+    }
+    if (!plain.empty()) {
+        std::string joined;
+        for (const std::string& cell : plain)
+            joined += (joined.empty() ? "" : "\t") + cell;
+        if (anothers)
+            shapes(joined, evidence::shape, true);
+        else
+            read_plain(joined, plain);
+    }
+}
+
+void reader::read_line(std::size_t& index) {
+    index_ = index;
+    const laid_line& here = line();
+    in_records_ = record_rows_ > 0;
+    record_rows_ -= in_records_ ? 1 : 0;
+    if (in_records_ && !columns_.empty()) {
+        record_row();
+        return;
+    }
+    if (here.heading) {
+        skills_waiting_ = here.in == section::skills;
+        in_job_ = false;
+        waits_for_place_ = false;
+        return;
+    }
+    const std::vector<std::string>& cells = here.cells;
+    if (cells.size() > 1) {
+        read_row(index);
+        return;
+    }
+    parsed_cell parsed = parse_cell(cells[0]);
+    if (parsed.pairs.empty()) {
+        if (here.first)
+            title(cells[0]);
+        read_plain(cells[0], cells);
+        return;
+    }
+    if (bare_label(parsed)) {
+        shapes(parsed.lead, evidence::shape, false);
+        const label_at& where = parsed.pairs[0].where;
+        bool anothers = where.which->kind == label_kind::another;
+        if (where.which->kind == label_kind::unknown)
+            return;  // "尊敬的领导：" over a letter's text: no label of a value
+        std::string value = next_value(index);
+        take(where, value, anothers);
+        index_ = index;
+        if (anothers || where.which->kind == label_kind::unimported ||
+            where.which->kind == label_kind::unknown)
+            shapes(value, evidence::shape, true);
+        return;
+    }
+    std::size_t c = 0;
+    bool anothers = false;
+    read_pairs(parsed, cells, c, anothers);
+}
+
+evidence_found reader::run() {
+    for (std::size_t index = 0; index < lines_.size(); ++index)
+        read_line(index);
+    return std::move(out_);
+}
+
+}  // namespace
+
+evidence_found candidates_of(const std::vector<laid_line>& lines) { return reader(lines).run(); }
+
+}  // namespace jd

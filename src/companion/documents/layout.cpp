@@ -1,0 +1,183 @@
+#include "companion/documents/layout.h"
+
+#include <algorithm>
+
+#include "companion/documents/field_values.h"
+#include "companion/text/blanks.h"
+#include "companion/text/utf8_text.h"
+
+namespace jd {
+namespace {
+
+bool one_han(std::string_view text) {
+    std::string_view word = trimmed(text);
+    return !word.empty() && code_point_at(word, 0).size == word.size() && is_han(code_point_at(word, 0).code);
+}
+
+// A label padded with blanks ("姓　　名") that a page's gap cut into two
+// cells, joined again.
+std::vector<std::string> padded_labels_joined(std::vector<std::string> cells) {
+    for (std::size_t c = 0; c + 1 < cells.size(); ++c)
+        if (one_han(cells[c]) && !starts_with_label(cells[c])) {
+            std::string both = std::string(trimmed(cells[c])) + std::string(trimmed(cells[c + 1]));
+            if (starts_with_label(both)) {
+                cells[c] = both;
+                cells.erase(cells.begin() + static_cast<std::ptrdiff_t>(c) + 1);
+            }
+        }
+    return cells;
+}
+
+// The labels a line carries, cell by cell.
+std::vector<const label*> labels_on(const std::vector<std::string>& cells) {
+    std::vector<const label*> found;
+    for (const std::string& cell : cells)
+        for (const label_pair& pair : parse_cell(cell).pairs)
+            found.push_back(pair.where.which);
+    return found;
+}
+
+bool of_kind(const std::vector<const label*>& found, label_kind kind) {
+    return std::any_of(found.begin(), found.end(), [&](const label* each) { return each->kind == kind; });
+}
+
+bool of_field(const label* which, std::size_t field) {
+    return which->kind == label_kind::field && which->field == field;
+}
+
+// A line that begins about another person ("紧急联系人：王五", "证明人 王五"),
+// or names a role ("职务：人事主管", "与本人关系：父亲").
+bool opens_anothers(const std::vector<const label*>& found) {
+    return (!found.empty() && found.front()->kind == label_kind::another) || of_kind(found, label_kind::role);
+}
+
+// A line that goes on about the person of the line before: a name, a phone
+// or an e-mail, by label or by shape, and nothing of a resume's own.
+bool goes_on_about_a_person(const std::vector<std::string>& cells, const std::vector<const label*>& found) {
+    constexpr std::size_t name = text_index_at(offsetof(struct person, name));
+    constexpr std::size_t phone = text_index_at(offsetof(struct person, number));
+    constexpr std::size_t email = text_index_at(offsetof(struct person, email));
+    bool personal = false;
+    for (const label* each : found) {
+        bool own = of_field(each, name) || of_field(each, phone) || of_field(each, email) ||
+                   each->kind == label_kind::contact || each->kind == label_kind::office_phone ||
+                   each->kind == label_kind::another || each->kind == label_kind::role ||
+                   each->kind == label_kind::unimported || each->kind == label_kind::unknown;
+        if (!own)
+            return false;
+        personal = personal || (each->kind != label_kind::unimported && each->kind != label_kind::unknown);
+    }
+    if (found.empty())
+        for (const std::string& cell : cells)
+            personal = personal || mobile_in(cell) || email_in(cell);
+    return personal;
+}
+
+// The phones and e-mail addresses on the lines about other people.
+std::vector<std::string> theirs(const std::vector<laid_line>& lines) {
+    std::vector<std::string> values;
+    for (const laid_line& line : lines)
+        if (line.anothers)
+            for (const std::string& cell : line.cells) {
+                if (std::optional<found_text> mobile = mobile_in(cell))
+                    values.push_back(mobile->value);
+                if (std::optional<found_text> email = email_in(cell))
+                    values.push_back(email->value);
+            }
+    return values;
+}
+
+// A short block of lines (no empty line or heading inside) that holds a
+// phone or an address of another person's named elsewhere is that
+// person's: a signature under an e-mail, a card of a contact.
+void mark_their_blocks(const document_text& text, std::vector<laid_line>& lines) {
+    constexpr std::size_t longest_block = 6;
+    std::vector<std::string> values = theirs(lines);
+    if (values.empty())
+        return;
+    auto holds_theirs = [&](const laid_line& line) {
+        for (const std::string& cell : line.cells) {
+            std::optional<found_text> mobile = mobile_in(cell);
+            std::optional<found_text> email = email_in(cell);
+            for (const std::string& value : values)
+                if ((mobile && mobile->value == value) || (email && email->value == value))
+                    return true;
+        }
+        return false;
+    };
+    for (std::size_t begin = 0; begin < lines.size();) {
+        std::size_t end = begin + 1;
+        while (end < lines.size() && !text.lines[end].after_blank && !lines[end].heading)
+            ++end;
+        auto first = lines.begin() + static_cast<std::ptrdiff_t>(begin);
+        auto last = lines.begin() + static_cast<std::ptrdiff_t>(end);
+        bool marked = end - begin <= longest_block && std::any_of(first, last, holds_theirs) &&
+                      std::none_of(first, last, [](const laid_line& line) { return line.anothers; });
+        for (std::size_t k = begin; k < end && marked; ++k)
+            lines[k].anothers = !lines[k].heading;
+        begin = end;
+    }
+}
+
+// A letter's greeting: "Dear Hiring Manager,", "尊敬的领导：", "王经理您好！".
+bool greets(std::string_view text) {
+    std::string_view line = trimmed(text);
+    if (line.substr(0, 5) == "Dear " || line.substr(0, std::string_view("尊敬的").size()) == "尊敬的")
+        return true;
+    constexpr std::string_view hellos[] = {"您好", "您好！", "您好:", "您好，", "你好", "你好！"};
+    return std::any_of(std::begin(hellos), std::end(hellos), [&](std::string_view hello) {
+        return line.size() >= hello.size() && line.substr(line.size() - hello.size()) == hello;
+    });
+}
+
+// The lines above a letter's first greeting may be its recipient's block.
+void mark_letter_head(std::vector<laid_line>& lines) {
+    auto greeting = std::find_if(lines.begin(), lines.end(), [](const laid_line& line) {
+        return line.cells.size() == 1 && greets(line.cells[0]);
+    });
+    for (auto line = lines.begin(); greeting != lines.end() && line != greeting; ++line)
+        line->letter_head = true;
+}
+
+}  // namespace
+
+std::vector<laid_line> laid_out(const document_text& text) {
+    std::vector<laid_line> out;
+    section current = section::none;
+    bool about_another = false;  // the line before was about another person
+    bool seen_heading = false;
+    for (const text_line& line : text.lines) {
+        laid_line laid;
+        laid.cells = padded_labels_joined(line.cells);
+        laid.uncertain = line.columns_uncertain;
+        laid.first = out.empty();
+        // Another person's section ends with its column.
+        if (line.column_start && current == section::another_person)
+            current = section::none;
+        if (laid.cells.size() == 1)
+            if (std::optional<section> opens = heading_of(laid.cells[0])) {
+                current = *opens;
+                laid.heading = true;
+                seen_heading = true;
+                about_another = false;
+            }
+        laid.in = current;
+        laid.before_sections = !seen_heading;
+        if (!laid.heading) {
+            std::vector<const label*> found = labels_on(laid.cells);
+            bool own = laid.cells[0].compare(0, std::string_view("本人").size(), "本人") == 0;
+            bool goes_on =
+                about_another && !line.after_blank && !own && goes_on_about_a_person(laid.cells, found);
+            about_another = opens_anothers(found) || goes_on;
+            // A line quoted from an earlier e-mail ("> 电话：…") is its writer's.
+            bool quoted_line = trimmed(laid.cells[0]).substr(0, 1) == ">";
+            laid.anothers = about_another || quoted_line || current == section::another_person;
+        }
+        out.push_back(std::move(laid));
+    }
+    mark_their_blocks(text, out);
+    mark_letter_head(out);
+    return out;
+}
+
+}  // namespace jd

@@ -1,0 +1,302 @@
+#include "companion/documents/resolution.h"
+
+#include <algorithm>
+
+#include <fmt/format.h>
+
+#include "companion/documents/field_values.h"
+#include "companion/text/utf8_text.h"
+#include "record/categories.h"
+
+namespace jd {
+namespace {
+
+constexpr std::size_t name_field = text_index_at(offsetof(struct person, name));
+constexpr std::size_t born_field = text_index_at(offsetof(struct person, born));
+constexpr std::size_t phone_field = text_index_at(offsetof(struct person, number));
+constexpr std::size_t email_field = text_index_at(offsetof(struct person, email));
+constexpr std::size_t education_field = text_index_at(offsetof(struct person, max_study));
+constexpr std::size_t school_field = text_index_at(offsetof(struct person, school));
+constexpr std::size_t major_field = text_index_at(offsetof(struct person, major));
+constexpr std::size_t company_field = text_index_at(offsetof(struct person, company_name));
+constexpr std::size_t period_field = text_index_at(offsetof(struct person, company_time));
+constexpr std::size_t duties_field = text_index_at(offsetof(struct person, company_work));
+
+constexpr std::string_view by_shape = "按形状";
+constexpr std::string_view by_title = "按标题";
+constexpr std::string_view latest_job = "取最近一份工作";
+constexpr std::string_view highest_degree = "取最高学历";
+constexpr std::string_view chosen = "多个中选定";
+
+std::string listed(const std::vector<std::string>& values) {
+    std::string out;
+    for (const std::string& each : values)
+        out += (out.empty() ? "" : "、") + quoted(each);
+    return out;
+}
+
+class resolver {
+public:
+    explicit resolver(const evidence_found& found) : in_(found) {}
+    found_resume run();
+
+private:
+    std::vector<candidate> own(std::size_t field) const;
+    void choose(std::size_t field, std::vector<candidate> all);
+    void education();
+    void work();
+    void two_resumes();
+    void checked(std::size_t field);
+    void warn(std::size_t field, const std::string& text);
+
+    const evidence_found& in_;
+    found_resume out_;
+};
+
+void resolver::warn(std::size_t field, const std::string& text) {
+    out_.warnings.push_back(std::string(text_fields[field].label) + ": " + text);
+}
+
+// The candidates of the field that are the candidate's own, in the order found.
+// A value found by its shape or in the title that is another person's
+// elsewhere is none of the candidate's.
+std::vector<candidate> resolver::own(std::size_t field) const {
+    std::vector<candidate> all;
+    auto theirs = [&](const candidate& guess) {
+        return guess.by < evidence::row &&
+               std::any_of(in_.candidates.begin(), in_.candidates.end(), [&](const candidate& each) {
+                   return each.anothers && each.field == guess.field && each.value == guess.value;
+               });
+    };
+    for (const candidate& each : in_.candidates)
+        if (each.field == field && !each.anothers && !theirs(each))
+            all.push_back(each);
+    return all;
+}
+
+// The value of the strongest evidence, when its candidates agree or the
+// field's rule chooses among them.
+void resolver::choose(std::size_t field, std::vector<candidate> all) {
+    if (all.empty())
+        return;
+    evidence best = std::max_element(all.begin(), all.end(), [](const candidate& a, const candidate& b) {
+                        return a.by < b.by;
+                    })->by;
+    std::vector<candidate> top;
+    std::vector<std::string> weaker;
+    for (const candidate& each : all)
+        if (each.by == best)
+            top.push_back(each);
+        else if (std::find(weaker.begin(), weaker.end(), each.value) == weaker.end())
+            weaker.push_back(each.value);
+    std::vector<std::string> values;
+    for (const candidate& each : top)
+        if (std::find(values.begin(), values.end(), each.value) == values.end())
+            values.push_back(each.value);
+    const candidate* taken = &top.front();
+    std::string_view mark = best == evidence::shape ? by_shape : best == evidence::title ? by_title : "";
+    if (values.size() > 1) {
+        // A number under 手机 or Mobile is the mobile; another beside it a landline's or an office's.
+        auto mobile =
+            std::find_if(top.begin(), top.end(), [](const candidate& each) { return each.mobile_label; });
+        bool one_mobile =
+            mobile != top.end() && std::all_of(top.begin(), top.end(), [&](const candidate& each) {
+                return !each.mobile_label || each.value == mobile->value;
+            });
+        if (field == education_field) {
+            taken = &*std::max_element(top.begin(), top.end(), [](const candidate& a, const candidate& b) {
+                return degree_rank(a.value) < degree_rank(b.value);
+            });
+            mark = highest_degree;
+        } else if (field == phone_field && one_mobile) {
+            taken = &*mobile;
+            mark = chosen;
+        } else {
+            warn(field, "文档里有 " + listed(values) + "，不能确定是哪一个，没有导入");
+            return;
+        }
+        std::vector<std::string> others;
+        for (const std::string& each : values)
+            if (each != taken->value)
+                others.push_back(each);
+        warn(field, "文档里还有 " + listed(others) + "，用了 " + quoted(taken->value) +
+                        (field == education_field ? "（最高的）" : "（标着手机的）"));
+    }
+    std::vector<std::string> other_weaker;
+    for (const std::string& each : weaker)
+        if (each != taken->value)
+            other_weaker.push_back(each);
+    if (!other_weaker.empty() && best == evidence::label)
+        warn(field, "文档里别处还有 " + listed(other_weaker) + "，用了标签后的 " + quoted(taken->value));
+    if (taken->value != taken->written)
+        warn(field, quoted(taken->written) + " 按登记程序的写法记作 " + quoted(taken->value));
+    out_.values[field] = taken->value;
+    out_.marks[field] = mark;
+}
+
+// The highest degree: by its label, or the education rows (and with the
+// highest row its school and major), or the head of the resume.
+void resolver::education() {
+    std::vector<candidate> degrees = own(education_field);
+    const school_row* best = nullptr;
+    bool rows_certain = std::none_of(in_.schools.begin(), in_.schools.end(),
+                                     [](const school_row& each) { return each.uncertain; });
+    if (rows_certain)
+        for (const school_row& each : in_.schools)
+            if (!best || degree_rank(each.degree) > degree_rank(best->degree))
+                best = &each;
+    if (best && !best->degree.empty()) {
+        candidate row;
+        row.field = education_field;
+        row.value = row.written = best->degree;
+        row.by = evidence::row;
+        degrees.push_back(row);
+    }
+    choose(education_field, degrees);
+    for (const std::string& each : in_.in_progress)
+        warn(education_field, quoted(each) + " 还在读，不算已经取得的最高学历");
+    const std::optional<std::string>& degree = out_.values[education_field];
+    if (best && degree && !best->degree.empty() && degree_rank(best->degree) < degree_rank(*degree))
+        best = nullptr;  // the school of a lower degree than the one held
+    for (std::size_t field : {school_field, major_field}) {
+        std::vector<candidate> all = own(field);
+        std::optional<std::string> row_value;
+        if (best)
+            row_value = field == school_field ? best->school : best->major;
+        if (row_value) {
+            candidate row;
+            row.field = field;
+            row.value = row.written = *row_value;
+            row.by = evidence::row;
+            all.push_back(row);
+        }
+        choose(field, all);
+        if (row_value && out_.values[field] == row_value && in_.schools.size() > 1 && own(field).empty())
+            out_.marks[field] = highest_degree;
+    }
+}
+
+// The latest job by its start: its company, period and duties from its one
+// row, unless a label names another company.
+void resolver::work() {
+    const job_row* latest = nullptr;
+    bool tied = false;
+    for (const job_row& each : in_.jobs) {
+        auto start = std::make_pair(each.year, each.month);
+        if (latest && start == std::make_pair(latest->year, latest->month))
+            tied = true;
+        else if (!latest || start > std::make_pair(latest->year, latest->month)) {
+            latest = &each;
+            tied = false;
+        }
+    }
+    if (tied) {
+        warn(company_field, "文档里有两份同时开始的工作，不能确定哪一份是最近的，没有导入");
+        latest = nullptr;
+    }
+    if (latest && in_.unread_dates) {
+        warn(company_field, "工作经历里有读不出起止时间的一行，不能确定哪一份工作是最近的，没有导入");
+        latest = nullptr;
+    }
+    std::vector<candidate> companies = own(company_field);
+    bool other_company = latest && !companies.empty() &&
+                         std::any_of(companies.begin(), companies.end(), [&](const candidate& each) {
+                             return !latest->company || each.value != *latest->company;
+                         });
+    if (other_company)
+        latest = nullptr;
+    for (std::size_t field : {company_field, period_field, duties_field}) {
+        std::vector<candidate> all = own(field);
+        std::optional<std::string> row_value;
+        if (latest)
+            row_value = field == company_field  ? latest->company
+                        : field == period_field ? std::optional<std::string>(latest->period)
+                                                : latest->duties;
+        if (row_value) {
+            candidate row;
+            row.field = field;
+            row.value = row.written = *row_value;
+            row.by = evidence::row;
+            all.push_back(row);
+        }
+        choose(field, all);
+        if (row_value && out_.values[field] == row_value && own(field).empty() && in_.jobs.size() > 1)
+            out_.marks[field] = latest_job;
+    }
+}
+
+// Two 姓名 of different values, each with a mobile of its own, neither
+// another person's: two resumes in one document.
+void resolver::two_resumes() {
+    std::vector<std::string> names;
+    std::vector<std::string> mobiles;
+    for (const candidate& each : in_.candidates) {
+        if (each.anothers)
+            continue;
+        if (each.field == name_field && each.by == evidence::label &&
+            std::find(names.begin(), names.end(), each.value) == names.end())
+            names.push_back(each.value);
+        if (each.field == phone_field && mobile_in(each.value) &&
+            std::find(mobiles.begin(), mobiles.end(), each.value) == mobiles.end())
+            mobiles.push_back(each.value);
+    }
+    if (names.size() >= 2 && mobiles.size() >= 2)
+        out_.refused = "像是两份简历（姓名 " + listed(names) +
+                       "，各有手机号码）：一份文档只能导入一份简历，请分开保存后再导入";
+}
+
+// A value that cannot go to the register as it is: with a control or a
+// bidirectional mark in it, or too long for its field where cutting it
+// would make it wrong.
+void resolver::checked(std::size_t field) {
+    std::optional<std::string>& value = out_.values[field];
+    if (!value)
+        return;
+    if (holds_controls(*value)) {
+        warn(field, quoted(*value) + " 含有控制字符或双向文字标记，没有导入");
+        value.reset();
+        return;
+    }
+    std::size_t room = text_fields[field].width - 1;
+    // A cut name is another person's name.
+    bool cut_is_wrong = field == name_field || field == born_field || field == phone_field ||
+                        field == email_field || field == period_field;
+    if (!cut_is_wrong || value->size() <= room)
+        return;
+    warn(field,
+         fmt::format("{} 有 {} 字节，登记程序只存得下 {} 字节，截短就不对了，没有导入{}", quoted(*value),
+                     value->size(), room, field == email_field ? "；地址仍在文档里，请另记" : ""));
+    value.reset();
+}
+
+found_resume resolver::run() {
+    out_.warnings = in_.warnings;
+    for (std::size_t field = 0; field < text_count; ++field) {
+        bool own_rule = field == education_field || field == school_field || field == major_field ||
+                        field == company_field || field == period_field || field == duties_field;
+        if (!own_rule)
+            choose(field, own(field));
+    }
+    education();
+    work();
+    for (std::size_t field = 0; field < text_count; ++field)
+        checked(field);
+    if (!in_.ids.empty())
+        out_.id = in_.ids.front();
+    two_resumes();
+    bool any =
+        out_.id || std::any_of(out_.values.begin(), out_.values.end(),
+                               [](const std::optional<std::string>& each) { return each.has_value(); });
+    if (!any && !out_.refused)
+        out_.refused = "找不到简历的任何一项（姓名、电话、邮箱……）：不像一份简历";
+    for (std::size_t field = 0; field < text_count; ++field)
+        if (!out_.values[field])
+            out_.marks[field] = {};
+    return std::move(out_);
+}
+
+}  // namespace
+
+found_resume resolved(const evidence_found& found) { return resolver(found).run(); }
+
+}  // namespace jd
