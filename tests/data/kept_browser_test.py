@@ -31,7 +31,7 @@ def links_of(page_path):
 class KeptLinksTest(KeptFiles):
     def test_each_card_links_to_its_kept_document_beside_the_page_and_in_a_copy(self):
         self.documents("in", **{"张三.docx": person("张三", id=70), "李四.docx": person("李/四", id=80)})
-        self.write(b"not a document", "王五.txt")  # a resume read from a .txt, kept too
+        self.write("手机：13800001111\n".encode(), "王五.txt")  # a resume read from a .txt, kept too, by its id
         status, err = self.imports("in", "王五.txt")
         self.assertEqual(status, 0, err)
         os.mkdir(self.path("pages"))

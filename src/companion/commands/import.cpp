@@ -279,7 +279,8 @@ std::string summary_of(const std::string& name, const found_resume& found) {
     std::string guessed;
     for (std::size_t f = 0; f < text_count; ++f)
         if (found.values[f] && !found.marks[f].empty())
-            guessed += fmt::format("{}{}（{}）", guessed.empty() ? "" : "、", text_fields[f].label, found.marks[f]);
+            guessed +=
+                fmt::format("{}{}（{}）", guessed.empty() ? "" : "、", text_fields[f].label, found.marks[f]);
     if (!guessed.empty())
         line += "，请核对：" + guessed;
     if (!missing.empty()) {
@@ -389,8 +390,8 @@ int import_run::read_one_document(const input_item& item, utf8_converter& conver
         say(shown(item.path) + ": " + *found.refused + "，什么都没有写入");
         return trouble;
     }
-    documents_.push_back(
-        {item.path, std::move(found), laid_out_lines(text), "." + std::string(item.kind->name), std::nullopt});
+    documents_.push_back({item.path, std::move(found), laid_out_lines(text),
+                          "." + std::string(item.kind->name), std::nullopt});
     return done;
 }
 

@@ -1,7 +1,6 @@
 #include "companion/documents/pdf_text.h"
 
 #include <fcntl.h>
-#include <fmt/format.h>
 #include <poll.h>
 #include <sys/resource.h>
 #include <sys/syscall.h>
