@@ -4,6 +4,7 @@ back with export. Prints the share of the stated fields found exactly, by
 kind of document and by layout, and every wrong value: a value that differs
 from the truth, or any value where the truth is empty. Fails below 95% or on
 any wrong value, unless JIANLI_CORPUS_REPORT=1 asks for the numbers alone.
+JIANLI_CORPUS_SEED=N draws other people into the same layouts.
 
     tests/data/documents_corpus_test.py JIANLI_DATA JIANLI"""
 import collections
@@ -32,6 +33,7 @@ if not SOFFICE or not shutil.which("pdftotext") or not os.path.exists(resume_cor
 
 GOAL = 0.95
 REPORT_ONLY = os.environ.get("JIANLI_CORPUS_REPORT", "") not in ("", "0")
+SEED = int(os.environ.get("JIANLI_CORPUS_SEED", "1"))
 LABEL = {key: label for key, label, _ in FIELDS}
 EXTENSION = {"docx": "docx", "odt": "odt", "writer.pdf": "pdf", "reportlab.pdf": "pdf", "txt": "txt"}
 # Converted by LibreOffice from a .docx of the same blocks: the kind, the filter.
@@ -104,7 +106,7 @@ class CorpusTest(ProgramTest):
         return rows[0], messages
 
     def test_resumes_in_layouts_the_finder_was_not_written_against(self):
-        resumes = resume_corpus.corpus()
+        resumes = resume_corpus.corpus(SEED)
         paths = self.write_corpus(resumes)
         with ThreadPoolExecutor(max_workers=6) as pool:
             results = list(pool.map(self.imported, range(len(paths)), paths))
@@ -135,7 +137,7 @@ class CorpusTest(ProgramTest):
             for tally in tallies:
                 tally.resumes += 1
         share = total.found / total.stated
-        report = [f"corpus: {total.resumes} resumes, {total.found} of {total.stated} stated fields found exactly "
+        report = [f"corpus (seed {SEED}): {total.resumes} resumes, {total.found} of {total.stated} stated fields found exactly "
                   f"({share:.1%}), {total.wrong} wrong values", "by kind:"]
         report += [by_kind[kind].line(kind) for kind in resume_corpus.ALL_KINDS]
         report.append("by layout:")

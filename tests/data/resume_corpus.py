@@ -283,7 +283,7 @@ def month_as(month, how):
 
 def span_as(start, end, how, separator=" - ", present="至今"):
     if how == "dash" and separator.strip() in ("-", "—"):
-        separator = " 至 "  # 2012-09-2016-06 would read as one run of numbers
+        separator = " ~ "  # 2012-09-2016-06 would read as one run of numbers
     return month_as(start, how) + separator + (present if end is None else month_as(end, how))
 
 
@@ -818,7 +818,7 @@ LAYOUTS = [
 ]
 
 
-def corpus(seed=33, copies=2):
+def corpus(seed=1, copies=2):
     """Every resume: each layout in each of its kinds, copies people each
     (the e-mail, sent as .txt alone, with more)."""
     out = []
