@@ -13,7 +13,6 @@ import os
 import shutil
 import subprocess
 import sys
-import unittest
 from concurrent.futures import ThreadPoolExecutor
 
 from helpers import FIELDS, ProgramTest, main

@@ -403,6 +403,27 @@ def newest_first(items):
     return list(reversed(items))
 
 
+def study_lines(rng, t, how, separator, newest=True):
+    """The schools as dated lines; the highest in the truth."""
+    t.studies()
+    return [Para(dated_study(rng, t, s, how, separator))
+            for s in (newest_first(t.p.studies) if newest else t.p.studies)]
+
+
+def job_lines(rng, t, how, separator, newest=True):
+    """The jobs as dated lines; the latest in the truth."""
+    t.jobs()
+    return [Para(dated_job(rng, j, how, separator)) for j in (newest_first(t.p.jobs) if newest else t.p.jobs)]
+
+
+def work_table(t, header, how, separator, widths):
+    """The jobs newest first as a bordered table under its header row; the
+    latest job in the truth."""
+    rows = [header] + [[span_as(j.start, j.end, how, separator), j.company, j.title] for j in newest_first(t.p.jobs)]
+    t.jobs()
+    return Table(rows, widths)
+
+
 def form_table(p, rng):
     """An office's 应聘登记表: a bordered template with a photo cell, its
     study and work tables (with a referee and the referee's phone each) and
@@ -499,11 +520,9 @@ def jobsite_oldest(p, rng):
     blocks = [Title("个人简历"), Para(f"姓名：{t.name()}"), Para(f"性别：{t.sex()}　　年龄：{age(p)}"),
               Para(f"手机号码：{t.phone(rng)}　　邮箱：{t.email()}"), Para(f"工作年限：{t.work_years()}"),
               Para(f"求职意向：{t.intention()}　　期望城市：{rng.choice(CITIES)}"), Heading("教育经历")]
-    blocks += [Para(dated_study(rng, t, s, how, " | ")) for s in p.studies]
+    blocks += study_lines(rng, t, how, " | ", newest=False)
     blocks.append(Heading("工作经历"))
-    blocks += [Para(dated_job(rng, j, how, " | ")) for j in p.jobs]
-    t.studies()
-    t.jobs()
+    blocks += job_lines(rng, t, how, " | ", newest=False)
     return blocks, t
 
 
@@ -520,10 +539,9 @@ def info_block(p, rng):
         [f"学历{colon}{t.education(rng)}", f"毕业院校{colon}{t.text('school', p.highest.school)}"],
         [f"专业{colon}{t.text('major', p.highest.major)}", f"政治面貌{colon}群众"],
     ], [8.0, 8.0], grid=False), Heading("求职意向"), Para(t.intention()), Heading("工作经历")]
-    blocks += [Para(dated_job(rng, j, how, "\t")) for j in newest_first(p.jobs)]
-    t.jobs()
+    blocks += job_lines(rng, t, how, "\t")
     blocks.append(Heading("教育背景"))
-    blocks += [Para(dated_study(rng, t, s, how, "\t")) for s in newest_first(p.studies)]
+    blocks += study_lines(rng, t, how, "\t")
     blocks += [Heading("专业技能"), Para(t.skills()), Heading("自我评价"), Para(rng.choice(PROSE))]
     return blocks, t
 
@@ -558,10 +576,7 @@ def bilingual_table(p, rng):
         ["手机 Mobile", t.phone(rng), "邮箱 E-mail", t.email()],
         ["求职意向 Objective", t.intention(), "<", "<"],
     ], [3.6, 4.4, 3.2, 5.0]), Heading("工作经历 Work Experience")]
-    rows = [["时间 Period", "公司 Company", "职位 Position"]]
-    rows += [[span_as(j.start, j.end, how, " - "), j.company, j.title] for j in newest_first(p.jobs)]
-    blocks.append(Table(rows, [5.0, 6.0, 5.0]))
-    t.jobs()
+    blocks.append(work_table(t, ["时间 Period", "公司 Company", "职位 Position"], how, " - ", [5.0, 6.0, 5.0]))
     return blocks, t
 
 
@@ -577,8 +592,7 @@ def bilingual_slash(p, rng):
              ("工作年限", "Years of Experience", t.work_years())]
     blocks = [Title("个人简历 / Resume")] + [Para(f"{zh}{slash}{en}：{value}") for zh, en, value in pairs]
     blocks.append(Heading(f"工作经历{slash}Work Experience"))
-    blocks += [Para(dated_job(rng, j, how, "　")) for j in newest_first(p.jobs)]
-    t.jobs()
+    blocks += job_lines(rng, t, how, "　")
     return blocks, t
 
 
@@ -589,11 +603,9 @@ def references(p, rng):
     how = how_dates(rng)
     blocks = [Title(t.name()), Para(f"{t.phone(rng)} | {t.email()}"),
               Para(f"性别：{t.sex()}　　出生日期：{t.birth(rng)}"), Heading("教育背景")]
-    blocks += [Para(dated_study(rng, t, s, how, "　")) for s in newest_first(p.studies)]
+    blocks += study_lines(rng, t, how, "　")
     blocks.append(Heading("工作经历"))
-    blocks += [Para(dated_job(rng, j, how, "　")) for j in newest_first(p.jobs)]
-    t.studies()
-    t.jobs()
+    blocks += job_lines(rng, t, how, "　")
     (r1, p1), (r2, p2), (r3, p3) = (other_person(rng, p) for _ in range(3))
     blocks += [Heading(rng.choice(["证明人", "推荐人"])),
                Para(f"{rng.choice(['证明人', '推荐人'])}：{r1}　电话：{phone_as(rng, p1)}"),
@@ -613,10 +625,7 @@ def family_form(p, rng):
          t.text("major", p.highest.major)],
         ["联系电话", t.phone(rng), "电子邮箱", t.email(), "<", "<"],
     ], [2.2, 3.0, 2.2, 3.6, 2.0, 3.8]), Heading("工作经历")]
-    rows = [["起止年月", "工作单位", "担任职务"]]
-    rows += [[span_as(j.start, j.end, how, "-"), j.company, j.title] for j in newest_first(p.jobs)]
-    blocks.append(Table(rows, [4.4, 7.0, 5.4]))
-    t.jobs()
+    blocks.append(work_table(t, ["起止年月", "工作单位", "担任职务"], how, "-", [4.4, 7.0, 5.4]))
     blocks.append(Heading(rng.choice(["家庭成员", "主要社会关系"])))
     rows = [["称谓", "姓名", "工作单位", "联系电话"]]
     for relation in rng.sample(RELATIONS, 2):
@@ -685,12 +694,10 @@ def traditional(p, rng):
               Para(f"出生日期：{t.birth(rng)}"), Para(f"{rng.choice(['聯絡電話', '手機', '行動電話'])}：{t.phone(rng)}"),
               Para(f"{rng.choice(['電子郵件', '電子郵箱'])}：{t.email()}"), Para(f"最高學歷：{t.education(rng)}"),
               Heading(rng.choice(["教育背景", "學歷背景"]))]
-    blocks += [Para(dated_study(rng, t, s, how, "　")) for s in newest_first(p.studies)]
+    blocks += study_lines(rng, t, how, "　")
     blocks.append(Heading(rng.choice(["工作經歷", "工作經驗"])))
-    blocks += [Para(dated_job(rng, j, how, "　")) for j in newest_first(p.jobs)]
+    blocks += job_lines(rng, t, how, "　")
     blocks += [Para(f"{rng.choice(['專長', '技能'])}：{t.skills()}"), Para(f"求職意向：{t.intention()}")]
-    t.studies()
-    t.jobs()
     return blocks, t
 
 
@@ -723,11 +730,9 @@ def one_line_header(p, rng):
     bar = rng.choice([" | ", "｜", " / ", "　"])
     blocks = [Para(bar.join([t.name(), t.sex(), f"{age(p)}岁", t.education(rng), rng.choice(CITIES)])),
               Para(bar.join([t.phone(rng), t.email()])), Para(f"求职意向：{t.intention()}"), Heading("工作经历")]
-    blocks += [Para(dated_job(rng, j, how, "　")) for j in newest_first(p.jobs)]
+    blocks += job_lines(rng, t, how, "　")
     blocks.append(Heading("教育背景"))
-    blocks += [Para(dated_study(rng, t, s, how, "　")) for s in newest_first(p.studies)]
-    t.studies()
-    t.jobs()
+    blocks += study_lines(rng, t, how, "　")
     return blocks, t
 
 
@@ -745,10 +750,7 @@ def wrapped_table(p, rng):
     for job in p.jobs:  # the long names that wrap: 上海星河科技有限公司
         if job.company[:2] not in CITIES:
             job.company = rng.choice(CITIES) + job.company
-    rows = [["起止时间", "工作单位", "职务"]]
-    rows += [[span_as(j.start, j.end, how, "-"), j.company, j.title] for j in newest_first(p.jobs)]
-    blocks.append(Table(rows, [3.0, 2.4, 2.4]))
-    t.jobs()
+    blocks.append(work_table(t, ["起止时间", "工作单位", "职务"], how, "-", [3.0, 2.4, 2.4]))
     return blocks, t
 
 
@@ -762,13 +764,12 @@ def bracket_headings(p, rng):
               Para(f"{mark}出生年月：{t.birth(rng, month_only=True)}"), Para(f"{mark}联系电话：{t.phone(rng)}"),
               Para(f"{mark}电子邮箱：{t.email()}"), Para(f"{mark}学历：{t.education(rng)}"), Para("【求职意向】"),
               Para(t.intention()), Para("【教育背景】")]
-    blocks += [Para(dated_study(rng, t, s, how, "　")) for s in newest_first(p.studies)]
+    blocks += study_lines(rng, t, how, "　")
     blocks.append(Para("【工作经历】"))
     for job in newest_first(p.jobs):
         blocks += [Para(dated_job(rng, job, how, "　")), Para(rng.choice(JOB_PROSE))]
-    blocks += [Para("【技能特长】"), Para(t.skills()), Para("【自我评价】"), Para(rng.choice(PROSE))]
-    t.studies()
     t.jobs()
+    blocks += [Para("【技能特长】"), Para(t.skills()), Para("【自我评价】"), Para(rng.choice(PROSE))]
     return blocks, t
 
 
