@@ -4,7 +4,8 @@ back with export. Prints the share of the stated fields found exactly, by
 kind of document and by layout, and every wrong value: a value that differs
 from the truth, or any value where the truth is empty. Fails below 95% or on
 any wrong value, unless JIANLI_CORPUS_REPORT=1 asks for the numbers alone.
-JIANLI_CORPUS_SEED=N draws other people into the same layouts.
+JIANLI_CORPUS_SEED=N draws other people into the same layouts;
+JIANLI_CORPUS_KEEP=DIR keeps the documents there, with truth.json beside them.
 
     tests/data/documents_corpus_test.py JIANLI_DATA JIANLI"""
 import collections
@@ -33,6 +34,7 @@ if not SOFFICE or not shutil.which("pdftotext") or not os.path.exists(resume_cor
 GOAL = 0.95
 REPORT_ONLY = os.environ.get("JIANLI_CORPUS_REPORT", "") not in ("", "0")
 SEED = int(os.environ.get("JIANLI_CORPUS_SEED", "1"))
+KEEP = os.environ.get("JIANLI_CORPUS_KEEP")
 LABEL = {key: label for key, label, _ in FIELDS}
 EXTENSION = {"docx": "docx", "odt": "odt", "writer.pdf": "pdf", "reportlab.pdf": "pdf", "txt": "txt"}
 # Converted by LibreOffice from a .docx of the same blocks: the kind, the filter.
@@ -63,8 +65,8 @@ class CorpusTest(ProgramTest):
                 resume_corpus.write_docx(path, resume.blocks)
             elif resume.kind == "reportlab.pdf":
                 resume_corpus.write_reportlab(path, resume.blocks)
-            elif resume.kind == "txt":
-                with open(path, "w", encoding="utf-8") as f:
+            elif resume.kind == "txt":  # every other one as Windows' Notepad saves it
+                with open(path, "w", encoding="utf-8", newline="\r\n" if n % 2 else "\n") as f:
                     f.write(resume_corpus.text_of(resume.blocks))
             else:
                 resume_corpus.write_docx(self.path(os.path.join(resume.kind, base + ".docx")), resume.blocks)
@@ -88,6 +90,12 @@ class CorpusTest(ProgramTest):
         for process in running:
             self.assertEqual(process.wait(timeout=400), 0)
 
+    def keep(self, resumes, paths):
+        shutil.copytree(self.path("docs"), KEEP, dirs_exist_ok=True)
+        truth = {os.path.basename(path): resume.truth for resume, path in zip(resumes, paths)}
+        with open(os.path.join(KEEP, "truth.json"), "w", encoding="utf-8") as f:
+            json.dump(truth, f, ensure_ascii=False, indent=1)
+
     def imported(self, n, path):
         """Imports the document into a register of its own: the resume read
         back (None if it was refused) and import's messages."""
@@ -107,6 +115,8 @@ class CorpusTest(ProgramTest):
     def test_resumes_in_layouts_the_finder_was_not_written_against(self):
         resumes = resume_corpus.corpus(SEED)
         paths = self.write_corpus(resumes)
+        if KEEP:
+            self.keep(resumes, paths)
         with ThreadPoolExecutor(max_workers=6) as pool:
             results = list(pool.map(self.imported, range(len(paths)), paths))
         total = Tally()

@@ -29,6 +29,12 @@ class Para:
 
 
 @dataclass
+class Footer:
+    """The page footer a job site or an office template prints on each page."""
+    text: str
+
+
+@dataclass
 class Table:
     """Rows of cells; a cell's lines are separated by "\\n"; "^" merges a
     cell with the one above, "<" with the one on its left."""
@@ -296,6 +302,10 @@ def degree_word(rng, level, style="zh"):
     return rng.choice(words[level])
 
 
+def landline(rng):
+    return rng.choice(["010", "021", "0755", "0571", "020"]) + "-" + str(rng.randrange(2 * 10 ** 7, 9 * 10 ** 7))
+
+
 def age(p):
     return NOW - p.birth[0]
 
@@ -394,7 +404,8 @@ def dated_study(rng, truth, s, how, sep, order=("span", "school", "major", "degr
     return sep.join(parts[k] for k in order)
 
 
-def dated_job(rng, job, how, sep, present="至今"):
+def dated_job(rng, job, how, sep):
+    present = rng.choice(["至今", "至今", "今", "现在"])
     return sep.join([span_as(job.start, job.end, how, rng.choice([" - ", "-", "—", " ~ "]), present), job.company,
                      job.title])
 
@@ -438,7 +449,7 @@ def form_table(p, rng):
         ["毕业院校", t.text("school", p.highest.school), "所学专业", t.text("major", p.highest.major), "^"],
         ["联系电话", t.phone(rng), "电子邮箱", t.email(), "<"],
         ["现住址", rng.choice(CITIES) + rng.choice(CITY_PLACES), "<", "<", "<"],
-    ], [2.4, 3.6, 2.4, 4.2, 3.0]))
+    ], [2.2, 4.0, 2.2, 4.0, 2.8]))
     how = how_dates(rng)
     blocks.append(Heading("学习经历"))
     blocks.append(Table([["起止时间", "学校名称", "专业", "学历"]] + [
@@ -487,6 +498,12 @@ def form_padded(p, rng):
     return blocks, t
 
 
+def site_footer(rng):
+    """A job site's line, with its own service number and address."""
+    return (f"本简历由{rng.choice(['招聘网', '人才网', '求职网'])}提供　客服热线：400-{rng.randrange(100, 1000)}-"
+            f"{rng.randrange(1000, 10000)}　service@{rng.choice(['jobs.cn', 'rencai.com'])}")
+
+
 def jobsite_newest(p, rng):
     """A job site's export: a header line of shapes, then the jobs and the
     schools newest first, each job's title on the line after its company."""
@@ -508,7 +525,7 @@ def jobsite_newest(p, rng):
     for s in newest_first(p.studies):
         blocks.append(Para(f"{span_as(s.start, s.end, how, ' - ')}　{s.school} | {s.major} | "
                            f"{degree_word(rng, s.level)}"))
-    blocks += [Heading("自我评价"), Para(rng.choice(PROSE))]
+    blocks += [Heading("自我评价"), Para(rng.choice(PROSE)), Footer(site_footer(rng))]
     return blocks, t
 
 
@@ -523,6 +540,7 @@ def jobsite_oldest(p, rng):
     blocks += study_lines(rng, t, how, " | ", newest=False)
     blocks.append(Heading("工作经历"))
     blocks += job_lines(rng, t, how, " | ", newest=False)
+    blocks.append(Footer(site_footer(rng)))
     return blocks, t
 
 
@@ -536,6 +554,7 @@ def info_block(p, rng):
         [f"姓名{colon}{t.name()}", f"性别{colon}{t.sex()}"],
         [f"出生年月{colon}{t.birth(rng)}", f"籍贯{colon}{rng.choice(['湖南长沙', '江苏南京', '四川成都'])}"],
         [f"电话{colon}{t.phone(rng)}", f"邮箱{colon}{t.email()}"],
+        [f"{rng.choice(['办公电话', '单位电话', '公司电话'])}{colon}{landline(rng)}", f"传真{colon}{landline(rng)}"],
         [f"学历{colon}{t.education(rng)}", f"毕业院校{colon}{t.text('school', p.highest.school)}"],
         [f"专业{colon}{t.text('major', p.highest.major)}", f"政治面貌{colon}群众"],
     ], [8.0, 8.0], grid=False), Heading("求职意向"), Para(t.intention()), Heading("工作经历")]
@@ -794,6 +813,37 @@ def crowded_lines(p, rng):
     return [Title("简历")] + [Para(line) for line in lines], t
 
 
+def graduate(p, rng):
+    """A graduate's: a degree in progress (在读) above the degree held,
+    dated campus roles and awards that are no jobs, no work at all."""
+    if p.highest.level == "博士":
+        p.studies.pop()
+    shift = NOW - 1 - p.highest.end[0]  # reading since last autumn
+    p.birth = (p.birth[0] + shift,) + p.birth[1:]
+    for study in p.studies:
+        study.start, study.end = (study.start[0] + shift, study.start[1]), (study.end[0] + shift, study.end[1])
+    t = Truth(p)
+    how = how_dates(rng)
+    held = p.highest
+    after = {"专科学士": "本科", "本科学士": "硕士研究生", "硕士": "博士研究生"}[held.level]
+    reading = Study((held.end[0], 9), None, rng.choice(SCHOOLS), held.major, after)
+    t["education"] = held.level
+    t.text("school", held.school)
+    t.text("major", held.major)
+    blocks = [Title(f"{t.name()}的简历"), Para(f"性别：{t.sex()}　　出生日期：{t.birth(rng)}"),
+              Para(f"手机：{t.phone(rng)}　　邮箱：{t.email()}"), Para(f"求职意向：{t.intention()}"),
+              Heading("教育背景"),
+              Para(f"{month_as(reading.start, how)} - 至今　{reading.school}　{reading.major}　"
+                   f"{after}{rng.choice(['（在读）', ' 在读', '在读'])}")]
+    blocks += [Para(dated_study(rng, t, s, how, "　")) for s in newest_first(p.studies)]
+    year = held.start[0]
+    blocks += [Heading("校园经历"), Para(f"{year + 1}.09 - {year + 2}.06　学生会　{rng.choice(['宣传部部长', '学习部干事'])}"),
+               Para(f"{year + 2}.03 - {year + 2}.12　{rng.choice(['计算机协会', '辩论社', '志愿者协会'])}　社长"),
+               Heading("获奖情况"), Para(f"{year + 1}.10　国家奖学金"), Para(f"{year + 2}.05　校级三好学生"),
+               Heading("技能证书"), Para("英语六级、计算机二级")]
+    return blocks, t
+
+
 # Every layout with the kinds of document it is sent as and the people in it.
 ALL_KINDS = ("docx", "odt", "writer.pdf", "reportlab.pdf", "txt")
 FORMS = ("docx", "odt", "writer.pdf", "reportlab.pdf")
@@ -816,6 +866,7 @@ LAYOUTS = [
     (wrapped_table, FORMS, "zh"),
     (bracket_headings, ALL_KINDS, "zh"),
     (crowded_lines, ("docx", "odt", "writer.pdf", "txt"), "zh"),
+    (graduate, ("docx", "writer.pdf", "reportlab.pdf", "txt"), "zh"),
 ]
 
 
@@ -874,12 +925,16 @@ def write_docx(path, blocks):
             document.add_heading(block.text, level=2)
         elif isinstance(block, Para):
             document.add_paragraph(block.text)
+        elif isinstance(block, Footer):
+            document.sections[0].footer.paragraphs[0].text = block.text
         else:
             table = document.add_table(rows=len(block.rows), cols=len(block.rows[0]))
             if block.grid:
                 table.style = "Table Grid"
-            if block.widths:
+            if block.widths:  # the grid for LibreOffice, each cell's for Word
                 table.autofit = False
+                for column, width in zip(table.columns, block.widths):
+                    column.width = Cm(width)
             for r, row in enumerate(block.rows):
                 for c, text in enumerate(row):
                     cell = table.cell(r, c)
@@ -915,8 +970,8 @@ def write_reportlab(path, blocks):
     heading = ParagraphStyle("heading", parent=body, fontSize=13, leading=20, spaceBefore=8, spaceAfter=2)
     story = []
     for block in blocks:
-        if isinstance(block, (Title, Heading, Para)):
-            style = {Title: title, Heading: heading, Para: body}[type(block)]
+        if isinstance(block, (Title, Heading, Para, Footer)):
+            style = {Title: title, Heading: heading, Para: body, Footer: body}[type(block)]
             story.append(Paragraph(escape(block.text).replace("\t", "&nbsp;" * 4), style) if block.text
                          else Spacer(1, 10))
             continue
@@ -939,7 +994,7 @@ def text_of(blocks):
     for block in blocks:
         if isinstance(block, Heading):
             lines += ["", block.text]
-        elif isinstance(block, (Title, Para)):
+        elif isinstance(block, (Title, Para, Footer)):
             lines.append(block.text)
         else:
             for row in block.rows:
