@@ -52,6 +52,18 @@ class Tally:
 
 
 class CorpusTest(ProgramTest):
+    def check_truths(self, resumes):
+        """The corpus itself: every value of a truth fits the register, and
+        each text stands in its resume as written (a long one by its start)."""
+        written = ("name", "sex", "school", "major", "work_years", "job_intention", "skills", "company",
+                   "company_duties", "remark")
+        for n, resume in enumerate(resumes):
+            text = resume_corpus.text_of(resume.blocks)
+            for key, value in resume.truth.items():
+                self.assertLessEqual(len(value.encode()), resume_corpus.WIDTH, (n, key, value))
+                if key in written:
+                    self.assertIn(value, text, (n, resume.layout, key))
+
     def write_corpus(self, resumes):
         """Writes every resume; the path of each, in order."""
         paths = []
@@ -114,6 +126,7 @@ class CorpusTest(ProgramTest):
 
     def test_resumes_in_layouts_the_finder_was_not_written_against(self):
         resumes = resume_corpus.corpus(SEED)
+        self.check_truths(resumes)
         paths = self.write_corpus(resumes)
         if KEEP:
             self.keep(resumes, paths)

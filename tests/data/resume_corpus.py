@@ -5,7 +5,7 @@ blocks (paragraphs, headings, tables) and says what it states; the blocks
 are written as .docx (python-docx), a PDF of reportlab's and .txt (the .odt
 and Writer's PDF are LibreOffice's conversions of the .docx)."""
 import random
-from dataclasses import dataclass, field
+from dataclasses import dataclass
 
 WIDTH = 19  # bytes a text field holds before its NUL
 NOW = 2025
@@ -159,7 +159,6 @@ class Person:
     intention: str
     skills: str
     style: str  # "zh", "trad" or "en"
-    others: list = field(default_factory=list)  # other people's names and phones
 
     @property
     def highest(self):
@@ -310,10 +309,10 @@ def age(p):
     return NOW - p.birth[0]
 
 
-def other_person(rng, p, style="zh"):
-    surnames, given = (TRAD_SURNAMES, TRAD_GIVEN) if style == "trad" else (SURNAMES, GIVEN)
+def other_person(rng, p):
+    """A referee, a relative or an emergency contact: a name and a mobile not the candidate's."""
     while True:
-        name = rng.choice(surnames) + rng.choice(given) + rng.choice(given)
+        name = rng.choice(SURNAMES) + rng.choice(GIVEN) + rng.choice(GIVEN)
         if name != p.name:
             break
     while True:
@@ -351,10 +350,9 @@ class Truth(dict):
         self["birth_date"] = register_birth(self.p.birth, month_only)
         return birth_month_as(rng, self.p.birth) if month_only else birth_as(rng, self.p.birth, self.p.style)
 
-    def education(self, rng, study=None):
-        study = study or self.p.highest
-        self["education"] = study.level
-        return degree_word(rng, study.level, self.p.style)
+    def education(self, rng):
+        self["education"] = self.p.highest.level
+        return degree_word(rng, self.p.highest.level, self.p.style)
 
     def studies(self):
         """The school and major of the highest degree, and the degree."""
@@ -363,16 +361,15 @@ class Truth(dict):
         self.text("school", top.school)
         self.text("major", top.major)
 
-    def jobs(self, with_title=True):
-        """The latest job: its company, period and (with_title) the title as its duties."""
+    def jobs(self):
+        """The latest job: its company, its period, its title as the duties."""
         job = self.p.latest
         self.text("company", job.company)
         self["company_period"] = register_span(job.start, job.end)
-        if with_title:
-            self.text("company_duties", job.title)
+        self.text("company_duties", job.title)
 
-    def work_years(self, unit="年"):
-        return self.text("work_years", f"{self.p.work_years}{unit}")
+    def work_years(self):
+        return self.text("work_years", f"{self.p.work_years}年")
 
     def intention(self):
         return self.text("job_intention", self.p.intention)
@@ -395,13 +392,12 @@ CITY_PLACES = ["浦东新区张江路88号", "海淀区中关村大街27号", "�
 
 
 def how_dates(rng):
-    return rng.choice(["dot", "slash", "dash", "zh", "dot"])
+    return rng.choice(["dot", "slash", "dash", "zh", "dot", "short"])
 
 
-def dated_study(rng, truth, s, how, sep, order=("span", "school", "major", "degree")):
-    parts = {"span": span_as(s.start, s.end, how, rng.choice([" - ", "-", "—", " ~ ", "至"])), "school": s.school,
-             "major": s.major, "degree": degree_word(rng, s.level, truth.p.style)}
-    return sep.join(parts[k] for k in order)
+def dated_study(rng, truth, s, how, sep):
+    return sep.join([span_as(s.start, s.end, how, rng.choice([" - ", "-", "—", " ~ ", "至"])), s.school, s.major,
+                     degree_word(rng, s.level, truth.p.style)])
 
 
 def dated_job(rng, job, how, sep):
