@@ -44,6 +44,14 @@ class Table:
 
 
 @dataclass
+class Boxes:
+    """Text boxes side by side across the page, a column of lines each, as
+    the two-column templates place them."""
+    columns: list
+    widths: list  # centimetres
+
+
+@dataclass
 class Resume:
     layout: str
     blocks: list
@@ -580,6 +588,21 @@ def two_columns(p, rng):
     return [Table([["\n".join(side), "\n".join(body)]], [5.0, 12.0], grid=False)], t
 
 
+def text_boxes(p, rng):
+    """A template of two text boxes: the contacts and skills in a narrow
+    one, the sections in the wide one."""
+    t = Truth(p)
+    how = how_dates(rng)
+    side = [t.name(), f"求职意向：{t.intention()}", "", "个人信息", f"性别：{t.sex()}", f"出生年月：{t.birth(rng, month_only=True)}",
+            f"电话：{t.phone(rng)}", f"邮箱：{t.email()}", "", "技能特长", t.skills()]
+    body = ["教育背景"] + [line.text for line in study_lines(rng, t, how, "　")] + ["", "工作经历"]
+    for job in newest_first(p.jobs):
+        body += [dated_job(rng, job, how, "　"), rng.choice(JOB_PROSE)]
+    t.jobs()
+    body += ["", "自我评价", rng.choice(PROSE)]
+    return [Boxes([side, body], [5.0, 11.0])], t
+
+
 def bilingual_table(p, rng):
     """A form whose labels are in two languages in one cell (姓名 Name)."""
     t = Truth(p)
@@ -850,6 +873,7 @@ LAYOUTS = [
     (jobsite_oldest, ALL_KINDS, "zh"),
     (info_block, FORMS, "zh"),
     (two_columns, FORMS, "zh"),
+    (text_boxes, FORMS, "zh"),
     (bilingual_table, FORMS, "zh"),
     (bilingual_slash, ("docx", "reportlab.pdf", "txt"), "zh"),
     (references, ALL_KINDS, "zh"),
@@ -923,6 +947,12 @@ def write_docx(path, blocks):
             document.add_paragraph(block.text)
         elif isinstance(block, Footer):
             document.sections[0].footer.paragraphs[0].text = block.text
+        elif isinstance(block, Boxes):
+            anchor = document.add_paragraph()._p
+            left = 0
+            for n, (lines, width) in enumerate(zip(block.columns, block.widths)):
+                anchor.append(docx.oxml.parse_xml(text_box(lines, left, width, n)))
+                left += width + 0.5
         else:
             table = document.add_table(rows=len(block.rows), cols=len(block.rows[0]))
             if block.grid:
@@ -947,6 +977,20 @@ def write_docx(path, blocks):
     document.save(path)
 
 
+def text_box(lines, left, width, n):
+    """A VML text box (Word's, and WPS's, fallback for its shapes) at left
+    centimetres from the margin: a w:r to put in a paragraph."""
+    from xml.sax.saxutils import escape
+    paragraphs = "".join(f'<w:p><w:r><w:t xml:space="preserve">{escape(line)}</w:t></w:r></w:p>' if line
+                         else "<w:p/>" for line in lines)
+    style = (f"position:absolute;margin-left:{left}cm;margin-top:0;width:{width}cm;height:24cm;z-index:{n + 1};"
+             "mso-position-horizontal-relative:margin;mso-position-vertical-relative:margin")
+    return ('<w:r xmlns:w="http://schemas.openxmlformats.org/wordprocessingml/2006/main" '
+            'xmlns:v="urn:schemas-microsoft-com:vml"><w:pict>'
+            f'<v:shape id="box{n + 1}" type="#_x0000_t202" style="{style}" stroked="f" filled="f">'
+            f"<v:textbox><w:txbxContent>{paragraphs}</w:txbxContent></v:textbox></v:shape></w:pict></w:r>")
+
+
 FONT = "/usr/share/fonts/truetype/wqy/wqy-zenhei.ttc"
 
 
@@ -958,14 +1002,24 @@ def write_reportlab(path, blocks):
     from reportlab.lib.units import cm
     from reportlab.pdfbase import pdfmetrics
     from reportlab.pdfbase.ttfonts import TTFont
-    from reportlab.platypus import Paragraph, SimpleDocTemplate, Spacer, Table as Grid, TableStyle
+    from reportlab.platypus import (BaseDocTemplate, Frame, FrameBreak, PageTemplate, Paragraph, Spacer,
+                                    Table as Grid, TableStyle)
     if "WQY" not in pdfmetrics.getRegisteredFontNames():
         pdfmetrics.registerFont(TTFont("WQY", FONT, subfontIndex=0))
     body = ParagraphStyle("body", fontName="WQY", fontSize=10.5, leading=15, wordWrap="CJK")
     title = ParagraphStyle("title", parent=body, fontSize=18, leading=26, alignment=TA_CENTER, spaceAfter=8)
     heading = ParagraphStyle("heading", parent=body, fontSize=13, leading=20, spaceBefore=8, spaceAfter=2)
     story = []
+    frames = [(0, 17)]  # left and width of each frame, in centimetres from the margin
     for block in blocks:
+        if isinstance(block, Boxes):
+            frames, left = [], 0
+            for n, (lines, width) in enumerate(zip(block.columns, block.widths)):
+                story += [Paragraph(escape(line), body) if line else Spacer(1, 10) for line in lines]
+                story.append(FrameBreak())
+                frames.append((left, width))
+                left += width + 0.5
+            continue
         if isinstance(block, (Title, Heading, Para, Footer)):
             style = {Title: title, Heading: heading, Para: body, Footer: body}[type(block)]
             story.append(Paragraph(escape(block.text).replace("\t", "&nbsp;" * 4), style) if block.text
@@ -979,8 +1033,9 @@ def write_reportlab(path, blocks):
             commands.append(("GRID", (0, 0), (-1, -1), 0.5, "black"))
         commands += [("SPAN", (c, r), (c2, r2)) for (r, c), (r2, c2) in spans(block.rows).items()]
         story += [Grid(cells, colWidths=widths, style=TableStyle(commands)), Spacer(1, 8)]
-    SimpleDocTemplate(path, pagesize=A4, leftMargin=2 * cm, rightMargin=2 * cm, topMargin=2 * cm,
-                      bottomMargin=2 * cm, title="", author="").build(story)
+    page = PageTemplate(frames=[Frame((2 + left) * cm, 2 * cm, width * cm, A4[1] - 4 * cm)
+                                for left, width in frames])
+    BaseDocTemplate(path, pagesize=A4, pageTemplates=[page], title="", author="").build(story)
 
 
 def text_of(blocks):
@@ -992,6 +1047,8 @@ def text_of(blocks):
             lines += ["", block.text]
         elif isinstance(block, (Title, Para, Footer)):
             lines.append(block.text)
+        elif isinstance(block, Boxes):
+            lines += [line for column in block.columns for line in column]
         else:
             for row in block.rows:
                 lines.append("\t".join(text.replace("\n", " ") for text in row if text not in ("^", "<")))
