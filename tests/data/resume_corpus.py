@@ -3,7 +3,16 @@ the register must hold for each field the resume states, in the register's
 own form. A person is drawn from a seed; a layout lays the person out as
 blocks (paragraphs, headings, tables) and says what it states; the blocks
 are written as .docx (python-docx), a PDF of reportlab's and .txt (the .odt
-and Writer's PDF are LibreOffice's conversions of the .docx)."""
+and Writer's PDF are LibreOffice's conversions of the .docx).
+
+The register's form, as import promises it: a birth date 1990.01.02 (a
+month alone 1990.01), a period 2016.07-至今 (the latest job's, by its dates;
+its duties the title on its row), a mobile's 11 digits, a degree one of
+the statistics' four (本科学士 ...; the highest held: one in progress does
+not count), other text as written, cut to whole characters where longer
+than the field; a phone, e-mail or date that does not fit stays empty.
+Whatever belongs to someone else (a referee, a relative, the recruiter, a
+job site) never fills a field."""
 import random
 from dataclasses import dataclass
 
