@@ -14,6 +14,7 @@ import os
 import shutil
 import subprocess
 import sys
+import unicodedata
 from concurrent.futures import ThreadPoolExecutor
 
 from helpers import FIELDS, ProgramTest, main
@@ -35,7 +36,6 @@ GOAL = 0.95
 REPORT_ONLY = os.environ.get("JIANLI_CORPUS_REPORT", "") not in ("", "0")
 SEED = int(os.environ.get("JIANLI_CORPUS_SEED", "1"))
 KEEP = os.environ.get("JIANLI_CORPUS_KEEP")
-LABEL = {key: label for key, label, _ in FIELDS}
 EXTENSION = {"docx": "docx", "odt": "odt", "writer.pdf": "pdf", "reportlab.pdf": "pdf", "txt": "txt"}
 # Converted by LibreOffice from a .docx of the same blocks: the kind, the filter.
 CONVERTED = {"odt": "odt", "writer.pdf": "pdf"}
@@ -47,8 +47,57 @@ class Tally:
 
     def line(self, title):
         share = self.found / self.stated if self.stated else 1
-        return (f"  {title:<18}{self.resumes:>4} resumes {self.found:>5}/{self.stated:<5} {share:6.1%} found,"
+        title += " " * (18 - sum(2 if unicodedata.east_asian_width(c) in "WF" else 1 for c in title))
+        return (f"  {title}{self.resumes:>4} resumes {self.found:>5}/{self.stated:<5} {share:6.1%} found,"
                 f" {self.wrong} wrong")
+
+
+class Score:
+    """A run's tallies, in all and by kind, layout and field; every wrong
+    value, refused document and field not found."""
+
+    def __init__(self):
+        self.total = Tally()
+        self.by = {what: collections.defaultdict(Tally) for what in ("kind", "layout", "field")}
+        self.wrong, self.refused, self.missed = [], [], []
+
+    def add(self, resume, name, row, messages):
+        if row is None:
+            self.refused.append(f"  {name}: {messages.strip()}")
+        tallies = (self.total, self.by["kind"][resume.kind], self.by["layout"][resume.layout])
+        not_found = []
+        for key, label, _ in FIELDS:
+            want = resume.truth.get(key, "")
+            got = row.get(key, "") if row else ""
+            for tally in tallies + (self.by["field"][label],):
+                tally.stated += bool(want)
+                tally.found += bool(want) and got == want
+                tally.wrong += bool(got) and got != want
+            self.by["field"][label].resumes += bool(want or got)
+            if got and got != want:
+                self.wrong.append(f"  {name}: {label} “{got}”, should be " + (f"“{want}”" if want else "empty"))
+            elif want and not got:
+                not_found.append(label)
+        if not_found:
+            self.missed.append(f"  {name}: {'、'.join(not_found)}")
+        for tally in tallies:
+            tally.resumes += 1
+
+    @property
+    def share(self):
+        return self.total.found / self.total.stated
+
+    def lines(self):
+        t = self.total
+        out = [f"corpus (seed {SEED}): {t.resumes} resumes, {t.found} of {t.stated} stated fields found exactly "
+               f"({self.share:.1%}), {t.wrong} wrong values"]
+        order = {"kind": resume_corpus.ALL_KINDS, "layout": [layout.__name__ for layout, _, _ in resume_corpus.LAYOUTS],
+                 "field": [label for _, label, _ in FIELDS]}
+        for what, names in order.items():
+            out += [f"by {what}:"] + [self.by[what][name].line(name) for name in names if name in self.by[what]]
+        for title, items in (("wrong values", self.wrong), ("refused", self.refused), ("not found", self.missed)):
+            out += [title + ":"] + (items or ["  none"])
+        return out
 
 
 class CorpusTest(ProgramTest):
@@ -132,46 +181,15 @@ class CorpusTest(ProgramTest):
             self.keep(resumes, paths)
         with ThreadPoolExecutor(max_workers=6) as pool:
             results = list(pool.map(self.imported, range(len(paths)), paths))
-        total = Tally()
-        by_kind = collections.defaultdict(Tally)
-        by_layout = collections.defaultdict(Tally)
-        wrong, missed, refused = [], [], []
+        score = Score()
         for resume, path, (row, messages) in zip(resumes, paths, results):
-            name = os.path.basename(path)
-            tallies = (total, by_kind[resume.kind], by_layout[resume.layout])
-            if row is None:
-                refused.append(f"  {name}: {messages.strip()}")
-            not_found = []
-            for key, _, _ in FIELDS:
-                want = resume.truth.get(key, "")
-                got = row.get(key, "") if row else ""
-                for tally in tallies:
-                    tally.stated += bool(want)
-                    tally.found += bool(want) and got == want
-                    tally.wrong += bool(got) and got != want
-                if got and got != want:
-                    wrong.append(f"  {name}: {LABEL[key]} “{got}”, should be "
-                                 + (f"“{want}”" if want else "empty"))
-                elif want and not got:
-                    not_found.append(LABEL[key])
-            if not_found:
-                missed.append(f"  {name}: {'、'.join(not_found)}")
-            for tally in tallies:
-                tally.resumes += 1
-        share = total.found / total.stated
-        report = [f"corpus (seed {SEED}): {total.resumes} resumes, {total.found} of {total.stated} stated fields found exactly "
-                  f"({share:.1%}), {total.wrong} wrong values", "by kind:"]
-        report += [by_kind[kind].line(kind) for kind in resume_corpus.ALL_KINDS]
-        report.append("by layout:")
-        report += [by_layout[layout.__name__].line(layout.__name__) for layout, _, _ in resume_corpus.LAYOUTS]
-        report += ["wrong values:"] + (wrong or ["  none"])
-        report += ["refused:"] + (refused or ["  none"])
-        report += ["not found:"] + (missed or ["  none"])
-        print("\n" + "\n".join(report), file=sys.stderr)
+            score.add(resume, os.path.basename(path), row, messages)
+        print("\n" + "\n".join(score.lines()), file=sys.stderr)
         if REPORT_ONLY:
             return
-        self.assertEqual(wrong, [], f"{len(wrong)} wrong values")
-        self.assertGreaterEqual(share, GOAL, f"{share:.1%} of the stated fields found, fewer than {GOAL:.0%}")
+        self.assertEqual(score.wrong, [], f"{len(score.wrong)} wrong values")
+        self.assertGreaterEqual(score.share, GOAL,
+                                f"{score.share:.1%} of the stated fields found, fewer than {GOAL:.0%}")
 
 
 if __name__ == "__main__":
