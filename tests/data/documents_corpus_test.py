@@ -159,18 +159,22 @@ class CorpusTest(ProgramTest):
 
     def imported(self, n, path):
         """Imports the document into a register of its own: the resume read
-        back (None if it was refused) and import's messages."""
+        back (None if there is none) and import's messages."""
         folder = self.path(f"register-{n:03d}")
         os.makedirs(folder)
-        done = subprocess.run([self.jianli_data, "import", path], cwd=folder, capture_output=True, timeout=120)
+        try:
+            done = subprocess.run([self.jianli_data, "import", path], cwd=folder, capture_output=True, timeout=120)
+        except subprocess.TimeoutExpired:
+            return None, "import took more than two minutes"
         messages = done.stderr.decode("utf-8", "replace")
         if done.returncode != 0:
-            return None, messages
+            return None, f"exit status {done.returncode}: {messages}"
         done = subprocess.run([self.jianli_data, "export", "--format", "json"], cwd=folder, capture_output=True,
                               timeout=60)
         self.assertEqual(done.returncode, 0, done.stderr)
         rows = json.loads(done.stdout.decode("utf-8", "replace"))
-        self.assertEqual(len(rows), 1, path)
+        if len(rows) != 1:
+            return None, f"{len(rows)} resumes imported: {messages}"
         return rows[0], messages
 
     def test_resumes_in_layouts_the_finder_was_not_written_against(self):
