@@ -1,9 +1,10 @@
 """A corpus of resumes in layouts the field finder was not written against
 (resume_corpus.py): each imported alone into a register of its own and read
 back with export. Prints the share of the stated fields found exactly (in
-all, by kind of document, layout and field) and every wrong value: one that differs
-from the truth, or any value where the truth is empty. Fails below 95% or on
-any wrong value, unless JIANLI_CORPUS_REPORT=1 asks for the numbers alone.
+all, by kind of document, layout and field) and every wrong value: one that
+differs from the truth, or any value where the truth is empty. Fails below
+95% or on any wrong value, unless JIANLI_CORPUS_REPORT=1 asks for the
+numbers alone.
 JIANLI_CORPUS_SEED=N draws other people into the same layouts;
 JIANLI_CORPUS_KEEP=DIR keeps the documents there, with truth.json beside them.
 
