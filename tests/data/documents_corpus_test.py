@@ -192,9 +192,11 @@ class CorpusTest(ProgramTest):
         print("\n" + "\n".join(score.lines()), file=sys.stderr)
         if REPORT_ONLY:
             return
-        self.assertEqual(score.wrong, [], f"{len(score.wrong)} wrong values")
-        self.assertGreaterEqual(score.share, GOAL,
-                                f"{score.share:.1%} of the stated fields found, fewer than {GOAL:.0%}")
+        faults = [f"{len(score.wrong)} wrong values (listed above)"] if score.wrong else []
+        if score.share < GOAL:
+            faults.append(f"{score.share:.1%} of the stated fields found exactly, fewer than {GOAL:.0%}")
+        if faults:
+            self.fail("; ".join(faults))
 
 
 if __name__ == "__main__":
