@@ -15,7 +15,8 @@ build=(cmake ninja-build g++ libcli11-dev libfmt-dev rapidjson-dev libutf8proc-d
        libzip-dev zlib1g-dev libexpat1-dev poppler-utils)
 test=("${build[@]}" nlohmann-json3-dev libgtest-dev libgmock-dev libbenchmark-dev valgrind clang-format
       clang-tidy binutils dpkg-dev file lintian man-db groff-base gzip python3 python3-html5lib
-      chromium poppler-utils fonts-noto-cjk python3-openpyxl libreoffice-calc-nogui python3-docx libreoffice-writer-nogui)
+      chromium poppler-utils fonts-noto-cjk python3-openpyxl libreoffice-calc-nogui python3-docx libreoffice-writer-nogui
+      python3-reportlab fonts-wqy-zenhei)
 fuzz=("${test[@]}" clang libclang-rt-14-dev)
 
 case "${1:-}" in
