@@ -283,8 +283,21 @@ inline int unlinkat(int folder, const char* path, int flags) {
     return 0;
 }
 
-inline const file_system calls{open,  openat, read,   write, stat,  fstat,    fstatat,   readlink,
-                               flock, fchown, fchmod, fsync, close, renameat, renameat2, unlinkat};
+inline int linkat(int from_folder, const char* from, int to_folder, const char* to, int /*flags*/) {
+    if (!is_our_folder(from_folder) || !is_our_folder(to_folder))
+        return failed(EBADF);
+    int source = find(name_in(from));
+    if (source < 0)
+        return failed(ENOENT);
+    if (find(name_in(to)) >= 0)
+        return failed(EEXIST);
+    if (file_at(name_at(source).file).directory)
+        return failed(EPERM);
+    return link_name(name_in(to), name_at(source).file);
+}
+
+inline const file_system calls{open,   openat, read,  write, stat,     fstat,     fstatat,  readlink, flock,
+                               fchown, fchmod, fsync, close, renameat, renameat2, unlinkat, linkat};
 
 // The folder emptied, every descriptor closed.
 inline void clear() {
