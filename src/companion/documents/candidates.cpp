@@ -545,6 +545,9 @@ private:
 // What each column of a table of jobs or schools holds, by its header's
 // labels: a field, or text_count for none. Nothing for a table of people
 // (a name, a relation) or one without the dates of each row.
+// The words of a header cell over a job's role: 职位, 担任职务, 职位Position.
+constexpr std::string_view role_words[] = {"职务", "職務", "职位", "職位", "岗位", "崗位", "position"};
+
 std::vector<std::size_t> record_columns(const std::vector<label_at>& names,
                                         const std::vector<std::string>& cells) {
     std::vector<std::size_t> fields;
@@ -555,8 +558,8 @@ std::vector<std::size_t> record_columns(const std::vector<label_at>& names,
         bool time = word.find("时间") != std::string::npos || word.find("時間") != std::string::npos ||
                     word.find("日期") != std::string::npos || word == "date" || word == "dates" ||
                     word == "period";
-        bool role = word == "职务" || word == "職務" || word == "职位" || word == "職位" || word == "岗位" ||
-                    word == "position";
+        bool role = std::any_of(std::begin(role_words), std::end(role_words),
+                                [&](std::string_view each) { return word.find(each) != std::string::npos; });
         if (which.kind == label_kind::another || word.find("关系") != std::string::npos ||
             (which.kind == label_kind::field && which.field == name_field))
             return {};
@@ -834,11 +837,37 @@ bool reader::dated_line(const std::vector<std::string>& cells) {
     return true;
 }
 
+// A company without the time spent there that a job site writes after it:
+// "明远咨询（5年9个月）" → "明远咨询".
+std::string without_tenure(const std::string& company) {
+    for (auto [open, close] : {std::pair<std::string_view, std::string_view>{"（", "）"}, {"(", ")"}}) {
+        std::size_t begin = company.rfind(open);
+        bool closed = company.size() > close.size() &&
+                      company.compare(company.size() - close.size(), close.size(), close) == 0;
+        if (begin == std::string::npos || begin == 0 || !closed)
+            continue;
+        std::size_t from = begin + open.size();
+        std::string inside =
+            without_blanks(std::string_view(company).substr(from, company.size() - close.size() - from));
+        bool unit = false;
+        for (std::string_view each : {"个月", "個月", "年", "月", "多"})
+            for (std::size_t at = inside.find(each); at != std::string::npos; at = inside.find(each)) {
+                inside.erase(at, each.size());
+                unit = true;
+            }
+        bool digits = !inside.empty() &&
+                      std::all_of(inside.begin(), inside.end(), [](char c) { return c >= '0' && c <= '9'; });
+        if (unit && digits)
+            return tidied(std::string_view(company).substr(0, begin));
+    }
+    return company;
+}
+
 // The company and the role of the job last dated, from its line's parts.
 void reader::job_parts(const std::vector<std::string>& parts) {
     job_row& job = out_.jobs.back();
     if (!parts.empty())
-        job.company = parts[0];
+        job.company = without_tenure(parts[0]);
     if (parts.size() >= 2) {
         job.duties = parts[1];
         job.has_role = true;
@@ -848,8 +877,15 @@ void reader::job_parts(const std::vector<std::string>& parts) {
 // The degree, school and major of the education last dated, from its line's parts.
 void reader::school_parts(const std::vector<std::string>& parts) {
     school_row& school = out_.schools.back();
+    // 在读 apart from its degree ("硕士研究生 在读") marks the row's degree as not held.
+    auto mark_alone = [](const std::string& part) {
+        return in_progress(part) && !degree_of(part.substr(0, part.find("在")));
+    };
+    bool studying = std::any_of(parts.begin(), parts.end(), mark_alone);
     std::vector<std::string> rest;
     for (const std::string& whole : parts) {
+        if (mark_alone(whole))
+            continue;
         std::string part = whole;
         // "B.A. Accounting", "MSc Finance": the degree, then the subject.
         std::size_t space = whole.find(' ');
@@ -860,6 +896,8 @@ void reader::school_parts(const std::vector<std::string>& parts) {
         std::optional<std::string_view> degree = degree_of(part);
         if (in_progress(part) && degree_of(part.substr(0, part.find("在"))))
             out_.in_progress.push_back(part);
+        else if (degree && studying)
+            out_.in_progress.push_back(part + " 在读");
         else if (degree && school.degree.empty())
             school.degree = std::string(*degree);
         else if (is_school(part) && !school.school)
@@ -1008,7 +1046,7 @@ void reader::record_row() {
             job.month = range->start.month;
             job.period = range->period;
         } else if (field == company_field) {
-            job.company = text;
+            job.company = without_tenure(text);
         } else if (field == duties_field) {
             job.duties = text;
         } else if (field == school_field) {

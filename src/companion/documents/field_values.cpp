@@ -237,6 +237,7 @@ constexpr degree_word degree_words[] = {
     {"研究生（硕士）", master},
 
     {"碩士", master},
+    {"碩士研究生", master},
     {"master", master},
     {"masters", master},
     {"master's", master},

@@ -26,6 +26,7 @@ constexpr std::string_view unimported_words[] = {
     "Location",       "时间",       "時間",       "起止时间",  "起止時間",
     "起止日期",       "日期",       "时期",       "Date",      "Dates",
     "Duration",       "职位",       "職位",       "岗位",      "崗位",
+    "担任职务",       "擔任職務",   "担任职位",   "擔任職位",  "起止年月",
 };
 
 template <std::size_t n>
@@ -134,12 +135,15 @@ bool latin_code(std::int32_t code) { return code >= 0 && code < 128 && is_word_c
 
 // The label's other language right after it, with nothing between
 // ("Name姓名", "姓名Name", as a PDF may give them): where it ends, or 0.
+// A word of no field may be glued to any label ("职位Position" over a
+// table's column).
 std::size_t glued_half_end(std::string_view text, const label& first, std::size_t end) {
     if (end >= text.size() ||
         latin_code(code_point_before(text, end).code) == latin_code(code_point_at(text, end).code))
         return 0;
+    bool unimported = first.kind == label_kind::unimported;
     for (const label& other : labels())
-        if (&other != &first && other.kind == first.kind && other.field == first.field) {
+        if (&other != &first && (unimported || (other.kind == first.kind && other.field == first.field))) {
             std::size_t ends = match_end(text, end, other.word);
             if (ends > 0 && ends_a_word(text, ends))
                 return ends;
@@ -177,7 +181,8 @@ const label* longest_label(std::string_view text, std::size_t at, std::size_t& e
             continue;
         const label* field = nullptr;
         const label* found = &each;
-        if (!ends_a_word(text, ends) && each.kind == label_kind::field)
+        bool glues = each.kind == label_kind::field || each.kind == label_kind::unimported;
+        if (!ends_a_word(text, ends) && glues)
             if (std::size_t glued = glued_half_end(text, each, ends))
                 ends = glued;
         if (!ends_a_word(text, ends) && each.kind == label_kind::another)
@@ -219,7 +224,10 @@ std::size_t other_half_end(std::string_view text, const label& first, std::size_
         return end;
     std::size_t other_end = 0;
     const label* other = longest_label(text, at, other_end);
-    if (!other || other->kind != first.kind || other->field != first.field || other == &first)
+    bool same = other && other->kind == first.kind && other->field == first.field && other != &first;
+    // A word of no field takes any label in the other language ("时间 Period").
+    bool translated = other && first.kind == label_kind::unimported && english(*other) != english(first);
+    if (!same && !translated)
         return end;
     if (bracket) {
         std::size_t close = other_end;
