@@ -953,7 +953,9 @@ void reader::read_plain(std::string_view text, const std::vector<std::string>& c
     if (cells.size() == 1 && line().in == section::contact && is_short_personal_name(alone))
         add(name_field, alone, alone, evidence::title, false);
     if (line().in == section::skills && skills_waiting_) {
-        add(skills_field, tidied(text), tidied(text), evidence::label, false);
+        // Beside the skills another column's text may stand (text boxes side by side).
+        if (cells.size() == 1)
+            add(skills_field, tidied(text), tidied(text), evidence::label, false);
         skills_waiting_ = false;
         return;
     }
