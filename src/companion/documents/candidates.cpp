@@ -523,6 +523,7 @@ private:
     void job_parts(const std::vector<std::string>& parts);
     void school_parts(const std::vector<std::string>& parts);
     bool place_line(const std::vector<std::string>& cells);
+    bool degree_line(const std::vector<std::string>& cells);
     void record_row();
     std::string next_value(std::size_t& index);
     void title(std::string_view line);
@@ -540,6 +541,7 @@ private:
     bool in_records_ = false;           // this line is one of them
     std::vector<std::size_t> columns_;  // the field of each of their columns, when the header names them
     std::string first_cell_above_;      // the first cell of the row of records above
+    std::size_t school_line_ = std::string::npos;  // the line of the school last dated
 };
 
 // What each column of a table of jobs or schools holds, by its header's
@@ -834,6 +836,7 @@ bool reader::dated_line(const std::vector<std::string>& cells) {
     school.uncertain = line().uncertain;
     out_.schools.push_back(school);
     school_parts(parts);
+    school_line_ = index_;
     return true;
 }
 
@@ -874,6 +877,21 @@ void reader::job_parts(const std::vector<std::string>& parts) {
     }
 }
 
+// Where a degree written before its subject ends, and where the subject
+// begins: "Bachelor in Finance", "Bachelor of Science in Computer Science",
+// "B.A. Accounting", "MSc Finance".
+std::optional<std::pair<std::size_t, std::size_t>> degree_then_subject(std::string_view text) {
+    std::size_t in = case_folded(text).find(" in ");
+    if (in != std::string::npos && degree_of(text.substr(0, in)) && !tidied(text.substr(in + 4)).empty())
+        return std::make_pair(in, in + 4);
+    if (degree_of(text))
+        return std::nullopt;
+    std::size_t space = text.find(' ');
+    if (space != std::string::npos && degree_of(text.substr(0, space)))
+        return std::make_pair(space, space);
+    return std::nullopt;
+}
+
 // The degree, school and major of the education last dated, from its line's parts.
 void reader::school_parts(const std::vector<std::string>& parts) {
     school_row& school = out_.schools.back();
@@ -887,11 +905,9 @@ void reader::school_parts(const std::vector<std::string>& parts) {
         if (mark_alone(whole))
             continue;
         std::string part = whole;
-        // "B.A. Accounting", "MSc Finance": the degree, then the subject.
-        std::size_t space = whole.find(' ');
-        if (space != std::string::npos && !degree_of(whole) && degree_of(whole.substr(0, space))) {
-            part = whole.substr(0, space);
-            rest.push_back(tidied(whole.substr(space)));
+        if (std::optional<std::pair<std::size_t, std::size_t>> split = degree_then_subject(whole)) {
+            part = whole.substr(0, split->first);
+            rest.push_back(tidied(whole.substr(split->second)));
         }
         std::optional<std::string_view> degree = degree_of(part);
         if (in_progress(part) && degree_of(part.substr(0, part.find("在"))))
@@ -909,6 +925,37 @@ void reader::school_parts(const std::vector<std::string>& parts) {
         school.major = rest[0];
     if (!school.school && school.degree.empty() && !school.uncertain && !waits_for_place_)
         out_.schools.pop_back();
+}
+
+// The line under a dated school line that named no degree: its degree
+// and major ("网络工程　研究生（硕士）", "Bachelor in Finance"), when it
+// names a degree; nothing else is read from it.
+bool reader::degree_line(const std::vector<std::string>& cells) {
+    if (line().in != section::education || out_.schools.empty() || index_ != school_line_ + 1)
+        return false;
+    school_row& school = out_.schools.back();
+    if (!school.school || !school.degree.empty() || school.major || school.uncertain || line().uncertain)
+        return false;
+    std::string joined;
+    for (const std::string& cell : cells)
+        joined += (joined.empty() ? "" : "\t") + cell;
+    std::vector<std::string> parts = parts_of(joined);
+    bool degree = std::any_of(parts.begin(), parts.end(), [](const std::string& part) {
+        return degree_of(part) || degree_then_subject(part) || in_progress(part);
+    });
+    if (!degree || parts.size() > 2)
+        return false;
+    // How the degree was studied is no major: "全日制　本科".
+    constexpr std::string_view modes[] = {"全日制", "非全日制", "统招", "統招", "自考",
+                                          "成人",   "函授",     "在职", "在職", "脱产"};
+    parts.erase(std::remove_if(parts.begin(), parts.end(),
+                               [&](const std::string& part) {
+                                   return std::find(std::begin(modes), std::end(modes), part) !=
+                                          std::end(modes);
+                               }),
+                parts.end());
+    school_parts(parts);
+    return true;
 }
 
 // The line after dates alone: the company's or the school's, when it is
@@ -944,7 +991,7 @@ void reader::read_plain(std::string_view text, const std::vector<std::string>& c
     shapes(text, evidence::shape, false);
     if (line().before_sections)
         header_line(cells);
-    if (dated_line(cells) || place_line(cells))
+    if (dated_line(cells) || place_line(cells) || degree_line(cells))
         return;
     if (line().anothers)
         return;

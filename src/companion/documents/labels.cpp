@@ -470,7 +470,18 @@ std::optional<section> heading_of(std::string_view text) {
                 return section::another_person;
     std::size_t end = 0;
     const label* which = longest_label(word, 0, end);
-    if (!which || end != word.size() || which->opens == section::none)
+    if (!which || which->opens == section::none)
+        return std::nullopt;
+    if (end == word.size())
+        return which->opens;
+    // The heading in two languages: "工作经历／Work Experience", "教育背景 Education".
+    while (end < word.size() &&
+           (is_blank(code_point_at(word, end).code) || is_separator(code_point_at(word, end).code)))
+        end += code_point_at(word, end).size;
+    std::size_t other_end = 0;
+    const label* other = end < word.size() ? longest_label(word, end, other_end) : nullptr;
+    if (!other || other_end != word.size() || other->opens != which->opens ||
+        english(*other) == english(*which))
         return std::nullopt;
     return which->opens;
 }
