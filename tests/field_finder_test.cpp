@@ -522,6 +522,9 @@ TEST(field_finder_test, a_second_different_value_is_a_warning_naming_both) {
 TEST(field_values_test, phones_degrees_and_blanks_on_the_register_s_conventions) {
     EXPECT_EQ(jd::phone_value("+86 138-0000-1234"), "13800001234");
     EXPECT_EQ(jd::phone_value("010-1234 5678"), "010-1234 5678");
+    EXPECT_EQ(jd::phone_value("139－1210－3518"), "13912103518");
+    EXPECT_EQ(jd::phone_value("（＋86）139 1210 3518"), "13912103518");
+    EXPECT_EQ(jd::phone_value("139–1210–3518"), "13912103518");
     EXPECT_EQ(jd::phone_value("见附件"), std::nullopt);
     EXPECT_EQ(jd::mobile_in("tel 213800001234"), std::nullopt);
     EXPECT_EQ(jd::degree_of("本科"), "本科学士");

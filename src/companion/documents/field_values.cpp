@@ -36,13 +36,20 @@ bool is_zero_width(std::int32_t code) {
     return (code >= 0x200B && code <= 0x200D) || code == 0x2060 || code == 0xFEFF;
 }
 
-// The digits of a full-width digit, as ASCII; other characters as they are.
+// Full-width digits, dashes, plus signs and parentheses as ASCII, and the
+// other dashes as "-" ("139－1210－3518"); other characters as they are.
 std::string half_width_digits(std::string_view text) {
     std::string out;
     for (std::size_t at = 0; at < text.size();) {
         code_point each = code_point_at(text, at);
+        bool full_width =
+            each.code == 0xFF0B || each.code == 0xFF0D || each.code == 0xFF08 || each.code == 0xFF09;
         if (each.code >= 0xFF10 && each.code <= 0xFF19)
             out += static_cast<char>('0' + each.code - 0xFF10);
+        else if (full_width)
+            out += static_cast<char>(each.code - 0xFEE0);
+        else if (each.code >= 0x2010 && each.code <= 0x2013)
+            out += '-';
         else
             out.append(text.substr(at, each.size));
         at += each.size;
