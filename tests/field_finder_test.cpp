@@ -530,6 +530,8 @@ TEST(field_values_test, phones_degrees_and_blanks_on_the_register_s_conventions)
     EXPECT_EQ(jd::phone_value("（＋86）139 1210 3518"), "13912103518");
     EXPECT_EQ(jd::phone_value("139–1210–3518"), "13912103518");
     EXPECT_EQ(jd::phone_value("见附件"), std::nullopt);
+    EXPECT_EQ(jd::email_in("zhm652@126.co"), std::nullopt);  // cut where its line wrapped
+    EXPECT_EQ(jd::email_in("a@startup.co")->value, "a@startup.co");
     EXPECT_EQ(jd::mobile_in("tel 213800001234"), std::nullopt);
     EXPECT_EQ(jd::degree_of("本科"), "本科学士");
     EXPECT_EQ(jd::degree_of("大专"), "专科学士");

@@ -161,6 +161,17 @@ bool domain_char(char c) {
     return is_digit(c) || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '.' || c == '-';
 }
 
+// A mail host whose addresses end in .com, written with .co: the address
+// was cut where its line wrapped ("zh@126.co" over "m").
+bool cut_at_com(std::string_view domain) {
+    constexpr std::string_view hosts[] = {"126",     "163",  "qq",   "gmail", "hotmail",
+                                          "outlook", "sina", "sohu", "yahoo", "foxmail",
+                                          "aliyun",  "139",  "yeah", "icloud"};
+    std::string folded = case_folded(domain);
+    return std::any_of(std::begin(hosts), std::end(hosts),
+                       [&](std::string_view host) { return folded == std::string(host) + ".co"; });
+}
+
 }  // namespace
 
 std::optional<found_text> email_in(std::string_view text) {
@@ -178,7 +189,7 @@ std::optional<found_text> email_in(std::string_view text) {
         std::string_view domain = text.substr(at + 1, end - at - 1);
         std::size_t dot = domain.rfind('.');
         bool shaped = begin < at && dot != std::string_view::npos && dot > 0 && domain.size() - dot > 2 &&
-                      domain.find("..") == std::string_view::npos;
+                      domain.find("..") == std::string_view::npos && !cut_at_com(domain);
         if (shaped)
             return found_text{std::string(text.substr(begin, end - begin)), begin, end};
     }
