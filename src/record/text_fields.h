@@ -35,29 +35,32 @@ inline constexpr std::string_view sex[] = {"性別", "Gender", "Sex"};
 inline constexpr std::string_view born[] = {"出生年月",      "出生日期",   "生日",     "出生时间", "出生時間",
                                             "Date of Birth", "Birth Date", "Birthday", "DOB"};
 inline constexpr std::string_view phone[] = {
-    "聯繫電話", "聯絡電話", "电话",  "電話",   "手机", "手機",      "手机号码", "手機號碼",    "手机号",
-    "联系手机", "移动电话", "Phone", "Mobile", "Tel",  "Telephone", "Cell",     "Phone Number"};
+    "聯繫電話", "聯絡電話", "电话",  "電話",   "手机", "手機",      "手机号码", "手機號碼",     "手机号",
+    "联系手机", "移动电话", "Phone", "Mobile", "Tel",  "Telephone", "Cell",     "Phone Number", "行動電話"};
 inline constexpr std::string_view email[] = {"個人電子郵箱", "邮箱",     "郵箱",   "电子邮箱", "電子郵箱",
                                              "电子邮件",     "電子郵件", "E-mail", "Email",    "Mail"};
 inline constexpr std::string_view education[] = {"最高學歷", "学历",      "學歷",  "学位",
                                                  "學位",     "Education", "Degree"};
 inline constexpr std::string_view school[] = {"畢業院校", "毕业学校", "畢業學校",   "学校",   "學校",
                                               "院校",     "School",   "University", "College"};
-inline constexpr std::string_view major[] = {"專業", "所学专业", "所學專業", "Major"};
+inline constexpr std::string_view major[] = {"專業", "所学专业", "所學專業", "专业名称", "專業名稱", "Major"};
 inline constexpr std::string_view work_years[] = {"工作经验", "工作經驗", "工作年数", "工作年數",
                                                   "Years of Experience"};
-inline constexpr std::string_view job[] = {"求職意向",  "应聘岗位", "應聘崗位",        "应聘职位", "應聘職位",
-                                           "期望职位",  "期望職位", "求职岗位",        "求職崗位", "意向岗位",
-                                           "Objective", "Position", "Desired Position"};
-inline constexpr std::string_view skills[] = {"技能特長", "技能",     "专业技能", "專業技能",
-                                              "个人技能", "個人技能", "特长",     "特長",
-                                              "专长",     "專長",     "Skills"};
+inline constexpr std::string_view job[] = {"求職意向",         "应聘岗位",     "應聘崗位",    "应聘职位",
+                                           "應聘職位",         "期望职位",     "期望職位",    "求职岗位",
+                                           "求職崗位",         "意向岗位",     "Objective",   "Position",
+                                           "Desired Position", "期望从事职业", "期望從事職業"};
+inline constexpr std::string_view skills[] = {"技能特長", "技能",     "专业技能", "專業技能", "个人技能",
+                                              "個人技能", "特长",     "特長",     "专长",     "專長",
+                                              "技能专长", "技能專長", "Skills"};
 inline constexpr std::string_view company[] = {"前公司名稱", "前公司",   "工作单位", "工作單位",
-                                               "公司名称",   "公司名稱", "公司",     "Company"};
-inline constexpr std::string_view period[] = {"前公司任職時間", "任职时间", "任職時間", "Period"};
-inline constexpr std::string_view duties[] = {"前公司崗位職責", "岗位职责",         "崗位職責",
-                                              "工作内容",       "工作內容",         "职责",
-                                              "職責",           "Responsibilities", "Duties"};
+                                               "公司名称",   "公司名稱", "公司",     "现工作单位",
+                                               "現工作單位", "目前就职", "目前就職", "Company"};
+inline constexpr std::string_view period[] = {"前公司任職時間", "任职时间", "任職時間",
+                                              "工作时间",       "工作時間", "Period"};
+inline constexpr std::string_view duties[] = {
+    "前公司崗位職責", "岗位职责", "崗位職責", "工作内容",         "工作內容", "职责",
+    "主要职责",       "主要職責", "職責",     "Responsibilities", "Duties"};
 inline constexpr std::string_view remark[] = {"備註", "備注", "Remarks", "Notes", "Remark"};
 }  // namespace field_words
 

@@ -127,6 +127,16 @@ CORPUS = {
         dict(name="郑十一", phone="13733335555", email="zsy@example.com", education="硕士",
              job_intention="产品经理", company="星辰科技公司", company_period="2017.07-至今",
              company_duties="产品经理")),
+    # A sidebar led by the name alone, its contacts under a heading; the
+    # body's jobs and schools dated on one line, the title or the major and
+    # degree on the next.
+    "黄十四.docx": (
+        ["@sidebar 黄十四//联系方式/(+86)186 8777 1081/hss@example.com//基本信息/34岁/苏州//技能/C++、CAD"
+         "||求职意向/会计//工作经历/2019年1月 - 至今　天衡贸易公司/人事专员/负责招聘//教育背景"
+         "/2013年9月 - 2016年6月　同济大学/网络工程　研究生（硕士）"],
+        dict(name="黄十四", phone="18687771081", email="hss@example.com", skills="C++、CAD",
+             job_intention="会计", company="天衡贸易公司", company_period="2019.01-至今",
+             company_duties="人事专员", education="硕士", school="同济大学", major="网络工程")),
     # A one-line head, headings in brackets, a reference under its heading,
     # an English company with its commas.
     "冯十二.docx": (
@@ -342,7 +352,8 @@ class DocumentsTest(ProgramTest):
             shown += chunk
         os.close(leader)
         self.assertEqual(done.returncode, 0)
-        self.assertIn("第 {0}/{0} 份：in/陳大文.pdf".format(len(CORPUS)).encode(), shown)
+        last = max(CORPUS, key=str.encode).replace(".docx", ".pdf")  # documents are read in byte order
+        self.assertIn("第 {0}/{0} 份：in/{1}".format(len(CORPUS), last).encode(), shown)
         self.assertNotIn("第 1/5 份".encode(), shown)  # the first second shows nothing
         status, out, err = self.data("import", "--dry-run", "in", env=env, program=program)
         self.assertNotIn("份：", err)

@@ -523,6 +523,7 @@ private:
     void job_parts(const std::vector<std::string>& parts);
     void school_parts(const std::vector<std::string>& parts);
     bool place_line(const std::vector<std::string>& cells);
+    bool degree_line(const std::vector<std::string>& cells);
     void record_row();
     std::string next_value(std::size_t& index);
     void title(std::string_view line);
@@ -540,11 +541,15 @@ private:
     bool in_records_ = false;           // this line is one of them
     std::vector<std::size_t> columns_;  // the field of each of their columns, when the header names them
     std::string first_cell_above_;      // the first cell of the row of records above
+    std::size_t school_line_ = std::string::npos;  // the line of the school last dated
 };
 
 // What each column of a table of jobs or schools holds, by its header's
 // labels: a field, or text_count for none. Nothing for a table of people
 // (a name, a relation) or one without the dates of each row.
+// The words of a header cell over a job's role: 职位, 担任职务, 职位Position.
+constexpr std::string_view role_words[] = {"职务", "職務", "职位", "職位", "岗位", "崗位", "position"};
+
 std::vector<std::size_t> record_columns(const std::vector<label_at>& names,
                                         const std::vector<std::string>& cells) {
     std::vector<std::size_t> fields;
@@ -555,8 +560,8 @@ std::vector<std::size_t> record_columns(const std::vector<label_at>& names,
         bool time = word.find("时间") != std::string::npos || word.find("時間") != std::string::npos ||
                     word.find("日期") != std::string::npos || word == "date" || word == "dates" ||
                     word == "period";
-        bool role = word == "职务" || word == "職務" || word == "职位" || word == "職位" || word == "岗位" ||
-                    word == "position";
+        bool role = std::any_of(std::begin(role_words), std::end(role_words),
+                                [&](std::string_view each) { return word.find(each) != std::string::npos; });
         if (which.kind == label_kind::another || word.find("关系") != std::string::npos ||
             (which.kind == label_kind::field && which.field == name_field))
             return {};
@@ -831,35 +836,84 @@ bool reader::dated_line(const std::vector<std::string>& cells) {
     school.uncertain = line().uncertain;
     out_.schools.push_back(school);
     school_parts(parts);
+    school_line_ = index_;
     return true;
+}
+
+// A company without the time spent there that a job site writes after it:
+// "明远咨询（5年9个月）" → "明远咨询".
+std::string without_tenure(const std::string& company) {
+    for (auto [open, close] : {std::pair<std::string_view, std::string_view>{"（", "）"}, {"(", ")"}}) {
+        std::size_t begin = company.rfind(open);
+        bool closed = company.size() > close.size() &&
+                      company.compare(company.size() - close.size(), close.size(), close) == 0;
+        if (begin == std::string::npos || begin == 0 || !closed)
+            continue;
+        std::size_t from = begin + open.size();
+        std::string inside =
+            without_blanks(std::string_view(company).substr(from, company.size() - close.size() - from));
+        bool unit = false;
+        for (std::string_view each : {"个月", "個月", "年", "月", "多"})
+            for (std::size_t at = inside.find(each); at != std::string::npos; at = inside.find(each)) {
+                inside.erase(at, each.size());
+                unit = true;
+            }
+        bool digits = !inside.empty() &&
+                      std::all_of(inside.begin(), inside.end(), [](char c) { return c >= '0' && c <= '9'; });
+        if (unit && digits)
+            return tidied(std::string_view(company).substr(0, begin));
+    }
+    return company;
 }
 
 // The company and the role of the job last dated, from its line's parts.
 void reader::job_parts(const std::vector<std::string>& parts) {
     job_row& job = out_.jobs.back();
     if (!parts.empty())
-        job.company = parts[0];
+        job.company = without_tenure(parts[0]);
     if (parts.size() >= 2) {
         job.duties = parts[1];
         job.has_role = true;
     }
 }
 
+// Where a degree written before its subject ends, and where the subject
+// begins: "Bachelor in Finance", "Bachelor of Science in Computer Science",
+// "B.A. Accounting", "MSc Finance".
+std::optional<std::pair<std::size_t, std::size_t>> degree_then_subject(std::string_view text) {
+    std::size_t in = case_folded(text).find(" in ");
+    if (in != std::string::npos && degree_of(text.substr(0, in)) && !tidied(text.substr(in + 4)).empty())
+        return std::make_pair(in, in + 4);
+    if (degree_of(text))
+        return std::nullopt;
+    std::size_t space = text.find(' ');
+    if (space != std::string::npos && degree_of(text.substr(0, space)))
+        return std::make_pair(space, space);
+    return std::nullopt;
+}
+
 // The degree, school and major of the education last dated, from its line's parts.
 void reader::school_parts(const std::vector<std::string>& parts) {
     school_row& school = out_.schools.back();
+    // 在读 apart from its degree ("硕士研究生 在读") marks the row's degree as not held.
+    auto mark_alone = [](const std::string& part) {
+        return in_progress(part) && !degree_of(part.substr(0, part.find("在")));
+    };
+    bool studying = std::any_of(parts.begin(), parts.end(), mark_alone);
     std::vector<std::string> rest;
     for (const std::string& whole : parts) {
+        if (mark_alone(whole))
+            continue;
         std::string part = whole;
-        // "B.A. Accounting", "MSc Finance": the degree, then the subject.
-        std::size_t space = whole.find(' ');
-        if (space != std::string::npos && !degree_of(whole) && degree_of(whole.substr(0, space))) {
-            part = whole.substr(0, space);
-            rest.push_back(tidied(whole.substr(space)));
+        if (std::optional<std::pair<std::size_t, std::size_t>> split = degree_then_subject(whole)) {
+            part = whole.substr(0, split->first);
+            rest.push_back(tidied(whole.substr(split->second)));
         }
         std::optional<std::string_view> degree = degree_of(part);
         if (in_progress(part) && degree_of(part.substr(0, part.find("在"))))
             out_.in_progress.push_back(part);
+        else if (degree && studying)
+            out_.in_progress.push_back(part + " 在读");
         else if (degree && school.degree.empty())
             school.degree = std::string(*degree);
         else if (is_school(part) && !school.school)
@@ -871,6 +925,37 @@ void reader::school_parts(const std::vector<std::string>& parts) {
         school.major = rest[0];
     if (!school.school && school.degree.empty() && !school.uncertain && !waits_for_place_)
         out_.schools.pop_back();
+}
+
+// The line under a dated school line that named no degree: its degree
+// and major ("网络工程　研究生（硕士）", "Bachelor in Finance"), when it
+// names a degree; nothing else is read from it.
+bool reader::degree_line(const std::vector<std::string>& cells) {
+    if (line().in != section::education || out_.schools.empty() || index_ != school_line_ + 1)
+        return false;
+    school_row& school = out_.schools.back();
+    if (!school.school || !school.degree.empty() || school.major || school.uncertain || line().uncertain)
+        return false;
+    std::string joined;
+    for (const std::string& cell : cells)
+        joined += (joined.empty() ? "" : "\t") + cell;
+    std::vector<std::string> parts = parts_of(joined);
+    bool degree = std::any_of(parts.begin(), parts.end(), [](const std::string& part) {
+        return degree_of(part) || degree_then_subject(part) || in_progress(part);
+    });
+    if (!degree || parts.size() > 2)
+        return false;
+    // How the degree was studied is no major: "全日制　本科".
+    constexpr std::string_view modes[] = {"全日制", "非全日制", "统招", "統招", "自考",
+                                          "成人",   "函授",     "在职", "在職", "脱产"};
+    parts.erase(std::remove_if(parts.begin(), parts.end(),
+                               [&](const std::string& part) {
+                                   return std::find(std::begin(modes), std::end(modes), part) !=
+                                          std::end(modes);
+                               }),
+                parts.end());
+    school_parts(parts);
+    return true;
 }
 
 // The line after dates alone: the company's or the school's, when it is
@@ -906,7 +991,7 @@ void reader::read_plain(std::string_view text, const std::vector<std::string>& c
     shapes(text, evidence::shape, false);
     if (line().before_sections)
         header_line(cells);
-    if (dated_line(cells) || place_line(cells))
+    if (dated_line(cells) || place_line(cells) || degree_line(cells))
         return;
     if (line().anothers)
         return;
@@ -915,7 +1000,9 @@ void reader::read_plain(std::string_view text, const std::vector<std::string>& c
     if (cells.size() == 1 && line().in == section::contact && is_short_personal_name(alone))
         add(name_field, alone, alone, evidence::title, false);
     if (line().in == section::skills && skills_waiting_) {
-        add(skills_field, tidied(text), tidied(text), evidence::label, false);
+        // Beside the skills another column's text may stand (text boxes side by side).
+        if (cells.size() == 1)
+            add(skills_field, tidied(text), tidied(text), evidence::label, false);
         skills_waiting_ = false;
         return;
     }
@@ -1008,7 +1095,7 @@ void reader::record_row() {
             job.month = range->start.month;
             job.period = range->period;
         } else if (field == company_field) {
-            job.company = text;
+            job.company = without_tenure(text);
         } else if (field == duties_field) {
             job.duties = text;
         } else if (field == school_field) {

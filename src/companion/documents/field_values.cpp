@@ -36,13 +36,20 @@ bool is_zero_width(std::int32_t code) {
     return (code >= 0x200B && code <= 0x200D) || code == 0x2060 || code == 0xFEFF;
 }
 
-// The digits of a full-width digit, as ASCII; other characters as they are.
+// Full-width digits, dashes, plus signs and parentheses as ASCII, and the
+// other dashes as "-" ("139－1210－3518"); other characters as they are.
 std::string half_width_digits(std::string_view text) {
     std::string out;
     for (std::size_t at = 0; at < text.size();) {
         code_point each = code_point_at(text, at);
+        bool full_width =
+            each.code == 0xFF0B || each.code == 0xFF0D || each.code == 0xFF08 || each.code == 0xFF09;
         if (each.code >= 0xFF10 && each.code <= 0xFF19)
             out += static_cast<char>('0' + each.code - 0xFF10);
+        else if (full_width)
+            out += static_cast<char>(each.code - 0xFEE0);
+        else if (each.code >= 0x2010 && each.code <= 0x2013)
+            out += '-';
         else
             out.append(text.substr(at, each.size));
         at += each.size;
@@ -154,6 +161,17 @@ bool domain_char(char c) {
     return is_digit(c) || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '.' || c == '-';
 }
 
+// A mail host whose addresses end in .com, written with .co: the address
+// was cut where its line wrapped ("zh@126.co" over "m").
+bool cut_at_com(std::string_view domain) {
+    constexpr std::string_view hosts[] = {"126",     "163",  "qq",   "gmail", "hotmail",
+                                          "outlook", "sina", "sohu", "yahoo", "foxmail",
+                                          "aliyun",  "139",  "yeah", "icloud"};
+    std::string folded = case_folded(domain);
+    return std::any_of(std::begin(hosts), std::end(hosts),
+                       [&](std::string_view host) { return folded == std::string(host) + ".co"; });
+}
+
 }  // namespace
 
 std::optional<found_text> email_in(std::string_view text) {
@@ -171,7 +189,7 @@ std::optional<found_text> email_in(std::string_view text) {
         std::string_view domain = text.substr(at + 1, end - at - 1);
         std::size_t dot = domain.rfind('.');
         bool shaped = begin < at && dot != std::string_view::npos && dot > 0 && domain.size() - dot > 2 &&
-                      domain.find("..") == std::string_view::npos;
+                      domain.find("..") == std::string_view::npos && !cut_at_com(domain);
         if (shaped)
             return found_text{std::string(text.substr(begin, end - begin)), begin, end};
     }
@@ -237,6 +255,7 @@ constexpr degree_word degree_words[] = {
     {"研究生（硕士）", master},
 
     {"碩士", master},
+    {"碩士研究生", master},
     {"master", master},
     {"masters", master},
     {"master's", master},

@@ -1,5 +1,7 @@
 #include "companion/documents/labels.h"
 
+#include <algorithm>
+
 #include "companion/documents/field_values.h"
 #include "companion/text/blanks.h"
 #include "companion/text/utf8_text.h"
@@ -9,23 +11,25 @@ namespace {
 
 // Labels that stand before values the register has no field for.
 constexpr std::string_view unimported_words[] = {
-    "民族",           "籍贯",       "籍貫",       "政治面貌",  "婚姻状况",
-    "婚姻狀況",       "婚否",       "身高",       "体重",      "體重",
-    "户口",           "戶口",       "户口所在地", "户籍",      "戶籍",
-    "地址",           "联系地址",   "聯繫地址",   "家庭住址",  "通讯地址",
-    "现居住地",       "現居住地",   "居住地",     "现住址",    "身份证号",
-    "身份證號",       "身份证号码", "身份证",     "照片",      "健康状况",
-    "健康狀況",       "年龄",       "年齡",       "微信",      "QQ",
-    "期望薪资",       "期望薪資",   "期望工资",   "薪资要求",  "期望月薪",
-    "爱好",           "英语水平",   "外语水平",   "外语",      "语言能力",
-    "证书",           "出生地",     "国籍",       "國籍",      "到岗时间",
-    "毕业时间",       "入学时间",   "邮编",       "个人主页",  "期望城市",
-    "期望地点",       "工作地点",   "GitHub",     "Address",   "Age",
-    "Nationality",    "WeChat",     "Hobbies",    "Salary",    "Expected Salary",
-    "Marital Status", "Height",     "Weight",     "Languages", "Hometown",
-    "Location",       "时间",       "時間",       "起止时间",  "起止時間",
-    "起止日期",       "日期",       "时期",       "Date",      "Dates",
-    "Duration",       "职位",       "職位",       "岗位",      "崗位",
+    "民族",           "籍贯",         "籍貫",       "政治面貌",  "婚姻状况",
+    "婚姻狀況",       "婚否",         "身高",       "体重",      "體重",
+    "户口",           "戶口",         "户口所在地", "户籍",      "戶籍",
+    "地址",           "联系地址",     "聯繫地址",   "家庭住址",  "通讯地址",
+    "现居住地",       "現居住地",     "居住地",     "现住址",    "身份证号",
+    "身份證號",       "身份证号码",   "身份证",     "照片",      "健康状况",
+    "健康狀況",       "年龄",         "年齡",       "微信",      "QQ",
+    "期望薪资",       "期望薪資",     "期望工资",   "薪资要求",  "期望月薪",
+    "爱好",           "英语水平",     "外语水平",   "外语",      "语言能力",
+    "证书",           "出生地",       "国籍",       "國籍",      "到岗时间",
+    "毕业时间",       "入学时间",     "邮编",       "个人主页",  "期望城市",
+    "期望地点",       "工作地点",     "GitHub",     "Address",   "Age",
+    "Nationality",    "WeChat",       "Hobbies",    "Salary",    "Expected Salary",
+    "Marital Status", "Height",       "Weight",     "Languages", "Hometown",
+    "Location",       "时间",         "時間",       "起止时间",  "起止時間",
+    "起止日期",       "日期",         "时期",       "Date",      "Dates",
+    "Duration",       "职位",         "職位",       "岗位",      "崗位",
+    "担任职务",       "擔任職務",     "担任职位",   "擔任職位",  "起止年月",
+    "期望工作地点",   "期望工作地點",
 };
 
 template <std::size_t n>
@@ -134,12 +138,15 @@ bool latin_code(std::int32_t code) { return code >= 0 && code < 128 && is_word_c
 
 // The label's other language right after it, with nothing between
 // ("Name姓名", "姓名Name", as a PDF may give them): where it ends, or 0.
+// A word of no field may be glued to any label ("职位Position" over a
+// table's column).
 std::size_t glued_half_end(std::string_view text, const label& first, std::size_t end) {
     if (end >= text.size() ||
         latin_code(code_point_before(text, end).code) == latin_code(code_point_at(text, end).code))
         return 0;
+    bool unimported = first.kind == label_kind::unimported;
     for (const label& other : labels())
-        if (&other != &first && other.kind == first.kind && other.field == first.field) {
+        if (&other != &first && (unimported || (other.kind == first.kind && other.field == first.field))) {
             std::size_t ends = match_end(text, end, other.word);
             if (ends > 0 && ends_a_word(text, ends))
                 return ends;
@@ -177,7 +184,8 @@ const label* longest_label(std::string_view text, std::size_t at, std::size_t& e
             continue;
         const label* field = nullptr;
         const label* found = &each;
-        if (!ends_a_word(text, ends) && each.kind == label_kind::field)
+        bool glues = each.kind == label_kind::field || each.kind == label_kind::unimported;
+        if (!ends_a_word(text, ends) && glues)
             if (std::size_t glued = glued_half_end(text, each, ends))
                 ends = glued;
         if (!ends_a_word(text, ends) && each.kind == label_kind::another)
@@ -219,7 +227,10 @@ std::size_t other_half_end(std::string_view text, const label& first, std::size_
         return end;
     std::size_t other_end = 0;
     const label* other = longest_label(text, at, other_end);
-    if (!other || other->kind != first.kind || other->field != first.field || other == &first)
+    bool same = other && other->kind == first.kind && other->field == first.field && other != &first;
+    // A word of no field takes any label in the other language ("时间 Period").
+    bool translated = other && first.kind == label_kind::unimported && english(*other) != english(first);
+    if (!same && !translated)
         return end;
     if (bracket) {
         std::size_t close = other_end;
@@ -368,16 +379,31 @@ bool is_colon(std::int32_t code) { return code == ':' || code == 0xFF1A; }
 
 bool is_separator(std::int32_t code) {
     return code == '|' || code == ';' || code == 0xFF1B || code == ',' || code == 0xFF0C || code == 0x3001 ||
-           code == 0x2022 || code == 0xB7 || code == '/' || code == 0xFF5C;
+           code == 0x2022 || code == 0xB7 || code == '/' || code == 0xFF0F || code == 0xFF5C;
 }
 
 bool bare_label(const parsed_cell& cell) {
     return cell.lead.empty() && cell.pairs.size() == 1 && cell.pairs[0].value.empty();
 }
 
+// Where a cell's first label may begin: after blanks and a list's bullet
+// ("■ 姓名：", "· 电话：").
+std::size_t label_start(std::string_view text) {
+    std::size_t at = blanks_before(text);
+    if (at >= text.size())
+        return at;
+    constexpr std::int32_t bullets[] = {0x25A0, 0x25CF, 0x25C6, 0xB7,   0x2022, '-',
+                                        '*',    0x25AA, 0x2605, 0x25B6, 0x25BA};
+    code_point first = code_point_at(text, at);
+    if (std::find(std::begin(bullets), std::end(bullets), first.code) == std::end(bullets))
+        return at;
+    std::size_t after = at + first.size;
+    return after + blanks_before(text.substr(after));
+}
+
 parsed_cell parse_cell(std::string_view text) {
     parsed_cell out;
-    std::size_t start = blanks_before(text);
+    std::size_t start = label_start(text);
     std::vector<label_at> found;
     std::optional<label_at> first = label_starting(text, start);
     if (first && stands_at_start(*first, text))
@@ -422,7 +448,7 @@ parsed_cell parse_cell(std::string_view text) {
 }
 
 bool starts_with_label(std::string_view text) {
-    std::optional<label_at> found = label_starting(text, blanks_before(text));
+    std::optional<label_at> found = label_starting(text, label_start(text));
     return found && (stands_at_start(*found, text) || found->which->kind == label_kind::unknown);
 }
 
@@ -444,7 +470,18 @@ std::optional<section> heading_of(std::string_view text) {
                 return section::another_person;
     std::size_t end = 0;
     const label* which = longest_label(word, 0, end);
-    if (!which || end != word.size() || which->opens == section::none)
+    if (!which || which->opens == section::none)
+        return std::nullopt;
+    if (end == word.size())
+        return which->opens;
+    // The heading in two languages: "工作经历／Work Experience", "教育背景 Education".
+    while (end < word.size() &&
+           (is_blank(code_point_at(word, end).code) || is_separator(code_point_at(word, end).code)))
+        end += code_point_at(word, end).size;
+    std::size_t other_end = 0;
+    const label* other = end < word.size() ? longest_label(word, end, other_end) : nullptr;
+    if (!other || other_end != word.size() || other->opens != which->opens ||
+        english(*other) == english(*which))
         return std::nullopt;
     return which->opens;
 }

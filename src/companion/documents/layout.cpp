@@ -51,6 +51,18 @@ bool opens_anothers(const std::vector<const label*>& found) {
     return (!found.empty() && found.front()->kind == label_kind::another) || of_kind(found, label_kind::role);
 }
 
+// A job site's or an office's footer ("客服 service@jobs.cn", "Copyright
+// ..."): its addresses and numbers are theirs, when no field is labelled on it.
+bool service_line(const std::vector<std::string>& cells, const std::vector<const label*>& found) {
+    constexpr std::string_view words[] = {
+        "客服", "Customer Service", "customer service", "版权所有", "版權所有", "Copyright", "©"};
+    bool service = std::any_of(cells.begin(), cells.end(), [&](const std::string& cell) {
+        return std::any_of(std::begin(words), std::end(words),
+                           [&](std::string_view word) { return cell.find(word) != std::string::npos; });
+    });
+    return service && !of_kind(found, label_kind::field);
+}
+
 // A line that goes on about the person of the line before: a name, a phone
 // or an e-mail, by label or by shape, and nothing of a resume's own.
 bool goes_on_about_a_person(const std::vector<std::string>& cells, const std::vector<const label*>& found) {
@@ -171,7 +183,8 @@ std::vector<laid_line> laid_out(const document_text& text) {
             about_another = opens_anothers(found) || goes_on;
             // A line quoted from an earlier e-mail ("> 电话：…") is its writer's.
             bool quoted_line = trimmed(laid.cells[0]).substr(0, 1) == ">";
-            laid.anothers = about_another || quoted_line || current == section::another_person;
+            laid.anothers = about_another || quoted_line || current == section::another_person ||
+                            service_line(laid.cells, found);
         }
         out.push_back(std::move(laid));
     }
