@@ -4,6 +4,7 @@
 #include <cctype>
 #include <utility>
 
+#include "companion/documents/field_numbers.h"
 #include "companion/documents/field_values.h"
 #include "companion/documents/personal_names.h"
 #include "companion/text/blanks.h"
@@ -13,25 +14,10 @@
 namespace jd {
 namespace {
 
-constexpr std::size_t name_field = text_index_at(offsetof(struct person, name));
-constexpr std::size_t sex_field = text_index_at(offsetof(struct person, sex));
-constexpr std::size_t born_field = text_index_at(offsetof(struct person, born));
-constexpr std::size_t phone_field = text_index_at(offsetof(struct person, number));
-constexpr std::size_t email_field = text_index_at(offsetof(struct person, email));
-constexpr std::size_t education_field = text_index_at(offsetof(struct person, max_study));
-constexpr std::size_t school_field = text_index_at(offsetof(struct person, school));
-constexpr std::size_t major_field = text_index_at(offsetof(struct person, major));
-constexpr std::size_t years_field = text_index_at(offsetof(struct person, work_year));
-constexpr std::size_t job_field = text_index_at(offsetof(struct person, think));
-constexpr std::size_t skills_field = text_index_at(offsetof(struct person, advantage));
-constexpr std::size_t company_field = text_index_at(offsetof(struct person, company_name));
-constexpr std::size_t period_field = text_index_at(offsetof(struct person, company_time));
-constexpr std::size_t duties_field = text_index_at(offsetof(struct person, company_work));
-
 // The fields that say who the candidate is: another person's never fill them.
 bool personal(std::size_t field) {
-    return field == name_field || field == sex_field || field == born_field || field == phone_field ||
-           field == email_field;
+    return field == field_number::name || field == field_number::sex || field == field_number::born ||
+           field == field_number::phone || field == field_number::email;
 }
 
 bool is_word_char(std::int32_t code) {
@@ -563,13 +549,13 @@ std::vector<std::size_t> record_columns(const std::vector<label_at>& names,
         bool role = std::any_of(std::begin(role_words), std::end(role_words),
                                 [&](std::string_view each) { return word.find(each) != std::string::npos; });
         if (which.kind == label_kind::another || word.find("关系") != std::string::npos ||
-            (which.kind == label_kind::field && which.field == name_field))
+            (which.kind == label_kind::field && which.field == field_number::name))
             return {};
-        std::size_t field = time                              ? period_field
-                            : role                            ? duties_field
+        std::size_t field = time                              ? field_number::period
+                            : role                            ? field_number::duties
                             : which.kind == label_kind::field ? which.field
                                                               : text_count;
-        dated = dated || field == period_field;
+        dated = dated || field == field_number::period;
         fields.push_back(field);
     }
     return dated ? fields : std::vector<std::size_t>{};
@@ -598,19 +584,20 @@ void reader::add(std::size_t field, std::string value, std::string written, evid
     if (which) {
         made.naming = which->naming;
         std::string folded = case_folded(which->word);
-        made.mobile_label = field == phone_field && (folded.find("手机") != std::string::npos ||
-                                                     folded.find("手機") != std::string::npos ||
-                                                     folded == "mobile" || folded == "cell");
+        made.mobile_label = field == field_number::phone && (folded.find("手机") != std::string::npos ||
+                                                             folded.find("手機") != std::string::npos ||
+                                                             folded == "mobile" || folded == "cell");
     }
     out_.candidates.push_back(std::move(made));
 }
 
 void reader::shapes(std::string_view text, evidence by, bool anothers) {
     if (std::optional<found_text> mobile = mobile_in(text))
-        add(phone_field, mobile->value, mobile->value, by,
+        add(field_number::phone, mobile->value, mobile->value, by,
             anothers || after_unknown_label(text, mobile->begin));
     if (std::optional<found_text> email = email_in(text))
-        add(email_field, email->value, email->value, by, anothers || after_unknown_label(text, email->begin));
+        add(field_number::email, email->value, email->value, by,
+            anothers || after_unknown_label(text, email->begin));
 }
 
 void reader::take(const label_at& where, std::string value, bool anothers) {
@@ -637,24 +624,25 @@ void reader::take_field(const label_at& where, std::string value, bool anothers)
     if (value.empty())
         return;
     if (line().in == section::projects &&
-        (field == company_field || field == duties_field || field == period_field))
+        (field == field_number::company || field == field_number::duties || field == field_number::period))
         return;  // a project names no employer
     // In a work section "Position" is a job's role, not what the candidate seeks.
-    bool position = field == job_field && which.word == "Position" && line().in == section::work;
+    bool position = field == field_number::job && which.word == "Position" && line().in == section::work;
     if (position && !(in_job_ && !out_.jobs.empty()))
-        field = duties_field;
+        field = field_number::duties;
     if (line().in == section::work && in_job_ && !out_.jobs.empty()) {
         // Under a job, "Position" is its role; 求职意向 and the like are
         // still what the candidate seeks, and end the job's lines.
         bool role = position;
         job_row& job = out_.jobs.back();
-        if (field == company_field && !job.company)
+        if (field == field_number::company && !job.company)
             job.company = value;
-        if ((field == duties_field || role) && !job.has_role) {
+        if ((field == field_number::duties || role) && !job.has_role) {
             job.duties = value;
             job.has_role = role;
         }
-        if (field == company_field || field == duties_field || role || field == period_field)
+        if (field == field_number::company || field == field_number::duties || role ||
+            field == field_number::period)
             return;
         in_job_ = false;
     }
@@ -664,7 +652,7 @@ void reader::take_field(const label_at& where, std::string value, bool anothers)
         return warn(field, quoted(value) + " 含有控制字符或双向文字标记，没有导入");
     if (placeholder(value))
         return warn(field, quoted(value) + " 是模板里没有填写的占位文字，没有导入");
-    if (field == period_field) {
+    if (field == field_number::period) {
         std::optional<date_range> range = range_starting(value);
         if (!range || skip_blanks(value, range->end) != value.size())
             return warn(field, quoted(value) + " 不是一段起止时间，没有导入");
@@ -672,21 +660,21 @@ void reader::take_field(const label_at& where, std::string value, bool anothers)
     }
     if (holds_boxes(value)) {
         std::optional<std::string> ticked = ticked_option(value);
-        bool known = ticked && (field == education_field ? degree_of(*ticked).has_value()
-                                : field == sex_field     ? sex_shaped(*ticked)
-                                                         : !ticked->empty());
+        bool known = ticked && (field == field_number::education ? degree_of(*ticked).has_value()
+                                : field == field_number::sex     ? sex_shaped(*ticked)
+                                                                 : !ticked->empty());
         if (!known)
             return warn(field, quoted(value) + " 勾选的不是一项能认出的值，没有导入");
         value = *ticked;
     }
     switch (field) {
-    case born_field:
+    case field_number::born:
         if (std::optional<std::string> date = register_date(value))
             value = *date;
         else
             return warn(field, quoted(value) + " 不是日期，没有导入");
         break;
-    case name_field:
+    case field_number::name:
         // Chinese names have no blanks (a PDF's glyphs placed one by one
         // have gaps), and no one-character ones ("张" of "张\t三").
         if (std::optional<std::string> name = name_before_attributes(value))
@@ -696,11 +684,11 @@ void reader::take_field(const label_at& where, std::string value, bool anothers)
         if (code_point_at(value, 0).size == value.size() && is_han(code_point_at(value, 0).code))
             return warn(field, quoted(value) + " 只有一个字，不像完整的姓名，没有导入");
         break;
-    case sex_field:
+    case field_number::sex:
         if (!sex_shaped(value))
             return warn(field, quoted(value) + " 不是性别（男、女、Male、Female），没有导入");
         break;
-    case phone_field:
+    case field_number::phone:
         if (std::optional<std::string> phone = phone_value(value)) {
             value = *phone;
         } else if (std::optional<std::string> mobile = own_mobile(value)) {
@@ -709,13 +697,13 @@ void reader::take_field(const label_at& where, std::string value, bool anothers)
             return warn(field, quoted(value) + " 不是一个完整的、本人的手机或座机号码，没有导入");
         }
         break;
-    case email_field:
+    case field_number::email:
         if (std::optional<found_text> email = email_in(value))
             value = email->value;
         else
             return warn(field, quoted(value) + " 不是电子邮箱地址，没有导入");
         break;
-    case education_field:
+    case field_number::education:
         if (in_progress(value)) {
             out_.in_progress.push_back(value);
             return;
@@ -723,11 +711,11 @@ void reader::take_field(const label_at& where, std::string value, bool anothers)
         if (std::optional<std::string_view> degree = degree_of(value))
             value = std::string(*degree);
         break;
-    case years_field:
+    case field_number::years:
         if (!years_shaped(value))
             return;  // 工作经验 beside a description of the work, not a number of years
         break;
-    case job_field:
+    case field_number::job:
         if (std::optional<std::string_view> category = job_category(value))
             value = std::string(*category);
         break;
@@ -752,7 +740,7 @@ std::string reader::next_value(std::size_t& index) {
 void reader::title(std::string_view line_text) {
     std::string text = name_in_title(line_text);
     if (!title_word(text) && !is_label_word(text) && is_short_personal_name(text))
-        add(name_field, text, text, evidence::title, false);
+        add(field_number::name, text, text, evidence::title, false);
 }
 
 // A head line of the parts of a person: "张三 | 男 | 31岁 | 硕士".
@@ -773,12 +761,12 @@ void reader::header_line(const std::vector<std::string>& cells) {
     if (!person)
         return;
     if (is_short_personal_name(parts[0]) && !is_label_word(parts[0]) && !title_word(parts[0]))
-        add(name_field, parts[0], parts[0], evidence::shape, false);
+        add(field_number::name, parts[0], parts[0], evidence::shape, false);
     for (const std::string& part : parts) {
         if (sex && (part == "男" || part == "女"))
-            add(sex_field, part, part, evidence::shape, false);
+            add(field_number::sex, part, part, evidence::shape, false);
         if (std::optional<std::string_view> degree = degree_of(part))
-            add(education_field, std::string(*degree), part, evidence::shape, false);
+            add(field_number::education, std::string(*degree), part, evidence::shape, false);
     }
 }
 
@@ -998,11 +986,11 @@ void reader::read_plain(std::string_view text, const std::vector<std::string>& c
     // A name alone on its line among the contacts: as sure as a title.
     std::string alone = tidied(text);
     if (cells.size() == 1 && line().in == section::contact && is_short_personal_name(alone))
-        add(name_field, alone, alone, evidence::title, false);
+        add(field_number::name, alone, alone, evidence::title, false);
     if (line().in == section::skills && skills_waiting_) {
         // Beside the skills another column's text may stand (text boxes side by side).
         if (cells.size() == 1)
-            add(skills_field, tidied(text), tidied(text), evidence::label, false);
+            add(field_number::skills, tidied(text), tidied(text), evidence::label, false);
         skills_waiting_ = false;
         return;
     }
@@ -1085,7 +1073,7 @@ void reader::record_row() {
         if (text.empty())
             continue;
         std::size_t field = columns_[c];
-        if (field == period_field) {
+        if (field == field_number::period) {
             std::optional<date_range> range = range_starting(text);
             if (!range) {
                 out_.unread_dates = work || out_.unread_dates;
@@ -1094,15 +1082,15 @@ void reader::record_row() {
             job.year = range->start.year;
             job.month = range->start.month;
             job.period = range->period;
-        } else if (field == company_field) {
+        } else if (field == field_number::company) {
             job.company = without_tenure(text);
-        } else if (field == duties_field) {
+        } else if (field == field_number::duties) {
             job.duties = text;
-        } else if (field == school_field) {
+        } else if (field == field_number::school) {
             school.school = text;
-        } else if (field == major_field) {
+        } else if (field == field_number::major) {
             school.major = text;
-        } else if (field == education_field) {
+        } else if (field == field_number::education) {
             std::optional<std::string_view> degree = degree_of(text);
             if (!degree) {
                 school.uncertain = true;

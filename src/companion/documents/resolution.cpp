@@ -4,23 +4,13 @@
 
 #include <fmt/format.h>
 
+#include "companion/documents/field_numbers.h"
 #include "companion/documents/field_values.h"
 #include "companion/text/utf8_text.h"
 #include "record/categories.h"
 
 namespace jd {
 namespace {
-
-constexpr std::size_t name_field = text_index_at(offsetof(struct person, name));
-constexpr std::size_t born_field = text_index_at(offsetof(struct person, born));
-constexpr std::size_t phone_field = text_index_at(offsetof(struct person, number));
-constexpr std::size_t email_field = text_index_at(offsetof(struct person, email));
-constexpr std::size_t education_field = text_index_at(offsetof(struct person, max_study));
-constexpr std::size_t school_field = text_index_at(offsetof(struct person, school));
-constexpr std::size_t major_field = text_index_at(offsetof(struct person, major));
-constexpr std::size_t company_field = text_index_at(offsetof(struct person, company_name));
-constexpr std::size_t period_field = text_index_at(offsetof(struct person, company_time));
-constexpr std::size_t duties_field = text_index_at(offsetof(struct person, company_work));
 
 constexpr std::string_view by_shape = "按形状";
 constexpr std::string_view by_title = "按标题";
@@ -103,12 +93,12 @@ void resolver::choose(std::size_t field, std::vector<candidate> all) {
             mobile != top.end() && std::all_of(top.begin(), top.end(), [&](const candidate& each) {
                 return !each.mobile_label || each.value == mobile->value;
             });
-        if (field == education_field) {
+        if (field == field_number::education) {
             taken = &*std::max_element(top.begin(), top.end(), [](const candidate& a, const candidate& b) {
                 return degree_rank(a.value) < degree_rank(b.value);
             });
             mark = highest_degree;
-        } else if (field == phone_field && one_mobile) {
+        } else if (field == field_number::phone && one_mobile) {
             taken = &*mobile;
             mark = chosen;
         } else {
@@ -120,7 +110,7 @@ void resolver::choose(std::size_t field, std::vector<candidate> all) {
             if (each != taken->value)
                 others.push_back(each);
         warn(field, "文档里还有 " + listed(others) + "，用了 " + quoted(taken->value) +
-                        (field == education_field ? "（最高的）" : "（标着手机的）"));
+                        (field == field_number::education ? "（最高的）" : "（标着手机的）"));
     }
     std::vector<std::string> other_weaker;
     for (const std::string& each : weaker)
@@ -137,7 +127,7 @@ void resolver::choose(std::size_t field, std::vector<candidate> all) {
 // The highest degree: by its label, or the education rows (and with the
 // highest row its school and major), or the head of the resume.
 void resolver::education() {
-    std::vector<candidate> degrees = own(education_field);
+    std::vector<candidate> degrees = own(field_number::education);
     const school_row* best = nullptr;
     bool rows_certain = std::none_of(in_.schools.begin(), in_.schools.end(),
                                      [](const school_row& each) { return each.uncertain; });
@@ -147,22 +137,22 @@ void resolver::education() {
                 best = &each;
     if (best && !best->degree.empty()) {
         candidate row;
-        row.field = education_field;
+        row.field = field_number::education;
         row.value = row.written = best->degree;
         row.by = evidence::row;
         degrees.push_back(row);
     }
-    choose(education_field, degrees);
+    choose(field_number::education, degrees);
     for (const std::string& each : in_.in_progress)
-        warn(education_field, quoted(each) + " 还在读，不算已经取得的最高学历");
-    const std::optional<std::string>& degree = out_.values[education_field];
+        warn(field_number::education, quoted(each) + " 还在读，不算已经取得的最高学历");
+    const std::optional<std::string>& degree = out_.values[field_number::education];
     if (best && degree && !best->degree.empty() && degree_rank(best->degree) < degree_rank(*degree))
         best = nullptr;  // the school of a lower degree than the one held
-    for (std::size_t field : {school_field, major_field}) {
+    for (std::size_t field : {field_number::school, field_number::major}) {
         std::vector<candidate> all = own(field);
         std::optional<std::string> row_value;
         if (best)
-            row_value = field == school_field ? best->school : best->major;
+            row_value = field == field_number::school ? best->school : best->major;
         if (row_value) {
             candidate row;
             row.field = field;
@@ -191,27 +181,27 @@ void resolver::work() {
         }
     }
     if (tied) {
-        warn(company_field, "文档里有两份同时开始的工作，不能确定哪一份是最近的，没有导入");
+        warn(field_number::company, "文档里有两份同时开始的工作，不能确定哪一份是最近的，没有导入");
         latest = nullptr;
     }
     if (latest && in_.unread_dates) {
-        warn(company_field, "工作经历里有读不出起止时间的一行，不能确定哪一份工作是最近的，没有导入");
+        warn(field_number::company, "工作经历里有读不出起止时间的一行，不能确定哪一份工作是最近的，没有导入");
         latest = nullptr;
     }
-    std::vector<candidate> companies = own(company_field);
+    std::vector<candidate> companies = own(field_number::company);
     bool other_company = latest && !companies.empty() &&
                          std::any_of(companies.begin(), companies.end(), [&](const candidate& each) {
                              return !latest->company || each.value != *latest->company;
                          });
     if (other_company)
         latest = nullptr;
-    for (std::size_t field : {company_field, period_field, duties_field}) {
+    for (std::size_t field : {field_number::company, field_number::period, field_number::duties}) {
         std::vector<candidate> all = own(field);
         std::optional<std::string> row_value;
         if (latest)
-            row_value = field == company_field  ? latest->company
-                        : field == period_field ? std::optional<std::string>(latest->period)
-                                                : latest->duties;
+            row_value = field == field_number::company  ? latest->company
+                        : field == field_number::period ? std::optional<std::string>(latest->period)
+                                                        : latest->duties;
         if (row_value) {
             candidate row;
             row.field = field;
@@ -233,10 +223,10 @@ void resolver::two_resumes() {
     for (const candidate& each : in_.candidates) {
         if (each.anothers)
             continue;
-        if (each.field == name_field && each.by == evidence::label &&
+        if (each.field == field_number::name && each.by == evidence::label &&
             std::find(names.begin(), names.end(), each.value) == names.end())
             names.push_back(each.value);
-        if (each.field == phone_field && mobile_in(each.value) &&
+        if (each.field == field_number::phone && mobile_in(each.value) &&
             std::find(mobiles.begin(), mobiles.end(), each.value) == mobiles.end())
             mobiles.push_back(each.value);
     }
@@ -259,21 +249,23 @@ void resolver::checked(std::size_t field) {
     }
     std::size_t room = text_fields[field].width - 1;
     // A cut name is another person's name.
-    bool cut_is_wrong = field == name_field || field == born_field || field == phone_field ||
-                        field == email_field || field == period_field;
+    bool cut_is_wrong = field == field_number::name || field == field_number::born ||
+                        field == field_number::phone || field == field_number::email ||
+                        field == field_number::period;
     if (!cut_is_wrong || value->size() <= room)
         return;
     warn(field,
          fmt::format("{} 有 {} 字节，登记程序只存得下 {} 字节，截短就不对了，没有导入{}", quoted(*value),
-                     value->size(), room, field == email_field ? "；地址仍在文档里，请另记" : ""));
+                     value->size(), room, field == field_number::email ? "；地址仍在文档里，请另记" : ""));
     value.reset();
 }
 
 found_resume resolver::run() {
     out_.warnings = in_.warnings;
     for (std::size_t field = 0; field < text_count; ++field) {
-        bool own_rule = field == education_field || field == school_field || field == major_field ||
-                        field == company_field || field == period_field || field == duties_field;
+        bool own_rule = field == field_number::education || field == field_number::school ||
+                        field == field_number::major || field == field_number::company ||
+                        field == field_number::period || field == field_number::duties;
         if (!own_rule)
             choose(field, own(field));
     }
