@@ -1,13 +1,15 @@
-"""A corpus of resumes in layouts the field finder was not written against
-(resume_corpus.py): each imported alone into a register of its own and read
-back with export. Prints the share of the stated fields found exactly (in
-all, by kind of document, layout and field) and every wrong value: one that
-differs from the truth, or any value where the truth is empty. The goal is
-95% found and no wrong value; the test fails when the finder falls below
-what it reaches today (FLOOR, MOST_WRONG: raise them as it gets better),
-unless JIANLI_CORPUS_REPORT=1 asks for the numbers alone.
-JIANLI_CORPUS_SEED=N draws other people into the same layouts;
-JIANLI_CORPUS_KEEP=DIR keeps the documents there, with truth.json beside them.
+"""Corpora of resumes in layouts the field finder was not written against
+(resume_corpus.py, and more_resumes.py by another hand): each imported
+alone into a register of its own and read back with export. Prints, for
+each corpus, the share of the stated fields found exactly (in all, by kind
+of document, layout and field) and every wrong value: one that differs
+from the truth, or any value where the truth is empty. The goal is 95%
+found and no wrong value; the test fails when the finder falls below what
+it reaches today on a corpus (its floor and most wrong values in CORPORA:
+raise them as they get better), unless JIANLI_CORPUS_REPORT=1 asks for the
+numbers alone. JIANLI_CORPUS_SEED=N draws other people into the same
+layouts; JIANLI_CORPUS_KEEP=DIR keeps the documents there, with truth.json
+beside them.
 
     tests/data/documents_corpus_test.py JIANLI_DATA JIANLI"""
 import collections
@@ -21,6 +23,7 @@ from concurrent.futures import ThreadPoolExecutor
 
 from helpers import FIELDS, ProgramTest, main
 
+import more_resumes
 import resume_corpus
 
 try:
@@ -35,10 +38,15 @@ if not SOFFICE or not shutil.which("pdftotext") or not os.path.exists(resume_cor
     sys.exit(77)
 
 GOAL = 0.95
-# What the finder reaches today on seed 1: 88.4% found, one wrong value (the
-# skills of a Writer PDF whose two text boxes are read as one column).
-FLOOR = 0.88
-MOST_WRONG = 1
+# Each corpus with what the finder reaches on it today on seed 1: the share
+# found, rounded down, and the wrong values it stores.
+CORPORA = [
+    # 88.4% found, one wrong value (the skills of a Writer PDF whose two text
+    # boxes are read as one column).
+    (resume_corpus, 0.88, 1),
+    # @MORE@
+    (more_resumes, 0.0, 1000),
+]
 REPORT_ONLY = os.environ.get("JIANLI_CORPUS_REPORT", "") not in ("", "0")
 SEED = int(os.environ.get("JIANLI_CORPUS_SEED", "1"))
 KEEP = os.environ.get("JIANLI_CORPUS_KEEP")
@@ -62,7 +70,8 @@ class Score:
     """A run's tallies, in all and by kind, layout and field; every wrong
     value, refused document and field not found."""
 
-    def __init__(self):
+    def __init__(self, corpus):
+        self.corpus = corpus
         self.total = Tally()
         self.by = {what: collections.defaultdict(Tally) for what in ("kind", "layout", "field")}
         self.wrong, self.refused, self.missed = [], [], []
@@ -95,9 +104,9 @@ class Score:
 
     def lines(self):
         t = self.total
-        out = [f"corpus (seed {SEED}): {t.resumes} resumes, {t.found} of {t.stated} stated fields found exactly "
+        out = [f"{self.corpus.__name__} (seed {SEED}): {t.resumes} resumes, {t.found} of {t.stated} stated fields found exactly "
                f"({self.share:.1%}), {t.wrong} wrong values"]
-        order = {"kind": resume_corpus.ALL_KINDS, "layout": [layout.__name__ for layout, _, _ in resume_corpus.LAYOUTS],
+        order = {"kind": self.corpus.ALL_KINDS, "layout": [layout.__name__ for layout, _, _ in self.corpus.LAYOUTS],
                  "field": [label for _, label, _ in FIELDS]}
         for what, names in order.items():
             out += [f"by {what}:"] + [self.by[what][name].line(name) for name in names if name in self.by[what]]
@@ -184,26 +193,28 @@ class CorpusTest(ProgramTest):
         return rows[0], messages
 
     def test_resumes_in_layouts_the_finder_was_not_written_against(self):
-        resumes = resume_corpus.corpus(SEED)
+        drawn = [corpus.corpus(SEED) for corpus, _, _ in CORPORA]
+        resumes = [resume for each in drawn for resume in each]
         self.check_truths(resumes)
-        paths = self.write_corpus(resumes)
+        paths = self.write_corpus(resumes)  # one conversion for all the corpora
         if KEEP:
             self.keep(resumes, paths)
         with ThreadPoolExecutor(max_workers=6) as pool:
-            results = list(pool.map(self.imported, range(len(paths)), paths))
-        score = Score()
-        for resume, path, (row, messages) in zip(resumes, paths, results):
-            score.add(resume, os.path.basename(path), row, messages)
-        print("\n" + "\n".join(score.lines()), file=sys.stderr)
-        if REPORT_ONLY:
-            return
-        print(f"goal: {GOAL:.0%} found and no wrong value", file=sys.stderr)
+            results = iter(list(pool.map(self.imported, range(len(paths)), paths)))
         faults = []
-        if len(score.wrong) > MOST_WRONG:
-            faults.append(f"{len(score.wrong)} wrong values (listed above), more than the {MOST_WRONG} of today")
-        if score.share < FLOOR:
-            faults.append(f"{score.share:.1%} of the stated fields found exactly, fewer than today's {FLOOR:.0%}")
-        if faults:
+        names = iter(paths)
+        for (corpus, floor, most_wrong), each in zip(CORPORA, drawn):
+            score = Score(corpus)
+            for resume, path, (row, messages) in zip(each, names, results):
+                score.add(resume, os.path.basename(path), row, messages)
+            print("\n" + "\n".join(score.lines()), file=sys.stderr)
+            print(f"goal: {GOAL:.0%} found and no wrong value; today {floor:.0%} and {most_wrong} wrong", file=sys.stderr)
+            name = corpus.__name__
+            if len(score.wrong) > most_wrong:
+                faults.append(f"{name}: {len(score.wrong)} wrong values (listed above), more than the {most_wrong} of today")
+            if score.share < floor:
+                faults.append(f"{name}: {score.share:.1%} of the stated fields found exactly, fewer than today's {floor:.0%}")
+        if faults and not REPORT_ONLY:
             self.fail("; ".join(faults))
 
 
