@@ -44,8 +44,8 @@ CORPORA = [
     # 88.4% found, one wrong value (the skills of a Writer PDF whose two text
     # boxes are read as one column).
     (resume_corpus, 0.88, 1),
-    # @MORE@
-    (more_resumes, 0.0, 1000),
+    # 69.7% found, 39 wrong values (70.0% and 37 on seed 2).
+    (more_resumes, 0.69, 39),
 ]
 REPORT_ONLY = os.environ.get("JIANLI_CORPUS_REPORT", "") not in ("", "0")
 SEED = int(os.environ.get("JIANLI_CORPUS_SEED", "1"))
@@ -208,12 +208,15 @@ class CorpusTest(ProgramTest):
             for resume, path, (row, messages) in zip(each, names, results):
                 score.add(resume, os.path.basename(path), row, messages)
             print("\n" + "\n".join(score.lines()), file=sys.stderr)
-            print(f"goal: {GOAL:.0%} found and no wrong value; today {floor:.0%} and {most_wrong} wrong", file=sys.stderr)
+            print(f"goal: {GOAL:.0%} found and no wrong value; today {floor:.0%} and {most_wrong} wrong",
+                  file=sys.stderr)
             name = corpus.__name__
             if len(score.wrong) > most_wrong:
-                faults.append(f"{name}: {len(score.wrong)} wrong values (listed above), more than the {most_wrong} of today")
+                faults.append(f"{name}: {len(score.wrong)} wrong values (listed above), more than the "
+                              f"{most_wrong} of today")
             if score.share < floor:
-                faults.append(f"{name}: {score.share:.1%} of the stated fields found exactly, fewer than today's {floor:.0%}")
+                faults.append(f"{name}: {score.share:.1%} of the stated fields found exactly, fewer than "
+                              f"today's {floor:.0%}")
         if faults and not REPORT_ONLY:
             self.fail("; ".join(faults))
 

@@ -129,7 +129,8 @@ def staff_mail(rng, domain):
 
 
 def landline(rng):
-    return rng.choice(["010-", "021-", "0755-", "0571-", "(020)", "028-"]) + str(rng.randrange(2 * 10 ** 7, 9 * 10 ** 7))
+    area = rng.choice(["010-", "021-", "0755-", "0571-", "(020)", "028-"])
+    return area + str(rng.randrange(2 * 10 ** 7, 9 * 10 ** 7))
 
 
 def id_number(p, rng):
@@ -224,7 +225,8 @@ def site_summary(p, rng):
               Heading("求职意向"), Para("工作性质：全职"), Para(f"目标职能：{t.intention()}"),
               Para(f"期望月薪：{rng.randrange(8, 20)}000-{rng.randrange(20, 40)}000元/月"), Heading("工作经验")]
     for j in p.jobs:
-        blocks += [Para(f"{period(j.start, j.end, 'slash', '--', '至今')}：{j.company}（{rng.choice(['50-150', '150-500', '1000-5000'])}人）"),
+        size = rng.choice(["50-150", "150-500", "1000-5000"])
+        blocks += [Para(f"{period(j.start, j.end, 'slash', '--', '至今')}：{j.company}（{size}人）"),
                    Para(f"所属行业：{rng.choice(INDUSTRIES)}"), Para(f"{rng.choice(['技术部', '财务部', '市场部'])}　{j.title}"),
                    Para(rng.choice(WORK))]
     t.jobs()
@@ -487,7 +489,8 @@ def forwarded_mail(p, rng):
     lines = [f"{rng.choice(['王总', '李经理', '张总监'])}：", "", "附上一位候选人的简历，请查阅，合适的话我来约面试。", "",
              recruiter, "招聘专员 | 人力资源部", f"手机：{phone_written(rng, own)}", f"邮箱：{mail}", f"座机：{landline(rng)}",
              "", "---------- 转发的邮件 ----------", f"发件人：\"{p.name}\" <{t.email()}>",
-             f"发送时间：{NOW}年{rng.randrange(1, 13)}月{rng.randrange(1, 29)}日 {rng.randrange(8, 20)}:{rng.randrange(60):02d}",
+             f"发送时间：{NOW}年{rng.randrange(1, 13)}月{rng.randrange(1, 29)}日 "
+             f"{rng.randrange(8, 20)}:{rng.randrange(60):02d}",
              f"收件人：\"招聘\" <{mail}>", f"主题：简历投递-{p.intention}-{p.name}", "", "您好：", "",
              f"　　我想应聘贵公司的{p.intention}岗位，简历如下，谢谢！", "", "【基本信息】", f"姓名：{t.name()}",
              f"性别：{t.sex()}", f"出生年月：{t.birth(rng, month_only=True)}", f"联系方式：{t.phone(rng)}",
@@ -506,14 +509,16 @@ def profile_boxes(p, rng):
     t = Stated(p)
     how = rng.choice(("en", "long"))
     job = p.latest
-    side = ["Contact", t.phone(rng), t.email(), f"www.profile.cn/in/{p.name.split()[0].lower()}{rng.randrange(100, 999)}",
+    side = ["Contact", t.phone(rng), t.email(),
+            f"www.profile.cn/in/{p.name.split()[0].lower()}{rng.randrange(100, 999)}",
             "", "Top Skills", t.skills(), "", "Languages", "English (Professional Working)"]
     body = [t.name(), f"{job.title} at {job.company}", f"{rng.choice(['Shanghai', 'Beijing', 'Hangzhou'])}, China", "",
             "Summary", rng.choice(EN_WORK), "", "Experience"]
     for j in newest(p.jobs):
         end = j.end or (NOW, 3)
         months = (end[0] - j.start[0]) * 12 + end[1] - j.start[1]
-        body += [j.company, j.title, f"{en_period(rng, j.start, j.end, how)} ({months // 12} years {months % 12} months)"]
+        body += [j.company, j.title,
+                 f"{en_period(rng, j.start, j.end, how)} ({months // 12} years {months % 12} months)"]
     t.jobs()
     body += ["", "Education"]
     for s in newest(p.studies):
@@ -556,7 +561,8 @@ def projects(p, rng):
     first = p.jobs[0].start[0]
     for n, name in enumerate(rng.sample(PROJECTS, 2)):
         year = min(NOW - 1, first + 1 + n)
-        blocks += [Para(f"{month((year, 3), how)} - {month((year, 12), how)}　{name}　担任：{rng.choice(['后端开发', '项目负责人', '测试'])}"),
+        role = rng.choice(["后端开发", "项目负责人", "测试"])
+        blocks += [Para(f"{month((year, 3), how)} - {month((year, 12), how)}　{name}　担任：{role}"),
                    Para(f"项目描述：{rng.choice(WORK)}")]
     blocks += [Heading("教育经历")]
     blocks += [Para(f"{zh_period(rng, s.start, s.end, how)}　{s.school}　{s.major}") for s in newest(p.studies)]
