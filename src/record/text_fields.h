@@ -37,38 +37,53 @@ inline constexpr std::string_view born[] = {"出生年月",      "出生日期",
 inline constexpr std::string_view phone[] = {
     "聯繫電話", "聯絡電話", "电话",  "電話",   "手机", "手機",      "手机号码", "手機號碼",     "手机号",
     "联系手机", "移动电话", "Phone", "Mobile", "Tel",  "Telephone", "Cell",     "Phone Number", "行動電話"};
-inline constexpr std::string_view email[] = {"個人電子郵箱", "邮箱",     "郵箱",   "电子邮箱", "電子郵箱",
-                                             "电子邮件",     "電子郵件", "E-mail", "Email",    "Mail"};
-inline constexpr std::string_view education[] = {"最高學歷", "学历",      "學歷",  "学位",
-                                                 "學位",     "Education", "Degree"};
-inline constexpr std::string_view school[] = {"畢業院校", "毕业学校", "畢業學校",   "学校",   "學校",
-                                              "院校",     "School",   "University", "College"};
-inline constexpr std::string_view major[] = {"專業", "所学专业", "所學專業", "专业名称", "專業名稱", "Major"};
-inline constexpr std::string_view work_years[] = {"工作经验", "工作經驗", "工作年数", "工作年數",
-                                                  "Years of Experience"};
-inline constexpr std::string_view job[] = {"求職意向",         "应聘岗位",     "應聘崗位",    "应聘职位",
-                                           "應聘職位",         "期望职位",     "期望職位",    "求职岗位",
-                                           "求職崗位",         "意向岗位",     "Objective",   "Position",
-                                           "Desired Position", "期望从事职业", "期望從事職業"};
+inline constexpr std::string_view email[] = {
+    "個人電子郵箱", "邮箱",     "郵箱", "电子邮箱", "電子郵箱",      "电子邮件",      "電子郵件",
+    "E-mail",       "Email",    "Mail", "电子信箱", "電子信箱",      "邮件",          "郵件",
+    "邮箱地址",     "郵箱地址", "电邮", "電郵",     "Email Address", "E-mail Address"};
+inline constexpr std::string_view education[] = {"最高學歷",  "学历",     "學歷",     "学位",     "學位",
+                                                 "Education", "Degree",   "文化程度", "教育程度", "学历层次",
+                                                 "學歷層次",  "最高学位", "最高學位"};
+inline constexpr std::string_view school[] = {"畢業院校", "毕业学校", "畢業學校",   "学校",     "學校",
+                                              "院校",     "School",   "University", "College",  "就读院校",
+                                              "就讀院校", "就读学校", "就讀學校",   "毕业学院", "畢業學院",
+                                              "学校名称", "學校名稱", "院校名称",   "院校名稱", "所在院校"};
+inline constexpr std::string_view major[] = {"專業",  "所学专业", "所學專業", "专业名称",      "專業名稱",
+                                             "Major", "专业方向", "專業方向", "主修专业",      "主修專業",
+                                             "主修",  "所读专业", "所讀專業", "Field of Study"};
+inline constexpr std::string_view work_years[] = {
+    "工作经验", "工作經驗", "工作年数", "工作年數", "Years of Experience",  "工龄", "工齡",
+    "从业年限", "從業年限", "工作年资", "工作年資", "Work Experience Years"};
+inline constexpr std::string_view job[] = {
+    "求職意向",         "应聘岗位",         "應聘崗位",     "应聘职位", "應聘職位",  "期望职位",
+    "期望職位",         "求职岗位",         "求職崗位",     "意向岗位", "Objective", "Position",
+    "Desired Position", "期望从事职业",     "期望從事職業", "目标职位", "目標職位",  "目标岗位",
+    "目標崗位",         "期望岗位",         "期望崗位",     "意向职位", "意向職位",  "求职目标",
+    "求職目標",         "Career Objective", "Job Objective"};
 inline constexpr std::string_view skills[] = {"技能特長", "技能",     "专业技能", "專業技能", "个人技能",
                                               "個人技能", "特长",     "特長",     "专长",     "專長",
                                               "技能专长", "技能專長", "Skills"};
-inline constexpr std::string_view company[] = {"前公司名稱", "前公司",   "工作单位", "工作單位",
-                                               "公司名称",   "公司名稱", "公司",     "现工作单位",
-                                               "現工作單位", "目前就职", "目前就職", "Company"};
-inline constexpr std::string_view period[] = {"前公司任職時間", "任职时间", "任職時間",
-                                              "工作时间",       "工作時間", "Period"};
+inline constexpr std::string_view company[] = {
+    "前公司名稱", "前公司",   "工作单位", "工作單位", "公司名称", "公司名稱",        "公司",     "现工作单位",
+    "現工作單位", "目前就职", "目前就職", "Company",  "所在公司", "就职公司",        "就職公司", "任职公司",
+    "任職公司",   "现任公司", "現任公司", "目前公司", "当前公司", "當前公司",        "所在单位", "所在單位",
+    "就职单位",   "就職單位", "现单位",   "現單位",   "Employer", "Current Employer"};
+inline constexpr std::string_view period[] = {
+    "前公司任職時間", "任职时间", "任職時間", "工作时间", "工作時間", "Period",           "在职时间",
+    "在職時間",       "任职期间", "任職期間", "就职时间", "就職時間", "Employment Period"};
 inline constexpr std::string_view duties[] = {
-    "前公司崗位職責", "岗位职责", "崗位職責", "工作内容",         "工作內容", "职责",
-    "主要职责",       "主要職責", "職責",     "Responsibilities", "Duties"};
+    "前公司崗位職責", "岗位职责", "崗位職責",         "工作内容", "工作內容",       "职责",     "主要职责",
+    "主要職責",       "職責",     "Responsibilities", "Duties",   "工作职责",       "工作職責", "职责描述",
+    "職責描述",       "工作描述", "岗位描述",         "崗位描述", "Job Description"};
 inline constexpr std::string_view remark[] = {"備註", "備注", "Remarks", "Notes", "Remark"};
 }  // namespace field_words
 
 // The headings a resume's sections go under, beside the labels of fields
 // that open a section when they stand alone (专业技能, 工作经验, Education).
 namespace section_words {
-inline constexpr std::string_view education[] = {
-    "教育背景", "教育经历", "教育經歷", "学习经历", "學習經歷", "教育情况", "Education Background"};
+inline constexpr std::string_view education[] = {"教育背景", "教育经历", "教育經歷",
+                                                 "学习经历", "學習經歷", "教育情况",
+                                                 "学历背景", "學歷背景", "Education Background"};
 inline constexpr std::string_view work[] = {"工作经历",     "工作經歷",           "实习经历",
                                             "實習經歷",     "工作履历",           "职业经历",
                                             "工作情况",     "Work Experience",    "Experience",

@@ -484,12 +484,44 @@ bool company_shaped(std::string_view part) {
     });
 }
 
+// Whether the cells from the first given begin with a range of dates, a cell's edge inside it maybe.
+bool begins_with_dates(const std::vector<std::string>& cells, std::size_t first) {
+    std::string joined;
+    for (std::size_t c = first; c < cells.size(); ++c)
+        joined += (joined.empty() ? "" : "\t") + cells[c];
+    return range_starting(joined).has_value();
+}
+
+// A form's row that names its section in its first cell before the first
+// dated line ("工作经历　2016.07-至今　星河科技　会计", as a PDF gives a
+// form's cell of jobs), and the dated lines right under it: that section's.
+std::vector<laid_line> sections_named_in_rows(std::vector<laid_line> lines) {
+    for (std::size_t k = 0; k < lines.size(); ++k) {
+        laid_line& row = lines[k];
+        if (row.heading || row.cells.size() < 2 || !begins_with_dates(row.cells, 1))
+            continue;
+        std::optional<section> opens = heading_of(row.cells[0]);
+        bool dated = opens == section::education || opens == section::work || opens == section::projects;
+        parsed_cell head = parse_cell(row.cells[0]);  // 工作经验 beside its years is a field's label
+        if (!dated || (!head.pairs.empty() && head.pairs[0].where.which->kind == label_kind::field))
+            continue;
+        section before = row.in;
+        row.cells.erase(row.cells.begin());
+        row.in = *opens;
+        for (std::size_t next = k + 1; next < lines.size() && !lines[next].heading &&
+                                       lines[next].in == before && begins_with_dates(lines[next].cells, 0);
+             ++next)
+            lines[next].in = *opens;
+    }
+    return lines;
+}
+
 class reader {
 public:
     explicit reader(const std::vector<laid_line>& lines)
-        : lines_(lines), letter_(std::any_of(lines.begin(), lines.end(), [](const laid_line& line) {
-              return line.letter_head;
-          })) {}
+        : lines_(sections_named_in_rows(lines)),
+          letter_(std::any_of(lines.begin(), lines.end(),
+                              [](const laid_line& line) { return line.letter_head; })) {}
     evidence_found run();
 
 private:
@@ -516,7 +548,7 @@ private:
     void warn(std::size_t field, const std::string& text);
     const laid_line& line() const { return lines_[index_]; }
 
-    const std::vector<laid_line>& lines_;
+    const std::vector<laid_line> lines_;
     bool letter_;  // the document begins with a letter: a greeting stands below its first lines
     std::size_t index_ = 0;
     evidence_found out_;
@@ -544,11 +576,18 @@ std::vector<std::size_t> record_columns(const std::vector<label_at>& names,
         const label& which = *names[c].which;
         std::string word = case_folded(without_blanks(cells[c]));
         bool time = word.find("时间") != std::string::npos || word.find("時間") != std::string::npos ||
-                    word.find("日期") != std::string::npos || word == "date" || word == "dates" ||
-                    word == "period";
+                    word.find("日期") != std::string::npos || word.find("起止") != std::string::npos ||
+                    word == "date" || word == "dates" || word == "period";
         bool role = std::any_of(std::begin(role_words), std::end(role_words),
                                 [&](std::string_view each) { return word.find(each) != std::string::npos; });
+        // A job's 证明人 in a column after its dates is no field; a table
+        // that begins with a person is one of people.
+        if (which.kind == label_kind::another && dated) {
+            fields.push_back(text_count);
+            continue;
+        }
         if (which.kind == label_kind::another || word.find("关系") != std::string::npos ||
+            word.find("關係") != std::string::npos ||
             (which.kind == label_kind::field && which.field == field_number::name))
             return {};
         std::size_t field = time                              ? field_number::period
@@ -1024,9 +1063,12 @@ bool reader::read_header_row(std::size_t& index) {
                std::none_of(lines_[at].cells.begin(), lines_[at].cells.end(),
                             [](const std::string& cell) { return starts_with_label(cell); });
     };
-    // Rows of records under a header (schools, jobs, a family): each row is
-    // read as a line of its section, and nobody's name or phone is the candidate's.
-    if (values_row(index + 1) && values_row(index + 2) && lines_[index + 2].cells.size() > 1) {
+    // Rows of records under a header (schools, jobs, a family; one row
+    // under a header of dates is one too): each row is read as a line of
+    // its section, and nobody's name or phone is the candidate's.
+    bool dated =
+        !record_columns(names, cells).empty() && values_row(index + 1) && lines_[index + 1].cells.size() > 1;
+    if (dated || (values_row(index + 1) && values_row(index + 2) && lines_[index + 2].cells.size() > 1)) {
         record_rows_ = 0;
         while (values_row(index + 1 + record_rows_) && lines_[index + 1 + record_rows_].cells.size() > 1)
             ++record_rows_;
@@ -1060,7 +1102,13 @@ void reader::record_row() {
     if (cells.size() == columns_.size())
         first_cell_above_ = cells.front();
     if (cells.size() != columns_.size() || line().uncertain) {
-        if (work)
+        // Dates in the first column still date the row, whose other cells are not certain.
+        std::optional<date_range> range =
+            columns_.front() == field_number::period ? range_starting(cells.front()) : std::nullopt;
+        if (work && range && skip_blanks(cells.front(), range->end) == cells.front().size())
+            out_.jobs.push_back({range->start.year, range->start.month, true, std::nullopt, range->period,
+                                 std::nullopt, true});
+        else if (work)
             out_.unread_dates = true;
         else
             out_.schools.push_back({"", std::nullopt, std::nullopt, true});

@@ -139,6 +139,12 @@ std::optional<found_text> mobile_in(std::string_view text) {
         std::string digits;
         std::size_t end = at;
         while (end < text.size() && digits.size() < 11) {
+            // A full-width dash between the groups, as a Chinese input method types it.
+            bool wide_dash = !digits.empty() && starts(text, end, "－");
+            if (wide_dash) {
+                end += std::string_view("－").size();
+                continue;
+            }
             if (is_digit(text[end]))
                 digits += text[end];
             else if (!(text[end] == ' ' || text[end] == '-') || digits.empty())

@@ -401,6 +401,26 @@ std::size_t label_start(std::string_view text) {
     return after + blanks_before(text.substr(after));
 }
 
+namespace {
+
+// A field's label alone on its line in a heading's dress ("【求职意向】",
+// "一、求职意向"): a label with its value on the next line.
+std::optional<label_at> dressed_label(std::string_view text) {
+    std::string_view word = heading_word(text);
+    if (word.empty() || word.size() == text.size())
+        return std::nullopt;
+    std::optional<label_at> found = label_starting(word, 0);
+    if (!found || found->which->kind != label_kind::field || found->value != word.size())
+        return std::nullopt;
+    std::size_t offset = static_cast<std::size_t>(word.data() - text.data());
+    found->begin += offset;
+    found->end += offset;
+    found->value = text.size();
+    return found;
+}
+
+}  // namespace
+
 parsed_cell parse_cell(std::string_view text) {
     parsed_cell out;
     std::size_t start = label_start(text);
@@ -408,6 +428,8 @@ parsed_cell parse_cell(std::string_view text) {
     std::optional<label_at> first = label_starting(text, start);
     if (first && stands_at_start(*first, text))
         found.push_back(*first);
+    else if (std::optional<label_at> dressed = dressed_label(text))
+        found.push_back(*dressed);
     // Labels after blanks or a separator, once a first label was found.
     std::size_t at = found.empty() ? text.size() : found.back().value;
     std::size_t blanks = 0;
