@@ -153,9 +153,10 @@ std::optional<date_range> range_starting(std::string_view text) {
         range.end = end->end;
         return range;
     }
-    for (std::string_view ongoing :
-         {"至今", "现在", "今", "目前", "present", "Present", "now", "Now", "PRESENT"})
-        if (text.compare(at, ongoing.size(), ongoing) == 0) {
+    // The longest first: "till now" before "now".
+    for (std::string_view ongoing : {"迄今", "至今", "现在", "現在", "今", "目前", "till now", "until now",
+                                     "up to now", "to date", "present", "current", "now"})
+        if (case_folded(text.substr(at, ongoing.size())) == ongoing) {
             range.period += "至今";
             range.end = at + ongoing.size();
             return range;
@@ -401,7 +402,37 @@ std::optional<std::string> own_mobile(std::string_view text) {
 bool in_progress(std::string_view text) {
     std::string folded = case_folded(without_blanks(text));
     return folded.find("在读") != std::string::npos || folded.find("在讀") != std::string::npos ||
+           folded.find("在学中") != std::string::npos || folded.find("在學中") != std::string::npos ||
            folded.find("inprogress") != std::string::npos || folded.find("expected") != std::string::npos;
+}
+
+// The one degree among a value's parts: "本科 | 山东大学 | 会计学",
+// "國立臺灣大學 會計學系 學士", "硕士 Master" (one degree in two languages).
+std::optional<std::string_view> degree_among_parts(std::string_view value) {
+    std::optional<std::string_view> found;
+    std::string piece;
+    auto close = [&] {
+        std::optional<std::string_view> degree = degree_of(piece);
+        piece.clear();
+        if (!degree)
+            return true;
+        bool same = !found || *found == *degree;
+        found = degree;
+        return same;
+    };
+    bool agree = true;
+    for (std::size_t at = 0; at < value.size();) {
+        code_point here = code_point_at(value, at);
+        bool latin = here.code < 128;
+        bool turns = !piece.empty() && latin != (static_cast<unsigned char>(piece.back()) < 128);
+        if (is_blank(here.code) || is_separator(here.code) || turns)
+            agree = close() && agree;
+        if (!is_blank(here.code) && !is_separator(here.code))
+            piece.append(value.substr(at, here.size));
+        at += here.size;
+    }
+    agree = close() && agree;
+    return agree ? found : std::nullopt;
 }
 
 // The sexes a resume writes.
@@ -566,7 +597,8 @@ private:
 // labels: a field, or text_count for none. Nothing for a table of people
 // (a name, a relation) or one without the dates of each row.
 // The words of a header cell over a job's role: 职位, 担任职务, 职位Position.
-constexpr std::string_view role_words[] = {"职务", "職務", "职位", "職位", "岗位", "崗位", "position"};
+constexpr std::string_view role_words[] = {"职务", "職務", "职位", "職位",    "岗位",
+                                           "崗位", "职称", "職稱", "position"};
 
 std::vector<std::size_t> record_columns(const std::vector<label_at>& names,
                                         const std::vector<std::string>& cells) {
@@ -577,6 +609,7 @@ std::vector<std::size_t> record_columns(const std::vector<label_at>& names,
         std::string word = case_folded(without_blanks(cells[c]));
         bool time = word.find("时间") != std::string::npos || word.find("時間") != std::string::npos ||
                     word.find("日期") != std::string::npos || word.find("起止") != std::string::npos ||
+                    word.find("期间") != std::string::npos || word.find("期間") != std::string::npos ||
                     word == "date" || word == "dates" || word == "period";
         bool role = std::any_of(std::begin(role_words), std::end(role_words),
                                 [&](std::string_view each) { return word.find(each) != std::string::npos; });
@@ -747,7 +780,10 @@ void reader::take_field(const label_at& where, std::string value, bool anothers)
             out_.in_progress.push_back(value);
             return;
         }
-        if (std::optional<std::string_view> degree = degree_of(value))
+        if (range_starting(value))
+            return warn(field, quoted(value) + " 是一行起止时间，不是学历，没有导入");
+        if (std::optional<std::string_view> degree =
+                degree_of(value).has_value() ? degree_of(value) : degree_among_parts(value))
             value = std::string(*degree);
         break;
     case field_number::years:

@@ -29,7 +29,9 @@ constexpr std::string_view unimported_words[] = {
     "起止日期",       "日期",         "时期",       "Date",      "Dates",
     "Duration",       "职位",         "職位",       "岗位",      "崗位",
     "担任职务",       "擔任職務",     "担任职位",   "擔任職位",  "起止年月",
-    "期望工作地点",   "期望工作地點",
+    "期望工作地点",   "期望工作地點", "职称",       "職稱",      "期间",
+    "期間",           "所在城市",     "所在地",     "现居城市",  "推荐日期",
+    "推薦日期",
 };
 
 template <std::size_t n>
@@ -412,7 +414,7 @@ std::optional<label_at> dressed_label(std::string_view text) {
     std::optional<label_at> found = label_starting(word, 0);
     if (!found || found->which->kind != label_kind::field || found->value != word.size())
         return std::nullopt;
-    std::size_t offset = static_cast<std::size_t>(word.data() - text.data());
+    auto offset = static_cast<std::size_t>(word.data() - text.data());
     found->begin += offset;
     found->end += offset;
     found->value = text.size();
