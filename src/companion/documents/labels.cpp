@@ -405,6 +405,17 @@ std::size_t label_start(std::string_view text) {
 
 namespace {
 
+// Where a label may follow a value with nothing between, as a PDF's text
+// pasted loses the blanks ("会计期望城市：上海"): after a Chinese character,
+// a known label with its colon right after it.
+bool glued_after_value(std::string_view text, std::size_t at) {
+    if (at == 0 || !is_han(code_point_before(text, at).code) || !is_han(code_point_at(text, at).code))
+        return false;
+    // A colon within a label's length, before the labels are looked up.
+    std::string_view ahead = text.substr(at, 8 * 3 + 3);
+    return ahead.find("：") != std::string_view::npos || ahead.find(':') != std::string_view::npos;
+}
+
 // A field's label alone on its line in a heading's dress ("【求职意向】",
 // "一、求职意向"): a label with its value on the next line.
 std::optional<label_at> dressed_label(std::string_view text) {
@@ -446,9 +457,13 @@ parsed_cell parse_cell(std::string_view text) {
             at += here.size;
             continue;
         }
-        if (blanks > 0 || after_separator) {
+        bool apart = blanks > 0 || after_separator;
+        if (apart || glued_after_value(text, at)) {
             std::optional<label_at> next = label_starting(text, at);
-            if (next && stands_inside(*next, text, blanks, wide || after_separator)) {
+            bool stands = next && (apart ? stands_inside(*next, text, blanks, wide || after_separator)
+                                         : next->colon && next->blanks == 0 &&
+                                               next->which->kind != label_kind::unknown);
+            if (stands) {
                 found.push_back(*next);
                 at = next->value;
                 blanks = 0;
