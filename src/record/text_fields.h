@@ -225,7 +225,11 @@ inline constexpr std::string_view another_person[] = {"紧急联系人",
                                                       "顧問",
                                                       "推荐顾问",
                                                       "推薦顧問",
-                                                      "Consultant"};
+                                                      "Consultant",
+                                                      "简历顾问",
+                                                      "簡歷顧問",
+                                                      "职业顾问",
+                                                      "室友"};
 // Labels of a number that is another's (an office's, a fax), not the candidate's.
 inline constexpr std::string_view office_phone[] = {
     "公司电话", "公司電話", "单位电话", "單位電話", "办公电话", "辦公電話", "传真", "傳真", "Fax"};

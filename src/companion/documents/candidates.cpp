@@ -435,6 +435,20 @@ std::optional<std::string_view> degree_among_parts(std::string_view value) {
     return agree ? found : std::nullopt;
 }
 
+// A Chinese value with its English name after it ("金融学 Finance", the
+// blank between the scripts tidied away): the Chinese.
+std::string without_translation(const std::string& value) {
+    std::size_t at = 0;
+    while (at < value.size() && is_han(code_point_at(value, at).code))
+        at += code_point_at(value, at).size;
+    std::string_view rest = std::string_view(value).substr(at);
+    bool english = rest.size() >= 3 && std::isupper(static_cast<unsigned char>(rest[0])) &&
+                   std::all_of(rest.begin(), rest.end(), [](char c) {
+                       return std::isalpha(static_cast<unsigned char>(c)) || c == ' ' || c == '&';
+                   });
+    return at >= 6 && english ? value.substr(0, at) : value;
+}
+
 // The sexes a resume writes.
 bool sex_shaped(std::string_view text) {
     constexpr std::string_view sexes[] = {"男", "女", "男性", "女性", "male", "female", "m", "f"};
@@ -663,13 +677,22 @@ void reader::add(std::size_t field, std::string value, std::string written, evid
     out_.candidates.push_back(std::move(made));
 }
 
+// A number or an address in a sentence right after another person's word
+// ("我的室友刘洋（13911112222）也想投递"): theirs.
+bool after_anothers_word_in_prose(std::string_view text, std::size_t begin) {
+    bool prose = text.find("，") != std::string_view::npos || text.find("。") != std::string_view::npos;
+    std::size_t from = begin >= 18 ? begin - 18 : 0;
+    return prose && names_another(text.substr(from, begin - from));
+}
+
 void reader::shapes(std::string_view text, evidence by, bool anothers) {
+    auto theirs = [&](std::size_t begin) {
+        return anothers || after_unknown_label(text, begin) || after_anothers_word_in_prose(text, begin);
+    };
     if (std::optional<found_text> mobile = mobile_in(text))
-        add(field_number::phone, mobile->value, mobile->value, by,
-            anothers || after_unknown_label(text, mobile->begin));
+        add(field_number::phone, mobile->value, mobile->value, by, theirs(mobile->begin));
     if (std::optional<found_text> email = email_in(text))
-        add(field_number::email, email->value, email->value, by,
-            anothers || after_unknown_label(text, email->begin));
+        add(field_number::email, email->value, email->value, by, theirs(email->begin));
 }
 
 void reader::take(const label_at& where, std::string value, bool anothers) {
@@ -786,6 +809,8 @@ void reader::take_field(const label_at& where, std::string value, bool anothers)
                 degree_of(value).has_value() ? degree_of(value) : degree_among_parts(value))
             value = std::string(*degree);
         break;
+    case field_number::school:
+    case field_number::major: value = without_translation(value); break;
     case field_number::years:
         if (!years_shaped(value))
             return;  // 工作经验 beside a description of the work, not a number of years
@@ -811,10 +836,18 @@ std::string reader::next_value(std::size_t& index) {
     return tidied(next.cells[0]);
 }
 
+// A surname and a form of address, as a job site hides the name: "张先生", "李女士".
+bool hidden_name(std::string_view text) {
+    constexpr std::string_view addresses[] = {"先生", "女士", "小姐"};
+    return std::any_of(std::begin(addresses), std::end(addresses), [&](std::string_view address) {
+        return text.size() == address.size() + 3 && text.substr(3) == address;
+    });
+}
+
 // The document's title as the name: "张三", "张三的简历", "个人简历－张三".
 void reader::title(std::string_view line_text) {
     std::string text = name_in_title(line_text);
-    if (!title_word(text) && !is_label_word(text) && is_short_personal_name(text))
+    if (!title_word(text) && !is_label_word(text) && is_short_personal_name(text) && !hidden_name(text))
         add(field_number::name, text, text, evidence::title, false);
 }
 
@@ -835,7 +868,8 @@ void reader::header_line(const std::vector<std::string>& cells) {
     }
     if (!person)
         return;
-    if (is_short_personal_name(parts[0]) && !is_label_word(parts[0]) && !title_word(parts[0]))
+    if (is_short_personal_name(parts[0]) && !is_label_word(parts[0]) && !title_word(parts[0]) &&
+        !hidden_name(parts[0]))
         add(field_number::name, parts[0], parts[0], evidence::shape, false);
     for (const std::string& part : parts) {
         if (sex && (part == "男" || part == "女"))
@@ -1052,7 +1086,7 @@ bool reader::place_line(const std::vector<std::string>& cells) {
 // phone number or an e-mail address in it.
 void reader::read_plain(std::string_view text, const std::vector<std::string>& cells) {
     shapes(text, evidence::shape, false);
-    if (line().before_sections)
+    if (line().before_sections && !in_records_)  // a row of a table of people is no head line
         header_line(cells);
     if (dated_line(cells) || place_line(cells) || degree_line(cells))
         return;

@@ -308,6 +308,10 @@ bool stands_at_start(const label_at& found, std::string_view text) {
         return true;
     if (found.which->kind == label_kind::unknown)
         return false;
+    // "In case of emergency, please contact …": another person's word before a comma.
+    if (found.which->kind == label_kind::another && found.value < text.size() &&
+        is_separator(code_point_at(text, found.value).code))
+        return true;
     if (!english(*found.which))
         return found.blanks >= 1;
     return found.wide_blank || found.blanks >= 2 || found.bilingual;
