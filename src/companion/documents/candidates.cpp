@@ -435,6 +435,10 @@ std::optional<std::string_view> degree_among_parts(std::string_view value) {
     return agree ? found : std::nullopt;
 }
 
+bool one_character(std::string_view text) {
+    return !text.empty() && code_point_at(text, 0).size == text.size() && is_han(code_point_at(text, 0).code);
+}
+
 // A Chinese value with its English name after it ("金融学 Finance", the
 // blank between the scripts tidied away): the Chinese.
 std::string without_translation(const std::string& value) {
@@ -811,6 +815,10 @@ void reader::take_field(const label_at& where, std::string value, bool anothers)
         break;
     case field_number::school:
     case field_number::major: value = without_translation(value); break;
+    case field_number::company:
+        if (one_character(value))
+            return warn(field, quoted(value) + " 只有一个字，像是换行截断的单位名称，没有导入");
+        break;
     case field_number::years:
         if (!years_shaped(value))
             return;  // 工作经验 beside a description of the work, not a number of years
@@ -966,6 +974,11 @@ std::string without_tenure(const std::string& company) {
 // The company and the role of the job last dated, from its line's parts.
 void reader::job_parts(const std::vector<std::string>& parts) {
     job_row& job = out_.jobs.back();
+    // One character is a name a cell's edge cut ("星" over "河科技公司"): nothing of the row is certain.
+    if (!parts.empty() && one_character(parts[0])) {
+        job.has_role = true;
+        return;
+    }
     if (!parts.empty())
         job.company = without_tenure(parts[0]);
     if (parts.size() >= 2) {

@@ -225,7 +225,8 @@ std::optional<std::string> phone_value(std::string_view text) {
     if (digits.size() == 12 && digits.compare(0, 2, "01") == 0 && digits[2] >= '3' &&
         mobile_in(digits.substr(1)))
         return digits.substr(1);
-    bool local = (digits.size() == 7 || digits.size() == 8) && digits[0] >= '2';
+    // After a + the digits begin with a country's code: "+852 9123" is half a number, no local one.
+    bool local = (digits.size() == 7 || digits.size() == 8) && digits[0] >= '2' && tidy[0] != '+';
     bool with_area = digits[0] == '0' && digits.size() >= 10 && digits.size() <= 12;
     bool service =
         (digits.compare(0, 3, "400") == 0 || digits.compare(0, 3, "800") == 0) && digits.size() == 10;
