@@ -57,6 +57,8 @@ std::string half_width_digits(std::string_view text) {
     return out;
 }
 
+bool is_wide_bracket(std::int32_t code) { return code == 0xFF08 || code == 0xFF09; }
+
 }  // namespace
 
 std::string tidied(std::string_view text) {
@@ -73,7 +75,9 @@ std::string tidied(std::string_view text) {
             continue;
         bool between_scripts = (is_han(before) && is_latin_or_digit(each.code)) ||
                                (is_latin_or_digit(before) && is_han(each.code));
-        if (blank_waiting && !between_scripts)
+        // A full-width bracket carries its own space: a blank beside it is a page's gap.
+        bool beside_bracket = is_wide_bracket(before) || is_wide_bracket(each.code);
+        if (blank_waiting && !between_scripts && !beside_bracket)
             out += ' ';
         blank_waiting = false;
         out.append(text.substr(at, each.size));
