@@ -30,45 +30,61 @@ constexpr label_list labels_of(const std::string_view (&words)[n]) {
 }
 
 namespace field_words {
-inline constexpr std::string_view name[] = {"名字", "Name", "Full Name"};
+inline constexpr std::string_view name[] = {"名字", "Name", "Full Name", "应聘人", "應聘人"};
 inline constexpr std::string_view sex[] = {"性別", "Gender", "Sex"};
 inline constexpr std::string_view born[] = {"出生年月",      "出生日期",   "生日",     "出生时间", "出生時間",
                                             "Date of Birth", "Birth Date", "Birthday", "DOB"};
 inline constexpr std::string_view phone[] = {
     "聯繫電話", "聯絡電話", "电话",  "電話",   "手机", "手機",      "手机号码", "手機號碼",     "手机号",
     "联系手机", "移动电话", "Phone", "Mobile", "Tel",  "Telephone", "Cell",     "Phone Number", "行動電話"};
-inline constexpr std::string_view email[] = {"個人電子郵箱", "邮箱",     "郵箱",   "电子邮箱", "電子郵箱",
-                                             "电子邮件",     "電子郵件", "E-mail", "Email",    "Mail"};
-inline constexpr std::string_view education[] = {"最高學歷", "学历",      "學歷",  "学位",
-                                                 "學位",     "Education", "Degree"};
-inline constexpr std::string_view school[] = {"畢業院校", "毕业学校", "畢業學校",   "学校",   "學校",
-                                              "院校",     "School",   "University", "College"};
-inline constexpr std::string_view major[] = {"專業", "所学专业", "所學專業", "专业名称", "專業名稱", "Major"};
-inline constexpr std::string_view work_years[] = {"工作经验", "工作經驗", "工作年数", "工作年數",
-                                                  "Years of Experience"};
-inline constexpr std::string_view job[] = {"求職意向",         "应聘岗位",     "應聘崗位",    "应聘职位",
-                                           "應聘職位",         "期望职位",     "期望職位",    "求职岗位",
-                                           "求職崗位",         "意向岗位",     "Objective",   "Position",
-                                           "Desired Position", "期望从事职业", "期望從事職業"};
+inline constexpr std::string_view email[] = {
+    "個人電子郵箱", "邮箱",     "郵箱", "电子邮箱", "電子郵箱",      "电子邮件",      "電子郵件",
+    "E-mail",       "Email",    "Mail", "电子信箱", "電子信箱",      "邮件",          "郵件",
+    "邮箱地址",     "郵箱地址", "电邮", "電郵",     "Email Address", "E-mail Address"};
+inline constexpr std::string_view education[] = {"最高學歷",  "学历",     "學歷",     "学位",     "學位",
+                                                 "Education", "Degree",   "文化程度", "教育程度", "学历层次",
+                                                 "學歷層次",  "最高学位", "最高學位"};
+inline constexpr std::string_view school[] = {"畢業院校", "毕业学校", "畢業學校",   "学校",     "學校",
+                                              "院校",     "School",   "University", "College",  "就读院校",
+                                              "就讀院校", "就读学校", "就讀學校",   "毕业学院", "畢業學院",
+                                              "学校名称", "學校名稱", "院校名称",   "院校名稱", "所在院校"};
+inline constexpr std::string_view major[] = {"專業",     "所学专业", "所學專業", "专业名称",       "專業名稱",
+                                             "Major",    "专业方向", "專業方向", "主修专业",       "主修專業",
+                                             "主修",     "所读专业", "所讀專業", "Field of Study", "科系",
+                                             "就讀科系", "就读科系", "系所"};
+inline constexpr std::string_view work_years[] = {
+    "工作经验", "工作經驗", "工作年数", "工作年數", "Years of Experience",  "工龄", "工齡",
+    "从业年限", "從業年限", "工作年资", "工作年資", "Work Experience Years"};
+inline constexpr std::string_view job[] = {
+    "求職意向",         "应聘岗位",         "應聘崗位",      "应聘职位", "應聘職位",  "期望职位",
+    "期望職位",         "求职岗位",         "求職崗位",      "意向岗位", "Objective", "Position",
+    "Desired Position", "期望从事职业",     "期望從事職業",  "目标职位", "目標職位",  "目标岗位",
+    "目標崗位",         "期望岗位",         "期望崗位",      "意向职位", "意向職位",  "求职目标",
+    "求職目標",         "Career Objective", "Job Objective", "推荐职位", "推薦職位"};
 inline constexpr std::string_view skills[] = {"技能特長", "技能",     "专业技能", "專業技能", "个人技能",
                                               "個人技能", "特长",     "特長",     "专长",     "專長",
                                               "技能专长", "技能專長", "Skills"};
-inline constexpr std::string_view company[] = {"前公司名稱", "前公司",   "工作单位", "工作單位",
-                                               "公司名称",   "公司名稱", "公司",     "现工作单位",
-                                               "現工作單位", "目前就职", "目前就職", "Company"};
-inline constexpr std::string_view period[] = {"前公司任職時間", "任职时间", "任職時間",
-                                              "工作时间",       "工作時間", "Period"};
+inline constexpr std::string_view company[] = {
+    "前公司名稱", "前公司",   "工作单位", "工作單位", "公司名称", "公司名稱",        "公司",     "现工作单位",
+    "現工作單位", "目前就职", "目前就職", "Company",  "所在公司", "就职公司",        "就職公司", "任职公司",
+    "任職公司",   "现任公司", "現任公司", "目前公司", "当前公司", "當前公司",        "所在单位", "所在單位",
+    "就职单位",   "就職單位", "现单位",   "現單位",   "Employer", "Current Employer"};
+inline constexpr std::string_view period[] = {
+    "前公司任職時間", "任职时间", "任職時間", "工作时间", "工作時間", "Period",           "在职时间",
+    "在職時間",       "任职期间", "任職期間", "就职时间", "就職時間", "Employment Period"};
 inline constexpr std::string_view duties[] = {
-    "前公司崗位職責", "岗位职责", "崗位職責", "工作内容",         "工作內容", "职责",
-    "主要职责",       "主要職責", "職責",     "Responsibilities", "Duties"};
+    "前公司崗位職責", "岗位职责", "崗位職責",         "工作内容", "工作內容",       "职责",     "主要职责",
+    "主要職責",       "職責",     "Responsibilities", "Duties",   "工作职责",       "工作職責", "职责描述",
+    "職責描述",       "工作描述", "岗位描述",         "崗位描述", "Job Description"};
 inline constexpr std::string_view remark[] = {"備註", "備注", "Remarks", "Notes", "Remark"};
 }  // namespace field_words
 
 // The headings a resume's sections go under, beside the labels of fields
 // that open a section when they stand alone (专业技能, 工作经验, Education).
 namespace section_words {
-inline constexpr std::string_view education[] = {
-    "教育背景", "教育经历", "教育經歷", "学习经历", "學習經歷", "教育情况", "Education Background"};
+inline constexpr std::string_view education[] = {"教育背景", "教育经历", "教育經歷",
+                                                 "学习经历", "學習經歷", "教育情况",
+                                                 "学历背景", "學歷背景", "Education Background"};
 inline constexpr std::string_view work[] = {"工作经历",     "工作經歷",           "实习经历",
                                             "實習經歷",     "工作履历",           "职业经历",
                                             "工作情况",     "Work Experience",    "Experience",
@@ -77,10 +93,41 @@ inline constexpr std::string_view work[] = {"工作经历",     "工作經歷", 
 inline constexpr std::string_view projects[] = {"项目经验", "项目经历", "項目經驗",
                                                 "項目經歷", "Projects", "Project Experience"};
 inline constexpr std::string_view contact[] = {"联系信息", "聯繫信息", "Contact"};
-inline constexpr std::string_view other[] = {
-    "个人信息", "基本信息", "個人信息", "基本資料", "个人资料", "個人資料", "Personal Information",
-    "获奖经历", "荣誉奖项", "获奖情况", "Awards",   "Summary",  "Profile",  "自我评价",
-    "自我評價", "个人评价", "兴趣爱好"};
+inline constexpr std::string_view other[] = {"个人信息",
+                                             "基本信息",
+                                             "個人信息",
+                                             "基本資料",
+                                             "个人资料",
+                                             "個人資料",
+                                             "Personal Information",
+                                             "获奖经历",
+                                             "荣誉奖项",
+                                             "获奖情况",
+                                             "Awards",
+                                             "Summary",
+                                             "Profile",
+                                             "自我评价",
+                                             "自我評價",
+                                             "个人评价",
+                                             "兴趣爱好",
+                                             "培训经历",
+                                             "培訓經歷",
+                                             "社会实践",
+                                             "社會實踐",
+                                             "资格证书",
+                                             "資格證書",
+                                             "荣誉证书",
+                                             "校园经历",
+                                             "校園經歷",
+                                             "在校经历",
+                                             "社团经历",
+                                             "志愿者经历",
+                                             "志愿服务",
+                                             "Training",
+                                             "Certificates",
+                                             "Certifications",
+                                             "Volunteer Experience",
+                                             "Activities"};
 // Sections and labels about someone else: what stands under or beside
 // them is never the candidate's.
 inline constexpr std::string_view another_person[] = {"紧急联系人",
@@ -145,7 +192,44 @@ inline constexpr std::string_view another_person[] = {"紧急联系人",
                                                       "转发邮件",
                                                       "轉發郵件",
                                                       "Original Message",
-                                                      "Forwarded message"};
+                                                      "Forwarded message",
+                                                      "担保人",
+                                                      "擔保人",
+                                                      "保证人",
+                                                      "保證人",
+                                                      "介绍人",
+                                                      "介紹人",
+                                                      "内推人",
+                                                      "內推人",
+                                                      "应急联系人",
+                                                      "應急聯絡人",
+                                                      "紧急联络人",
+                                                      "紧急联系方式",
+                                                      "緊急聯絡方式",
+                                                      "緊急聯繫方式",
+                                                      "猎头顾问",
+                                                      "獵頭顧問",
+                                                      "招聘顾问",
+                                                      "经办人",
+                                                      "經辦人",
+                                                      "面试官",
+                                                      "面試官",
+                                                      "亲友",
+                                                      "親友",
+                                                      "同事",
+                                                      "Next of Kin",
+                                                      "Guarantor",
+                                                      "In Case of Emergency",
+                                                      "Guardian",
+                                                      "顾问",
+                                                      "顧問",
+                                                      "推荐顾问",
+                                                      "推薦顧問",
+                                                      "Consultant",
+                                                      "简历顾问",
+                                                      "簡歷顧問",
+                                                      "职业顾问",
+                                                      "室友"};
 // Labels of a number that is another's (an office's, a fax), not the candidate's.
 inline constexpr std::string_view office_phone[] = {
     "公司电话", "公司電話", "单位电话", "單位電話", "办公电话", "辦公電話", "传真", "傳真", "Fax"};

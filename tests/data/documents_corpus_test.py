@@ -41,9 +41,9 @@ GOAL = 0.95
 # Each corpus with what the finder reaches on it today on seed 1: the share
 # found, rounded down, and the wrong values it stores.
 CORPORA = [
-    # 88.4% found, one wrong value (the skills of a Writer PDF whose two text
+    # 92.6% found, one wrong value (the skills of a Writer PDF whose two text
     # boxes are read as one column).
-    (resume_corpus, 0.88, 1),
+    (resume_corpus, 0.92, 1),
     # 69.7% found, 39 wrong values (70.0% and 37 on seed 2).
     (more_resumes, 0.69, 39),
 ]

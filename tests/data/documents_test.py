@@ -154,6 +154,12 @@ CORPUS = {
          "联系电话|135 5555 7777|电子邮箱|csh@example.com"],
         dict(name="陈十三", sex="女", school="华东师范大学", major="统计学", phone="13555557777",
              email="csh@example.com")),
+    # An office's form whose work cell holds a line for each job.
+    "钱十五.docx": (
+        ["个人简历", "姓　　名|钱十五|性　　别|男",
+         "工作经历|2016.07-至今　星河科技公司　高级会计\n2012.07-2016.06　蓝海数据公司　会计|<|<"],
+        dict(name="钱十五", sex="男", company="星河科技公司", company_period="2016.07-至今",
+             company_duties="高级会计")),
     # Several pairs on a line, most fields missing.
     "吴十.docx": (
         ["姓名：吴十　　性别：女　　年龄：30", "电话：133 2222 5555　　邮箱：wu10@example.com", "工作年限：5年"],

@@ -153,9 +153,10 @@ std::optional<date_range> range_starting(std::string_view text) {
         range.end = end->end;
         return range;
     }
-    for (std::string_view ongoing :
-         {"至今", "现在", "今", "目前", "present", "Present", "now", "Now", "PRESENT"})
-        if (text.compare(at, ongoing.size(), ongoing) == 0) {
+    // The longest first: "till now" before "now".
+    for (std::string_view ongoing : {"迄今", "至今", "现在", "現在", "今", "目前", "till now", "until now",
+                                     "up to now", "to date", "present", "current", "now"})
+        if (case_folded(text.substr(at, ongoing.size())) == ongoing) {
             range.period += "至今";
             range.end = at + ongoing.size();
             return range;
@@ -401,7 +402,55 @@ std::optional<std::string> own_mobile(std::string_view text) {
 bool in_progress(std::string_view text) {
     std::string folded = case_folded(without_blanks(text));
     return folded.find("在读") != std::string::npos || folded.find("在讀") != std::string::npos ||
+           folded.find("在学中") != std::string::npos || folded.find("在學中") != std::string::npos ||
            folded.find("inprogress") != std::string::npos || folded.find("expected") != std::string::npos;
+}
+
+// The one degree among a value's parts: "本科 | 山东大学 | 会计学",
+// "國立臺灣大學 會計學系 學士", "硕士 Master" (one degree in two languages).
+std::optional<std::string_view> degree_among_parts(std::string_view value) {
+    std::optional<std::string_view> found;
+    std::string piece;
+    auto close = [&] {
+        std::optional<std::string_view> degree = degree_of(piece);
+        piece.clear();
+        if (!degree)
+            return true;
+        bool same = !found || *found == *degree;
+        found = degree;
+        return same;
+    };
+    bool agree = true;
+    for (std::size_t at = 0; at < value.size();) {
+        code_point here = code_point_at(value, at);
+        bool latin = here.code < 128;
+        bool turns = !piece.empty() && latin != (static_cast<unsigned char>(piece.back()) < 128);
+        if (is_blank(here.code) || is_separator(here.code) || turns)
+            agree = close() && agree;
+        if (!is_blank(here.code) && !is_separator(here.code))
+            piece.append(value.substr(at, here.size));
+        at += here.size;
+    }
+    agree = close() && agree;
+    return agree ? found : std::nullopt;
+}
+
+bool one_character(std::string_view text) {
+    return !text.empty() && code_point_at(text, 0).size == text.size() && is_han(code_point_at(text, 0).code);
+}
+
+// A Chinese value with its English name after it ("金融学 Finance", the
+// blank between the scripts tidied away): the Chinese.
+std::string without_translation(const std::string& value) {
+    std::size_t at = 0;
+    while (at < value.size() && is_han(code_point_at(value, at).code))
+        at += code_point_at(value, at).size;
+    std::string_view rest = std::string_view(value).substr(at);
+    bool english = rest.size() >= 3 && std::isupper(static_cast<unsigned char>(rest[0])) &&
+                   std::all_of(rest.begin(), rest.end(), [](char c) {
+                       return std::isalpha(static_cast<unsigned char>(c)) || c == ' ' || c == '&';
+                   });
+    return at >= 6 && english ? value.substr(0, at) : value;
 }
 
 // The sexes a resume writes.
@@ -484,12 +533,44 @@ bool company_shaped(std::string_view part) {
     });
 }
 
+// Whether the cells from the first given begin with a range of dates, a cell's edge inside it maybe.
+bool begins_with_dates(const std::vector<std::string>& cells, std::size_t first) {
+    std::string joined;
+    for (std::size_t c = first; c < cells.size(); ++c)
+        joined += (joined.empty() ? "" : "\t") + cells[c];
+    return range_starting(joined).has_value();
+}
+
+// A form's row that names its section in its first cell before the first
+// dated line ("工作经历　2016.07-至今　星河科技　会计", as a PDF gives a
+// form's cell of jobs), and the dated lines right under it: that section's.
+std::vector<laid_line> sections_named_in_rows(std::vector<laid_line> lines) {
+    for (std::size_t k = 0; k < lines.size(); ++k) {
+        laid_line& row = lines[k];
+        if (row.heading || row.cells.size() < 2 || !begins_with_dates(row.cells, 1))
+            continue;
+        std::optional<section> opens = heading_of(row.cells[0]);
+        bool dated = opens == section::education || opens == section::work || opens == section::projects;
+        parsed_cell head = parse_cell(row.cells[0]);  // 工作经验 beside its years is a field's label
+        if (!dated || (!head.pairs.empty() && head.pairs[0].where.which->kind == label_kind::field))
+            continue;
+        section before = row.in;
+        row.cells.erase(row.cells.begin());
+        row.in = *opens;
+        for (std::size_t next = k + 1; next < lines.size() && !lines[next].heading &&
+                                       lines[next].in == before && begins_with_dates(lines[next].cells, 0);
+             ++next)
+            lines[next].in = *opens;
+    }
+    return lines;
+}
+
 class reader {
 public:
     explicit reader(const std::vector<laid_line>& lines)
-        : lines_(lines), letter_(std::any_of(lines.begin(), lines.end(), [](const laid_line& line) {
-              return line.letter_head;
-          })) {}
+        : lines_(sections_named_in_rows(lines)),
+          letter_(std::any_of(lines.begin(), lines.end(),
+                              [](const laid_line& line) { return line.letter_head; })) {}
     evidence_found run();
 
 private:
@@ -516,7 +597,7 @@ private:
     void warn(std::size_t field, const std::string& text);
     const laid_line& line() const { return lines_[index_]; }
 
-    const std::vector<laid_line>& lines_;
+    const std::vector<laid_line> lines_;
     bool letter_;  // the document begins with a letter: a greeting stands below its first lines
     std::size_t index_ = 0;
     evidence_found out_;
@@ -534,7 +615,8 @@ private:
 // labels: a field, or text_count for none. Nothing for a table of people
 // (a name, a relation) or one without the dates of each row.
 // The words of a header cell over a job's role: 职位, 担任职务, 职位Position.
-constexpr std::string_view role_words[] = {"职务", "職務", "职位", "職位", "岗位", "崗位", "position"};
+constexpr std::string_view role_words[] = {"职务", "職務", "职位", "職位",    "岗位",
+                                           "崗位", "职称", "職稱", "position"};
 
 std::vector<std::size_t> record_columns(const std::vector<label_at>& names,
                                         const std::vector<std::string>& cells) {
@@ -544,11 +626,19 @@ std::vector<std::size_t> record_columns(const std::vector<label_at>& names,
         const label& which = *names[c].which;
         std::string word = case_folded(without_blanks(cells[c]));
         bool time = word.find("时间") != std::string::npos || word.find("時間") != std::string::npos ||
-                    word.find("日期") != std::string::npos || word == "date" || word == "dates" ||
-                    word == "period";
+                    word.find("日期") != std::string::npos || word.find("起止") != std::string::npos ||
+                    word.find("期间") != std::string::npos || word.find("期間") != std::string::npos ||
+                    word == "date" || word == "dates" || word == "period";
         bool role = std::any_of(std::begin(role_words), std::end(role_words),
                                 [&](std::string_view each) { return word.find(each) != std::string::npos; });
+        // A job's 证明人 in a column after its dates is no field; a table
+        // that begins with a person is one of people.
+        if (which.kind == label_kind::another && dated) {
+            fields.push_back(text_count);
+            continue;
+        }
         if (which.kind == label_kind::another || word.find("关系") != std::string::npos ||
+            word.find("關係") != std::string::npos ||
             (which.kind == label_kind::field && which.field == field_number::name))
             return {};
         std::size_t field = time                              ? field_number::period
@@ -591,13 +681,22 @@ void reader::add(std::size_t field, std::string value, std::string written, evid
     out_.candidates.push_back(std::move(made));
 }
 
+// A number or an address in a sentence right after another person's word
+// ("我的室友刘洋（13911112222）也想投递"): theirs.
+bool after_anothers_word_in_prose(std::string_view text, std::size_t begin) {
+    bool prose = text.find("，") != std::string_view::npos || text.find("。") != std::string_view::npos;
+    std::size_t from = begin >= 18 ? begin - 18 : 0;
+    return prose && names_another(text.substr(from, begin - from));
+}
+
 void reader::shapes(std::string_view text, evidence by, bool anothers) {
+    auto theirs = [&](std::size_t begin) {
+        return anothers || after_unknown_label(text, begin) || after_anothers_word_in_prose(text, begin);
+    };
     if (std::optional<found_text> mobile = mobile_in(text))
-        add(field_number::phone, mobile->value, mobile->value, by,
-            anothers || after_unknown_label(text, mobile->begin));
+        add(field_number::phone, mobile->value, mobile->value, by, theirs(mobile->begin));
     if (std::optional<found_text> email = email_in(text))
-        add(field_number::email, email->value, email->value, by,
-            anothers || after_unknown_label(text, email->begin));
+        add(field_number::email, email->value, email->value, by, theirs(email->begin));
 }
 
 void reader::take(const label_at& where, std::string value, bool anothers) {
@@ -708,8 +807,17 @@ void reader::take_field(const label_at& where, std::string value, bool anothers)
             out_.in_progress.push_back(value);
             return;
         }
-        if (std::optional<std::string_view> degree = degree_of(value))
+        if (range_starting(value))
+            return warn(field, quoted(value) + " 是一行起止时间，不是学历，没有导入");
+        if (std::optional<std::string_view> degree =
+                degree_of(value).has_value() ? degree_of(value) : degree_among_parts(value))
             value = std::string(*degree);
+        break;
+    case field_number::school:
+    case field_number::major: value = without_translation(value); break;
+    case field_number::company:
+        if (one_character(value))
+            return warn(field, quoted(value) + " 只有一个字，像是换行截断的单位名称，没有导入");
         break;
     case field_number::years:
         if (!years_shaped(value))
@@ -736,10 +844,18 @@ std::string reader::next_value(std::size_t& index) {
     return tidied(next.cells[0]);
 }
 
+// A surname and a form of address, as a job site hides the name: "张先生", "李女士".
+bool hidden_name(std::string_view text) {
+    constexpr std::string_view addresses[] = {"先生", "女士", "小姐"};
+    return std::any_of(std::begin(addresses), std::end(addresses), [&](std::string_view address) {
+        return text.size() == address.size() + 3 && text.substr(3) == address;
+    });
+}
+
 // The document's title as the name: "张三", "张三的简历", "个人简历－张三".
 void reader::title(std::string_view line_text) {
     std::string text = name_in_title(line_text);
-    if (!title_word(text) && !is_label_word(text) && is_short_personal_name(text))
+    if (!title_word(text) && !is_label_word(text) && is_short_personal_name(text) && !hidden_name(text))
         add(field_number::name, text, text, evidence::title, false);
 }
 
@@ -760,7 +876,8 @@ void reader::header_line(const std::vector<std::string>& cells) {
     }
     if (!person)
         return;
-    if (is_short_personal_name(parts[0]) && !is_label_word(parts[0]) && !title_word(parts[0]))
+    if (is_short_personal_name(parts[0]) && !is_label_word(parts[0]) && !title_word(parts[0]) &&
+        !hidden_name(parts[0]))
         add(field_number::name, parts[0], parts[0], evidence::shape, false);
     for (const std::string& part : parts) {
         if (sex && (part == "男" || part == "女"))
@@ -857,6 +974,11 @@ std::string without_tenure(const std::string& company) {
 // The company and the role of the job last dated, from its line's parts.
 void reader::job_parts(const std::vector<std::string>& parts) {
     job_row& job = out_.jobs.back();
+    // One character is a name a cell's edge cut ("星" over "河科技公司"): nothing of the row is certain.
+    if (!parts.empty() && one_character(parts[0])) {
+        job.has_role = true;
+        return;
+    }
     if (!parts.empty())
         job.company = without_tenure(parts[0]);
     if (parts.size() >= 2) {
@@ -977,7 +1099,7 @@ bool reader::place_line(const std::vector<std::string>& cells) {
 // phone number or an e-mail address in it.
 void reader::read_plain(std::string_view text, const std::vector<std::string>& cells) {
     shapes(text, evidence::shape, false);
-    if (line().before_sections)
+    if (line().before_sections && !in_records_)  // a row of a table of people is no head line
         header_line(cells);
     if (dated_line(cells) || place_line(cells) || degree_line(cells))
         return;
@@ -1024,9 +1146,12 @@ bool reader::read_header_row(std::size_t& index) {
                std::none_of(lines_[at].cells.begin(), lines_[at].cells.end(),
                             [](const std::string& cell) { return starts_with_label(cell); });
     };
-    // Rows of records under a header (schools, jobs, a family): each row is
-    // read as a line of its section, and nobody's name or phone is the candidate's.
-    if (values_row(index + 1) && values_row(index + 2) && lines_[index + 2].cells.size() > 1) {
+    // Rows of records under a header (schools, jobs, a family; one row
+    // under a header of dates is one too): each row is read as a line of
+    // its section, and nobody's name or phone is the candidate's.
+    bool dated =
+        !record_columns(names, cells).empty() && values_row(index + 1) && lines_[index + 1].cells.size() > 1;
+    if (dated || (values_row(index + 1) && values_row(index + 2) && lines_[index + 2].cells.size() > 1)) {
         record_rows_ = 0;
         while (values_row(index + 1 + record_rows_) && lines_[index + 1 + record_rows_].cells.size() > 1)
             ++record_rows_;
@@ -1060,7 +1185,13 @@ void reader::record_row() {
     if (cells.size() == columns_.size())
         first_cell_above_ = cells.front();
     if (cells.size() != columns_.size() || line().uncertain) {
-        if (work)
+        // Dates in the first column still date the row, whose other cells are not certain.
+        std::optional<date_range> range =
+            columns_.front() == field_number::period ? range_starting(cells.front()) : std::nullopt;
+        if (work && range && skip_blanks(cells.front(), range->end) == cells.front().size())
+            out_.jobs.push_back({range->start.year, range->start.month, true, std::nullopt, range->period,
+                                 std::nullopt, true});
+        else if (work)
             out_.unread_dates = true;
         else
             out_.schools.push_back({"", std::nullopt, std::nullopt, true});

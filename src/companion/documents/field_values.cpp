@@ -57,6 +57,8 @@ std::string half_width_digits(std::string_view text) {
     return out;
 }
 
+bool is_wide_bracket(std::int32_t code) { return code == 0xFF08 || code == 0xFF09; }
+
 }  // namespace
 
 std::string tidied(std::string_view text) {
@@ -73,7 +75,9 @@ std::string tidied(std::string_view text) {
             continue;
         bool between_scripts = (is_han(before) && is_latin_or_digit(each.code)) ||
                                (is_latin_or_digit(before) && is_han(each.code));
-        if (blank_waiting && !between_scripts)
+        // A full-width bracket carries its own space: a blank beside it is a page's gap.
+        bool beside_bracket = is_wide_bracket(before) || is_wide_bracket(each.code);
+        if (blank_waiting && !between_scripts && !beside_bracket)
             out += ' ';
         blank_waiting = false;
         out.append(text.substr(at, each.size));
@@ -139,6 +143,12 @@ std::optional<found_text> mobile_in(std::string_view text) {
         std::string digits;
         std::size_t end = at;
         while (end < text.size() && digits.size() < 11) {
+            // A full-width dash between the groups, as a Chinese input method types it.
+            bool wide_dash = !digits.empty() && starts(text, end, "－");
+            if (wide_dash) {
+                end += std::string_view("－").size();
+                continue;
+            }
             if (is_digit(text[end]))
                 digits += text[end];
             else if (!(text[end] == ' ' || text[end] == '-') || digits.empty())
@@ -219,7 +229,8 @@ std::optional<std::string> phone_value(std::string_view text) {
     if (digits.size() == 12 && digits.compare(0, 2, "01") == 0 && digits[2] >= '3' &&
         mobile_in(digits.substr(1)))
         return digits.substr(1);
-    bool local = (digits.size() == 7 || digits.size() == 8) && digits[0] >= '2';
+    // After a + the digits begin with a country's code: "+852 9123" is half a number, no local one.
+    bool local = (digits.size() == 7 || digits.size() == 8) && digits[0] >= '2' && tidy[0] != '+';
     bool with_area = digits[0] == '0' && digits.size() >= 10 && digits.size() <= 12;
     bool service =
         (digits.compare(0, 3, "400") == 0 || digits.compare(0, 3, "800") == 0) && digits.size() == 10;
@@ -244,73 +255,55 @@ struct degree_word {
 constexpr degree_word degree_words[] = {
     {"博士研究生", doctor},
 
-    {"phd", doctor},
-    {"ph.d.", doctor},
-    {"ph.d", doctor},
-    {"doctorate", doctor},
-    {"doctor", doctor},
-    {"硕士研究生", master},
-    {"研究生", master},
-    {"研究生(硕士)", master},
-    {"研究生（硕士）", master},
+    {"phd", doctor},          {"ph.d.", doctor},          {"ph.d", doctor},
+    {"doctorate", doctor},    {"doctor", doctor},         {"硕士研究生", master},
+    {"研究生", master},       {"研究生(硕士)", master},   {"研究生（硕士）", master},
 
-    {"碩士", master},
-    {"碩士研究生", master},
-    {"master", master},
-    {"masters", master},
-    {"master's", master},
-    {"msc", master},
-    {"m.sc", master},
-    {"m.sc.", master},
-    {"m.s.", master},
-    {"ma", master},
-    {"m.a.", master},
-    {"mba", master},
-    {"meng", master},
-    {"m.eng", master},
-    {"本科", bachelor},
-    {"学士", bachelor},
-    {"學士", bachelor},
-    {"大学本科", bachelor},
-    {"大學本科", bachelor},
-    {"全日制本科", bachelor},
-    {"统招本科", bachelor},
-    {"統招本科", bachelor},
-    {"学士学位", bachelor},
-    {"學士學位", bachelor},
-    {"bachelor", bachelor},
-    {"bachelors", bachelor},
-    {"bachelor's", bachelor},
-    {"bsc", bachelor},
-    {"b.sc", bachelor},
-    {"b.sc.", bachelor},
-    {"b.s.", bachelor},
-    {"ba", bachelor},
-    {"b.a.", bachelor},
-    {"b.a", bachelor},
-    {"b.eng", bachelor},
-    {"beng", bachelor},
-    {"undergraduate", bachelor},
-    {"大专", associate},
-    {"专科", associate},
-    {"大專", associate},
-    {"專科", associate},
-    {"高职", associate},
-    {"高職", associate},
-    {"高职高专", associate},
-    {"高職高專", associate},
-    {"associate", associate},
-    {"associate's", associate},
+    {"碩士", master},         {"碩士研究生", master},     {"master", master},
+    {"masters", master},      {"master's", master},       {"msc", master},
+    {"m.sc", master},         {"m.sc.", master},          {"m.s.", master},
+    {"ma", master},           {"m.a.", master},           {"mba", master},
+    {"meng", master},         {"m.eng", master},          {"m.eng.", master},
+    {"本科", bachelor},       {"学士", bachelor},         {"學士", bachelor},
+    {"大学本科", bachelor},   {"大學本科", bachelor},     {"全日制本科", bachelor},
+    {"统招本科", bachelor},   {"統招本科", bachelor},     {"学士学位", bachelor},
+    {"學士學位", bachelor},   {"bachelor", bachelor},     {"bachelors", bachelor},
+    {"bachelor's", bachelor}, {"bsc", bachelor},          {"b.sc", bachelor},
+    {"b.sc.", bachelor},      {"b.s.", bachelor},         {"ba", bachelor},
+    {"b.a.", bachelor},       {"b.a", bachelor},          {"b.eng", bachelor},
+    {"b.eng.", bachelor},     {"beng", bachelor},         {"undergraduate", bachelor},
+    {"大学", bachelor},  // as the degree, not the school: 學歷 大學
+    {"大學", bachelor},       {"大专", associate},        {"专科", associate},
+    {"大專", associate},      {"專科", associate},        {"高职", associate},
+    {"高職", associate},      {"高职高专", associate},    {"高職高專", associate},
+    {"associate", associate}, {"associate's", associate},
 };
 
 bool ends_with(std::string_view text, std::string_view end) {
     return text.size() > end.size() && text.substr(text.size() - end.size()) == end;
 }
 
+// How a degree was studied, before it or in brackets after it: "自考本科", "MBA（在职）".
+constexpr std::string_view study_modes[] = {"非全日制", "全日制", "统招", "統招", "自考",      "成人",
+                                            "函授",     "在职",   "在職", "脱产", "part-time", "full-time"};
+
+std::string without_study_mode(std::string folded) {
+    for (std::string_view mode : study_modes) {
+        if (folded.size() > mode.size() && folded.compare(0, mode.size(), mode) == 0)
+            return folded.substr(mode.size());
+        for (auto [open, close] : {std::pair<std::string_view, std::string_view>{"(", ")"}, {"（", "）"}}) {
+            std::string tail = std::string(open) + std::string(mode) + std::string(close);
+            if (ends_with(folded, tail))
+                return folded.substr(0, folded.size() - tail.size());
+        }
+    }
+    return folded;
+}
+
 }  // namespace
 
 std::optional<std::string_view> degree_of(std::string_view text) {
-    std::string folded = case_folded(without_blanks(text));
+    std::string folded = without_study_mode(case_folded(without_blanks(text)));
     for (std::string_view suffix : {"学历", "學歷", "毕业", "畢業", "degree", "学位", "學位"})
         if (ends_with(folded, suffix))
             folded.resize(folded.size() - suffix.size());

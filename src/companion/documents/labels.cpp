@@ -29,7 +29,9 @@ constexpr std::string_view unimported_words[] = {
     "起止日期",       "日期",         "时期",       "Date",      "Dates",
     "Duration",       "职位",         "職位",       "岗位",      "崗位",
     "担任职务",       "擔任職務",     "担任职位",   "擔任職位",  "起止年月",
-    "期望工作地点",   "期望工作地點",
+    "期望工作地点",   "期望工作地點", "职称",       "職稱",      "期间",
+    "期間",           "所在城市",     "所在地",     "现居城市",  "推荐日期",
+    "推薦日期",
 };
 
 template <std::size_t n>
@@ -306,6 +308,10 @@ bool stands_at_start(const label_at& found, std::string_view text) {
         return true;
     if (found.which->kind == label_kind::unknown)
         return false;
+    // "In case of emergency, please contact …": another person's word before a comma.
+    if (found.which->kind == label_kind::another && found.value < text.size() &&
+        is_separator(code_point_at(text, found.value).code))
+        return true;
     if (!english(*found.which))
         return found.blanks >= 1;
     return found.wide_blank || found.blanks >= 2 || found.bilingual;
@@ -401,6 +407,37 @@ std::size_t label_start(std::string_view text) {
     return after + blanks_before(text.substr(after));
 }
 
+namespace {
+
+// Where a label may follow a value with nothing between, as a PDF's text
+// pasted loses the blanks ("会计期望城市：上海"): after a Chinese character,
+// a known label with its colon right after it.
+bool glued_after_value(std::string_view text, std::size_t at) {
+    if (at == 0 || !is_han(code_point_before(text, at).code) || !is_han(code_point_at(text, at).code))
+        return false;
+    // A colon within a label's length, before the labels are looked up.
+    std::string_view ahead = text.substr(at, 8 * 3 + 3);
+    return ahead.find("：") != std::string_view::npos || ahead.find(':') != std::string_view::npos;
+}
+
+// A field's label alone on its line in a heading's dress ("【求职意向】",
+// "一、求职意向"): a label with its value on the next line.
+std::optional<label_at> dressed_label(std::string_view text) {
+    std::string_view word = heading_word(text);
+    if (word.empty() || word.size() == text.size())
+        return std::nullopt;
+    std::optional<label_at> found = label_starting(word, 0);
+    if (!found || found->which->kind != label_kind::field || found->value != word.size())
+        return std::nullopt;
+    auto offset = static_cast<std::size_t>(word.data() - text.data());
+    found->begin += offset;
+    found->end += offset;
+    found->value = text.size();
+    return found;
+}
+
+}  // namespace
+
 parsed_cell parse_cell(std::string_view text) {
     parsed_cell out;
     std::size_t start = label_start(text);
@@ -408,6 +445,8 @@ parsed_cell parse_cell(std::string_view text) {
     std::optional<label_at> first = label_starting(text, start);
     if (first && stands_at_start(*first, text))
         found.push_back(*first);
+    else if (std::optional<label_at> dressed = dressed_label(text))
+        found.push_back(*dressed);
     // Labels after blanks or a separator, once a first label was found.
     std::size_t at = found.empty() ? text.size() : found.back().value;
     std::size_t blanks = 0;
@@ -422,9 +461,13 @@ parsed_cell parse_cell(std::string_view text) {
             at += here.size;
             continue;
         }
-        if (blanks > 0 || after_separator) {
+        bool apart = blanks > 0 || after_separator;
+        if (apart || glued_after_value(text, at)) {
             std::optional<label_at> next = label_starting(text, at);
-            if (next && stands_inside(*next, text, blanks, wide || after_separator)) {
+            bool stands = next && (apart ? stands_inside(*next, text, blanks, wide || after_separator)
+                                         : next->colon && next->blanks == 0 &&
+                                               next->which->kind != label_kind::unknown);
+            if (stands) {
                 found.push_back(*next);
                 at = next->value;
                 blanks = 0;

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "companion/documents/labels.h"
 #include "companion/limits.h"
 
 namespace jd {
@@ -236,6 +237,11 @@ private:
                 if (out_.lines.size() > first)
                     out_.lines[first].column_start = true;
             }
+        } else if (const cell_lines* text = section_beside_heading(row_)) {
+            add_counted_line({row_.front().front()});
+            for (const std::string& line : *text)
+                if (line.find_first_not_of(" \t") != std::string::npos)
+                    add_counted_line({line});
         } else {
             std::vector<std::string> cells;
             for (const cell_lines& cell : row_)
@@ -267,6 +273,28 @@ private:
             several += lines >= 2 ? 1U : 0U;
         }
         return several >= 2;
+    }
+
+    // A form's row of a section's heading beside its text ("工作经历" beside
+    // a cell of dated lines): the heading, then each of the text's lines.
+    // The text when the row is one, or nothing.
+    static const cell_lines* section_beside_heading(const std::vector<cell_lines>& row) {
+        if (row.size() < 2 || lines_with_text(row.front()) != 1 || row.front().size() != 1)
+            return nullptr;
+        std::optional<section> opens = heading_of(row.front().front());
+        bool dated = opens == section::education || opens == section::work || opens == section::projects;
+        parsed_cell head = parse_cell(row.front().front());  // 工作经验 beside its years is a field's label
+        if (!dated || (!head.pairs.empty() && head.pairs[0].where.which->kind == label_kind::field))
+            return nullptr;
+        const cell_lines* text = nullptr;
+        for (auto cell = row.begin() + 1; cell != row.end(); ++cell) {
+            if (lines_with_text(*cell) == 0)
+                continue;
+            if (text)
+                return nullptr;
+            text = &*cell;
+        }
+        return text;
     }
 
     static std::string joined_lines(const cell_lines& cell) {
