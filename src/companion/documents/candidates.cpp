@@ -132,40 +132,79 @@ struct date_range {
     std::size_t end = 0;
 };
 
+// Whether a word of letters stands at `at` whole: "to" in "Sep 2013 to Jun", not in "tomorrow".
+bool latin_word_at(std::string_view text, std::size_t at, std::string_view word) {
+    if (at + word.size() > text.size() || case_folded(text.substr(at, word.size())) != word)
+        return false;
+    bool latin = std::isalpha(static_cast<unsigned char>(word[0]));
+    return !latin || at + word.size() == text.size() ||
+           !std::isalpha(static_cast<unsigned char>(text[at + word.size()]));
+}
+
+// Where the dash between a period's dates ends, doubled or not; 0 for none.
+std::size_t after_dash(std::string_view text, std::size_t at) {
+    std::size_t end = at;
+    for (bool more = true; more;) {
+        more = false;
+        for (std::string_view dash : period_dashes) {
+            bool latin = std::isalpha(static_cast<unsigned char>(dash[0]));
+            bool apart = !latin || (end > 0 && is_blank(code_point_before(text, end).code) && end == at);
+            if (apart && latin_word_at(text, end, dash)) {
+                end += dash.size();
+                more = !latin;
+                break;
+            }
+        }
+    }
+    return end;
+}
+
 std::optional<date_range> range_starting(std::string_view text) {
     std::size_t at = skip_blanks(text, 0);
     std::optional<date_at> start = date_starting(text, at);
     if (!start)
         return std::nullopt;
     at = skip_blanks(text, start->end);
-    bool joined = false;
-    for (std::string_view dash : {"-", "–", "—", "~", "～", "至", "到", "－"})
-        if (text.compare(at, dash.size(), dash) == 0) {
-            at = skip_blanks(text, at + dash.size());
-            joined = true;
-            break;
-        }
-    if (!joined)
+    std::size_t dash_end = after_dash(text, at);
+    if (dash_end == at)
         return std::nullopt;
+    at = skip_blanks(text, dash_end);
     date_range range{*start, start->written + "-", 0};
     if (std::optional<date_at> end = date_starting(text, at)) {
         range.period += end->written;
         range.end = end->end;
         return range;
     }
-    for (std::string_view ongoing :
-         {"至今", "现在", "今", "目前", "present", "Present", "now", "Now", "PRESENT"})
-        if (text.compare(at, ongoing.size(), ongoing) == 0) {
-            range.period += "至今";
+    for (std::string_view ongoing : open_end_words)
+        if (latin_word_at(text, at, ongoing)) {
+            range.period += open_end;
             range.end = at + ongoing.size();
             return range;
         }
     // An open end, nothing after the dash but a column's edge: "2016.07 -　星河科技公司".
-    bool open_end = at == text.size() ||
-                    (at > start->end && is_blank(code_point_before(text, at).code) && !digit_at(text, at));
-    if (open_end) {
+    bool edge = at == text.size() ||
+                (at > start->end && is_blank(code_point_before(text, at).code) && !digit_at(text, at));
+    if (edge) {
         range.end = at;
         return range;
+    }
+    return std::nullopt;
+}
+
+// A period that ends the text after a blank or a bar, its end read:
+// "润泽传媒公司　运维工程师　2022.1—现在", "上海财经大学　英语　2017.9 至 2020.6";
+// where it begins.
+std::optional<std::pair<std::size_t, date_range>> range_ending(std::string_view text) {
+    if (text.empty())
+        return std::nullopt;
+    for (std::size_t at = code_point_at(text, 0).size; at < text.size(); at += code_point_at(text, at).size) {
+        std::int32_t before = code_point_before(text, at).code;
+        bool apart = is_blank(before) || before == '|' || before == 0xFF5C;
+        if (!apart || !(digit_at(text, at) || std::isalpha(static_cast<unsigned char>(text[at]))))
+            continue;
+        std::optional<date_range> range = range_starting(text.substr(at));
+        if (range && range->period.back() != '-' && skip_blanks(text, at + range->end) == text.size())
+            return std::make_pair(at, *range);
     }
     return std::nullopt;
 }
@@ -404,6 +443,17 @@ bool in_progress(std::string_view text) {
            folded.find("inprogress") != std::string::npos || folded.find("expected") != std::string::npos;
 }
 
+// A word that names a degree, read or not ("工程硕士", "Master of Arts",
+// "硕士（在职）"): a school row with one that is not read may be the highest.
+bool degree_like(std::string_view text) {
+    std::string folded = case_folded(text);
+    constexpr std::string_view words[] = {"博士", "硕士",     "碩士",   "学士",   "學士",   "本科",
+                                          "专科", "專科",     "大专",   "大專",   "研究生", "学位",
+                                          "學位", "bachelor", "master", "doctor", "phd",    "associate"};
+    return std::any_of(std::begin(words), std::end(words),
+                       [&](std::string_view word) { return folded.find(word) != std::string::npos; });
+}
+
 // The sexes a resume writes.
 bool sex_shaped(std::string_view text) {
     constexpr std::string_view sexes[] = {"男", "女", "男性", "女性", "male", "female", "m", "f"};
@@ -481,6 +531,26 @@ bool company_shaped(std::string_view part) {
     // The word alone is a table's header cell ("公司"), no employer.
     return std::any_of(std::begin(words), std::end(words), [&](std::string_view word) {
         return part.find(word) != std::string_view::npos && part.size() > word.size();
+    });
+}
+
+std::string without_tenure(const std::string& company);
+
+bool ends_with_text(std::string_view text, std::string_view end) {
+    return text.size() >= end.size() && text.substr(text.size() - end.size()) == end;
+}
+
+// A part that ends as an employer's name does: 润泽传媒公司, 华信集团（500人）, Acme Ltd.
+bool ends_as_company(std::string_view part) {
+    std::string name = without_tenure(std::string(part));
+    std::size_t open = std::min(name.rfind("（"), name.rfind('('));
+    if (open != std::string::npos && open > 0 && (name.back() == ')' || ends_with_text(name, "）")))
+        name = tidied(std::string_view(name).substr(0, open));
+    constexpr std::string_view endings[] = {"公司", "集团", "集團", "银行", "銀行", "事务所", "事務所", "研究院",
+                                            "研究所", "医院",  "醫院",  "Ltd",   "Ltd.",   "Inc",    "Inc.",
+                                            "LLC",   "Corp",  "Corp.", "GmbH",  "Limited", "Group"};
+    return std::any_of(std::begin(endings), std::end(endings), [&](std::string_view end) {
+        return name.size() > end.size() && ends_with_text(name, end);
     });
 }
 
@@ -770,7 +840,23 @@ void reader::header_line(const std::vector<std::string>& cells) {
     }
 }
 
-// A line of a work or education section that begins with its dates.
+// The period at the end of a school's line, or of a job's whose few short
+// parts begin with the employer ("润泽传媒公司　运维工程师　2022.1—现在"): a
+// line of duties that ends with dates is no job of its own.
+std::optional<std::pair<std::size_t, date_range>> dated_at_end(std::string_view line, section in) {
+    std::optional<std::pair<std::size_t, date_range>> ending = range_ending(line);
+    if (!ending || in != section::work)
+        return ending;
+    std::vector<std::string> parts = parts_of(line.substr(0, ending->first));
+    bool short_parts = std::all_of(parts.begin(), parts.end(), [](const std::string& part) {
+        return part.size() <= 60;
+    });
+    if (parts.empty() || parts.size() > 3 || !short_parts || !ends_as_company(parts[0]))
+        return std::nullopt;
+    return ending;
+}
+
+// A line of a work or education section that begins or ends with its dates.
 bool reader::dated_line(const std::vector<std::string>& cells) {
     section in = line().in;
     if (in != section::education && in != section::work && in != section::projects)
@@ -782,8 +868,11 @@ bool reader::dated_line(const std::vector<std::string>& cells) {
     std::vector<std::string> parts;
     if (range) {
         parts = parts_of(std::string_view(joined).substr(range->end));
+    } else if (std::optional<std::pair<std::size_t, date_range>> ending = dated_at_end(joined, in)) {
+        range = ending->second;
+        parts = parts_of(std::string_view(joined).substr(0, ending->first));
     } else {
-        // The dates at the end: "复旦大学　本科　2013.09-2017.06".
+        // The dates among the parts: "复旦大学　2013.09-2017.06　本科".
         std::vector<std::string> all = parts_of(joined);
         for (std::size_t k = 0; k < all.size() && !range; ++k) {
             std::optional<date_range> at_part = range_starting(all[k]);
@@ -908,6 +997,7 @@ void reader::school_parts(const std::vector<std::string>& parts) {
             school.school = part;
         else
             rest.push_back(part);
+        school.uncertain = school.uncertain || (!degree && !in_progress(part) && degree_like(part));
     }
     if (rest.size() == 1 && school.school)
         school.major = rest[0];

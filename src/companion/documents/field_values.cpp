@@ -271,11 +271,6 @@ constexpr degree_word degree_words[] = {
     {"本科", bachelor},
     {"学士", bachelor},
     {"學士", bachelor},
-    {"大学本科", bachelor},
-    {"大學本科", bachelor},
-    {"全日制本科", bachelor},
-    {"统招本科", bachelor},
-    {"統招本科", bachelor},
     {"学士学位", bachelor},
     {"學士學位", bachelor},
     {"bachelor", bachelor},
@@ -292,6 +287,8 @@ constexpr degree_word degree_words[] = {
     {"beng", bachelor},
     {"undergraduate", bachelor},
     {"大专", associate},
+    {"副学士", associate},
+    {"副學士", associate},
     {"专科", associate},
     {"大專", associate},
     {"專科", associate},
@@ -307,6 +304,55 @@ bool ends_with(std::string_view text, std::string_view end) {
     return text.size() > end.size() && text.substr(text.size() - end.size()) == end;
 }
 
+// How a degree was studied, written before it: 全日制硕士, 统招本科, 大学专科.
+constexpr std::string_view study_modes[] = {"非全日制", "全日制", "国家统招", "國家統招", "统招", "統招",
+                                            "普通",     "在职",   "在職",     "大学",     "大學"};
+
+// What a degree of 学士, 硕士 or 博士 is in, written before it: 工学硕士,
+// 理学学士, 管理学博士 (a discipline's name ends in 学), 工程硕士, 专业硕士.
+constexpr std::string_view degree_kinds[] = {"工程", "工商管理", "公共管理", "专业", "專業", "专业学位",
+                                             "專業學位", "学术", "學術"};
+constexpr std::string_view degree_cores[] = {"学士", "學士", "硕士", "碩士", "博士"};
+
+bool starts_with(std::string_view text, std::string_view start) {
+    return text.size() > start.size() && text.substr(0, start.size()) == start;
+}
+
+// 1 to 5 Chinese characters that end in 学: a discipline's name.
+bool discipline(std::string_view text) {
+    std::size_t count = 0;
+    std::int32_t last = 0;
+    for (std::size_t at = 0; at < text.size(); at += code_point_at(text, at).size) {
+        last = code_point_at(text, at).code;
+        if (!is_han(last))
+            return false;
+        ++count;
+    }
+    return count >= 1 && count <= 5 && (last == 0x5B66 || last == 0x5B78);  // 学, 學
+}
+
+std::optional<std::string_view> degree_word_of(std::string_view folded) {
+    for (std::string_view level : education_levels.names)
+        if (folded == level)
+            return level;
+    // "Bachelor of Engineering", "Master of Science in …": any subject.
+    for (std::string_view english : {"bachelorof", "masterof", "doctorof", "associateof"})
+        if (starts_with(folded, english))
+            return english[0] == 'b' ? bachelor : english[0] == 'm' ? master : english[0] == 'd' ? doctor : associate;
+    for (const degree_word& each : degree_words)
+        if (folded == each.word)
+            return each.degree;
+    for (std::string_view core : degree_cores)
+        if (ends_with(folded, core)) {
+            std::string_view kind = std::string_view(folded).substr(0, folded.size() - core.size());
+            bool named = discipline(kind) ||
+                         std::find(std::begin(degree_kinds), std::end(degree_kinds), kind) != std::end(degree_kinds);
+            if (named)
+                return degree_word_of(core);
+        }
+    return std::nullopt;
+}
+
 }  // namespace
 
 std::optional<std::string_view> degree_of(std::string_view text) {
@@ -314,17 +360,12 @@ std::optional<std::string_view> degree_of(std::string_view text) {
     for (std::string_view suffix : {"学历", "學歷", "毕业", "畢業", "degree", "学位", "學位"})
         if (ends_with(folded, suffix))
             folded.resize(folded.size() - suffix.size());
-    for (std::string_view level : education_levels.names)
-        if (folded == level)
-            return level;
-    // "Bachelor of Engineering", "Master of Science in …": any subject.
-    for (std::string_view english : {"bachelorof", "masterof", "doctorof"})
-        if (folded.compare(0, english.size(), english) == 0 && folded.size() > english.size())
-            return english[0] == 'b' ? bachelor : english[0] == 'm' ? master : doctor;
-    for (const degree_word& each : degree_words)
-        if (folded == each.word)
-            return each.degree;
-    return std::nullopt;
+    for (std::string_view mode : study_modes)
+        if (starts_with(folded, mode)) {
+            folded.erase(0, mode.size());
+            break;
+        }
+    return degree_word_of(folded);
 }
 
 // 博士 4 … 专科学士 1, by the categories' order; 0 for what is none of them.

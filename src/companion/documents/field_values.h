@@ -35,8 +35,9 @@ std::optional<std::string> phone_value(std::string_view text);
 
 // The degree a word names, as the statistics count it: 本科 → 本科学士,
 // 大专 and 专科 → 专科学士, 硕士研究生 and 研究生 → 硕士, 博士研究生 → 博士,
-// and the English degrees the same way (Bachelor, Master, PhD, Associate).
-// Nothing when the text is no degree word.
+// and the English degrees the same way (Bachelor, Master, PhD, Associate);
+// how it was studied before it (全日制, 统招, 大学) and what it is in
+// (工学硕士, 理学学士) are no part of it. Nothing when the text is no degree word.
 std::optional<std::string_view> degree_of(std::string_view text);
 
 // The rank of a degree that degree_of gives: 博士 4 … 专科学士 1.
