@@ -546,12 +546,28 @@ bool ends_as_company(std::string_view part) {
     std::size_t open = std::min(name.rfind("（"), name.rfind('('));
     if (open != std::string::npos && open > 0 && (name.back() == ')' || ends_with_text(name, "）")))
         name = tidied(std::string_view(name).substr(0, open));
-    constexpr std::string_view endings[] = {"公司", "集团", "集團", "银行", "銀行", "事务所", "事務所", "研究院",
-                                            "研究所", "医院",  "醫院",  "Ltd",   "Ltd.",   "Inc",    "Inc.",
-                                            "LLC",   "Corp",  "Corp.", "GmbH",  "Limited", "Group"};
+    constexpr std::string_view endings[] = {"公司",   "集团",   "集團", "银行",  "銀行", "事务所",  "事務所",
+                                            "研究院", "研究所", "医院", "醫院",  "Ltd",  "Ltd.",    "Inc",
+                                            "Inc.",   "LLC",    "Corp", "Corp.", "GmbH", "Limited", "Group"};
     return std::any_of(std::begin(endings), std::end(endings), [&](std::string_view end) {
         return name.size() > end.size() && ends_with_text(name, end);
     });
+}
+
+// A field's label alone in a heading's brackets ("【求职意向】", "[技能特长]"):
+// the label, its value on the next line; nothing for any other text.
+parsed_cell bracketed_label(std::string_view text) {
+    std::string tidy = tidied(text);
+    for (auto [open, close] :
+         {std::pair<std::string_view, std::string_view>{"【", "】"}, {"[", "]"}, {"［", "］"}}) {
+        if (tidy.size() <= open.size() + close.size() || tidy.compare(0, open.size(), open) != 0 ||
+            !ends_with_text(tidy, close))
+            continue;
+        parsed_cell inside = parse_cell(tidy.substr(open.size(), tidy.size() - open.size() - close.size()));
+        if (bare_label(inside) && inside.pairs[0].where.which->kind == label_kind::field)
+            return inside;
+    }
+    return {};
 }
 
 class reader {
@@ -682,6 +698,11 @@ void reader::take(const label_at& where, std::string value, bool anothers) {
     }
     case label_kind::contact: shapes(value, evidence::label, anothers); return;
     case label_kind::field: take_field(where, std::move(value), anothers); return;
+    case label_kind::unimported:
+        // 年龄：37岁（1988年1月21日）
+        if (std::optional<std::string> born = birth_date_beside_age(value))
+            add(field_number::born, *born, value, evidence::shape, anothers);
+        return;
     default: return;  // no field of the register, or not the candidate's
     }
 }
@@ -741,6 +762,8 @@ void reader::take_field(const label_at& where, std::string value, bool anothers)
     case field_number::born:
         if (std::optional<std::string> date = register_date(value))
             value = *date;
+        else if (std::optional<std::string> beside_age = birth_date_beside_age(value))
+            value = *beside_age;
         else
             return warn(field, quoted(value) + " 不是日期，没有导入");
         break;
@@ -782,7 +805,9 @@ void reader::take_field(const label_at& where, std::string value, bool anothers)
             value = std::string(*degree);
         break;
     case field_number::years:
-        if (!years_shaped(value))
+        if (std::optional<std::string> years = experience_years(value))
+            value = *years;
+        else if (!years_shaped(value))
             return;  // 工作经验 beside a description of the work, not a number of years
         break;
     case field_number::job:
@@ -835,6 +860,10 @@ void reader::header_line(const std::vector<std::string>& cells) {
     for (const std::string& part : parts) {
         if (sex && (part == "男" || part == "女"))
             add(field_number::sex, part, part, evidence::shape, false);
+        if (std::optional<std::string> years = experience_years(part))
+            add(field_number::years, *years, part, evidence::shape, false);
+        if (std::optional<std::string> born = birth_date_beside_age(part))
+            add(field_number::born, *born, part, evidence::shape, false);
         if (std::optional<std::string_view> degree = degree_of(part))
             add(field_number::education, std::string(*degree), part, evidence::shape, false);
     }
@@ -848,9 +877,8 @@ std::optional<std::pair<std::size_t, date_range>> dated_at_end(std::string_view 
     if (!ending || in != section::work)
         return ending;
     std::vector<std::string> parts = parts_of(line.substr(0, ending->first));
-    bool short_parts = std::all_of(parts.begin(), parts.end(), [](const std::string& part) {
-        return part.size() <= 60;
-    });
+    bool short_parts =
+        std::all_of(parts.begin(), parts.end(), [](const std::string& part) { return part.size() <= 60; });
     if (parts.empty() || parts.size() > 3 || !short_parts || !ends_as_company(parts[0]))
         return std::nullopt;
     return ending;
@@ -1262,6 +1290,8 @@ void reader::read_line(std::size_t& index) {
         return;
     }
     parsed_cell parsed = parse_cell(cells[0]);
+    if (parsed.pairs.empty())
+        parsed = bracketed_label(cells[0]);
     if (parsed.pairs.empty()) {
         if (here.first)
             title(cells[0]);

@@ -7,6 +7,7 @@
 
 #include "companion/documents/document_text.h"
 #include "companion/text/blanks.h"
+#include "companion/text/dates.h"
 #include "companion/text/utf8_text.h"
 #include "record/categories.h"
 
@@ -80,6 +81,46 @@ std::string tidied(std::string_view text) {
         before = each.code;
     }
     return out;
+}
+
+namespace {
+
+// Where the markup at the head of a line ends: "### ", "- ", "* ", "+ ",
+// "1. ", "2) ", each before a blank, in any number; 0 for none. A "> " is
+// left: in a mail it marks the text quoted from another.
+std::size_t after_line_marks(std::string_view text) {
+    std::size_t at = 0;
+    for (;;) {
+        std::size_t mark = at;
+        if (mark < text.size() && text[mark] == '#')
+            while (mark < text.size() && text[mark] == '#')
+                ++mark;
+        else if (mark < text.size() && (text[mark] == '-' || text[mark] == '*' || text[mark] == '+'))
+            ++mark;
+        else
+            while (mark < text.size() && is_digit(text[mark]) && mark - at < 2)
+                ++mark;
+        bool numbered = mark > at && is_digit(text[mark - 1]);
+        if (numbered && mark < text.size() && (text[mark] == '.' || text[mark] == ')'))
+            ++mark;
+        else if (numbered)
+            return at;
+        std::size_t blanks = blanks_before(text.substr(mark));
+        if (mark == at || blanks == 0 || mark + blanks == text.size())
+            return at;
+        at = mark + blanks;
+    }
+}
+
+}  // namespace
+
+std::string without_markup(std::string_view text) {
+    std::string out(text.substr(after_line_marks(text)));
+    for (std::string_view mark : {"**", "`"})
+        for (std::size_t at = out.find(mark); at != std::string::npos; at = out.find(mark, at))
+            out.erase(at, mark.size());
+    bool emphasis = out.size() > 2 && out.front() == '*' && out.back() == '*';
+    return emphasis ? out.substr(1, out.size() - 2) : out;
 }
 
 namespace {
@@ -310,8 +351,8 @@ constexpr std::string_view study_modes[] = {"非全日制", "全日制", "国家
 
 // What a degree of 学士, 硕士 or 博士 is in, written before it: 工学硕士,
 // 理学学士, 管理学博士 (a discipline's name ends in 学), 工程硕士, 专业硕士.
-constexpr std::string_view degree_kinds[] = {"工程", "工商管理", "公共管理", "专业", "專業", "专业学位",
-                                             "專業學位", "学术", "學術"};
+constexpr std::string_view degree_kinds[] = {"工程",     "工商管理", "公共管理", "专业", "專業",
+                                             "专业学位", "專業學位", "学术",     "學術"};
 constexpr std::string_view degree_cores[] = {"学士", "學士", "硕士", "碩士", "博士"};
 
 bool starts_with(std::string_view text, std::string_view start) {
@@ -338,15 +379,18 @@ std::optional<std::string_view> degree_word_of(std::string_view folded) {
     // "Bachelor of Engineering", "Master of Science in …": any subject.
     for (std::string_view english : {"bachelorof", "masterof", "doctorof", "associateof"})
         if (starts_with(folded, english))
-            return english[0] == 'b' ? bachelor : english[0] == 'm' ? master : english[0] == 'd' ? doctor : associate;
+            return english[0] == 'b'   ? bachelor
+                   : english[0] == 'm' ? master
+                   : english[0] == 'd' ? doctor
+                                       : associate;
     for (const degree_word& each : degree_words)
         if (folded == each.word)
             return each.degree;
     for (std::string_view core : degree_cores)
         if (ends_with(folded, core)) {
             std::string_view kind = std::string_view(folded).substr(0, folded.size() - core.size());
-            bool named = discipline(kind) ||
-                         std::find(std::begin(degree_kinds), std::end(degree_kinds), kind) != std::end(degree_kinds);
+            bool named = discipline(kind) || std::find(std::begin(degree_kinds), std::end(degree_kinds),
+                                                       kind) != std::end(degree_kinds);
             if (named)
                 return degree_word_of(core);
         }
@@ -408,6 +452,43 @@ bool years_shaped(std::string_view text) {
                                           "yrs", "+years", "years+", "多年", "余年",  "餘年"};
     return std::any_of(std::begin(units), std::end(units),
                        [&](std::string_view unit) { return rest == unit; });
+}
+
+std::optional<std::string> experience_years(std::string_view text) {
+    std::string tidy = tidied(text);
+    std::string folded = case_folded(tidy);
+    constexpr std::string_view endings[] = {"工作经验", "工作經驗",      "经验",
+                                            "經驗",     "of experience", "experience"};
+    for (std::string_view ending : endings)
+        if (ends_with(folded, ending)) {
+            std::string years = tidied(std::string_view(tidy).substr(0, tidy.size() - ending.size()));
+            if (years_shaped(years))
+                return years;
+        }
+    return std::nullopt;
+}
+
+std::optional<std::string> birth_date_beside_age(std::string_view text) {
+    std::string tidy = half_width_digits(tidied(text));
+    std::size_t open = tidy.find('(');
+    if (open == std::string::npos || open == 0 || tidy.back() != ')')
+        return std::nullopt;
+    std::string before = tidied(std::string_view(tidy).substr(0, open));
+    std::string inside = tidied(std::string_view(tidy).substr(open + 1, tidy.size() - open - 2));
+    auto age = [](std::string_view part) {
+        std::string folded = case_folded(without_blanks(part));
+        std::size_t digits = 0;
+        while (digits < folded.size() && is_digit(folded[digits]))
+            ++digits;
+        std::string_view unit = std::string_view(folded).substr(digits);
+        return digits >= 1 && digits <= 2 &&
+               (unit == "岁" || unit == "歲" || unit == "周岁" || unit == "週歲");
+    };
+    if (age(before))
+        return register_date(inside);
+    if (age(inside))
+        return register_date(before);
+    return std::nullopt;
 }
 
 std::optional<std::string_view> job_category(std::string_view text) {

@@ -20,13 +20,13 @@ std::optional<std::string> register_date(std::string_view text);
 // What stands between the two dates of a period ("2016.07 - 2019.08",
 // "2016年7月至2019年8月", "Sep 2013 to Jun 2016"); a dash may be doubled
 // ("2010/07--至今"). The English words stand between blanks.
-inline constexpr std::string_view period_dashes[] = {"-", "–", "—", "―", "‒", "−", "~",  "～",   "〜",
-                                                     "至", "到", "－", "﹣", "to", "until", "till"};
+inline constexpr std::string_view period_dashes[] = {"-",  "–",  "—",  "―",  "‒",  "−",  "~",     "～",
+                                                     "〜", "至", "到", "－", "﹣", "to", "until", "till"};
 
 // The words of a period's end that is still running: the register writes
 // them 至今. English ones are compared without regard to letter case.
-inline constexpr std::string_view open_end_words[] = {"至今", "迄今", "现在", "現在", "目前", "当前",  "當前",
-                                                      "今",   "present", "now", "current", "today"};
+inline constexpr std::string_view open_end_words[] = {"至今", "迄今", "现在",    "現在", "目前",    "当前",
+                                                      "當前", "今",   "present", "now",  "current", "today"};
 inline constexpr std::string_view open_end = "至今";
 
 }  // namespace jd
