@@ -9,12 +9,14 @@ namespace jd {
 
 namespace {
 
-// The text with its Markdown markup taken off every cell: it is no part of a value.
+// The text with its Markdown markup taken off: it is no part of a value.
+// The marks of a line's head are its first cell's (a cell after it may
+// begin with a period's dash).
 document_text plain_text(const document_text& text) {
     document_text plain = text;
     for (text_line& line : plain.lines)
-        for (std::string& cell : line.cells)
-            cell = without_markup(cell);
+        if (!line.cells.empty())
+            line.cells[0] = without_markup(line.cells[0]);
     return plain;
 }
 
