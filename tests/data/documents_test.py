@@ -185,6 +185,15 @@ VALUE_FORMS = {
         ["何三", "13800000004", "教育背景", "2013.09 - 2016.06　复旦大学　计算机　全日制硕士",
          "2010.09 - 2013.06　南京大学　数学　大学专科"],
         dict(name="何三", phone="13800000004", education="硕士", school="复旦大学", major="计算机")),
+    "english_degrees.txt": (
+        ["Wang Fang", "13800000010", "Education", "2016.09 - 2018.06  Peking University  Master of Finance",
+         "2012.09 - 2016.06  Fudan University  Bachelor of Science, Economics",
+         "2009.09 - 2012.06  Shenzhen Polytechnic  Associate Degree in Accounting"],
+        dict(name="Wang Fang", phone="13800000010", education="硕士", school="Peking University",
+             major="Finance")),
+    "a_degree_s_kind_is_no_major.txt": (
+        ["Zhao Lin", "13800000011", "Education", "2012.09 - 2016.06  Fudan University  Bachelor of Science"],
+        dict(name="Zhao Lin", phone="13800000011", education="本科学士", school="Fudan University")),
     "degree_of_a_discipline.txt": (
         ["何四", "13800000005", "学位：工学硕士"],
         dict(name="何四", phone="13800000005", education="硕士")),

@@ -270,7 +270,10 @@ bool is_school(std::string_view part) {
             return true;
     std::string folded_part = case_folded(part);
     return folded_part.find("university") != std::string::npos ||
-           folded_part.find("college") != std::string::npos;
+           folded_part.find("college") != std::string::npos ||
+           folded_part.find("polytechnic") != std::string::npos ||
+           folded_part.find("institute") != std::string::npos ||
+           folded_part.find("academy") != std::string::npos;
 }
 
 bool title_word(std::string_view text) {
@@ -989,6 +992,31 @@ std::optional<std::pair<std::size_t, std::size_t>> degree_then_subject(std::stri
     std::size_t in = case_folded(text).find(" in ");
     if (in != std::string::npos && degree_of(text.substr(0, in)) && !tidied(text.substr(in + 4)).empty())
         return std::make_pair(in, in + 4);
+    // "Master of Finance": the subject; "Bachelor of Science" names the degree's kind, no subject.
+    constexpr std::string_view kinds[] = {"science",
+                                          "sciences",
+                                          "arts",
+                                          "fine arts",
+                                          "liberal arts",
+                                          "engineering",
+                                          "technology",
+                                          "applied science",
+                                          "applied sciences",
+                                          "philosophy",
+                                          "commerce",
+                                          "laws",
+                                          "education",
+                                          "medicine",
+                                          "business administration",
+                                          "arts and sciences",
+                                          "public administration"};
+    std::size_t of = case_folded(text).find(" of ");
+    if (of != std::string::npos && degree_of(text.substr(0, of))) {
+        std::string subject = case_folded(tidied(text.substr(of + 4)));
+        bool kind = std::find(std::begin(kinds), std::end(kinds), subject) != std::end(kinds);
+        if (!subject.empty() && !kind)
+            return std::make_pair(of, of + 4);
+    }
     if (degree_of(text))
         return std::nullopt;
     std::size_t space = text.find(' ');

@@ -372,7 +372,8 @@ bool discipline(std::string_view text) {
     return count >= 1 && count <= 5 && (last == 0x5B66 || last == 0x5B78);  // 学, 學
 }
 
-std::optional<std::string_view> degree_word_of(std::string_view folded) {
+// The degree a whole word names: a level, a degree word, an English degree of a subject.
+std::optional<std::string_view> degree_named(std::string_view folded) {
     for (std::string_view level : education_levels.names)
         if (folded == level)
             return level;
@@ -386,13 +387,19 @@ std::optional<std::string_view> degree_word_of(std::string_view folded) {
     for (const degree_word& each : degree_words)
         if (folded == each.word)
             return each.degree;
+    return std::nullopt;
+}
+
+std::optional<std::string_view> degree_word_of(std::string_view folded) {
+    if (std::optional<std::string_view> named = degree_named(folded))
+        return named;
     for (std::string_view core : degree_cores)
         if (ends_with(folded, core)) {
             std::string_view kind = std::string_view(folded).substr(0, folded.size() - core.size());
             bool named = discipline(kind) || std::find(std::begin(degree_kinds), std::end(degree_kinds),
                                                        kind) != std::end(degree_kinds);
             if (named)
-                return degree_word_of(core);
+                return degree_named(core);
         }
     return std::nullopt;
 }
