@@ -175,6 +175,11 @@ VALUE_FORMS = {
          "Sep 2013 to Jun 2016  Foo Inc.  Intern"],
         dict(name="Li Lei", phone="13800000002", company="Acme Ltd.", company_period="2016.07-至今",
              company_duties="Engineer")),
+    "month_before_year.txt": (
+        ["Sun Li", "13800000012", "Experience", "07/2016 - Present  Acme Ltd.  Engineer",
+         "09/2013 - 06/2016  Foo Inc.  Intern", "Education", "2009.09-2013.06　复旦大学　物理　本科　学士"],
+        dict(name="Sun Li", phone="13800000012", company="Acme Ltd.", company_period="2016.07-至今",
+             company_duties="Engineer", education="本科学士", school="复旦大学", major="物理")),
     "dates_at_the_end.txt": (
         ["何二", "13800000003", "工作经历", "润泽传媒公司　运维工程师　2022.1—现在", "负责服务器",
          "甲科技公司　开发　2018.07 ~ 2021.12", "负责海光电子公司的系统迁移　2023.01-2023.06", "教育背景",
@@ -198,13 +203,17 @@ VALUE_FORMS = {
         ["何四", "13800000005", "学位：工学硕士"],
         dict(name="何四", phone="13800000005", education="硕士")),
     "associate_degree.txt": (
-        ["何五", "13800000006", "Degree: Associate Degree"],
+        ["何五", "13800000006", "Degree: Associate Degree", "学历：专科（副学士）"],
         dict(name="何五", phone="13800000006", education="专科学士")),
     # A row's degree that is not read may be the highest: no row is chosen.
     "unread_degree.txt": (
         ["何六", "13800000007", "教育背景", "2013.09 - 2016.06　复旦大学　计算机　硕士（双证）",
          "2009.09 - 2013.06　南京大学　数学　本科"],
         dict(name="何六", phone="13800000007")),
+    "two_degrees_in_a_row.txt": (
+        ["何十", "13800000013", "教育背景", "2013.09 - 2016.06　复旦大学　计算机　本科　硕士",
+         "2009.09 - 2013.06　南京大学　数学　专科"],
+        dict(name="何十", phone="13800000013")),
     "markdown.txt": (
         ["# 马志平", "", "- 电话：13800000008", "- 邮箱：mzp@163.com", "", "## 技能特长", "- Python、Git", "",
          "## 教育背景", "* 2012.09-2016.06　复旦大学　物理　**本科**", "", "## 工作经历",

@@ -73,10 +73,29 @@ std::optional<date_at> month_name_date(std::string_view text, std::size_t at) {
     return year;
 }
 
+// "07/2016", "7.2016": a month before its year, as English CVs write it.
+std::optional<date_at> month_before_year(std::string_view text, std::size_t at) {
+    std::size_t end = at;
+    while (digit_at(text, end) && end - at < 3)
+        ++end;
+    if (end == at || end - at > 2 || end >= text.size() || (text[end] != '/' && text[end] != '.'))
+        return std::nullopt;
+    int month = std::stoi(std::string(text.substr(at, end - at)));
+    std::optional<date_at> year = numeric_date_starting(text, end + 1);
+    if (month < 1 || month > 12 || !year || year->month != 0 || year->written.size() != 4)
+        return std::nullopt;
+    year->month = month;
+    year->written +=
+        std::string(".") + static_cast<char>('0' + month / 10) + static_cast<char>('0' + month % 10);
+    return year;
+}
+
 std::optional<date_at> date_starting(std::string_view text, std::size_t at) {
     if (at < text.size() && std::isalpha(static_cast<unsigned char>(text[at])))
         return month_name_date(text, at);
-    return numeric_date_starting(text, at);
+    if (std::optional<date_at> date = numeric_date_starting(text, at))
+        return date;
+    return month_before_year(text, at);
 }
 
 std::optional<date_at> numeric_date_starting(std::string_view text, std::size_t at) {
@@ -1049,6 +1068,8 @@ void reader::school_parts(const std::vector<std::string>& parts) {
             out_.in_progress.push_back(part + " 在读");
         else if (degree && school.degree.empty())
             school.degree = std::string(*degree);
+        else if (degree)  // "本科　学士" names one degree twice; two degrees leave the row's unknown
+            school.uncertain = school.uncertain || *degree != school.degree;
         else if (is_school(part) && !school.school)
             school.school = part;
         else

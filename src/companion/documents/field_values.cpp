@@ -404,10 +404,27 @@ std::optional<std::string_view> degree_word_of(std::string_view folded) {
     return std::nullopt;
 }
 
+// A degree with the same one again in brackets after it: "本科（学士）", "硕士(研究生)".
+std::optional<std::string_view> degree_twice(std::string_view folded) {
+    for (auto [open, close] : {std::pair<std::string_view, std::string_view>{"（", "）"}, {"(", ")"}}) {
+        std::size_t at = folded.find(open);
+        if (at == std::string_view::npos || at == 0 || !ends_with(folded, close))
+            continue;
+        std::string_view inside =
+            folded.substr(at + open.size(), folded.size() - at - open.size() - close.size());
+        std::optional<std::string_view> before = degree_word_of(folded.substr(0, at));
+        if (before && !inside.empty() && degree_word_of(inside) == before)
+            return before;
+    }
+    return std::nullopt;
+}
+
 }  // namespace
 
 std::optional<std::string_view> degree_of(std::string_view text) {
     std::string folded = case_folded(without_blanks(text));
+    if (std::optional<std::string_view> twice = degree_twice(folded))
+        return twice;
     for (std::string_view suffix : {"学历", "學歷", "毕业", "畢業", "degree", "学位", "學位"})
         if (ends_with(folded, suffix))
             folded.resize(folded.size() - suffix.size());
