@@ -196,6 +196,13 @@ VALUE_FORMS = {
          "2009.09 - 2012.06  Shenzhen Polytechnic  Associate Degree in Accounting"],
         dict(name="Wang Fang", phone="13800000010", education="硕士", school="Peking University",
              major="Finance")),
+    "labelled_english_degree.txt": (
+        ["Name: Qian Yu", "Degree: Bachelor of Science, Economics", "University: Fudan University"],
+        dict(name="Qian Yu", education="本科学士", school="Fudan University", major="Economics")),
+    # A major's label beats the subject of a degree.
+    "degree_and_major.txt": (
+        ["Name: Sun San", "Degree: MSc Finance", "Major: Accounting"],
+        dict(name="Sun San", education="硕士", major="Accounting")),
     "a_degree_s_kind_is_no_major.txt": (
         ["Zhao Lin", "13800000011", "Education", "2012.09 - 2016.06  Fudan University  Bachelor of Science"],
         dict(name="Zhao Lin", phone="13800000011", education="本科学士", school="Fudan University")),

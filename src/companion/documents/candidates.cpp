@@ -557,6 +557,8 @@ bool company_shaped(std::string_view part) {
 }
 
 std::string without_tenure(const std::string& company);
+std::optional<std::string> subject_of_degree(std::string_view text);
+std::optional<std::string_view> degree_before_subject(std::string_view text);
 
 bool ends_with_text(std::string_view text, std::string_view end) {
     return text.size() >= end.size() && text.substr(text.size() - end.size()) == end;
@@ -823,8 +825,12 @@ void reader::take_field(const label_at& where, std::string value, bool anothers)
             out_.in_progress.push_back(value);
             return;
         }
-        if (std::optional<std::string_view> degree = degree_of(value))
+        if (std::optional<std::string_view> degree = degree_before_subject(value)) {
+            // "Degree: Master of Finance", "Bachelor of Science, Economics": the major as a row gives it.
+            if (std::optional<std::string> subject = subject_of_degree(value))
+                add(field_number::major, *subject, value, evidence::row, anothers);
             value = std::string(*degree);
+        }
         break;
     case field_number::years:
         if (std::optional<std::string> years = experience_years(value))
@@ -871,7 +877,8 @@ void reader::header_line(const std::vector<std::string>& cells) {
     bool sex = false;
     bool person = false;
     for (const std::string& part : parts) {
-        bool age = part.size() > 3 && part.compare(part.size() - 3, 3, "岁") == 0;
+        bool age =
+            (part.size() > 3 && part.compare(part.size() - 3, 3, "岁") == 0) || birth_date_beside_age(part);
         sex = sex || part == "男" || part == "女";
         person = person || age || part == "男" || part == "女" || mobile_in(part) || email_in(part);
     }
@@ -1042,6 +1049,37 @@ std::optional<std::pair<std::size_t, std::size_t>> degree_then_subject(std::stri
     if (space != std::string::npos && degree_of(text.substr(0, space)))
         return std::make_pair(space, space);
     return std::nullopt;
+}
+
+// The subject an English degree names after it: "Master of Finance",
+// "Bachelor in Physics", "Bachelor of Science, Economics"; nothing for a
+// degree alone.
+bool ascii(std::string_view text) {
+    return std::none_of(text.begin(), text.end(),
+                        [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
+}
+
+std::optional<std::string> subject_of_degree(std::string_view text) {
+    if (!ascii(text))
+        return std::nullopt;  // "本科 全日制": how it was studied, no subject
+    std::vector<std::string> parts = parts_of(text);
+    if (parts.size() == 2 && degree_of(parts[0]) && !degree_like(parts[1]))
+        return parts[1];
+    if (parts.size() != 1)
+        return std::nullopt;
+    std::optional<std::pair<std::size_t, std::size_t>> split = degree_then_subject(text);
+    if (!split)
+        return std::nullopt;
+    std::string subject = tidied(text.substr(split->second));
+    return subject.empty() || degree_like(subject) ? std::nullopt : std::optional<std::string>(subject);
+}
+
+// The degree a text names, alone or in English before its subject ("MSc Finance").
+std::optional<std::string_view> degree_before_subject(std::string_view text) {
+    if (std::optional<std::string_view> degree = degree_of(text))
+        return degree;
+    std::optional<std::pair<std::size_t, std::size_t>> split = degree_then_subject(text);
+    return split && ascii(text) ? degree_of(text.substr(0, split->first)) : std::nullopt;
 }
 
 // The degree, school and major of the education last dated, from its line's parts.
