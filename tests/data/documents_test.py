@@ -170,6 +170,10 @@ VALUE_FORMS = {
          "2003.07--2006.06　乙公司　技术员", "Sep 2001 to Jun 2003　丙公司　助理"],
         dict(name="何一", phone="13800000001", company="星河科技公司", company_period="2006.07-至今",
              company_duties="工程师")),
+    # 今 before a Chinese character begins the company's name: the period is not read.
+    "a_name_after_a_dash.txt": (
+        ["何十一", "13800000014", "工作经历", "2016.07-今日头条公司　编辑"],
+        dict(name="何十一", phone="13800000014")),
     "english_present.txt": (
         ["Li Lei", "13800000002", "Experience", "Jul 2016 – Present  Acme Ltd.  Engineer",
          "Sep 2013 to Jun 2016  Foo Inc.  Intern"],

@@ -194,12 +194,16 @@ std::optional<date_range> range_starting(std::string_view text) {
         range.end = end->end;
         return range;
     }
-    for (std::string_view ongoing : open_end_words)
-        if (latin_word_at(text, at, ongoing)) {
+    for (std::string_view ongoing : open_end_words) {
+        // 今 before another Chinese character begins a name: "2016.07-今日头条".
+        bool name_follows = ongoing == "今" && at + ongoing.size() < text.size() &&
+                            is_han(code_point_at(text, at + ongoing.size()).code);
+        if (latin_word_at(text, at, ongoing) && !name_follows) {
             range.period += open_end;
             range.end = at + ongoing.size();
             return range;
         }
+    }
     // An open end, nothing after the dash but a column's edge: "2016.07 -　星河科技公司".
     bool edge = at == text.size() ||
                 (at > start->end && is_blank(code_point_before(text, at).code) && !digit_at(text, at));
