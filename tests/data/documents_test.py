@@ -174,6 +174,11 @@ VALUE_FORMS = {
     "a_name_after_a_dash.txt": (
         ["何十一", "13800000014", "工作经历", "2016.07-今日头条公司　编辑"],
         dict(name="何十一", phone="13800000014")),
+    # A mark between blanks parts a dated line and is no value: once "·" was the duties.
+    "a_mark_between_parts.txt": (
+        ["何十二", "13800000015", "工作经历", "2016.06 - 2019.08 星河科技公司 · 运维工程师"],
+        dict(name="何十二", phone="13800000015", company="星河科技公司", company_period="2016.06-2019.08",
+             company_duties="运维工程师")),
     "english_present.txt": (
         ["Li Lei", "13800000002", "Experience", "Jul 2016 – Present  Acme Ltd.  Engineer",
          "Sep 2013 to Jun 2016  Foo Inc.  Intern"],

@@ -263,9 +263,16 @@ std::vector<std::string> parts_of(std::string_view text) {
         latin = latin || (here.code >= 0 && here.code < 128 && is_word_char(here.code));
         at += here.size;
     }
+    // A mark between blanks parts the text too ("星河科技公司 · 运维工程师"), and is no part itself.
+    auto mark = [](std::int32_t code) {
+        return code == 0xB7 || code == 0x2022 || code == 0x30FB || code == '-' || code == 0x2013 ||
+               code == 0x2014;
+    };
     auto close = [&] {
         std::string tidy = tidied(part);
-        if (!tidy.empty())
+        bool marks_only =
+            !tidy.empty() && code_point_at(tidy, 0).size == tidy.size() && mark(code_point_at(tidy, 0).code);
+        if (!tidy.empty() && !marks_only)
             parts.push_back(tidy);
         part.clear();
     };
@@ -273,8 +280,11 @@ std::vector<std::string> parts_of(std::string_view text) {
         code_point here = code_point_at(text, at);
         bool comma =
             (here.code == 0xFF0C || here.code == ',') && !before_company_suffix(text, at + here.size);
+        bool between_blanks = mark(here.code) && at > 0 && is_blank(code_point_before(text, at).code) &&
+                              at + here.size < text.size() &&
+                              is_blank(code_point_at(text, at + here.size).code);
         bool wide_break = here.code == 0x3000 || here.code == '\t' || here.code == '|' ||
-                          here.code == 0xFF5C || here.code == '/' || comma;
+                          here.code == 0xFF5C || here.code == '/' || comma || between_blanks;
         bool two_spaces = here.code == ' ' && at + 1 < text.size() && text[at + 1] == ' ';
         bool space_break = here.code == ' ' && (!latin || two_spaces);
         if (wide_break || space_break)
