@@ -1025,6 +1025,25 @@ void reader::job_parts(const std::vector<std::string>& parts) {
     }
 }
 
+// What an English degree is of when it names its kind, not a subject: Bachelor of Science.
+constexpr std::string_view degree_kinds[] = {"science",
+                                             "sciences",
+                                             "arts",
+                                             "fine arts",
+                                             "liberal arts",
+                                             "engineering",
+                                             "technology",
+                                             "applied science",
+                                             "applied sciences",
+                                             "philosophy",
+                                             "commerce",
+                                             "laws",
+                                             "education",
+                                             "medicine",
+                                             "business administration",
+                                             "public administration",
+                                             "arts and sciences"};
+
 // Where a degree written before its subject ends, and where the subject
 // begins: "Bachelor in Finance", "Bachelor of Science in Computer Science",
 // "B.A. Accounting", "MSc Finance".
@@ -1033,27 +1052,11 @@ std::optional<std::pair<std::size_t, std::size_t>> degree_then_subject(std::stri
     if (in != std::string::npos && degree_of(text.substr(0, in)) && !tidied(text.substr(in + 4)).empty())
         return std::make_pair(in, in + 4);
     // "Master of Finance": the subject; "Bachelor of Science" names the degree's kind, no subject.
-    constexpr std::string_view kinds[] = {"science",
-                                          "sciences",
-                                          "arts",
-                                          "fine arts",
-                                          "liberal arts",
-                                          "engineering",
-                                          "technology",
-                                          "applied science",
-                                          "applied sciences",
-                                          "philosophy",
-                                          "commerce",
-                                          "laws",
-                                          "education",
-                                          "medicine",
-                                          "business administration",
-                                          "arts and sciences",
-                                          "public administration"};
     std::size_t of = case_folded(text).find(" of ");
     if (of != std::string::npos && degree_of(text.substr(0, of))) {
         std::string subject = case_folded(tidied(text.substr(of + 4)));
-        bool kind = std::find(std::begin(kinds), std::end(kinds), subject) != std::end(kinds);
+        bool kind =
+            std::find(std::begin(degree_kinds), std::end(degree_kinds), subject) != std::end(degree_kinds);
         if (!subject.empty() && !kind)
             return std::make_pair(of, of + 4);
     }
@@ -1065,14 +1068,14 @@ std::optional<std::pair<std::size_t, std::size_t>> degree_then_subject(std::stri
     return std::nullopt;
 }
 
-// The subject an English degree names after it: "Master of Finance",
-// "Bachelor in Physics", "Bachelor of Science, Economics"; nothing for a
-// degree alone.
 bool ascii(std::string_view text) {
     return std::none_of(text.begin(), text.end(),
                         [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
 }
 
+// The subject an English degree names after it: "Master of Finance",
+// "Bachelor in Physics", "Bachelor of Science, Economics"; nothing for a
+// degree alone.
 std::optional<std::string> subject_of_degree(std::string_view text) {
     if (!ascii(text))
         return std::nullopt;  // "本科 全日制": how it was studied, no subject
