@@ -253,6 +253,9 @@ VALUE_FORMS = {
     "position_sought.txt": (
         ["Name: Zhou Jie", "Position Sought: 产品经理"],
         dict(name="Zhou Jie", job_intention="产品经理")),
+    "a_taiwanese_job_label.txt": (
+        ["姓名：林一", "希望職稱：產品經理"],
+        dict(name="林一", job_intention="產品經理")),
 }
 
 

@@ -404,16 +404,21 @@ std::optional<std::string_view> degree_word_of(std::string_view folded) {
     return std::nullopt;
 }
 
-// A degree with the same one again in brackets after it: "本科（学士）", "硕士(研究生)".
+// A degree with the same one again after it, in brackets or after a slash
+// ("本科（学士）", "硕士(研究生)", "本科/学士"), or how it was studied in
+// brackets ("本科（全日制）").
 std::optional<std::string_view> degree_twice(std::string_view folded) {
-    for (auto [open, close] : {std::pair<std::string_view, std::string_view>{"（", "）"}, {"(", ")"}}) {
+    for (auto [open, close] :
+         {std::pair<std::string_view, std::string_view>{"（", "）"}, {"(", ")"}, {"/", ""}, {"／", ""}}) {
         std::size_t at = folded.find(open);
         if (at == std::string_view::npos || at == 0 || !ends_with(folded, close))
             continue;
         std::string_view inside =
             folded.substr(at + open.size(), folded.size() - at - open.size() - close.size());
         std::optional<std::string_view> before = degree_word_of(folded.substr(0, at));
-        if (before && !inside.empty() && degree_word_of(inside) == before)
+        bool mode = !close.empty() && std::find(std::begin(study_modes), std::end(study_modes), inside) !=
+                                          std::end(study_modes);
+        if (before && !inside.empty() && (mode || degree_word_of(inside) == before))
             return before;
     }
     return std::nullopt;
