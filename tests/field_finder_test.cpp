@@ -659,6 +659,33 @@ TEST(field_values_test, phones_degrees_and_blanks_on_the_register_s_conventions)
     EXPECT_EQ(jd::degree_of("博士研究生"), "博士");
     EXPECT_EQ(jd::degree_of("Master"), "硕士");
     EXPECT_EQ(jd::degree_of("高中"), std::nullopt);
+    // How a degree was studied and what it is in are no part of it; 副学士 is an associate's.
+    for (auto [word, degree] : {std::pair<const char*, const char*>{"全日制硕士", "硕士"},
+                                {"非全日制硕士", "硕士"},
+                                {"统招本科", "本科学士"},
+                                {"大学专科", "专科学士"},
+                                {"工学硕士", "硕士"},
+                                {"理学学士", "本科学士"},
+                                {"管理学博士", "博士"},
+                                {"工程硕士", "硕士"},
+                                {"副学士", "专科学士"},
+                                {"本科（学士）", "本科学士"},
+                                {"本科/学士", "本科学士"},
+                                {"硕士（非全日制）", "硕士"},
+                                {"Associate of Arts", "专科学士"}})
+        EXPECT_EQ(jd::degree_of(word), degree) << word;
+    for (const char* word : {"大学", "全日制", "副教授", "大学生", "中专", "硕士（本科）", "本科/硕士"})
+        EXPECT_EQ(jd::degree_of(word), std::nullopt) << word;
+    EXPECT_EQ(jd::without_markup("### 工作经历"), "工作经历");
+    EXPECT_EQ(jd::without_markup("- **2016年06月 ~ 2019年08月**"), "2016年06月 ~ 2019年08月");
+    EXPECT_EQ(jd::without_markup("+86 138 0000 1234"), "+86 138 0000 1234");
+    EXPECT_EQ(jd::without_markup("> 手机：13911112222"), "> 手机：13911112222");  // a mail's quote
+    EXPECT_EQ(jd::without_markup("2019. 07"), "2019. 07");
+    EXPECT_EQ(jd::experience_years("11年工作经验"), "11年");
+    EXPECT_EQ(jd::experience_years("负责工作经验分享"), std::nullopt);
+    EXPECT_EQ(jd::birth_date_beside_age("37岁（1988年1月21日）"), "1988.01.21");
+    EXPECT_EQ(jd::birth_date_beside_age("1988.1.21 (37岁)"), "1988.01.21");
+    EXPECT_EQ(jd::birth_date_beside_age("上海（1988年1月21日）"), std::nullopt);
     EXPECT_EQ(jd::tidied("  SRE 工程师 "), "SRE工程师");
     EXPECT_EQ(jd::tidied("C++　 and\tGo"), "C++ and Go");
     EXPECT_EQ(jd::tidied("14 年"), "14年");

@@ -56,11 +56,18 @@ inline constexpr std::string_view work_years[] = {
     "工作经验", "工作經驗", "工作年数", "工作年數", "Years of Experience",  "工龄", "工齡",
     "从业年限", "從業年限", "工作年资", "工作年資", "Work Experience Years"};
 inline constexpr std::string_view job[] = {
-    "求職意向",         "应聘岗位",         "應聘崗位",      "应聘职位", "應聘職位",  "期望职位",
-    "期望職位",         "求职岗位",         "求職崗位",      "意向岗位", "Objective", "Position",
-    "Desired Position", "期望从事职业",     "期望從事職業",  "目标职位", "目標職位",  "目标岗位",
-    "目標崗位",         "期望岗位",         "期望崗位",      "意向职位", "意向職位",  "求职目标",
-    "求職目標",         "Career Objective", "Job Objective", "推荐职位", "推薦職位"};
+    "求職意向",         "应聘岗位",         "應聘崗位",      "应聘职位",
+    "應聘職位",         "期望职位",         "期望職位",      "求职岗位",
+    "求職崗位",         "意向岗位",         "Objective",     "Position",
+    "Desired Position", "期望从事职业",     "期望從事職業",  "目标职位",
+    "目標職位",         "目标岗位",         "目標崗位",      "期望岗位",
+    "期望崗位",         "意向职位",         "意向職位",      "求职目标",
+    "求職目標",         "Career Objective", "Job Objective", "推荐职位",
+    "推薦職位",         "目标职能",         "目標職能",      "推荐岗位",
+    "推薦崗位",         "应征职位",         "應徵職位",      "應徵崗位",
+    "Position Sought",  "Target Position",  "应聘职务",      "應聘職務",
+    "希望職稱",         "希望职位",         "希望職位",      "Position Applied For",
+    "Applying For",     "Target Role"};
 inline constexpr std::string_view skills[] = {"技能特長", "技能",     "专业技能", "專業技能", "个人技能",
                                               "個人技能", "特长",     "特長",     "专长",     "專長",
                                               "技能专长", "技能專長", "Skills"};

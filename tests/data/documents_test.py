@@ -166,6 +166,104 @@ CORPUS = {
         dict(name="吴十", sex="女", phone="13322225555", email="wu10@example.com", work_years="5年")),
 }
 
+# Plain texts of the values' other forms, each with every value it must
+# give (any other field must stay empty): the open ends and dashes of a
+# period, dates at a line's end, degree words, Markdown, the years and the
+# birth date of a head line, other words for 求职意向.
+VALUE_FORMS = {
+    "open_ends.txt": (
+        ["何一", "13800000001", "工作经历", "2006.07 - 現在　星河科技公司　工程师",
+         "2003.07--2006.06　乙公司　技术员", "Sep 2001 to Jun 2003　丙公司　助理"],
+        dict(name="何一", phone="13800000001", company="星河科技公司", company_period="2006.07-至今",
+             company_duties="工程师")),
+    # 今 before a Chinese character begins the company's name: the period is not read.
+    "a_name_after_a_dash.txt": (
+        ["何十一", "13800000014", "工作经历", "2016.07-今日头条公司　编辑"],
+        dict(name="何十一", phone="13800000014")),
+    # A mark between blanks parts a dated line and is no value: once "·" was the duties.
+    "a_mark_between_parts.txt": (
+        ["何十二", "13800000015", "工作经历", "2016.06 - 2019.08 星河科技公司 · 运维工程师"],
+        dict(name="何十二", phone="13800000015", company="星河科技公司", company_period="2016.06-2019.08",
+             company_duties="运维工程师")),
+    "english_present.txt": (
+        ["Li Lei", "13800000002", "Experience", "Jul 2016 – Present  Acme Ltd.  Engineer",
+         "Sep 2013 to Jun 2016  Foo Inc.  Intern"],
+        dict(name="Li Lei", phone="13800000002", company="Acme Ltd.", company_period="2016.07-至今",
+             company_duties="Engineer")),
+    "month_before_year.txt": (
+        ["Sun Li", "13800000012", "Experience", "07/2016 - Present  Acme Ltd.  Engineer",
+         "09/2013 - 06/2016  Foo Inc.  Intern", "Education", "2009.09-2013.06　复旦大学　物理　本科　学士"],
+        dict(name="Sun Li", phone="13800000012", company="Acme Ltd.", company_period="2016.07-至今",
+             company_duties="Engineer", education="本科学士", school="复旦大学", major="物理")),
+    "dates_at_the_end.txt": (
+        ["何二", "13800000003", "工作经历", "润泽传媒公司　运维工程师　2022.1—现在", "负责服务器",
+         "甲科技公司　开发　2018.07 ~ 2021.12", "负责海光电子公司的系统迁移　2023.01-2023.06", "教育背景",
+         "上海财经大学　英语　研究生　2017.9 至 2020.6"],
+        dict(name="何二", phone="13800000003", company="润泽传媒公司", company_period="2022.01-至今",
+             company_duties="运维工程师", education="硕士", school="上海财经大学", major="英语")),
+    "degree_prefixes.txt": (
+        ["何三", "13800000004", "教育背景", "2013.09 - 2016.06　复旦大学　计算机　全日制硕士",
+         "2010.09 - 2013.06　南京大学　数学　大学专科"],
+        dict(name="何三", phone="13800000004", education="硕士", school="复旦大学", major="计算机")),
+    "english_degrees.txt": (
+        ["Wang Fang", "13800000010", "Education", "2016.09 - 2018.06  Peking University  Master of Finance",
+         "2012.09 - 2016.06  Fudan University  Bachelor of Science, Economics",
+         "2009.09 - 2012.06  Shenzhen Polytechnic  Associate Degree in Accounting"],
+        dict(name="Wang Fang", phone="13800000010", education="硕士", school="Peking University",
+             major="Finance")),
+    "labelled_english_degree.txt": (
+        ["Name: Qian Yu", "Degree: Bachelor of Science, Economics", "University: Fudan University"],
+        dict(name="Qian Yu", education="本科学士", school="Fudan University", major="Economics")),
+    # A major's label beats the subject of a degree.
+    "degree_and_major.txt": (
+        ["Name: Sun San", "Degree: MSc Finance", "Major: Accounting"],
+        dict(name="Sun San", education="硕士", major="Accounting")),
+    "a_degree_s_kind_is_no_major.txt": (
+        ["Zhao Lin", "13800000011", "Education", "2012.09 - 2016.06  Fudan University  Bachelor of Science"],
+        dict(name="Zhao Lin", phone="13800000011", education="本科学士", school="Fudan University")),
+    "degree_of_a_discipline.txt": (
+        ["何四", "13800000005", "学位：工学硕士"],
+        dict(name="何四", phone="13800000005", education="硕士")),
+    "associate_degree.txt": (
+        ["何五", "13800000006", "Degree: Associate Degree", "学历：专科（副学士）"],
+        dict(name="何五", phone="13800000006", education="专科学士")),
+    # A row's degree that is not read may be the highest: no row is chosen.
+    "unread_degree.txt": (
+        ["何六", "13800000007", "教育背景", "2013.09 - 2016.06　复旦大学　计算机　硕士（双证）",
+         "2009.09 - 2013.06　南京大学　数学　本科"],
+        dict(name="何六", phone="13800000007")),
+    "two_degrees_in_a_row.txt": (
+        ["何十", "13800000013", "教育背景", "2013.09 - 2016.06　复旦大学　计算机　本科　硕士",
+         "2009.09 - 2013.06　南京大学　数学　专科"],
+        dict(name="何十", phone="13800000013")),
+    "markdown.txt": (
+        ["# 马志平", "", "- 电话：13800000008", "- 邮箱：mzp@163.com", "", "## 技能特长", "- Python、Git", "",
+         "## 教育背景", "* 2012.09-2016.06　复旦大学　物理　**本科**", "", "## 工作经历",
+         "1. `2016.07-2019.08`　星河科技公司　运维工程师"],
+        dict(name="马志平", phone="13800000008", email="mzp@163.com", skills="Python、Git", education="本科学士",
+             school="复旦大学", major="物理", company="星河科技公司", company_period="2016.07-2019.08",
+             company_duties="运维工程师")),
+    "head_line.txt": (
+        ["何七 | 男 | 37岁（1988年1月21日） | 11年工作经验 | 本科", "13800000009"],
+        dict(name="何七", sex="男", birth_date="1988.01.21", work_years="11年", education="本科学士",
+             phone="13800000009")),
+    "years_in_english.txt": (
+        ["Han Mei | hm@163.com | 3 years of experience"],
+        dict(name="Han Mei", email="hm@163.com", work_years="3 years")),
+    "labelled_age.txt": (
+        ["姓名：何八", "年龄：37岁（1988年1月21日）", "工作年限：5年工作经验", "目标职位：测试工程师"],
+        dict(name="何八", birth_date="1988.01.21", work_years="5年", job_intention="测试工程师")),
+    "bracketed_label.txt": (
+        ["姓名：何九", "【求职意向】", "产品经理"],
+        dict(name="何九", job_intention="产品经理")),
+    "position_sought.txt": (
+        ["Name: Zhou Jie", "Position Sought: 产品经理"],
+        dict(name="Zhou Jie", job_intention="产品经理")),
+    "a_taiwanese_job_label.txt": (
+        ["姓名：林一", "希望職稱：產品經理"],
+        dict(name="林一", job_intention="產品經理")),
+}
+
 
 def borderless(table):
     borders = docx.oxml.OxmlElement("w:tblBorders")
@@ -403,6 +501,19 @@ class DocumentsTest(ProgramTest):
         data, err = self.imported("张三.txt")
         self.assertEqual(text_of(data[:300], "name"), "张三")
         self.assertEqual(text_of(data[:300], "phone"), "13800001234")
+
+    def test_values_in_their_other_forms(self):
+        os.makedirs(self.path("文本"))
+        for name, (lines, _) in VALUE_FORMS.items():
+            self.write("\n".join(lines).encode() + b"\n", os.path.join("文本", name))
+        data, err = self.imported("文本")
+        slots = {text_of(data[k * 300:(k + 1) * 300], "name"): data[k * 300:(k + 1) * 300] for k in range(200)}
+        for name, (_, values) in VALUE_FORMS.items():
+            with self.subTest(name):
+                slot = slots.get(values["name"])
+                self.assertIsNotNone(slot, err)
+                got = {key: text_of(slot, key) for key, _, _ in FIELDS if text_of(slot, key)}
+                self.assertEqual(got, values, err)
 
     def test_two_resumes_or_no_field_in_a_document_are_refused(self):
         self.write("姓名：张三\n手机：13800001234\n\n姓名：李四\n手机：13900001111\n".encode(), "两份.txt")

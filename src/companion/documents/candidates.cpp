@@ -73,10 +73,29 @@ std::optional<date_at> month_name_date(std::string_view text, std::size_t at) {
     return year;
 }
 
+// "07/2016", "7.2016": a month before its year, as English CVs write it.
+std::optional<date_at> month_before_year(std::string_view text, std::size_t at) {
+    std::size_t end = at;
+    while (digit_at(text, end) && end - at < 3)
+        ++end;
+    if (end == at || end - at > 2 || end >= text.size() || (text[end] != '/' && text[end] != '.'))
+        return std::nullopt;
+    int month = std::stoi(std::string(text.substr(at, end - at)));
+    std::optional<date_at> year = numeric_date_starting(text, end + 1);
+    if (month < 1 || month > 12 || !year || year->month != 0 || year->written.size() != 4)
+        return std::nullopt;
+    year->month = month;
+    year->written +=
+        std::string(".") + static_cast<char>('0' + month / 10) + static_cast<char>('0' + month % 10);
+    return year;
+}
+
 std::optional<date_at> date_starting(std::string_view text, std::size_t at) {
     if (at < text.size() && std::isalpha(static_cast<unsigned char>(text[at])))
         return month_name_date(text, at);
-    return numeric_date_starting(text, at);
+    if (std::optional<date_at> date = numeric_date_starting(text, at))
+        return date;
+    return month_before_year(text, at);
 }
 
 std::optional<date_at> numeric_date_starting(std::string_view text, std::size_t at) {
@@ -132,41 +151,83 @@ struct date_range {
     std::size_t end = 0;
 };
 
+// Whether a word of letters stands at `at` whole: "to" in "Sep 2013 to Jun", not in "tomorrow".
+bool latin_word_at(std::string_view text, std::size_t at, std::string_view word) {
+    if (at + word.size() > text.size() || case_folded(text.substr(at, word.size())) != word)
+        return false;
+    bool latin = std::isalpha(static_cast<unsigned char>(word[0]));
+    return !latin || at + word.size() == text.size() ||
+           !std::isalpha(static_cast<unsigned char>(text[at + word.size()]));
+}
+
+// Where the dash between a period's dates ends, doubled or not; 0 for none.
+std::size_t after_dash(std::string_view text, std::size_t at) {
+    std::size_t end = at;
+    for (bool more = true; more;) {
+        more = false;
+        for (std::string_view dash : period_dashes) {
+            bool latin = std::isalpha(static_cast<unsigned char>(dash[0]));
+            bool apart = !latin || (end > 0 && is_blank(code_point_before(text, end).code) && end == at);
+            if (apart && latin_word_at(text, end, dash)) {
+                end += dash.size();
+                more = !latin;
+                break;
+            }
+        }
+    }
+    return end;
+}
+
 std::optional<date_range> range_starting(std::string_view text) {
     std::size_t at = skip_blanks(text, 0);
     std::optional<date_at> start = date_starting(text, at);
     if (!start)
         return std::nullopt;
     at = skip_blanks(text, start->end);
-    bool joined = false;
-    for (std::string_view dash : {"-", "–", "—", "~", "～", "至", "到", "－"})
-        if (text.compare(at, dash.size(), dash) == 0) {
-            at = skip_blanks(text, at + dash.size());
-            joined = true;
-            break;
-        }
-    if (!joined)
+    std::size_t dash_end = after_dash(text, at);
+    if (dash_end == at)
         return std::nullopt;
+    at = skip_blanks(text, dash_end);
     date_range range{*start, start->written + "-", 0};
     if (std::optional<date_at> end = date_starting(text, at)) {
         range.period += end->written;
         range.end = end->end;
         return range;
     }
-    // The longest first: "till now" before "now".
-    for (std::string_view ongoing : {"迄今", "至今", "现在", "現在", "今", "目前", "till now", "until now",
-                                     "up to now", "to date", "present", "current", "now"})
-        if (case_folded(text.substr(at, ongoing.size())) == ongoing) {
-            range.period += "至今";
+    for (std::string_view ongoing : open_end_words) {
+        // 今 before another Chinese character begins a name: "2016.07-今日头条".
+        bool name_follows = ongoing == "今" && at + ongoing.size() < text.size() &&
+                            is_han(code_point_at(text, at + ongoing.size()).code);
+        if (latin_word_at(text, at, ongoing) && !name_follows) {
+            range.period += open_end;
             range.end = at + ongoing.size();
             return range;
         }
+    }
     // An open end, nothing after the dash but a column's edge: "2016.07 -　星河科技公司".
-    bool open_end = at == text.size() ||
-                    (at > start->end && is_blank(code_point_before(text, at).code) && !digit_at(text, at));
-    if (open_end) {
+    bool edge = at == text.size() ||
+                (at > start->end && is_blank(code_point_before(text, at).code) && !digit_at(text, at));
+    if (edge) {
         range.end = at;
         return range;
+    }
+    return std::nullopt;
+}
+
+// A period that ends the text after a blank or a bar, its end read:
+// "润泽传媒公司　运维工程师　2022.1—现在", "上海财经大学　英语　2017.9 至 2020.6";
+// where it begins.
+std::optional<std::pair<std::size_t, date_range>> range_ending(std::string_view text) {
+    if (text.empty())
+        return std::nullopt;
+    for (std::size_t at = code_point_at(text, 0).size; at < text.size(); at += code_point_at(text, at).size) {
+        std::int32_t before = code_point_before(text, at).code;
+        bool apart = is_blank(before) || before == '|' || before == 0xFF5C;
+        if (!apart || !(digit_at(text, at) || std::isalpha(static_cast<unsigned char>(text[at]))))
+            continue;
+        std::optional<date_range> range = range_starting(text.substr(at));
+        if (range && range->period.back() != '-' && skip_blanks(text, at + range->end) == text.size())
+            return std::make_pair(at, *range);
     }
     return std::nullopt;
 }
@@ -202,9 +263,16 @@ std::vector<std::string> parts_of(std::string_view text) {
         latin = latin || (here.code >= 0 && here.code < 128 && is_word_char(here.code));
         at += here.size;
     }
+    // A mark between blanks parts the text too ("星河科技公司 · 运维工程师"), and is no part itself.
+    auto mark = [](std::int32_t code) {
+        return code == 0xB7 || code == 0x2022 || code == 0x30FB || code == '-' || code == 0x2013 ||
+               code == 0x2014;
+    };
     auto close = [&] {
         std::string tidy = tidied(part);
-        if (!tidy.empty())
+        bool marks_only =
+            !tidy.empty() && code_point_at(tidy, 0).size == tidy.size() && mark(code_point_at(tidy, 0).code);
+        if (!tidy.empty() && !marks_only)
             parts.push_back(tidy);
         part.clear();
     };
@@ -212,8 +280,11 @@ std::vector<std::string> parts_of(std::string_view text) {
         code_point here = code_point_at(text, at);
         bool comma =
             (here.code == 0xFF0C || here.code == ',') && !before_company_suffix(text, at + here.size);
+        bool between_blanks = mark(here.code) && at > 0 && is_blank(code_point_before(text, at).code) &&
+                              at + here.size < text.size() &&
+                              is_blank(code_point_at(text, at + here.size).code);
         bool wide_break = here.code == 0x3000 || here.code == '\t' || here.code == '|' ||
-                          here.code == 0xFF5C || here.code == '/' || comma;
+                          here.code == 0xFF5C || here.code == '/' || comma || between_blanks;
         bool two_spaces = here.code == ' ' && at + 1 < text.size() && text[at + 1] == ' ';
         bool space_break = here.code == ' ' && (!latin || two_spaces);
         if (wide_break || space_break)
@@ -232,7 +303,10 @@ bool is_school(std::string_view part) {
             return true;
     std::string folded_part = case_folded(part);
     return folded_part.find("university") != std::string::npos ||
-           folded_part.find("college") != std::string::npos;
+           folded_part.find("college") != std::string::npos ||
+           folded_part.find("polytechnic") != std::string::npos ||
+           folded_part.find("institute") != std::string::npos ||
+           folded_part.find("academy") != std::string::npos;
 }
 
 bool title_word(std::string_view text) {
@@ -453,6 +527,17 @@ std::string without_translation(const std::string& value) {
     return at >= 6 && english ? value.substr(0, at) : value;
 }
 
+// A word that names a degree, read or not ("工程硕士", "Master of Arts",
+// "硕士（在职）"): a school row with one that is not read may be the highest.
+bool degree_like(std::string_view text) {
+    std::string folded = case_folded(text);
+    constexpr std::string_view words[] = {"博士", "硕士",     "碩士",   "学士",   "學士",   "本科",
+                                          "专科", "專科",     "大专",   "大專",   "研究生", "学位",
+                                          "學位", "bachelor", "master", "doctor", "phd",    "associate"};
+    return std::any_of(std::begin(words), std::end(words),
+                       [&](std::string_view word) { return folded.find(word) != std::string::npos; });
+}
+
 // The sexes a resume writes.
 bool sex_shaped(std::string_view text) {
     constexpr std::string_view sexes[] = {"男", "女", "男性", "女性", "male", "female", "m", "f"};
@@ -563,6 +648,44 @@ std::vector<laid_line> sections_named_in_rows(std::vector<laid_line> lines) {
             lines[next].in = *opens;
     }
     return lines;
+}
+
+std::string without_tenure(const std::string& company);
+std::optional<std::string> subject_of_degree(std::string_view text);
+std::optional<std::string_view> degree_before_subject(std::string_view text);
+
+bool ends_with_text(std::string_view text, std::string_view end) {
+    return text.size() >= end.size() && text.substr(text.size() - end.size()) == end;
+}
+
+// A part that ends as an employer's name does: 润泽传媒公司, 华信集团（500人）, Acme Ltd.
+bool ends_as_company(std::string_view part) {
+    std::string name = without_tenure(std::string(part));
+    std::size_t open = std::min(name.rfind("（"), name.rfind('('));
+    if (open != std::string::npos && open > 0 && (name.back() == ')' || ends_with_text(name, "）")))
+        name = tidied(std::string_view(name).substr(0, open));
+    constexpr std::string_view endings[] = {"公司",   "集团",   "集團", "银行",  "銀行", "事务所",  "事務所",
+                                            "研究院", "研究所", "医院", "醫院",  "Ltd",  "Ltd.",    "Inc",
+                                            "Inc.",   "LLC",    "Corp", "Corp.", "GmbH", "Limited", "Group"};
+    return std::any_of(std::begin(endings), std::end(endings), [&](std::string_view end) {
+        return name.size() > end.size() && ends_with_text(name, end);
+    });
+}
+
+// A field's label alone in a heading's brackets ("【求职意向】", "[技能特长]"):
+// the label, its value on the next line; nothing for any other text.
+parsed_cell bracketed_label(std::string_view text) {
+    std::string tidy = tidied(text);
+    for (auto [open, close] :
+         {std::pair<std::string_view, std::string_view>{"【", "】"}, {"[", "]"}, {"［", "］"}}) {
+        if (tidy.size() <= open.size() + close.size() || tidy.compare(0, open.size(), open) != 0 ||
+            !ends_with_text(tidy, close))
+            continue;
+        parsed_cell inside = parse_cell(tidy.substr(open.size(), tidy.size() - open.size() - close.size()));
+        if (bare_label(inside) && inside.pairs[0].where.which->kind == label_kind::field)
+            return inside;
+    }
+    return {};
 }
 
 class reader {
@@ -711,6 +834,11 @@ void reader::take(const label_at& where, std::string value, bool anothers) {
     }
     case label_kind::contact: shapes(value, evidence::label, anothers); return;
     case label_kind::field: take_field(where, std::move(value), anothers); return;
+    case label_kind::unimported:
+        // 年龄：37岁（1988年1月21日）
+        if (std::optional<std::string> born = birth_date_beside_age(value))
+            add(field_number::born, *born, value, evidence::shape, anothers);
+        return;
     default: return;  // no field of the register, or not the candidate's
     }
 }
@@ -770,6 +898,8 @@ void reader::take_field(const label_at& where, std::string value, bool anothers)
     case field_number::born:
         if (std::optional<std::string> date = register_date(value))
             value = *date;
+        else if (std::optional<std::string> beside_age = birth_date_beside_age(value))
+            value = *beside_age;
         else
             return warn(field, quoted(value) + " 不是日期，没有导入");
         break;
@@ -809,9 +939,15 @@ void reader::take_field(const label_at& where, std::string value, bool anothers)
         }
         if (range_starting(value))
             return warn(field, quoted(value) + " 是一行起止时间，不是学历，没有导入");
-        if (std::optional<std::string_view> degree =
-                degree_of(value).has_value() ? degree_of(value) : degree_among_parts(value))
+        if (std::optional<std::string_view> among = degree_among_parts(value);
+            among && !degree_before_subject(value))
+            value = std::string(*among);
+        if (std::optional<std::string_view> degree = degree_before_subject(value)) {
+            // "Degree: Master of Finance", "Bachelor of Science, Economics": the major as a row gives it.
+            if (std::optional<std::string> subject = subject_of_degree(value))
+                add(field_number::major, *subject, value, evidence::row, anothers);
             value = std::string(*degree);
+        }
         break;
     case field_number::school:
     case field_number::major: value = without_translation(value); break;
@@ -820,7 +956,9 @@ void reader::take_field(const label_at& where, std::string value, bool anothers)
             return warn(field, quoted(value) + " 只有一个字，像是换行截断的单位名称，没有导入");
         break;
     case field_number::years:
-        if (!years_shaped(value))
+        if (std::optional<std::string> years = experience_years(value))
+            value = *years;
+        else if (!years_shaped(value))
             return;  // 工作经验 beside a description of the work, not a number of years
         break;
     case field_number::job:
@@ -870,7 +1008,8 @@ void reader::header_line(const std::vector<std::string>& cells) {
     bool sex = false;
     bool person = false;
     for (const std::string& part : parts) {
-        bool age = part.size() > 3 && part.compare(part.size() - 3, 3, "岁") == 0;
+        bool age =
+            (part.size() > 3 && part.compare(part.size() - 3, 3, "岁") == 0) || birth_date_beside_age(part);
         sex = sex || part == "男" || part == "女";
         person = person || age || part == "男" || part == "女" || mobile_in(part) || email_in(part);
     }
@@ -882,12 +1021,31 @@ void reader::header_line(const std::vector<std::string>& cells) {
     for (const std::string& part : parts) {
         if (sex && (part == "男" || part == "女"))
             add(field_number::sex, part, part, evidence::shape, false);
+        if (std::optional<std::string> years = experience_years(part))
+            add(field_number::years, *years, part, evidence::shape, false);
+        if (std::optional<std::string> born = birth_date_beside_age(part))
+            add(field_number::born, *born, part, evidence::shape, false);
         if (std::optional<std::string_view> degree = degree_of(part))
             add(field_number::education, std::string(*degree), part, evidence::shape, false);
     }
 }
 
-// A line of a work or education section that begins with its dates.
+// The period at the end of a school's line, or of a job's whose few short
+// parts begin with the employer ("润泽传媒公司　运维工程师　2022.1—现在"): a
+// line of duties that ends with dates is no job of its own.
+std::optional<std::pair<std::size_t, date_range>> dated_at_end(std::string_view line, section in) {
+    std::optional<std::pair<std::size_t, date_range>> ending = range_ending(line);
+    if (!ending || in != section::work)
+        return ending;
+    std::vector<std::string> parts = parts_of(line.substr(0, ending->first));
+    bool short_parts =
+        std::all_of(parts.begin(), parts.end(), [](const std::string& part) { return part.size() <= 60; });
+    if (parts.empty() || parts.size() > 3 || !short_parts || !ends_as_company(parts[0]))
+        return std::nullopt;
+    return ending;
+}
+
+// A line of a work or education section that begins or ends with its dates.
 bool reader::dated_line(const std::vector<std::string>& cells) {
     section in = line().in;
     if (in != section::education && in != section::work && in != section::projects)
@@ -899,8 +1057,11 @@ bool reader::dated_line(const std::vector<std::string>& cells) {
     std::vector<std::string> parts;
     if (range) {
         parts = parts_of(std::string_view(joined).substr(range->end));
+    } else if (std::optional<std::pair<std::size_t, date_range>> ending = dated_at_end(joined, in)) {
+        range = ending->second;
+        parts = parts_of(std::string_view(joined).substr(0, ending->first));
     } else {
-        // The dates at the end: "复旦大学　本科　2013.09-2017.06".
+        // The dates among the parts: "复旦大学　2013.09-2017.06　本科".
         std::vector<std::string> all = parts_of(joined);
         for (std::size_t k = 0; k < all.size() && !range; ++k) {
             std::optional<date_range> at_part = range_starting(all[k]);
@@ -987,6 +1148,25 @@ void reader::job_parts(const std::vector<std::string>& parts) {
     }
 }
 
+// What an English degree is of when it names its kind, not a subject: Bachelor of Science.
+constexpr std::string_view degree_kinds[] = {"science",
+                                             "sciences",
+                                             "arts",
+                                             "fine arts",
+                                             "liberal arts",
+                                             "engineering",
+                                             "technology",
+                                             "applied science",
+                                             "applied sciences",
+                                             "philosophy",
+                                             "commerce",
+                                             "laws",
+                                             "education",
+                                             "medicine",
+                                             "business administration",
+                                             "public administration",
+                                             "arts and sciences"};
+
 // Where a degree written before its subject ends, and where the subject
 // begins: "Bachelor in Finance", "Bachelor of Science in Computer Science",
 // "B.A. Accounting", "MSc Finance".
@@ -994,12 +1174,52 @@ std::optional<std::pair<std::size_t, std::size_t>> degree_then_subject(std::stri
     std::size_t in = case_folded(text).find(" in ");
     if (in != std::string::npos && degree_of(text.substr(0, in)) && !tidied(text.substr(in + 4)).empty())
         return std::make_pair(in, in + 4);
+    // "Master of Finance": the subject; "Bachelor of Science" names the degree's kind, no subject.
+    std::size_t of = case_folded(text).find(" of ");
+    if (of != std::string::npos && degree_of(text.substr(0, of))) {
+        std::string subject = case_folded(tidied(text.substr(of + 4)));
+        bool kind =
+            std::find(std::begin(degree_kinds), std::end(degree_kinds), subject) != std::end(degree_kinds);
+        if (!subject.empty() && !kind)
+            return std::make_pair(of, of + 4);
+    }
     if (degree_of(text))
         return std::nullopt;
     std::size_t space = text.find(' ');
     if (space != std::string::npos && degree_of(text.substr(0, space)))
         return std::make_pair(space, space);
     return std::nullopt;
+}
+
+bool ascii(std::string_view text) {
+    return std::none_of(text.begin(), text.end(),
+                        [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
+}
+
+// The subject an English degree names after it: "Master of Finance",
+// "Bachelor in Physics", "Bachelor of Science, Economics"; nothing for a
+// degree alone.
+std::optional<std::string> subject_of_degree(std::string_view text) {
+    if (!ascii(text))
+        return std::nullopt;  // "本科 全日制": how it was studied, no subject
+    std::vector<std::string> parts = parts_of(text);
+    if (parts.size() == 2 && degree_of(parts[0]) && !degree_like(parts[1]))
+        return parts[1];
+    if (parts.size() != 1)
+        return std::nullopt;
+    std::optional<std::pair<std::size_t, std::size_t>> split = degree_then_subject(text);
+    if (!split)
+        return std::nullopt;
+    std::string subject = tidied(text.substr(split->second));
+    return subject.empty() || degree_like(subject) ? std::nullopt : std::optional<std::string>(subject);
+}
+
+// The degree a text names, alone or in English before its subject ("MSc Finance").
+std::optional<std::string_view> degree_before_subject(std::string_view text) {
+    if (std::optional<std::string_view> degree = degree_of(text))
+        return degree;
+    std::optional<std::pair<std::size_t, std::size_t>> split = degree_then_subject(text);
+    return split && ascii(text) ? degree_of(text.substr(0, split->first)) : std::nullopt;
 }
 
 // The degree, school and major of the education last dated, from its line's parts.
@@ -1026,10 +1246,13 @@ void reader::school_parts(const std::vector<std::string>& parts) {
             out_.in_progress.push_back(part + " 在读");
         else if (degree && school.degree.empty())
             school.degree = std::string(*degree);
+        else if (degree)  // "本科　学士" names one degree twice; two degrees leave the row's unknown
+            school.uncertain = school.uncertain || *degree != school.degree;
         else if (is_school(part) && !school.school)
             school.school = part;
         else
             rest.push_back(part);
+        school.uncertain = school.uncertain || (!degree && !in_progress(part) && degree_like(part));
     }
     if (rest.size() == 1 && school.school)
         school.major = rest[0];
@@ -1303,6 +1526,8 @@ void reader::read_line(std::size_t& index) {
         return;
     }
     parsed_cell parsed = parse_cell(cells[0]);
+    if (parsed.pairs.empty())
+        parsed = bracketed_label(cells[0]);
     if (parsed.pairs.empty()) {
         if (here.first)
             title(cells[0]);

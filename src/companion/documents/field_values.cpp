@@ -7,6 +7,7 @@
 
 #include "companion/documents/document_text.h"
 #include "companion/text/blanks.h"
+#include "companion/text/dates.h"
 #include "companion/text/utf8_text.h"
 #include "record/categories.h"
 
@@ -84,6 +85,46 @@ std::string tidied(std::string_view text) {
         before = each.code;
     }
     return out;
+}
+
+namespace {
+
+// Where the markup at the head of a line ends: "### ", "- ", "* ", "+ ",
+// "1. ", "2) ", each before a blank, in any number; 0 for none. A "> " is
+// left: in a mail it marks the text quoted from another.
+std::size_t after_line_marks(std::string_view text) {
+    std::size_t at = 0;
+    for (;;) {
+        std::size_t mark = at;
+        if (mark < text.size() && text[mark] == '#')
+            while (mark < text.size() && text[mark] == '#')
+                ++mark;
+        else if (mark < text.size() && (text[mark] == '-' || text[mark] == '*' || text[mark] == '+'))
+            ++mark;
+        else
+            while (mark < text.size() && is_digit(text[mark]) && mark - at < 2)
+                ++mark;
+        bool numbered = mark > at && is_digit(text[mark - 1]);
+        if (numbered && mark < text.size() && (text[mark] == '.' || text[mark] == ')'))
+            ++mark;
+        else if (numbered)
+            return at;
+        std::size_t blanks = blanks_before(text.substr(mark));
+        if (mark == at || blanks == 0 || mark + blanks == text.size())
+            return at;
+        at = mark + blanks;
+    }
+}
+
+}  // namespace
+
+std::string without_markup(std::string_view text) {
+    std::string out(text.substr(after_line_marks(text)));
+    for (std::string_view mark : {"**", "`"})
+        for (std::size_t at = out.find(mark); at != std::string::npos; at = out.find(mark, at))
+            out.erase(at, mark.size());
+    bool emphasis = out.size() > 2 && out.front() == '*' && out.back() == '*';
+    return emphasis ? out.substr(1, out.size() - 2) : out;
 }
 
 namespace {
@@ -255,69 +296,168 @@ struct degree_word {
 constexpr degree_word degree_words[] = {
     {"博士研究生", doctor},
 
-    {"phd", doctor},          {"ph.d.", doctor},          {"ph.d", doctor},
-    {"doctorate", doctor},    {"doctor", doctor},         {"硕士研究生", master},
-    {"研究生", master},       {"研究生(硕士)", master},   {"研究生（硕士）", master},
+    {"phd", doctor},
+    {"ph.d.", doctor},
+    {"ph.d", doctor},
+    {"doctorate", doctor},
+    {"doctor", doctor},
+    {"硕士研究生", master},
+    {"研究生", master},
+    {"研究生(硕士)", master},
+    {"研究生（硕士）", master},
 
-    {"碩士", master},         {"碩士研究生", master},     {"master", master},
-    {"masters", master},      {"master's", master},       {"msc", master},
-    {"m.sc", master},         {"m.sc.", master},          {"m.s.", master},
-    {"ma", master},           {"m.a.", master},           {"mba", master},
-    {"meng", master},         {"m.eng", master},          {"m.eng.", master},
-    {"本科", bachelor},       {"学士", bachelor},         {"學士", bachelor},
-    {"大学本科", bachelor},   {"大學本科", bachelor},     {"全日制本科", bachelor},
-    {"统招本科", bachelor},   {"統招本科", bachelor},     {"学士学位", bachelor},
-    {"學士學位", bachelor},   {"bachelor", bachelor},     {"bachelors", bachelor},
-    {"bachelor's", bachelor}, {"bsc", bachelor},          {"b.sc", bachelor},
-    {"b.sc.", bachelor},      {"b.s.", bachelor},         {"ba", bachelor},
-    {"b.a.", bachelor},       {"b.a", bachelor},          {"b.eng", bachelor},
-    {"b.eng.", bachelor},     {"beng", bachelor},         {"undergraduate", bachelor},
-    {"大学", bachelor},  // as the degree, not the school: 學歷 大學
-    {"大學", bachelor},       {"大专", associate},        {"专科", associate},
-    {"大專", associate},      {"專科", associate},        {"高职", associate},
-    {"高職", associate},      {"高职高专", associate},    {"高職高專", associate},
-    {"associate", associate}, {"associate's", associate},
+    {"碩士", master},
+    {"碩士研究生", master},
+    {"master", master},
+    {"masters", master},
+    {"master's", master},
+    {"msc", master},
+    {"m.sc", master},
+    {"m.sc.", master},
+    {"m.s.", master},
+    {"ma", master},
+    {"m.a.", master},
+    {"mba", master},
+    {"meng", master},
+    {"m.eng", master},
+    {"本科", bachelor},
+    {"学士", bachelor},
+    {"學士", bachelor},
+    {"学士学位", bachelor},
+    {"學士學位", bachelor},
+    {"bachelor", bachelor},
+    {"bachelors", bachelor},
+    {"bachelor's", bachelor},
+    {"bsc", bachelor},
+    {"b.sc", bachelor},
+    {"b.sc.", bachelor},
+    {"b.s.", bachelor},
+    {"ba", bachelor},
+    {"b.a.", bachelor},
+    {"b.a", bachelor},
+    {"b.eng", bachelor},
+    {"beng", bachelor},
+    {"undergraduate", bachelor},
+    {"大专", associate},
+    {"副学士", associate},
+    {"副學士", associate},
+    {"专科", associate},
+    {"大專", associate},
+    {"專科", associate},
+    {"高职", associate},
+    {"高職", associate},
+    {"高职高专", associate},
+    {"高職高專", associate},
+    {"associate", associate},
+    {"associate's", associate},
+    {"m.eng.", master},
+    {"大学本科", bachelor},
+    {"大學本科", bachelor},
+    {"全日制本科", bachelor},
+    {"统招本科", bachelor},
+    {"統招本科", bachelor},
+    {"b.eng.", bachelor},
 };
 
 bool ends_with(std::string_view text, std::string_view end) {
     return text.size() > end.size() && text.substr(text.size() - end.size()) == end;
 }
 
-// How a degree was studied, before it or in brackets after it: "自考本科", "MBA（在职）".
-constexpr std::string_view study_modes[] = {"非全日制", "全日制", "统招", "統招", "自考",      "成人",
-                                            "函授",     "在职",   "在職", "脱产", "part-time", "full-time"};
+// How a degree was studied, written before it or in brackets after it: 全日制硕士, 大学专科, MBA（在职）.
+constexpr std::string_view study_modes[] = {
+    "非全日制", "全日制",    "国家统招",  "國家統招", "统招", "統招", "自考", "成人", "函授",
+    "脱产",     "part-time", "full-time", "普通",     "在职", "在職", "大学", "大學"};
 
-std::string without_study_mode(std::string folded) {
-    for (std::string_view mode : study_modes) {
-        if (folded.size() > mode.size() && folded.compare(0, mode.size(), mode) == 0)
-            return folded.substr(mode.size());
-        for (auto [open, close] : {std::pair<std::string_view, std::string_view>{"(", ")"}, {"（", "）"}}) {
-            std::string tail = std::string(open) + std::string(mode) + std::string(close);
-            if (ends_with(folded, tail))
-                return folded.substr(0, folded.size() - tail.size());
-        }
+// What a degree of 学士, 硕士 or 博士 is in, written before it: 工学硕士,
+// 理学学士, 管理学博士 (a discipline's name ends in 学), 工程硕士, 专业硕士.
+constexpr std::string_view degree_kinds[] = {"工程",     "工商管理", "公共管理", "专业", "專業",
+                                             "专业学位", "專業學位", "学术",     "學術"};
+constexpr std::string_view degree_cores[] = {"学士", "學士", "硕士", "碩士", "博士"};
+
+bool starts_with(std::string_view text, std::string_view start) {
+    return text.size() > start.size() && text.substr(0, start.size()) == start;
+}
+
+// 1 to 5 Chinese characters that end in 学: a discipline's name.
+bool discipline(std::string_view text) {
+    std::size_t count = 0;
+    std::int32_t last = 0;
+    for (std::size_t at = 0; at < text.size(); at += code_point_at(text, at).size) {
+        last = code_point_at(text, at).code;
+        if (!is_han(last))
+            return false;
+        ++count;
     }
-    return folded;
+    return count >= 1 && count <= 5 && (last == 0x5B66 || last == 0x5B78);  // 学, 學
+}
+
+// The degree a whole word names: a level, a degree word, an English degree of a subject.
+std::optional<std::string_view> degree_named(std::string_view folded) {
+    for (std::string_view level : education_levels.names)
+        if (folded == level)
+            return level;
+    // "Bachelor of Engineering", "Master of Science in …": any subject.
+    for (std::string_view english : {"bachelorof", "masterof", "doctorof", "associateof"})
+        if (starts_with(folded, english))
+            return english[0] == 'b'   ? bachelor
+                   : english[0] == 'm' ? master
+                   : english[0] == 'd' ? doctor
+                                       : associate;
+    for (const degree_word& each : degree_words)
+        if (folded == each.word)
+            return each.degree;
+    return std::nullopt;
+}
+
+std::optional<std::string_view> degree_word_of(std::string_view folded) {
+    if (std::optional<std::string_view> named = degree_named(folded))
+        return named;
+    for (std::string_view core : degree_cores)
+        if (ends_with(folded, core)) {
+            std::string_view kind = std::string_view(folded).substr(0, folded.size() - core.size());
+            bool named = discipline(kind) || std::find(std::begin(degree_kinds), std::end(degree_kinds),
+                                                       kind) != std::end(degree_kinds);
+            if (named)
+                return degree_named(core);
+        }
+    return std::nullopt;
+}
+
+// A degree with the same one again after it, in brackets or after a slash
+// ("本科（学士）", "硕士(研究生)", "本科/学士"), or how it was studied in
+// brackets ("本科（全日制）").
+std::optional<std::string_view> degree_twice(std::string_view folded) {
+    for (auto [open, close] :
+         {std::pair<std::string_view, std::string_view>{"（", "）"}, {"(", ")"}, {"/", ""}, {"／", ""}}) {
+        std::size_t at = folded.find(open);
+        if (at == std::string_view::npos || at == 0 || !ends_with(folded, close))
+            continue;
+        std::string_view inside =
+            folded.substr(at + open.size(), folded.size() - at - open.size() - close.size());
+        std::optional<std::string_view> before = degree_word_of(folded.substr(0, at));
+        bool mode = !close.empty() && std::find(std::begin(study_modes), std::end(study_modes), inside) !=
+                                          std::end(study_modes);
+        if (before && !inside.empty() && (mode || degree_word_of(inside) == before))
+            return before;
+    }
+    return std::nullopt;
 }
 
 }  // namespace
 
 std::optional<std::string_view> degree_of(std::string_view text) {
-    std::string folded = without_study_mode(case_folded(without_blanks(text)));
+    std::string folded = case_folded(without_blanks(text));
+    if (std::optional<std::string_view> twice = degree_twice(folded))
+        return twice;
     for (std::string_view suffix : {"学历", "學歷", "毕业", "畢業", "degree", "学位", "學位"})
         if (ends_with(folded, suffix))
             folded.resize(folded.size() - suffix.size());
-    for (std::string_view level : education_levels.names)
-        if (folded == level)
-            return level;
-    // "Bachelor of Engineering", "Master of Science in …": any subject.
-    for (std::string_view english : {"bachelorof", "masterof", "doctorof"})
-        if (folded.compare(0, english.size(), english) == 0 && folded.size() > english.size())
-            return english[0] == 'b' ? bachelor : english[0] == 'm' ? master : doctor;
-    for (const degree_word& each : degree_words)
-        if (folded == each.word)
-            return each.degree;
-    return std::nullopt;
+    for (std::string_view mode : study_modes)
+        if (starts_with(folded, mode)) {
+            folded.erase(0, mode.size());
+            break;
+        }
+    return degree_word_of(folded);
 }
 
 // 博士 4 … 专科学士 1, by the categories' order; 0 for what is none of them.
@@ -360,6 +500,43 @@ bool years_shaped(std::string_view text) {
                                           "yrs", "+years", "years+", "多年", "余年",  "餘年"};
     return std::any_of(std::begin(units), std::end(units),
                        [&](std::string_view unit) { return rest == unit; });
+}
+
+std::optional<std::string> experience_years(std::string_view text) {
+    std::string tidy = tidied(text);
+    std::string folded = case_folded(tidy);
+    constexpr std::string_view endings[] = {"工作经验", "工作經驗",      "经验",
+                                            "經驗",     "of experience", "experience"};
+    for (std::string_view ending : endings)
+        if (ends_with(folded, ending)) {
+            std::string years = tidied(std::string_view(tidy).substr(0, tidy.size() - ending.size()));
+            if (years_shaped(years))
+                return years;
+        }
+    return std::nullopt;
+}
+
+std::optional<std::string> birth_date_beside_age(std::string_view text) {
+    std::string tidy = half_width_digits(tidied(text));
+    std::size_t open = tidy.find('(');
+    if (open == std::string::npos || open == 0 || tidy.back() != ')')
+        return std::nullopt;
+    std::string before = tidied(std::string_view(tidy).substr(0, open));
+    std::string inside = tidied(std::string_view(tidy).substr(open + 1, tidy.size() - open - 2));
+    auto age = [](std::string_view part) {
+        std::string folded = case_folded(without_blanks(part));
+        std::size_t digits = 0;
+        while (digits < folded.size() && is_digit(folded[digits]))
+            ++digits;
+        std::string_view unit = std::string_view(folded).substr(digits);
+        return digits >= 1 && digits <= 2 &&
+               (unit == "岁" || unit == "歲" || unit == "周岁" || unit == "週歲");
+    };
+    if (age(before))
+        return register_date(inside);
+    if (age(inside))
+        return register_date(before);
+    return std::nullopt;
 }
 
 std::optional<std::string_view> job_category(std::string_view text) {
