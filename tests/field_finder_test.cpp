@@ -586,6 +586,7 @@ TEST(field_finder_test, a_pdf_s_columns_are_told_apart_by_the_gaps_between_words
     const double blank = 3.5;
     const double two = 7.0;
     const double unsure = 5.2;
+    const double library_blank = 4.3;
     struct gaps_case {
         const char* what;
         std::vector<std::vector<std::pair<std::string, double>>> lines;
@@ -637,6 +638,30 @@ TEST(field_finder_test, a_pdf_s_columns_are_told_apart_by_the_gaps_between_words
         {"no blank to compare with and a gap that may be either",
          {{{"Experience", 0}}, {{"2010.07-2015.06", two}, {"Tencent", 4.8}, {"Engineer", 0}}},
          {{"前公司任职时间", "2010.07-2015.06"}}},
+        {"a PDF library's page, every run of blanks one blank a third of the text high",
+         {{{"工作经历", 0}},
+          {{"2016.04", library_blank},
+           {"-", library_blank},
+           {"至今", library_blank},
+           {"明德软件有限公司", library_blank},
+           {"会计", 0}},
+          {{"2011.07", library_blank},
+           {"-", library_blank},
+           {"2016.03", library_blank},
+           {"天衡软件", library_blank},
+           {"出纳", 0}}},
+         {{"前公司名称", "明德软件有限公司"},
+          {"前公司任职时间", "2016.04-至今"},
+          {"前公司岗位职责", "会计"}}},
+        {"there a blank between Chinese and Latin may be a column's edge: the dates only",
+         {{{"工作经历", 0}},
+          {{"2009.07", library_blank},
+           {"~", library_blank},
+           {"2011.02", library_blank},
+           {"蓝海软件集团", library_blank},
+           {"Java开发工程师", 0}},
+          {{"2007.07", library_blank}, {"~", library_blank}, {"2009.06", 0}}},
+         {{"前公司任职时间", "2009.07-2011.02"}}},
     };
     for (const gaps_case& each : cases) {
         SCOPED_TRACE(each.what);
@@ -688,6 +713,37 @@ TEST(field_finder_test, a_pdf_page_s_size_bounds_nothing_but_a_page_too_large_is
     std::optional<std::string> why = jd::lines_of_layout(page(2000000100, {90, 2e9}), refused);
     ASSERT_TRUE(why);
     EXPECT_NE(why->find("14400"), std::string::npos);
+}
+
+// Two text boxes side by side, each opening with its heading, lines of
+// both at the same heights: read one box after the other, not across.
+TEST(field_finder_test, a_pdf_page_in_two_columns_is_read_column_by_column) {
+    struct placed {
+        double left, top;
+        std::string text;
+    };
+    const std::vector<placed> words = {{60, 60, "张三"},           {220, 60, "教育背景"},
+                                       {60, 75, "求职意向：会计"}, {220, 75, "2010.09-2014.06"},
+                                       {330, 75, "北京大学"},      {390, 75, "数学"},
+                                       {430, 75, "本科"},          {60, 90, "电话：13800001234"},
+                                       {220, 90, "工作经历"},      {60, 105, "技能特长"},
+                                       {220, 105, "2016.07-至今"}, {330, 105, "星河科技公司"},
+                                       {420, 105, "会计"},         {60, 120, "Java、SQL"},
+                                       {220, 120, "自我评价"},     {220, 135, "熟悉行业流程，注重效率。"}};
+    std::string xhtml = "<html><body><doc><page width=\"595\" height=\"842\"><flow>";
+    for (const placed& each : words)
+        xhtml += "<block><line><word xMin=\"" + std::to_string(each.left) + "\" yMin=\"" +
+                 std::to_string(each.top) + "\" xMax=\"" +
+                 std::to_string(each.left + 10.5 * static_cast<double>(each.text.size()) / 3) + "\" yMax=\"" +
+                 std::to_string(each.top + 10.5) + "\">" + each.text + "</word></line></block>";
+    document_text text;
+    ASSERT_EQ(jd::lines_of_layout(xhtml + "</flow></page></doc></body></html>", text), std::nullopt);
+    fields values = values_of(jd::find_fields(text));
+    EXPECT_EQ(values["技能特长"], "Java、SQL");
+    EXPECT_EQ(values["毕业院校"], "北京大学");
+    EXPECT_EQ(values["前公司名称"], "星河科技公司");
+    EXPECT_EQ(values["前公司岗位职责"], "会计");
+    EXPECT_EQ(values["联系电话"], "13800001234");
 }
 
 // A PDF's table as a PDF library lays it out: an inner cell's wrapped line
