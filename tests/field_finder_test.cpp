@@ -715,29 +715,78 @@ TEST(field_finder_test, a_pdf_page_s_size_bounds_nothing_but_a_page_too_large_is
     EXPECT_NE(why->find("14400"), std::string::npos);
 }
 
+struct placed_word {
+    double left, right;
+    std::string text;
+};
+
+// A page of lines, each at its top, of words where they are placed.
+std::string page_of(const std::vector<std::pair<double, std::vector<placed_word>>>& lines) {
+    std::string xhtml = "<html><body><doc><page width=\"595\" height=\"842\"><flow>";
+    for (const auto& [top, words] : lines) {
+        xhtml += "<block><line>";
+        for (const placed_word& each : words)
+            xhtml += "<word xMin=\"" + std::to_string(each.left) + "\" yMin=\"" + std::to_string(top) +
+                     "\" xMax=\"" + std::to_string(each.right) + "\" yMax=\"" + std::to_string(top + 14.3) +
+                     "\">" + each.text + "</word>";
+        xhtml += "</line></block>";
+    }
+    return xhtml + "</flow></page></doc></body></html>";
+}
+
+// A blank's width before a tab stop may be a tab's end: inside a span of
+// dates, or beside a bar, the line parts there either way.
+TEST(field_finder_test, a_blank_at_a_tab_stop_inside_dates_or_beside_a_bar_is_a_blank) {
+    // The page's text begins at 90: its tab stops at 126, 162, 198 …
+    document_text text;
+    ASSERT_EQ(jd::lines_of_layout(page_of({{70, {{90, 146, "工作经历"}}},
+                                           {95,
+                                            {{107, 149, "2010.07"},
+                                             {152.5, 158.5, "-"},
+                                             {162, 204, "2015.06"},
+                                             {215, 257, "Tencent"},
+                                             {268, 316, "Engineer"}}},
+                                           {120, {{90, 146, "教育背景"}}},
+                                           {145,
+                                            {{90, 132, "2006.09"},
+                                             {135.5, 141.5, "-"},
+                                             {145, 187, "2010.06"},
+                                             {198, 254, "北京大学"},
+                                             {257.5, 263.5, "|"},
+                                             {267, 295, "数学"},
+                                             {298.5, 304.5, "|"},
+                                             {306, 334, "本科"}}}}),
+                                  text),
+              std::nullopt);
+    fields values = values_of(jd::find_fields(text));
+    EXPECT_EQ(values["前公司任职时间"], "2010.07-2015.06");
+    EXPECT_EQ(values["前公司名称"], "Tencent");
+    EXPECT_EQ(values["前公司岗位职责"], "Engineer");
+    EXPECT_EQ(values["毕业院校"], "北京大学");
+    EXPECT_EQ(values["专业"], "数学");
+    EXPECT_EQ(values["最高学历"], "本科学士");
+}
+
 // Two text boxes side by side, each opening with its heading, lines of
 // both at the same heights: read one box after the other, not across.
 TEST(field_finder_test, a_pdf_page_in_two_columns_is_read_column_by_column) {
-    struct placed {
-        double left, top;
-        std::string text;
-    };
-    const std::vector<placed> words = {{60, 60, "张三"},           {220, 60, "教育背景"},
-                                       {60, 75, "求职意向：会计"}, {220, 75, "2010.09-2014.06"},
-                                       {330, 75, "北京大学"},      {390, 75, "数学"},
-                                       {430, 75, "本科"},          {60, 90, "电话：13800001234"},
-                                       {220, 90, "工作经历"},      {60, 105, "技能特长"},
-                                       {220, 105, "2016.07-至今"}, {330, 105, "星河科技公司"},
-                                       {420, 105, "会计"},         {60, 120, "Java、SQL"},
-                                       {220, 120, "自我评价"},     {220, 135, "熟悉行业流程，注重效率。"}};
-    std::string xhtml = "<html><body><doc><page width=\"595\" height=\"842\"><flow>";
-    for (const placed& each : words)
-        xhtml += "<block><line><word xMin=\"" + std::to_string(each.left) + "\" yMin=\"" +
-                 std::to_string(each.top) + "\" xMax=\"" +
-                 std::to_string(each.left + 10.5 * static_cast<double>(each.text.size()) / 3) + "\" yMax=\"" +
-                 std::to_string(each.top + 10.5) + "\">" + each.text + "</word></line></block>";
+    const std::vector<std::pair<double, std::vector<placed_word>>> lines = {
+        {60, {{60, 88, "张三"}}},
+        {60, {{220, 276, "教育背景"}}},
+        {80, {{60, 158, "求职意向：会计"}}},
+        {80, {{220, 310, "2010.09-2014.06"}, {330, 386, "北京大学"}, {397, 425, "数学"}, {436, 464, "本科"}}},
+        {100, {{60, 116, "个人信息"}}},
+        {100, {{220, 276, "工作经历"}}},
+        {120, {{60, 116, "性别：男"}}},
+        {120, {{220, 300, "2016.07-至今"}, {310, 394, "星河科技公司"}, {405, 433, "会计"}}},
+        {140, {{60, 200, "电话：13800001234"}}},
+        {140, {{220, 388, "负责日常报表的整理与分析。"}}},
+        {160, {{60, 116, "技能特长"}}},
+        {160, {{220, 276, "自我评价"}}},
+        {180, {{60, 120, "Java、SQL"}}},
+        {180, {{220, 388, "熟悉行业流程，注重效率。"}}}};
     document_text text;
-    ASSERT_EQ(jd::lines_of_layout(xhtml + "</flow></page></doc></body></html>", text), std::nullopt);
+    ASSERT_EQ(jd::lines_of_layout(page_of(lines), text), std::nullopt);
     fields values = values_of(jd::find_fields(text));
     EXPECT_EQ(values["技能特长"], "Java、SQL");
     EXPECT_EQ(values["毕业院校"], "北京大学");

@@ -226,13 +226,16 @@ page_spacing spacing_of(const page_blocks& page) {
     return spacing;
 }
 
+// What stands between a span's dates: "2016.04 - 至今", "2011.09—2015.06".
+constexpr std::string_view span_dashes[] = {"-", "–", "—", "~", "～", "至", "到"};
+
 // A word that ends a date or a span of dates: "2012.06", "2015.03-2018.02",
 // "2018.03-至今", "present".
 bool ends_a_date(std::string_view text) {
     std::size_t space = text.rfind(' ');
     std::string_view last = space == std::string_view::npos ? text : text.substr(space + 1);
     // The end of a span written without blanks: "2011.09—2015.06", "2016.07至今".
-    for (std::string_view dash : {"—", "–", "~", "～", "至", "到"}) {
+    for (std::string_view dash : span_dashes) {
         std::size_t at = last.rfind(dash);
         if (at != std::string_view::npos)
             last = last.substr(at + dash.size());
@@ -315,15 +318,40 @@ bool typed_blank_between_scripts(double gap, const side_by_side& texts, const pa
     return between && gap >= narrowest;
 }
 
+bool ends_with_any(std::string_view text, std::string_view word) {
+    return text.size() >= word.size() && text.substr(text.size() - word.size()) == word;
+}
+
+// Two words inside a span of dates: a date and the dash after it, the
+// dash and the date or 至今 after that ("2016.04 - 至今").
+bool inside_a_span(std::string_view before, std::string_view after) {
+    auto is_dash = [](std::string_view text, bool at_end) {
+        return std::any_of(std::begin(span_dashes), std::end(span_dashes), [&](std::string_view dash) {
+            return at_end ? ends_with_any(text, dash) : text.compare(0, dash.size(), dash) == 0;
+        });
+    };
+    bool date_after = !after.empty() && (std::isdigit(static_cast<unsigned char>(after.front())) ||
+                                         ends_a_date(after.substr(0, after.find(' '))));
+    return (ends_a_date(before) && is_dash(after, false)) || (is_dash(before, true) && date_after);
+}
+
+// A word that is a bar between the parts of a line: "|", "｜".
+bool is_a_bar(std::string_view text) { return text == "|" || text == "｜"; }
+
 gap_kind kind_of_gap(const side_by_side& texts, const page_spacing& spacing) {
     double gap = texts.after_left - texts.before_right;
     gap_kind kind = width_of_gap(gap, texts.height, latin_gap(texts.before, texts.after), spacing);
+    // Within a span of dates a gap narrower than a column's parts nothing.
+    if (kind != gap_kind::column && inside_a_span(texts.before, texts.after))
+        return gap_kind::blank;
     // A PDF library that writes each run of blanks as one leaves a typed
     // blank between scripts where a column's edge may have stood.
     if (kind == gap_kind::blank && typed_blank_between_scripts(gap, texts, spacing))
         kind = gap_kind::uncertain;
-    // A blank's width before a tab stop may be a tab that ended near it.
-    if (kind == gap_kind::blank && at_a_tab_stop(texts.after_left, spacing))
+    // A blank's width before a tab stop may be a tab that ended near it;
+    // beside a bar the texts part there either way.
+    if (kind == gap_kind::blank && at_a_tab_stop(texts.after_left, spacing) && !is_a_bar(texts.before) &&
+        !is_a_bar(texts.after))
         kind = gap_kind::uncertain;
     // Whatever the gap after a date, what follows is no part of it.
     if (kind == gap_kind::uncertain && ends_a_date(texts.before))
