@@ -229,6 +229,10 @@ page_spacing spacing_of(const page_blocks& page) {
 // What stands between a span's dates: "2016.04 - 至今", "2011.09—2015.06".
 constexpr std::string_view span_dashes[] = {"-", "–", "—", "~", "～", "至", "到"};
 
+bool ends_with_any(std::string_view text, std::string_view word) {
+    return text.size() >= word.size() && text.substr(text.size() - word.size()) == word;
+}
+
 // A word that ends a date or a span of dates: "2012.06", "2015.03-2018.02",
 // "2018.03-至今", "present".
 bool ends_a_date(std::string_view text) {
@@ -242,6 +246,11 @@ bool ends_a_date(std::string_view text) {
     }
     for (std::string_view ongoing : {"至今", "现在", "今", "present", "Present", "now", "Now"})
         if (last.size() >= ongoing.size() && last.substr(last.size() - ongoing.size()) == ongoing)
+            return true;
+    // A month written in Chinese: "2008年7月".
+    for (std::string_view unit : {"月", "年"})
+        if (ends_with_any(last, unit) && last.size() > unit.size() &&
+            std::isdigit(static_cast<unsigned char>(last[last.size() - unit.size() - 1])))
             return true;
     return !last.empty() && std::isdigit(static_cast<unsigned char>(last.back())) &&
            std::all_of(last.begin(), last.end(), [](char c) {
@@ -316,10 +325,6 @@ bool typed_blank_between_scripts(double gap, const side_by_side& texts, const pa
     auto known = spacing.blanks.find(height_key(texts.height));
     double narrowest = known != spacing.blanks.end() ? known->second * 0.8 : texts.height * 0.2;
     return between && gap >= narrowest;
-}
-
-bool ends_with_any(std::string_view text, std::string_view word) {
-    return text.size() >= word.size() && text.substr(text.size() - word.size()) == word;
 }
 
 // Two words inside a span of dates: a date and the dash after it, the
