@@ -340,6 +340,12 @@ bool inside_a_span(std::string_view before, std::string_view after) {
     return (ends_a_date(before) && is_dash(after, false)) || (is_dash(before, true) && date_after);
 }
 
+// A label with its value: "手机：13800001234".
+bool ends_a_pair(std::string_view text) {
+    parsed_cell cell = parse_cell(text);
+    return !cell.pairs.empty() && !cell.pairs.back().value.empty();
+}
+
 // A word that is a bar between the parts of a line: "|", "｜".
 bool is_a_bar(std::string_view text) { return text == "|" || text == "｜"; }
 
@@ -350,9 +356,11 @@ gap_kind kind_of_gap(const side_by_side& texts, const page_spacing& spacing) {
     if (kind != gap_kind::column && inside_a_span(texts.before, texts.after))
         return gap_kind::blank;
     // A PDF library that writes each run of blanks as one leaves a typed
-    // blank between scripts where a column's edge may have stood.
+    // blank between scripts where a column's edge may have stood; between
+    // a label's value and the next label ("手机：138…6904 邮箱：") it is one.
     if (kind == gap_kind::blank && typed_blank_between_scripts(gap, texts, spacing))
-        kind = gap_kind::uncertain;
+        kind = ends_a_pair(texts.before) && starts_with_label(texts.after) ? gap_kind::column
+                                                                           : gap_kind::uncertain;
     // A blank's width before a tab stop may be a tab that ended near it;
     // beside a bar the texts part there either way.
     if (kind == gap_kind::blank && at_a_tab_stop(texts.after_left, spacing) && !is_a_bar(texts.before) &&
