@@ -747,7 +747,8 @@ std::string page_of(const std::vector<std::pair<double, std::vector<placed_word>
 }
 
 // A blank's width before a tab stop may be a tab's end: inside a span of
-// dates, or beside a bar, the line parts there either way.
+// dates, or beside a bar, the line parts there either way; a PDF library
+// has no tabs.
 TEST(field_finder_test, a_blank_at_a_tab_stop_inside_dates_or_beside_a_bar_is_a_blank) {
     // The page's text begins at 90: its tab stops at 126, 162, 198 …
     document_text text;
@@ -777,6 +778,22 @@ TEST(field_finder_test, a_blank_at_a_tab_stop_inside_dates_or_beside_a_bar_is_a_
     EXPECT_EQ(values["毕业院校"], "北京大学");
     EXPECT_EQ(values["专业"], "数学");
     EXPECT_EQ(values["最高学历"], "本科学士");
+    // A PDF library's page, its blanks a third of the text high: no tab stops.
+    document_text library;
+    ASSERT_EQ(jd::lines_of_layout(
+                  page_of({{70, {{90, 146, "教育背景"}}},
+                           {95,
+                            {{90, 192, "2007/09至2011/06"},
+                             {196.3, 220.3, "成功大學"},
+                             {224.6, 265.71, "統計學"},
+                             {270, 306, "大學本科"}}},
+                           {120, {{90, 132, "English"}, {136.29, 154.29, "CET"}, {158.58, 164.58, "6"}}}}),
+                  library),
+              std::nullopt);
+    fields school = values_of(jd::find_fields(library));
+    EXPECT_EQ(school["毕业院校"], "成功大學");
+    EXPECT_EQ(school["专业"], "統計學");
+    EXPECT_EQ(school["最高学历"], "本科学士");
 }
 
 // Two text boxes side by side, each opening with its heading, lines of

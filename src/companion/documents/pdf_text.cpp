@@ -340,6 +340,13 @@ bool inside_a_span(std::string_view before, std::string_view after) {
     return (ends_a_date(before) && is_dash(after, false)) || (is_dash(before, true) && date_after);
 }
 
+// Whether the page's blank at the height is wider than a writer's: words
+// as high as their font's size, as PDF libraries give them.
+bool library_blanks(double height, const page_spacing& spacing) {
+    auto known = spacing.blanks.find(height_key(height));
+    return known != spacing.blanks.end() && known->second > height * widest_blank;
+}
+
 // A label with its value: "手机：13800001234".
 bool ends_a_pair(std::string_view text) {
     parsed_cell cell = parse_cell(text);
@@ -362,9 +369,10 @@ gap_kind kind_of_gap(const side_by_side& texts, const page_spacing& spacing) {
         kind = ends_a_pair(texts.before) && starts_with_label(texts.after) ? gap_kind::column
                                                                            : gap_kind::uncertain;
     // A blank's width before a tab stop may be a tab that ended near it;
-    // beside a bar the texts part there either way.
+    // beside a bar the texts part there either way. A page of a PDF
+    // library's blanks has no writer's tab stops.
     if (kind == gap_kind::blank && at_a_tab_stop(texts.after_left, spacing) && !is_a_bar(texts.before) &&
-        !is_a_bar(texts.after))
+        !is_a_bar(texts.after) && !library_blanks(texts.height, spacing))
         kind = gap_kind::uncertain;
     // Whatever the gap after a date, what follows is no part of it.
     if (kind == gap_kind::uncertain && ends_a_date(texts.before))
