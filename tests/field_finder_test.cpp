@@ -865,6 +865,16 @@ TEST(field_finder_test, a_pdf_table_s_wrapped_cells_are_one_text) {
                                   {{60, 73, "理"}}}),
                             paragraph),
         std::nullopt);
+    document_text every_cell;  // every cell of the row wrapped, its span of dates too
+    ASSERT_EQ(jd::lines_of_layout(page({{{60, 40, "工作经历"}},
+                                        {{60, 60, "2016/07-2018"}, {160, 60, "星河科"}, {260, 60, "会计主"}},
+                                        {{60, 73, "/08"}, {160, 73, "技公司"}, {260, 73, "管"}}}),
+                                  every_cell),
+              std::nullopt);
+    fields wrapped = values_of(jd::find_fields(every_cell));
+    EXPECT_EQ(wrapped["前公司任职时间"], "2016.07-2018.08");
+    EXPECT_EQ(wrapped["前公司名称"], "星河科技公司");
+    EXPECT_EQ(wrapped["前公司岗位职责"], "会计主管");
     fields job = values_of(jd::find_fields(paragraph));
     EXPECT_EQ(job["前公司名称"], "星辰科技公司");
     EXPECT_EQ(job["前公司岗位职责"], "产品经理");

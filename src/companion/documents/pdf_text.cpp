@@ -258,12 +258,24 @@ bool ends_a_date(std::string_view text) {
            });
 }
 
+// A span whose end is a year alone after a start with its month, cut
+// where its cell wrapped: "2014/07-2016" over "/08".
+bool cut_span(std::string_view text) {
+    std::size_t dash = text.rfind('-');
+    return dash != std::string_view::npos && text.size() - dash - 1 == 4 &&
+           std::all_of(text.begin() + static_cast<std::ptrdiff_t>(dash) + 1, text.end(),
+                       [](char c) { return std::isdigit(static_cast<unsigned char>(c)); }) &&
+           text.substr(0, dash).find_first_of("./") != std::string_view::npos;
+}
+
 // A word that ends a month or a span of them: "2012.06", "2015.03-2018.02",
 // "2018.03-至今"; a number without a month in it (a phone's) is none.
 bool ends_a_period(std::string_view text) {
     std::size_t space = text.rfind(' ');
     std::string_view last = space == std::string_view::npos ? text : text.substr(space + 1);
     if (!ends_a_date(last))
+        return false;
+    if (cut_span(last))
         return false;
     for (std::size_t at = 0; at + 6 <= last.size(); ++at)
         if (std::all_of(last.begin() + static_cast<std::ptrdiff_t>(at),
@@ -415,7 +427,8 @@ bool one_token(const fragment& one) { return one.words == 1; }
 // broken ("138-0000-" over "1234", an address over three lines), with
 // one between words; tidied() drops a blank beside a Chinese character.
 std::string joined(const std::string& before, const fragment& next) {
-    bool broken_word = before.back() == '-' ||
+    bool number_goes_on = !next.text.empty() && (next.text.front() == '/' || next.text.front() == '.');
+    bool broken_word = before.back() == '-' || number_goes_on ||
                        (before.find(' ') == std::string::npos && one_token(next) &&
                         (before.find('@') != std::string::npos || next.text.find('@') != std::string::npos ||
                          before.find('.') != std::string::npos));
@@ -614,9 +627,10 @@ constexpr double inner_wrap_gap = 0.75;
 // each fragment stands under one of them, right below its last line.
 // text_right: where the longest lines of the row's column end.
 bool continues(const std::vector<fragment>& row, std::vector<page_cell>& above, double text_right) {
-    // A wrapped cell's next line never fills every column of the row, and
-    // never begins with a label: a table's next row may stand as close.
-    if (above.size() < 2 || row.size() >= above.size())
+    // A wrapped cell's next line never fills every column of the row (but
+    // under a span of dates cut in two), and never begins with a label: a
+    // table's next row may stand as close.
+    if (above.size() < 2 || (row.size() >= above.size() && !cut_span(above.front().text)))
         return false;
     // A label under the row's first cell or under a label begins the next
     // row; under a value it may be the value's wrapped end ("星河科技" over "公司").
