@@ -35,10 +35,9 @@ if not SOFFICE or not shutil.which("pdftotext") or not os.path.exists(resume_cor
     sys.exit(77)
 
 GOAL = 0.95
-# What the finder reaches today on seed 1: 88.4% found, one wrong value (the
-# skills of a Writer PDF whose two text boxes are read as one column).
-FLOOR = 0.88
-MOST_WRONG = 1
+# What the finder reaches today on seed 1: 95.4% found, no wrong value.
+FLOOR = 0.95
+MOST_WRONG = 0
 REPORT_ONLY = os.environ.get("JIANLI_CORPUS_REPORT", "") not in ("", "0")
 SEED = int(os.environ.get("JIANLI_CORPUS_SEED", "1"))
 KEEP = os.environ.get("JIANLI_CORPUS_KEEP")
