@@ -378,7 +378,7 @@ gap_kind kind_of_gap(const side_by_side& texts, const page_spacing& spacing) {
     // blank between scripts where a column's edge may have stood; between
     // a label's value and the next label ("手机：138…6904 邮箱：") it is one.
     if (kind == gap_kind::blank && typed_blank_between_scripts(gap, texts, spacing))
-        kind = ends_a_pair(texts.before) && starts_with_label(texts.after) ? gap_kind::column
+        kind = starts_with_label(texts.after) && ends_a_pair(texts.before) ? gap_kind::column
                                                                            : gap_kind::uncertain;
     // A blank's width before a tab stop may be a tab that ended near it;
     // beside a bar the texts part there either way. A page of a PDF
