@@ -229,7 +229,7 @@ page_spacing spacing_of(const page_blocks& page) {
 // What stands between a span's dates: "2016.04 - 至今", "2011.09—2015.06".
 constexpr std::string_view span_dashes[] = {"-", "–", "—", "~", "～", "至", "到"};
 
-bool ends_with_any(std::string_view text, std::string_view word) {
+bool ends_with(std::string_view text, std::string_view word) {
     return text.size() >= word.size() && text.substr(text.size() - word.size()) == word;
 }
 
@@ -245,11 +245,11 @@ bool ends_a_date(std::string_view text) {
             last = last.substr(at + dash.size());
     }
     for (std::string_view ongoing : {"至今", "现在", "今", "present", "Present", "now", "Now"})
-        if (last.size() >= ongoing.size() && last.substr(last.size() - ongoing.size()) == ongoing)
+        if (ends_with(last, ongoing))
             return true;
     // A month written in Chinese: "2008年7月".
     for (std::string_view unit : {"月", "年"})
-        if (ends_with_any(last, unit) && last.size() > unit.size() &&
+        if (ends_with(last, unit) && last.size() > unit.size() &&
             std::isdigit(static_cast<unsigned char>(last[last.size() - unit.size() - 1])))
             return true;
     return !last.empty() && std::isdigit(static_cast<unsigned char>(last.back())) &&
@@ -344,7 +344,7 @@ bool typed_blank_between_scripts(double gap, const side_by_side& texts, const pa
 bool inside_a_span(std::string_view before, std::string_view after) {
     auto is_dash = [](std::string_view text, bool at_end) {
         return std::any_of(std::begin(span_dashes), std::end(span_dashes), [&](std::string_view dash) {
-            return at_end ? ends_with_any(text, dash) : text.compare(0, dash.size(), dash) == 0;
+            return at_end ? ends_with(text, dash) : text.compare(0, dash.size(), dash) == 0;
         });
     };
     bool date_after = !after.empty() && (std::isdigit(static_cast<unsigned char>(after.front())) ||
