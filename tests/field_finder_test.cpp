@@ -725,6 +725,7 @@ TEST(field_finder_test, a_pdf_s_columns_are_told_apart_by_the_gaps_between_words
     const double blank = 3.5;
     const double two = 7.0;
     const double unsure = 5.2;
+    const double library_blank = 4.3;
     struct gaps_case {
         const char* what;
         std::vector<std::vector<std::pair<std::string, double>>> lines;
@@ -776,6 +777,42 @@ TEST(field_finder_test, a_pdf_s_columns_are_told_apart_by_the_gaps_between_words
         {"no blank to compare with and a gap that may be either",
          {{{"Experience", 0}}, {{"2010.07-2015.06", two}, {"Tencent", 4.8}, {"Engineer", 0}}},
          {{"前公司任职时间", "2010.07-2015.06"}}},
+        {"a PDF library's page, every run of blanks one blank a third of the text high",
+         {{{"工作经历", 0}},
+          {{"2016.04", library_blank},
+           {"-", library_blank},
+           {"至今", library_blank},
+           {"明德软件有限公司", library_blank},
+           {"会计", 0}},
+          {{"2011.07", library_blank},
+           {"-", library_blank},
+           {"2016.03", library_blank},
+           {"天衡软件", library_blank},
+           {"出纳", 0}}},
+         {{"前公司名称", "明德软件有限公司"},
+          {"前公司任职时间", "2016.04-至今"},
+          {"前公司岗位职责", "会计"}}},
+        {"no blank known and a gap that may be either inside a span of dates: no edge",
+         {{{"工作经历", 0}},
+          {{"2008年7月", library_blank},
+           {"-", library_blank},
+           {"今", 14},
+           {"天衡智能", 14},
+           {"人事专员", 0}}},
+         {{"前公司名称", "天衡智能"}, {"前公司任职时间", "2008.07-至今"}, {"前公司岗位职责", "人事专员"}}},
+        {"there a blank between a label's value and the next label is a column's edge",
+         {{{"手机：13800001234", library_blank}, {"邮箱：zs@163.com", 0}},
+          {{"English", library_blank}, {"CET", library_blank}, {"6", library_blank}, {"passed", 0}}},
+         {{"联系电话", "13800001234"}, {"个人电子邮箱", "zs@163.com"}}},
+        {"there a blank between Chinese and Latin may be a column's edge: the dates only",
+         {{{"工作经历", 0}},
+          {{"2009.07", library_blank},
+           {"~", library_blank},
+           {"2011.02", library_blank},
+           {"蓝海软件集团", library_blank},
+           {"Java开发工程师", 0}},
+          {{"2007.07", library_blank}, {"~", library_blank}, {"2009.06", 0}}},
+         {{"前公司任职时间", "2009.07-2011.02"}}},
     };
     for (const gaps_case& each : cases) {
         SCOPED_TRACE(each.what);
@@ -829,6 +866,103 @@ TEST(field_finder_test, a_pdf_page_s_size_bounds_nothing_but_a_page_too_large_is
     EXPECT_NE(why->find("14400"), std::string::npos);
 }
 
+struct placed_word {
+    double left, right;
+    std::string text;
+};
+
+// A page of lines, each at its top, of words where they are placed.
+std::string page_of(const std::vector<std::pair<double, std::vector<placed_word>>>& lines) {
+    std::string xhtml = "<html><body><doc><page width=\"595\" height=\"842\"><flow>";
+    for (const auto& [top, words] : lines) {
+        xhtml += "<block><line>";
+        for (const placed_word& each : words)
+            xhtml += "<word xMin=\"" + std::to_string(each.left) + "\" yMin=\"" + std::to_string(top) +
+                     "\" xMax=\"" + std::to_string(each.right) + "\" yMax=\"" + std::to_string(top + 14.3) +
+                     "\">" + each.text + "</word>";
+        xhtml += "</line></block>";
+    }
+    return xhtml + "</flow></page></doc></body></html>";
+}
+
+// A blank's width before a tab stop may be a tab's end: inside a span of
+// dates, or beside a bar, the line parts there either way; a PDF library
+// has no tabs.
+TEST(field_finder_test, a_blank_at_a_tab_stop_inside_dates_or_beside_a_bar_is_a_blank) {
+    // The page's text begins at 90: its tab stops at 126, 162, 198 …
+    document_text text;
+    ASSERT_EQ(jd::lines_of_layout(page_of({{70, {{90, 146, "工作经历"}}},
+                                           {95,
+                                            {{107, 149, "2010.07"},
+                                             {152.5, 158.5, "-"},
+                                             {162, 204, "2015.06"},
+                                             {215, 257, "Tencent"},
+                                             {268, 316, "Engineer"}}},
+                                           {120, {{90, 146, "教育背景"}}},
+                                           {145,
+                                            {{90, 132, "2006.09"},
+                                             {135.5, 141.5, "-"},
+                                             {145, 187, "2010.06"},
+                                             {198, 254, "北京大学"},
+                                             {257.5, 263.5, "|"},
+                                             {267, 295, "数学"},
+                                             {298.5, 304.5, "|"},
+                                             {306, 334, "本科"}}}}),
+                                  text),
+              std::nullopt);
+    fields values = values_of(jd::find_fields(text));
+    EXPECT_EQ(values["前公司任职时间"], "2010.07-2015.06");
+    EXPECT_EQ(values["前公司名称"], "Tencent");
+    EXPECT_EQ(values["前公司岗位职责"], "Engineer");
+    EXPECT_EQ(values["毕业院校"], "北京大学");
+    EXPECT_EQ(values["专业"], "数学");
+    EXPECT_EQ(values["最高学历"], "本科学士");
+    // A PDF library's page, its blanks a third of the text high: no tab stops.
+    document_text library;
+    ASSERT_EQ(jd::lines_of_layout(
+                  page_of({{70, {{90, 146, "教育背景"}}},
+                           {95,
+                            {{90, 192, "2007/09至2011/06"},
+                             {196.3, 220.3, "成功大學"},
+                             {224.6, 265.71, "統計學"},
+                             {270, 306, "大學本科"}}},
+                           {120, {{90, 132, "English"}, {136.29, 154.29, "CET"}, {158.58, 164.58, "6"}}}}),
+                  library),
+              std::nullopt);
+    fields school = values_of(jd::find_fields(library));
+    EXPECT_EQ(school["毕业院校"], "成功大學");
+    EXPECT_EQ(school["专业"], "統計學");
+    EXPECT_EQ(school["最高学历"], "本科学士");
+}
+
+// Two text boxes side by side, each opening with its heading, lines of
+// both at the same heights: read one box after the other, not across.
+TEST(field_finder_test, a_pdf_page_in_two_columns_is_read_column_by_column) {
+    const std::vector<std::pair<double, std::vector<placed_word>>> lines = {
+        {60, {{60, 88, "张三"}}},
+        {60, {{220, 276, "教育背景"}}},
+        {80, {{60, 158, "求职意向：会计"}}},
+        {80, {{220, 310, "2010.09-2014.06"}, {330, 386, "北京大学"}, {397, 425, "数学"}, {436, 464, "本科"}}},
+        {100, {{60, 116, "个人信息"}}},
+        {100, {{220, 276, "工作经历"}}},
+        {120, {{60, 116, "性别：男"}}},
+        {120, {{220, 300, "2016.07-至今"}, {310, 394, "星河科技公司"}, {405, 433, "会计"}}},
+        {140, {{60, 200, "电话：13800001234"}}},
+        {140, {{220, 388, "负责日常报表的整理与分析。"}}},
+        {160, {{60, 116, "技能特长"}}},
+        {160, {{220, 276, "自我评价"}}},
+        {180, {{60, 120, "Java、SQL"}}},
+        {180, {{220, 388, "熟悉行业流程，注重效率。"}}}};
+    document_text text;
+    ASSERT_EQ(jd::lines_of_layout(page_of(lines), text), std::nullopt);
+    fields values = values_of(jd::find_fields(text));
+    EXPECT_EQ(values["技能特长"], "Java、SQL");
+    EXPECT_EQ(values["毕业院校"], "北京大学");
+    EXPECT_EQ(values["前公司名称"], "星河科技公司");
+    EXPECT_EQ(values["前公司岗位职责"], "会计");
+    EXPECT_EQ(values["联系电话"], "13800001234");
+}
+
 // A PDF's table as a PDF library lays it out: an inner cell's wrapped line
 // a little over half a line's height below it is the cell's. A paragraph
 // that filled its line goes on at the line's start: its last part's rest.
@@ -870,6 +1004,16 @@ TEST(field_finder_test, a_pdf_table_s_wrapped_cells_are_one_text) {
                                   {{60, 73, "理"}}}),
                             paragraph),
         std::nullopt);
+    document_text every_cell;  // every cell of the row wrapped, its span of dates too
+    ASSERT_EQ(jd::lines_of_layout(page({{{60, 40, "工作经历"}},
+                                        {{60, 60, "2016/07-2018"}, {160, 60, "星河科"}, {260, 60, "会计主"}},
+                                        {{60, 73, "/08"}, {160, 73, "技公司"}, {260, 73, "管"}}}),
+                                  every_cell),
+              std::nullopt);
+    fields wrapped = values_of(jd::find_fields(every_cell));
+    EXPECT_EQ(wrapped["前公司任职时间"], "2016.07-2018.08");
+    EXPECT_EQ(wrapped["前公司名称"], "星河科技公司");
+    EXPECT_EQ(wrapped["前公司岗位职责"], "会计主管");
     fields job = values_of(jd::find_fields(paragraph));
     EXPECT_EQ(job["前公司名称"], "星辰科技公司");
     EXPECT_EQ(job["前公司岗位职责"], "产品经理");

@@ -120,15 +120,20 @@ struct page_spacing {
     // At each height of text: the most common gap between two Latin words
     // or numbers there, among those that can be a blank of a font that high
     // (a tab or a justified line makes gaps of any width, a font's blank
-    // one). Fonts' blanks are a fifth to a third of their size, a line of
-    // text about 1.3 times as high as that: a page whose only gaps are two
-    // blanks wide gives none.
+    // one). Fonts' blanks are a fifth to a third of their size; a line of
+    // text is as high as that size (a PDF library's words) or about 1.3
+    // times as high (a writer's, with the font's ascent and descent): a
+    // page whose only gaps are two blanks wide gives none.
     std::map<long, double> blanks;
     double margin = 0;  // where the text begins, the first tab stop's origin
 };
 
 constexpr double narrowest_blank = 0.12;  // of the text's height
 constexpr double widest_blank = 0.28;
+// A PDF library's words are as high as their font's size: its blank may be
+// a third of that. Such a gap is a blank where the page's blanks are so
+// wide, not where none is known.
+constexpr double widest_font_blank = 0.34;
 constexpr double narrowest_two_blanks = 0.42;
 // Writers' default tab stops: every half inch (Word, python-docx's
 // template) or every 1.25 cm (LibreOffice).
@@ -163,8 +168,36 @@ double most_common(std::vector<double> gaps) {
     return gaps[best_from + best_count / 2];
 }
 
+bool han_gap(std::string_view before, std::string_view after) {
+    return !before.empty() && !after.empty() && is_han(code_point_before(before, before.size()).code) &&
+           is_han(code_point_at(after, 0).code);
+}
+
+// The gaps of a blank's width at each height: between Western words, and
+// between Chinese ones (a Chinese font's blank may be another width).
+struct blank_gaps {
+    std::map<long, std::vector<double>> latin;
+    std::map<long, std::vector<double>> han;
+};
+
+// A blank as wide as a PDF library's is taken from several gaps that
+// agree, not from one gap of a writer's that may be a tab's.
+bool is_the_blank(double blank, long key, const blank_gaps& gaps) {
+    constexpr std::ptrdiff_t gaps_for_a_wide_blank = 3;
+    if (blank <= widest_blank * static_cast<double>(key) / 2)
+        return true;
+    std::ptrdiff_t agreeing = 0;
+    for (const auto* each : {&gaps.latin, &gaps.han}) {
+        auto at = each->find(key);
+        if (at != each->end())
+            agreeing += std::count_if(at->second.begin(), at->second.end(),
+                                      [&](double gap) { return std::abs(gap - blank) <= blank * 0.1; });
+    }
+    return agreeing >= gaps_for_a_wide_blank;
+}
+
 page_spacing spacing_of(const page_blocks& page) {
-    std::map<long, std::vector<double>> gaps;
+    blank_gaps gaps;
     page_spacing spacing;
     bool first = true;
     for (const block_text& block : page.blocks)
@@ -178,13 +211,26 @@ page_spacing spacing_of(const page_blocks& page) {
                 const word& after = line[k];
                 double gap = after.where.x0 - before.where.x1;
                 double height = after.where.y1 - after.where.y0;
-                if (latin_gap(before.text, after.text) && gap >= height * narrowest_blank &&
-                    gap <= height * widest_blank)
-                    gaps[height_key(height)].push_back(gap);
+                if (gap < height * narrowest_blank || gap > height * widest_font_blank)
+                    continue;
+                if (latin_gap(before.text, after.text))
+                    gaps.latin[height_key(height)].push_back(gap);
+                else if (han_gap(before.text, after.text))
+                    gaps.han[height_key(height)].push_back(gap);
             }
-    for (const auto& [key, each] : gaps)
-        spacing.blanks[key] = most_common(each);
+    for (const auto& [key, each] : gaps.latin) {
+        double blank = most_common(each);
+        if (is_the_blank(blank, key, gaps))
+            spacing.blanks[key] = blank;
+    }
     return spacing;
+}
+
+// What stands between a span's dates: "2016.04 - 至今", "2011.09—2015.06".
+constexpr std::string_view span_dashes[] = {"-", "–", "—", "~", "～", "至", "到"};
+
+bool ends_with(std::string_view text, std::string_view word) {
+    return text.size() >= word.size() && text.substr(text.size() - word.size()) == word;
 }
 
 // A word that ends a date or a span of dates: "2012.06", "2015.03-2018.02",
@@ -192,13 +238,34 @@ page_spacing spacing_of(const page_blocks& page) {
 bool ends_a_date(std::string_view text) {
     std::size_t space = text.rfind(' ');
     std::string_view last = space == std::string_view::npos ? text : text.substr(space + 1);
+    // The end of a span written without blanks: "2011.09—2015.06", "2016.07至今".
+    for (std::string_view dash : span_dashes) {
+        std::size_t at = last.rfind(dash);
+        if (at != std::string_view::npos)
+            last = last.substr(at + dash.size());
+    }
     for (std::string_view ongoing : {"至今", "现在", "今", "present", "Present", "now", "Now"})
-        if (last.size() >= ongoing.size() && last.substr(last.size() - ongoing.size()) == ongoing)
+        if (ends_with(last, ongoing))
+            return true;
+    // A month written in Chinese: "2008年7月".
+    for (std::string_view unit : {"月", "年"})
+        if (ends_with(last, unit) && last.size() > unit.size() &&
+            std::isdigit(static_cast<unsigned char>(last[last.size() - unit.size() - 1])))
             return true;
     return !last.empty() && std::isdigit(static_cast<unsigned char>(last.back())) &&
            std::all_of(last.begin(), last.end(), [](char c) {
                return std::isdigit(static_cast<unsigned char>(c)) || c == '.' || c == '-' || c == '/';
            });
+}
+
+// A span whose end is a year alone after a start with its month, cut
+// where its cell wrapped: "2014/07-2016" over "/08".
+bool cut_span(std::string_view text) {
+    std::size_t dash = text.rfind('-');
+    return dash != std::string_view::npos && text.size() - dash - 1 == 4 &&
+           std::all_of(text.begin() + static_cast<std::ptrdiff_t>(dash) + 1, text.end(),
+                       [](char c) { return std::isdigit(static_cast<unsigned char>(c)); }) &&
+           text.substr(0, dash).find_first_of("./") != std::string_view::npos;
 }
 
 // A word that ends a month or a span of them: "2012.06", "2015.03-2018.02",
@@ -207,6 +274,8 @@ bool ends_a_period(std::string_view text) {
     std::size_t space = text.rfind(' ');
     std::string_view last = space == std::string_view::npos ? text : text.substr(space + 1);
     if (!ends_a_date(last))
+        return false;
+    if (cut_span(last))
         return false;
     for (std::size_t at = 0; at + 6 <= last.size(); ++at)
         if (std::all_of(last.begin() + static_cast<std::ptrdiff_t>(at),
@@ -255,11 +324,67 @@ gap_kind width_of_gap(double gap, double height, bool latin, const page_spacing&
     return gap >= height * narrowest_two_blanks ? gap_kind::column : gap_kind::uncertain;
 }
 
+// A typed blank between a Chinese character and a Western one: tidied()
+// takes it off, so that where the words part is lost from the text. A
+// writer's own spacing there is narrower than a blank.
+bool typed_blank_between_scripts(double gap, const side_by_side& texts, const page_spacing& spacing) {
+    if (texts.before.empty() || texts.after.empty())
+        return false;
+    auto letter_or_digit = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; };
+    bool between = (is_han(code_point_before(texts.before, texts.before.size()).code) &&
+                    letter_or_digit(texts.after.front())) ||
+                   (letter_or_digit(texts.before.back()) && is_han(code_point_at(texts.after, 0).code));
+    auto known = spacing.blanks.find(height_key(texts.height));
+    double narrowest = known != spacing.blanks.end() ? known->second * 0.8 : texts.height * 0.2;
+    return between && gap >= narrowest;
+}
+
+// Two words inside a span of dates: a date and the dash after it, the
+// dash and the date or 至今 after that ("2016.04 - 至今").
+bool inside_a_span(std::string_view before, std::string_view after) {
+    auto is_dash = [](std::string_view text, bool at_end) {
+        return std::any_of(std::begin(span_dashes), std::end(span_dashes), [&](std::string_view dash) {
+            return at_end ? ends_with(text, dash) : text.compare(0, dash.size(), dash) == 0;
+        });
+    };
+    bool date_after = !after.empty() && (std::isdigit(static_cast<unsigned char>(after.front())) ||
+                                         ends_a_date(after.substr(0, after.find(' '))));
+    return (ends_a_date(before) && is_dash(after, false)) || (is_dash(before, true) && date_after);
+}
+
+// Whether the page's blank at the height is wider than a writer's: words
+// as high as their font's size, as PDF libraries give them.
+bool library_blanks(double height, const page_spacing& spacing) {
+    auto known = spacing.blanks.find(height_key(height));
+    return known != spacing.blanks.end() && known->second > height * widest_blank;
+}
+
+// A label with its value: "手机：13800001234".
+bool ends_a_pair(std::string_view text) {
+    parsed_cell cell = parse_cell(text);
+    return !cell.pairs.empty() && !cell.pairs.back().value.empty();
+}
+
+// A word that is a bar between the parts of a line: "|", "｜".
+bool is_a_bar(std::string_view text) { return text == "|" || text == "｜"; }
+
 gap_kind kind_of_gap(const side_by_side& texts, const page_spacing& spacing) {
-    gap_kind kind = width_of_gap(texts.after_left - texts.before_right, texts.height,
-                                 latin_gap(texts.before, texts.after), spacing);
-    // A blank's width before a tab stop may be a tab that ended near it.
-    if (kind == gap_kind::blank && at_a_tab_stop(texts.after_left, spacing))
+    double gap = texts.after_left - texts.before_right;
+    gap_kind kind = width_of_gap(gap, texts.height, latin_gap(texts.before, texts.after), spacing);
+    // Within a span of dates a gap narrower than a column's parts nothing.
+    if (kind != gap_kind::column && inside_a_span(texts.before, texts.after))
+        return gap_kind::blank;
+    // A PDF library that writes each run of blanks as one leaves a typed
+    // blank between scripts where a column's edge may have stood; between
+    // a label's value and the next label ("手机：138…6904 邮箱：") it is one.
+    if (kind == gap_kind::blank && typed_blank_between_scripts(gap, texts, spacing))
+        kind = starts_with_label(texts.after) && ends_a_pair(texts.before) ? gap_kind::column
+                                                                           : gap_kind::uncertain;
+    // A blank's width before a tab stop may be a tab that ended near it;
+    // beside a bar the texts part there either way. A page of a PDF
+    // library's blanks has no writer's tab stops.
+    if (kind == gap_kind::blank && at_a_tab_stop(texts.after_left, spacing) && !is_a_bar(texts.before) &&
+        !is_a_bar(texts.after) && !library_blanks(texts.height, spacing))
         kind = gap_kind::uncertain;
     // Whatever the gap after a date, what follows is no part of it.
     if (kind == gap_kind::uncertain && ends_a_date(texts.before))
@@ -302,7 +427,8 @@ bool one_token(const fragment& one) { return one.words == 1; }
 // broken ("138-0000-" over "1234", an address over three lines), with
 // one between words; tidied() drops a blank beside a Chinese character.
 std::string joined(const std::string& before, const fragment& next) {
-    bool broken_word = before.back() == '-' ||
+    bool number_goes_on = !next.text.empty() && (next.text.front() == '/' || next.text.front() == '.');
+    bool broken_word = before.back() == '-' || number_goes_on ||
                        (before.find(' ') == std::string::npos && one_token(next) &&
                         (before.find('@') != std::string::npos || next.text.find('@') != std::string::npos ||
                          before.find('.') != std::string::npos));
@@ -340,13 +466,19 @@ bool reads_as_a_column(const std::vector<fragment>& all, const std::vector<std::
         if (label.right > x)
             continue;
         // A label with its value ("手机：138…") is a column's line when what
-        // stands beside it across x is a label or a heading too.
+        // stands beside it across x is a label or a heading too; with
+        // nothing beside it, it says nothing of x.
         parsed_cell pair = parse_cell(label.text);
         if (!pair.pairs.empty() && !pair.pairs[0].value.empty()) {
-            bool bare_across = std::any_of(all.begin(), all.end(), [&](const fragment& each) {
-                return each.left >= x && beside(each, label) && !starts_with_label(each.text) &&
-                       !heading_of(each.text);
-            });
+            auto across_is = [&](bool bare) {
+                return std::any_of(all.begin(), all.end(), [&](const fragment& each) {
+                    return each.left >= x && beside(each, label) &&
+                           (!bare || (!starts_with_label(each.text) && !heading_of(each.text)));
+                });
+            };
+            if (!across_is(false))
+                continue;
+            bool bare_across = across_is(true);
             below += bare_across ? 0 : 1;
             across += bare_across ? 1 : 0;
             continue;
@@ -365,6 +497,33 @@ bool reads_as_a_column(const std::vector<fragment>& all, const std::vector<std::
         across += value_across && !value_under ? 1 : 0;
     }
     return below > across;
+}
+
+// Whether x parts two columns that each open with their own sections: a
+// heading at the left edge of each side, one at least with the other
+// side's text beside it (a table's heading row would cross x). Text boxes
+// or a sidebar whose lines happen to stand at the heights of the body's
+// read so.
+bool headings_on_both_sides(const std::vector<fragment>& all, const std::vector<std::size_t>& headings,
+                            double x) {
+    double left_edge[2] = {largest_page_side, largest_page_side};
+    for (const fragment& each : all) {
+        int side = each.right <= x ? 0 : 1;
+        left_edge[side] = std::min(left_edge[side], each.left);
+    }
+    bool opens[2] = {false, false};
+    bool side_by_side = false;
+    for (std::size_t at : headings) {
+        const fragment& heading = all[at];
+        int side = heading.right <= x ? 0 : 1;
+        if (std::abs(heading.left - left_edge[side]) >= 3)
+            continue;
+        opens[side] = true;
+        side_by_side = side_by_side || std::any_of(all.begin(), all.end(), [&](const fragment& each) {
+                           return (side == 0 ? each.left >= x : each.right <= x) && beside(each, heading);
+                       });
+    }
+    return opens[0] && opens[1] && side_by_side;
 }
 
 // The gaps no fragment crosses, left to right, from the fragments' edges
@@ -394,8 +553,13 @@ std::optional<double> gutter_of(const std::vector<fragment>& all) {
     double width = 0;
     for (const fragment& each : all)
         width = std::max(width, each.right);
+    constexpr std::size_t headings_looked_at = 16;  // more than a resume's sections
     std::vector<std::size_t> labels;
     std::vector<std::size_t> bare;  // labels with nothing beside them: a table's header cells
+    std::vector<std::size_t> headings;
+    for (std::size_t k = 0; k < all.size(); ++k)
+        if (heading_of(all[k].text) && headings.size() < headings_looked_at)
+            headings.push_back(k);
     for (std::size_t k = 0; k < all.size(); ++k)
         if (!is_heading(all[k].text) && starts_with_label(all[k].text)) {
             if (all[k].words == 1)
@@ -422,7 +586,8 @@ std::optional<double> gutter_of(const std::vector<fragment>& all) {
             continue;
         if (x >= highest || tried++ == gaps_tried)
             break;
-        if (reads_as_a_column(all, labels, x) && !header_across(x))
+        if ((reads_as_a_column(all, labels, x) || headings_on_both_sides(all, headings, x)) &&
+            !header_across(x))
             return x;
     }
     return std::nullopt;
@@ -462,9 +627,10 @@ constexpr double inner_wrap_gap = 0.75;
 // each fragment stands under one of them, right below its last line.
 // text_right: where the longest lines of the row's column end.
 bool continues(const std::vector<fragment>& row, std::vector<page_cell>& above, double text_right) {
-    // A wrapped cell's next line never fills every column of the row, and
-    // never begins with a label: a table's next row may stand as close.
-    if (above.size() < 2 || row.size() >= above.size())
+    // A wrapped cell's next line never fills every column of the row (but
+    // under a span of dates cut in two), and never begins with a label: a
+    // table's next row may stand as close.
+    if (above.size() < 2 || (row.size() >= above.size() && !cut_span(above.front().text)))
         return false;
     // A label under the row's first cell or under a label begins the next
     // row; under a value it may be the value's wrapped end ("星河科技" over "公司").
