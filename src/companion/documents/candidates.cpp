@@ -496,6 +496,9 @@ private:
     void read_line(std::size_t& index);
     void read_row(std::size_t& index);
     bool read_header_row(std::size_t& index);
+    bool values_row(std::size_t at) const;
+    void records_from(std::size_t index, std::vector<std::size_t> columns);
+    bool dated_table_header(std::size_t index);
     void read_pairs(parsed_cell& parsed, const std::vector<std::string>& cells, std::size_t& c,
                     bool& anothers);
     void read_plain(std::string_view text, const std::vector<std::string>& cells);
@@ -530,35 +533,113 @@ private:
     std::size_t school_line_ = std::string::npos;  // the line of the school last dated
 };
 
-// What each column of a table of jobs or schools holds, by its header's
-// labels: a field, or text_count for none. Nothing for a table of people
-// (a name, a relation) or one without the dates of each row.
-// The words of a header cell over a job's role: 职位, 担任职务, 职位Position.
-constexpr std::string_view role_words[] = {"职务", "職務", "职位", "職位", "岗位", "崗位", "position"};
+// The words of a table's header cells over the columns of jobs and schools,
+// whether or not they are labels elsewhere: 任職期間 | 公司名稱 | 職稱,
+// Period | Company | Title, 时间 | 学校 | 专业 | 学历.
+struct column_word {
+    std::string_view word;
+    std::size_t field;
+};
+constexpr column_word column_words[] = {
+    {"时间", field_number::period},        {"時間", field_number::period},
+    {"期间", field_number::period},        {"期間", field_number::period},
+    {"时期", field_number::period},        {"時期", field_number::period},
+    {"日期", field_number::period},        {"年月", field_number::period},
+    {"起止", field_number::period},        {"起讫", field_number::period},
+    {"起訖", field_number::period},        {"period", field_number::period},
+    {"dates", field_number::period},       {"date", field_number::period},
+    {"duration", field_number::period},    {"公司", field_number::company},
+    {"单位", field_number::company},       {"單位", field_number::company},
+    {"企业", field_number::company},       {"企業", field_number::company},
+    {"雇主", field_number::company},       {"company", field_number::company},
+    {"employer", field_number::company},   {"organization", field_number::company},
+    {"职位", field_number::duties},        {"職位", field_number::duties},
+    {"职务", field_number::duties},        {"職務", field_number::duties},
+    {"职称", field_number::duties},        {"職稱", field_number::duties},
+    {"岗位", field_number::duties},        {"崗位", field_number::duties},
+    {"title", field_number::duties},       {"position", field_number::duties},
+    {"role", field_number::duties},        {"学校", field_number::school},
+    {"學校", field_number::school},        {"院校", field_number::school},
+    {"school", field_number::school},      {"university", field_number::school},
+    {"institution", field_number::school}, {"专业", field_number::major},
+    {"專業", field_number::major},         {"主修", field_number::major},
+    {"科系", field_number::major},         {"系所", field_number::major},
+    {"major", field_number::major},        {"学历", field_number::education},
+    {"學歷", field_number::education},     {"学位", field_number::education},
+    {"學位", field_number::education},     {"degree", field_number::education},
+};
 
-std::vector<std::size_t> record_columns(const std::vector<label_at>& names,
-                                        const std::vector<std::string>& cells) {
+// Words a header cell may put around its column's word: 任職期間, 公司名稱,
+// 主修科系, 担任职务, 起止时间, Job Title.
+constexpr std::string_view column_word_trimmings[] = {
+    "任职",  "任職",  "担任", "擔任", "在职", "在職", "就读", "就讀", "在校",
+    "工作",  "毕业",  "畢業", "所学", "所學", "名称", "名稱", "job",  "of",
+    "study", "field", "/",    "／",   "(",    ")",    "（",   "）",   "-"};
+
+// The field a table's header cell names over its column: its words, each one
+// a column's word or a trimming, all of one field ("时间 Period", "職位Position").
+std::optional<std::size_t> column_field(std::string_view cell) {
+    std::string rest = case_folded(without_blanks(cell));
+    std::optional<std::size_t> field;
+    while (!rest.empty()) {
+        bool matched = false;
+        for (const column_word& each : column_words)
+            if (rest.compare(0, each.word.size(), each.word) == 0 && (!field || *field == each.field)) {
+                field = each.field;
+                rest.erase(0, each.word.size());
+                matched = true;
+                break;
+            }
+        for (std::string_view trimming : column_word_trimmings)
+            if (!matched && rest.compare(0, trimming.size(), trimming) == 0) {
+                rest.erase(0, trimming.size());
+                matched = true;
+            }
+        if (!matched)
+            return std::nullopt;
+    }
+    return field;
+}
+
+// What each column of a table of jobs or schools holds, by its header's
+// cells: a field, or text_count for a label of none. Nothing for a table
+// of people (a name, a relation), one without the dates of each row, or
+// a cell that is no header's.
+std::vector<std::size_t> record_columns(const std::vector<std::string>& cells) {
     std::vector<std::size_t> fields;
     bool dated = false;
-    for (std::size_t c = 0; c < names.size(); ++c) {
-        const label& which = *names[c].which;
-        std::string word = case_folded(without_blanks(cells[c]));
-        bool time = word.find("时间") != std::string::npos || word.find("時間") != std::string::npos ||
-                    word.find("日期") != std::string::npos || word == "date" || word == "dates" ||
-                    word == "period";
-        bool role = std::any_of(std::begin(role_words), std::end(role_words),
-                                [&](std::string_view each) { return word.find(each) != std::string::npos; });
-        if (which.kind == label_kind::another || word.find("关系") != std::string::npos ||
-            (which.kind == label_kind::field && which.field == field_number::name))
+    for (const std::string& cell : cells) {
+        std::optional<std::size_t> field = column_field(cell);
+        parsed_cell parsed = parse_cell(cell);
+        if (!field && !bare_label(parsed))
             return {};
-        std::size_t field = time                              ? field_number::period
-                            : role                            ? field_number::duties
-                            : which.kind == label_kind::field ? which.field
-                                                              : text_count;
-        dated = dated || field == field_number::period;
-        fields.push_back(field);
+        const label* which = bare_label(parsed) ? parsed.pairs[0].where.which : nullptr;
+        if (which && (which->kind == label_kind::another ||
+                      (which->kind == label_kind::field && which->field == field_number::name)))
+            return {};
+        if (case_folded(cell).find("关系") != std::string::npos ||
+            case_folded(cell).find("關係") != std::string::npos)
+            return {};
+        if (!field)
+            field = which->kind == label_kind::field ? which->field : text_count;
+        dated = dated || *field == field_number::period;
+        fields.push_back(*field);
     }
     return dated ? fields : std::vector<std::size_t>{};
+}
+
+// Whether the columns are a table of jobs rather than of schools.
+bool job_columns(const std::vector<std::size_t>& columns) {
+    return std::any_of(columns.begin(), columns.end(), [](std::size_t field) {
+        return field == field_number::company || field == field_number::duties;
+    });
+}
+
+bool school_columns(const std::vector<std::size_t>& columns) {
+    return std::any_of(columns.begin(), columns.end(), [](std::size_t field) {
+        return field == field_number::school || field == field_number::major ||
+               field == field_number::education;
+    });
 }
 
 void reader::warn(std::size_t field, const std::string& text) {
@@ -1007,11 +1088,46 @@ void reader::read_plain(std::string_view text, const std::vector<std::string>& c
     }
 }
 
+// A row of no labels: one of values under a header.
+bool reader::values_row(std::size_t at) const {
+    return at < lines_.size() && !lines_[at].heading &&
+           std::none_of(lines_[at].cells.begin(), lines_[at].cells.end(),
+                        [](const std::string& cell) { return starts_with_label(cell); });
+}
+
+// The rows of records under a header from the line after it: rows of
+// values of more than one cell.
+void reader::records_from(std::size_t index, std::vector<std::size_t> columns) {
+    record_rows_ = 0;
+    while (values_row(index + 1 + record_rows_) && lines_[index + 1 + record_rows_].cells.size() > 1)
+        ++record_rows_;
+    columns_ = std::move(columns);
+    first_cell_above_.clear();
+}
+
+// A header of a table of jobs or schools, whatever its words, over a row
+// dated in its period column: 任職期間 | 公司名稱 | 職稱 over
+// 2014.07-至今 | 遠東科技公司 | 經理. No header cell is a value.
+bool reader::dated_table_header(std::size_t index) {
+    std::vector<std::size_t> columns = record_columns(lines_[index].cells);
+    const std::vector<std::string>& first_row = lines_[index + 1].cells;
+    if (columns.empty() || !values_row(index + 1) || first_row.size() != columns.size())
+        return false;
+    std::size_t period = static_cast<std::size_t>(
+        std::find(columns.begin(), columns.end(), field_number::period) - columns.begin());
+    if (!range_starting(tidied(first_row[period])))
+        return false;
+    records_from(index, std::move(columns));
+    return true;
+}
+
 // A row of labels over a row of values, as many of each.
 bool reader::read_header_row(std::size_t& index) {
     const std::vector<std::string>& cells = lines_[index].cells;
     if (cells.size() < 2 || index + 1 >= lines_.size())
         return false;
+    if (dated_table_header(index))
+        return true;
     std::vector<label_at> names;
     for (const std::string& cell : cells) {
         parsed_cell parsed = parse_cell(cell);
@@ -1019,19 +1135,10 @@ bool reader::read_header_row(std::size_t& index) {
             return false;
         names.push_back(parsed.pairs[0].where);
     }
-    auto values_row = [&](std::size_t at) {
-        return at < lines_.size() && !lines_[at].heading &&
-               std::none_of(lines_[at].cells.begin(), lines_[at].cells.end(),
-                            [](const std::string& cell) { return starts_with_label(cell); });
-    };
     // Rows of records under a header (schools, jobs, a family): each row is
     // read as a line of its section, and nobody's name or phone is the candidate's.
     if (values_row(index + 1) && values_row(index + 2) && lines_[index + 2].cells.size() > 1) {
-        record_rows_ = 0;
-        while (values_row(index + 1 + record_rows_) && lines_[index + 1 + record_rows_].cells.size() > 1)
-            ++record_rows_;
-        columns_ = record_columns(names, cells);
-        first_cell_above_.clear();
+        records_from(index, record_columns(cells));
         return true;
     }
     const std::vector<std::string>& values = lines_[index + 1].cells;
@@ -1053,7 +1160,12 @@ bool reader::read_header_row(std::size_t& index) {
 // latest job or the highest degree unknown.
 void reader::record_row() {
     std::vector<std::string> cells = line().cells;
-    bool work = line().in == section::work;
+    // A table's columns say whose rows they are, under a heading or none.
+    section in = line().in;
+    if (in == section::projects || in == section::another_person)
+        return;
+    bool work = job_columns(columns_) || (!school_columns(columns_) && in == section::work);
+    bool education = !work && (school_columns(columns_) || in == section::education);
     // A first cell merged down over this row (one school, two degrees) is the row above's.
     if (cells.size() + 1 == columns_.size() && !first_cell_above_.empty())
         cells.insert(cells.begin(), first_cell_above_);
@@ -1102,7 +1214,7 @@ void reader::record_row() {
     if (work && !job.period.empty()) {
         job.has_role = true;
         out_.jobs.push_back(job);
-    } else if (line().in == section::education && (school.school || !school.degree.empty())) {
+    } else if (education && (school.school || !school.degree.empty())) {
         out_.schools.push_back(school);
     }
 }
@@ -1116,7 +1228,9 @@ void reader::read_pairs(parsed_cell& parsed, const std::vector<std::string>& cel
     for (std::size_t p = 0; p < parsed.pairs.size(); ++p) {
         label_pair& each = parsed.pairs[p];
         bool last = p + 1 == parsed.pairs.size();
-        if (each.value.empty() && last && c + 1 < cells.size() && !starts_with_label(cells[c + 1]))
+        // A table's header cell beside it (公司名稱 | 職稱) is no value.
+        if (each.value.empty() && last && c + 1 < cells.size() && !starts_with_label(cells[c + 1]) &&
+            !column_field(cells[c + 1]))
             each.value = tidied(cells[++c]);
         label_kind kind = each.where.which->kind;
         anothers = anothers || kind == label_kind::another;
