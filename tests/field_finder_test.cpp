@@ -511,6 +511,22 @@ TEST(field_finder_test, layouts_the_reader_must_not_misread) {
           "2014.07-present|Globex Inc|Manager"},
          {{"前公司名称", "Globex Inc"}, {"前公司任职时间", "2014.07-至今"}, {"前公司岗位职责", "Manager"}}},
         {"a header cell beside a label is never its value", {"公司名稱|職稱", "宏達電子公司|工程師"}, {}},
+        {"a profile's jobs as company, role and dates lines, the job's length no company",
+         {"Experience", "Globex Inc", "Engineer", "May 2010 – December 2013 (3 years 8 months)",
+          "Built tools", "Acme Ltd", "Senior Engineer", "January 2014 – April 2016 · 2 yrs 4 mos"},
+         {{"前公司名称", "Acme Ltd"},
+          {"前公司任职时间", "2014.01-2016.04"},
+          {"前公司岗位职责", "Senior Engineer"}}},
+        {"a job site's cards: the company over its dates, the role labelled under them",
+         {"工作经历", "博远软件公司", "2015.03 - 至今", "职位：产品经理 | 行业：金融", "华信咨询集团",
+          "2011.07 - 2015.02", "职位：分析师 | 行业：咨询"},
+         {{"前公司名称", "博远软件公司"},
+          {"前公司任职时间", "2015.03-至今"},
+          {"前公司岗位职责", "产品经理"}}},
+        {"a company's size after it, its department before the role",
+         {"工作经历", "2010/07-至今：博远软件公司（1000-5000人）", "市场部　会计",
+          "2008/07-2010/06：华信咨询集团（100-499人）", "财务部　出纳"},
+         {{"前公司名称", "博远软件公司"}, {"前公司任职时间", "2010.07-至今"}, {"前公司岗位职责", "会计"}}},
     };
     for (const finder_case& each : cases) {
         SCOPED_TRACE(each.what);

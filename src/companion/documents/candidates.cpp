@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <map>
 #include <utility>
 
 #include "companion/documents/field_numbers.h"
@@ -484,12 +485,166 @@ bool company_shaped(std::string_view part) {
     });
 }
 
+// Whether the text is a count in the units, digits joined by blanks and
+// the units alone: "5年9个月", "2 years 3 months", "1000-5000人".
+bool count_in(std::string_view text, std::initializer_list<std::string_view> units) {
+    std::string rest = case_folded(without_blanks(text));
+    bool unit = false;
+    for (std::string_view each : units)
+        for (std::size_t at = rest.find(each); at != std::string::npos; at = rest.find(each)) {
+            rest.erase(at, each.size());
+            unit = true;
+        }
+    return unit && !rest.empty() &&
+           std::all_of(rest.begin(), rest.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// The time spent in a job: "5年9个月", "2 years 3 months", "1 yr 4 mos".
+bool tenure(std::string_view text) {
+    return count_in(text, {"个月", "個月", "年", "月", "多", "years", "year", "yrs", "yr", "months", "month",
+                           "mos", "mo", "and", ","});
+}
+
+// A company's size as a job site writes it: "1000-5000人", "500人以上", "50-99 employees".
+bool company_size(std::string_view text) {
+    return count_in(text, {"人以上", "人以下", "少于", "少於", "人", "employees", "-", "~", "～", "+", "－"});
+}
+
+// The text inside brackets that close it, when it ends with them.
+std::optional<std::pair<std::size_t, std::string_view>> closing_brackets(std::string_view text) {
+    for (auto [open, close] : {std::pair<std::string_view, std::string_view>{"（", "）"}, {"(", ")"}}) {
+        std::size_t begin = text.rfind(open);
+        bool closed =
+            text.size() > close.size() && text.compare(text.size() - close.size(), close.size(), close) == 0;
+        if (begin == std::string_view::npos || !closed)
+            continue;
+        std::size_t from = begin + open.size();
+        return std::make_pair(begin, text.substr(from, text.size() - close.size() - from));
+    }
+    return std::nullopt;
+}
+
+// A company without the time spent there or its size that a job site writes
+// after it: "明远咨询（5年9个月）", "博远软件公司（1000-5000人）" → the name.
+std::string without_tenure(const std::string& company) {
+    std::optional<std::pair<std::size_t, std::string_view>> brackets = closing_brackets(company);
+    if (brackets && brackets->first > 0 && (tenure(brackets->second) || company_size(brackets->second)))
+        return tidied(std::string_view(company).substr(0, brackets->first));
+    return company;
+}
+
+// What a profile writes after a job's dates is its length, no place: " (2 years
+// 3 months)", " · 2 yrs 4 mos", "（3年）".
+bool duration_alone(std::string_view text) {
+    std::string rest = tidied(text);
+    for (std::string_view dot : {"·", "•"})
+        if (rest.compare(0, dot.size(), dot) == 0)
+            rest = tidied(rest.substr(dot.size()));
+    std::optional<std::pair<std::size_t, std::string_view>> brackets = closing_brackets(rest);
+    if (brackets && brackets->first == 0)
+        return tenure(brackets->second);
+    return tenure(rest);
+}
+
+// The role of a line that names the department first: "市场部　会计",
+// "技术中心　工程师", "Sales Dept.  Manager".
+std::optional<std::string> role_after_department(std::string_view line) {
+    std::vector<std::string> parts = parts_of(line);
+    if (parts.size() != 2)
+        return std::nullopt;
+    constexpr std::string_view ends[] = {"部", "处", "處",   "科",         "室",
+                                         "组", "組", "中心", "Department", "Dept."};
+    std::string_view department = parts[0];
+    bool named = std::any_of(std::begin(ends), std::end(ends), [&](std::string_view end) {
+        return department.size() > end.size() &&
+               department.compare(department.size() - end.size(), end.size(), end) == 0;
+    });
+    return named ? std::optional<std::string>(parts[1]) : std::nullopt;
+}
+
+// What a dated line holds after its dates: its parts, without a colon
+// after the dates or the job's length ("2010/07-至今：博远软件公司",
+// "January 2014 – April 2016 (2 years 3 months)").
+std::vector<std::string> parts_after_dates(std::string_view text) {
+    std::size_t at = skip_blanks(text, 0);
+    if (at < text.size() && is_colon(code_point_at(text, at).code))
+        at += code_point_at(text, at).size;
+    std::string_view rest = text.substr(at);
+    if (duration_alone(rest))
+        return {};
+    return parts_of(rest);
+}
+
+// A job written as lines of its own before its dates (online profiles,
+// English CVs, job sites' cards): the company's line, maybe the role's,
+// then the dates alone. The lines of each, by the line of its dates.
+struct job_head {
+    std::size_t company = std::string::npos;
+    std::size_t role = std::string::npos;
+};
+
+bool dates_alone(const laid_line& line) {
+    if (line.in != section::work || line.heading || line.cells.size() != 1)
+        return false;
+    std::optional<date_range> range = range_starting(line.cells[0]);
+    return range && parts_after_dates(std::string_view(line.cells[0]).substr(range->end)).empty();
+}
+
+// A line that may be a job's company or role: one short text, no label,
+// no dates, no sentence.
+bool head_shaped(const laid_line& line) {
+    if (line.in != section::work || line.heading || line.cells.size() != 1 || line.anothers || line.uncertain)
+        return false;
+    const std::string& text = line.cells[0];
+    constexpr std::size_t longest = 60;
+    bool sentence = std::any_of(text.begin(), text.end(), [](char c) { return c == ';' || c == ':'; }) ||
+                    text.find("。") != std::string::npos || text.find("；") != std::string::npos ||
+                    text.find("：") != std::string::npos || text.find("，") != std::string::npos;
+    return text.size() <= longest && !sentence && parse_cell(text).pairs.empty() && !begins_with_year(text) &&
+           !range_starting(text) && parts_of(text).size() == 1;
+}
+
+// The first job under a work heading shows how many lines stand before its
+// dates (one or two); each job after it is read the same way, or with
+// nothing beside its dates when its lines are not of that shape.
+std::map<std::size_t, job_head> job_heads(const std::vector<laid_line>& lines) {
+    std::map<std::size_t, job_head> heads;
+    for (std::size_t h = 0; h < lines.size(); ++h) {
+        if (!lines[h].heading || lines[h].in != section::work)
+            continue;
+        std::size_t first = h + 1;
+        while (first < lines.size() && first - h <= 3 && head_shaped(lines[first]))
+            ++first;
+        std::size_t count = first - h - 1;
+        if (count < 1 || count > 2 || first >= lines.size() || !dates_alone(lines[first]))
+            continue;
+        std::size_t previous = h;
+        for (std::size_t d = first; d < lines.size() && lines[d].in == section::work && !lines[d].heading;
+             ++d) {
+            if (!dates_alone(lines[d]))
+                continue;
+            bool fits = d - count > previous;
+            for (std::size_t k = d - count; k < d && fits; ++k)
+                fits = head_shaped(lines[k]);
+            heads[d] = fits ? job_head{d - count, count == 2 ? d - 1 : std::string::npos} : job_head{};
+            previous = d;
+        }
+    }
+    return heads;
+}
+
 class reader {
 public:
     explicit reader(const std::vector<laid_line>& lines)
-        : lines_(lines), letter_(std::any_of(lines.begin(), lines.end(), [](const laid_line& line) {
-              return line.letter_head;
-          })) {}
+        : lines_(lines),
+          letter_(std::any_of(lines.begin(), lines.end(),
+                              [](const laid_line& line) { return line.letter_head; })),
+          heads_(job_heads(lines)) {
+        for (const auto& [dates, head] : heads_)
+            for (std::size_t at : {head.company, head.role})
+                if (at != std::string::npos)
+                    head_lines_.push_back(at);
+    }
     evidence_found run();
 
 private:
@@ -510,6 +665,8 @@ private:
     void header_line(const std::vector<std::string>& cells);
     bool dated_line(const std::vector<std::string>& cells);
     void job_parts(const std::vector<std::string>& parts);
+    void job_head_lines(const job_head& head);
+    void job_role(const label& which, const std::string& value);
     void school_parts(const std::vector<std::string>& parts);
     bool place_line(const std::vector<std::string>& cells);
     bool degree_line(const std::vector<std::string>& cells);
@@ -521,6 +678,8 @@ private:
 
     const std::vector<laid_line>& lines_;
     bool letter_;  // the document begins with a letter: a greeting stands below its first lines
+    std::map<std::size_t, job_head> heads_;  // the lines of jobs written before their dates
+    std::vector<std::size_t> head_lines_;    // those lines: no duties of the job above
     std::size_t index_ = 0;
     evidence_found out_;
     bool skills_waiting_ = false;       // the skills section's first line gives the skills
@@ -693,6 +852,7 @@ void reader::take(const label_at& where, std::string value, bool anothers) {
     }
     case label_kind::contact: shapes(value, evidence::label, anothers); return;
     case label_kind::field: take_field(where, std::move(value), anothers); return;
+    case label_kind::unimported: job_role(which, value); return;
     default: return;  // no field of the register, or not the candidate's
     }
 }
@@ -862,7 +1022,7 @@ bool reader::dated_line(const std::vector<std::string>& cells) {
     std::optional<date_range> range = range_starting(joined);
     std::vector<std::string> parts;
     if (range) {
-        parts = parts_of(std::string_view(joined).substr(range->end));
+        parts = parts_after_dates(std::string_view(joined).substr(range->end));
     } else {
         // The dates at the end: "复旦大学　本科　2013.09-2017.06".
         std::vector<std::string> all = parts_of(joined);
@@ -899,6 +1059,8 @@ bool reader::dated_line(const std::vector<std::string>& cells) {
         out_.jobs.push_back(job);
         job_parts(parts);
         in_job_ = true;
+        if (auto head = heads_.find(index_); head != heads_.end())
+            job_head_lines(head->second);
         return true;
     }
     school_row school;
@@ -909,32 +1071,6 @@ bool reader::dated_line(const std::vector<std::string>& cells) {
     return true;
 }
 
-// A company without the time spent there that a job site writes after it:
-// "明远咨询（5年9个月）" → "明远咨询".
-std::string without_tenure(const std::string& company) {
-    for (auto [open, close] : {std::pair<std::string_view, std::string_view>{"（", "）"}, {"(", ")"}}) {
-        std::size_t begin = company.rfind(open);
-        bool closed = company.size() > close.size() &&
-                      company.compare(company.size() - close.size(), close.size(), close) == 0;
-        if (begin == std::string::npos || begin == 0 || !closed)
-            continue;
-        std::size_t from = begin + open.size();
-        std::string inside =
-            without_blanks(std::string_view(company).substr(from, company.size() - close.size() - from));
-        bool unit = false;
-        for (std::string_view each : {"个月", "個月", "年", "月", "多"})
-            for (std::size_t at = inside.find(each); at != std::string::npos; at = inside.find(each)) {
-                inside.erase(at, each.size());
-                unit = true;
-            }
-        bool digits = !inside.empty() &&
-                      std::all_of(inside.begin(), inside.end(), [](char c) { return c >= '0' && c <= '9'; });
-        if (unit && digits)
-            return tidied(std::string_view(company).substr(0, begin));
-    }
-    return company;
-}
-
 // The company and the role of the job last dated, from its line's parts.
 void reader::job_parts(const std::vector<std::string>& parts) {
     job_row& job = out_.jobs.back();
@@ -942,6 +1078,30 @@ void reader::job_parts(const std::vector<std::string>& parts) {
         job.company = without_tenure(parts[0]);
     if (parts.size() >= 2) {
         job.duties = parts[1];
+        job.has_role = true;
+    }
+}
+
+// The company and the role of the job last dated from the lines before
+// its dates; none when they are not of a job's shape.
+void reader::job_head_lines(const job_head& head) {
+    job_row& job = out_.jobs.back();
+    waits_for_place_ = false;
+    job.has_role = head.role != std::string::npos || head.company == std::string::npos;
+    if (head.company != std::string::npos)
+        job.company = without_tenure(tidied(lines_[head.company].cells[0]));
+    if (head.role != std::string::npos)
+        job.duties = tidied(lines_[head.role].cells[0]);
+}
+
+// A role's label under a job's dates ("职位：产品经理"): the job's role.
+void reader::job_role(const label& which, const std::string& value) {
+    if (line().in != section::work || !in_job_ || out_.jobs.empty() || value.empty() ||
+        column_field(which.word) != field_number::duties)
+        return;
+    job_row& job = out_.jobs.back();
+    if (!job.has_role || !job.duties) {
+        job.duties = value;
         job.has_role = true;
     }
 }
@@ -1058,6 +1218,8 @@ bool reader::place_line(const std::vector<std::string>& cells) {
 // phone number or an e-mail address in it.
 void reader::read_plain(std::string_view text, const std::vector<std::string>& cells) {
     shapes(text, evidence::shape, false);
+    if (std::find(head_lines_.begin(), head_lines_.end(), index_) != head_lines_.end())
+        return;  // a job's company or role, read with its dates
     if (line().before_sections)
         header_line(cells);
     if (dated_line(cells) || place_line(cells) || degree_line(cells))
@@ -1084,7 +1246,7 @@ void reader::read_plain(std::string_view text, const std::vector<std::string>& c
                 duty = tidied(duty.substr(bullet.size()));
                 break;
             }
-        out_.jobs.back().duties = duty;
+        out_.jobs.back().duties = role_after_department(duty).value_or(duty);
     }
 }
 
