@@ -562,6 +562,32 @@ std::optional<std::string> role_after_department(std::string_view line) {
     return named ? std::optional<std::string>(parts[1]) : std::nullopt;
 }
 
+// A job said in a sentence, as forms' histories write it: "在华信咨询集团任项目经理",
+// "于星河科技公司担任会计": the company (when it is shaped as one) and the role.
+std::optional<std::pair<std::string, std::string>> company_and_role_said(std::string_view text) {
+    std::string_view rest = text;
+    bool opened = false;
+    for (std::string_view at : {"在", "于", "於"})
+        if (rest.compare(0, at.size(), at) == 0) {
+            rest.remove_prefix(at.size());
+            opened = true;
+            break;
+        }
+    if (!opened)
+        return std::nullopt;
+    for (std::string_view as : {"担任", "擔任", "任"}) {
+        std::size_t split = rest.find(as);
+        if (split == std::string_view::npos)
+            continue;
+        std::string company = tidied(rest.substr(0, split));
+        std::string role = tidied(rest.substr(split + as.size()));
+        if (company_shaped(company) && !role.empty())
+            return std::make_pair(company, role);
+        return std::nullopt;
+    }
+    return std::nullopt;
+}
+
 // What a dated line holds after its dates: its parts, without a colon
 // after the dates or the job's length ("2010/07-至今：博远软件公司",
 // "January 2014 – April 2016 (2 years 3 months)").
@@ -667,6 +693,7 @@ private:
     void job_parts(const std::vector<std::string>& parts);
     void job_head_lines(const job_head& head);
     void job_role(const label& which, const std::string& value);
+    void own_role(const label_at& where, const std::string& value);
     void school_parts(const std::vector<std::string>& parts);
     bool place_line(const std::vector<std::string>& cells);
     bool degree_line(const std::vector<std::string>& cells);
@@ -818,8 +845,12 @@ void reader::add(std::size_t field, std::string value, std::string written, evid
     // A name, a phone or an address under a job or a school is a colleague's, a company's.
     bool in_a_record =
         line().in == section::work || line().in == section::education || line().in == section::projects;
+    // A line about another person ("工作单位 | 甲公司 | 关系 | 父亲") names their job, not the candidate's.
+    bool job =
+        field == field_number::company || field == field_number::period || field == field_number::duties;
     made.anothers = anothers || line().in == section::another_person ||
-                    ((line().anothers || in_a_record || in_records_) && personal(field));
+                    ((line().anothers || in_a_record || in_records_) && personal(field)) ||
+                    (line().anothers && job && by == evidence::label);
     made.line = index_;
     if (which) {
         made.naming = which->naming;
@@ -1074,6 +1105,13 @@ bool reader::dated_line(const std::vector<std::string>& cells) {
 // The company and the role of the job last dated, from its line's parts.
 void reader::job_parts(const std::vector<std::string>& parts) {
     job_row& job = out_.jobs.back();
+    if (parts.size() == 1)
+        if (std::optional<std::pair<std::string, std::string>> both = company_and_role_said(parts[0])) {
+            job.company = both->first;
+            job.duties = both->second;
+            job.has_role = true;
+            return;
+        }
     if (!parts.empty())
         job.company = without_tenure(parts[0]);
     if (parts.size() >= 2) {
@@ -1104,6 +1142,18 @@ void reader::job_role(const label& which, const std::string& value) {
         job.duties = value;
         job.has_role = true;
     }
+}
+
+// A role's label on a line of the candidate's own (the layout left it
+// theirs: "工作单位 | 华信咨询集团 | 职务 | 项目经理"): the current job's role.
+void reader::own_role(const label_at& where, const std::string& value) {
+    if (column_field(where.which->word) != field_number::duties)
+        return;
+    static constexpr label role_of_own_job{"职务", label_kind::field, field_number::duties, section::none,
+                                           label_naming::synonym};
+    label_at own = where;
+    own.which = &role_of_own_job;
+    take_field(own, value, false);
 }
 
 // Where a degree written before its subject ends, and where the subject
@@ -1397,6 +1447,8 @@ void reader::read_pairs(parsed_cell& parsed, const std::vector<std::string>& cel
         label_kind kind = each.where.which->kind;
         anothers = anothers || kind == label_kind::another;
         take(each.where, each.value, anothers);
+        if (kind == label_kind::role && !anothers && !line().anothers)
+            own_role(each.where, each.value);
         if (kind == label_kind::unimported || kind == label_kind::unknown || kind == label_kind::role)
             shapes(each.value, evidence::shape,
                    true);  // a 微信 or 公司电话 number is none of the candidate's

@@ -45,10 +45,28 @@ bool of_field(const label* which, std::size_t field) {
     return which->kind == label_kind::field && which->field == field;
 }
 
+// A form's row of the candidate's own job: "工作单位 | 华信咨询集团 | 职务 |
+// 项目经理", no name and no label of another person's on it.
+bool own_job_row(const std::vector<const label*>& found) {
+    constexpr std::size_t name = text_index_at(offsetof(struct person, name));
+    constexpr std::size_t company = text_index_at(offsetof(struct person, company_name));
+    bool job =
+        std::any_of(found.begin(), found.end(), [&](const label* each) { return of_field(each, company); });
+    bool named =
+        std::any_of(found.begin(), found.end(), [&](const label* each) { return of_field(each, name); });
+    bool relation = std::any_of(found.begin(), found.end(), [](const label* each) {
+        return each->word.find("关系") != std::string_view::npos ||
+               each->word.find("關係") != std::string_view::npos;
+    });
+    return job && !named && !relation && !of_kind(found, label_kind::another);
+}
+
 // A line that begins about another person ("紧急联系人：王五", "证明人 王五"),
-// or names a role ("职务：人事主管", "与本人关系：父亲").
+// or names a role ("职务：人事主管", "与本人关系：父亲") that is not the
+// candidate's own job's.
 bool opens_anothers(const std::vector<const label*>& found) {
-    return (!found.empty() && found.front()->kind == label_kind::another) || of_kind(found, label_kind::role);
+    return (!found.empty() && found.front()->kind == label_kind::another) ||
+           (of_kind(found, label_kind::role) && !own_job_row(found));
 }
 
 // A job site's or an office's footer ("客服 service@jobs.cn", "Copyright
