@@ -692,7 +692,7 @@ private:
     bool dated_line(const std::vector<std::string>& cells);
     void job_parts(const std::vector<std::string>& parts);
     void job_head_lines(const job_head& head);
-    void job_role(const label& which, const std::string& value);
+    void job_role(const label_at& where, const std::string& value);
     void own_role(const label_at& where, const std::string& value);
     void school_parts(const std::vector<std::string>& parts);
     bool place_line(const std::vector<std::string>& cells);
@@ -716,7 +716,8 @@ private:
     bool in_records_ = false;           // this line is one of them
     std::vector<std::size_t> columns_;  // the field of each of their columns, when the header names them
     std::string first_cell_above_;      // the first cell of the row of records above
-    std::size_t school_line_ = std::string::npos;  // the line of the school last dated
+    std::size_t school_line_ = std::string::npos;   // the line of the school last dated
+    std::size_t company_line_ = std::string::npos;  // the line of the company last labelled
 };
 
 // The words of a table's header cells over the columns of jobs and schools,
@@ -883,7 +884,7 @@ void reader::take(const label_at& where, std::string value, bool anothers) {
     }
     case label_kind::contact: shapes(value, evidence::label, anothers); return;
     case label_kind::field: take_field(where, std::move(value), anothers); return;
-    case label_kind::unimported: job_role(which, value); return;
+    case label_kind::unimported: job_role(where, value); return;
     default: return;  // no field of the register, or not the candidate's
     }
 }
@@ -993,6 +994,8 @@ void reader::take_field(const label_at& where, std::string value, bool anothers)
         break;
     default: break;
     }
+    if (field == field_number::company && !anothers && !line().anothers)
+        company_line_ = index_;
     add(field, std::move(value), std::move(written), evidence::label, anothers, position ? nullptr : &which);
 }
 
@@ -1132,16 +1135,24 @@ void reader::job_head_lines(const job_head& head) {
         job.duties = tidied(lines_[head.role].cells[0]);
 }
 
-// A role's label under a job's dates ("职位：产品经理"): the job's role.
-void reader::job_role(const label& which, const std::string& value) {
-    if (line().in != section::work || !in_job_ || out_.jobs.empty() || value.empty() ||
-        column_field(which.word) != field_number::duties)
+// A role's label under a job's dates ("职位：产品经理"): the job's role; on
+// the line of a labelled company or the one under it (a job site's summary:
+// "公　司：博远软件公司" over "职　位：会计"): the current job's role.
+void reader::job_role(const label_at& where, const std::string& value) {
+    if (value.empty() || column_field(where.which->word) != field_number::duties)
         return;
-    job_row& job = out_.jobs.back();
-    if (!job.has_role || !job.duties) {
-        job.duties = value;
-        job.has_role = true;
+    if (line().in == section::work && in_job_ && !out_.jobs.empty()) {
+        job_row& job = out_.jobs.back();
+        if (!job.has_role || !job.duties) {
+            job.duties = value;
+            job.has_role = true;
+        }
+        return;
     }
+    bool under_company =
+        company_line_ != std::string::npos && (index_ == company_line_ || index_ == company_line_ + 1);
+    if (under_company && line().in != section::work && line().in != section::projects && !line().anothers)
+        own_role(where, value);
 }
 
 // A role's label on a line of the candidate's own (the layout left it
