@@ -728,40 +728,41 @@ struct column_word {
     std::size_t field;
 };
 constexpr column_word column_words[] = {
-    {"时间", field_number::period},        {"時間", field_number::period},
-    {"期间", field_number::period},        {"期間", field_number::period},
-    {"时期", field_number::period},        {"時期", field_number::period},
-    {"日期", field_number::period},        {"年月", field_number::period},
-    {"起止", field_number::period},        {"起讫", field_number::period},
-    {"起訖", field_number::period},        {"period", field_number::period},
-    {"dates", field_number::period},       {"date", field_number::period},
-    {"duration", field_number::period},    {"公司", field_number::company},
-    {"单位", field_number::company},       {"單位", field_number::company},
-    {"企业", field_number::company},       {"企業", field_number::company},
-    {"雇主", field_number::company},       {"company", field_number::company},
-    {"employer", field_number::company},   {"organization", field_number::company},
-    {"职位", field_number::duties},        {"職位", field_number::duties},
-    {"职务", field_number::duties},        {"職務", field_number::duties},
-    {"职称", field_number::duties},        {"職稱", field_number::duties},
-    {"岗位", field_number::duties},        {"崗位", field_number::duties},
-    {"title", field_number::duties},       {"position", field_number::duties},
-    {"role", field_number::duties},        {"学校", field_number::school},
-    {"學校", field_number::school},        {"院校", field_number::school},
-    {"school", field_number::school},      {"university", field_number::school},
-    {"institution", field_number::school}, {"专业", field_number::major},
-    {"專業", field_number::major},         {"主修", field_number::major},
-    {"科系", field_number::major},         {"系所", field_number::major},
-    {"major", field_number::major},        {"学历", field_number::education},
-    {"學歷", field_number::education},     {"学位", field_number::education},
-    {"學位", field_number::education},     {"degree", field_number::education},
+    {"时间", field_number::period},       {"時間", field_number::period},
+    {"期间", field_number::period},       {"期間", field_number::period},
+    {"时期", field_number::period},       {"時期", field_number::period},
+    {"日期", field_number::period},       {"年月", field_number::period},
+    {"起止", field_number::period},       {"起讫", field_number::period},
+    {"起訖", field_number::period},       {"period", field_number::period},
+    {"dates", field_number::period},      {"date", field_number::period},
+    {"duration", field_number::period},   {"公司", field_number::company},
+    {"单位", field_number::company},      {"單位", field_number::company},
+    {"企业", field_number::company},      {"企業", field_number::company},
+    {"雇主", field_number::company},      {"company", field_number::company},
+    {"employer", field_number::company},  {"organization", field_number::company},
+    {"职位", field_number::duties},       {"職位", field_number::duties},
+    {"职务", field_number::duties},       {"職務", field_number::duties},
+    {"职称", field_number::duties},       {"職稱", field_number::duties},
+    {"岗位", field_number::duties},       {"崗位", field_number::duties},
+    {"title", field_number::duties},      {"position", field_number::duties},
+    {"role", field_number::duties},       {"任何职", field_number::duties},
+    {"学校", field_number::school},       {"學校", field_number::school},
+    {"院校", field_number::school},       {"school", field_number::school},
+    {"university", field_number::school}, {"institution", field_number::school},
+    {"专业", field_number::major},        {"專業", field_number::major},
+    {"主修", field_number::major},        {"科系", field_number::major},
+    {"系所", field_number::major},        {"major", field_number::major},
+    {"学历", field_number::education},    {"學歷", field_number::education},
+    {"学位", field_number::education},    {"學位", field_number::education},
+    {"degree", field_number::education},
 };
 
 // Words a header cell may put around its column's word: 任職期間, 公司名稱,
 // 主修科系, 担任职务, 起止时间, Job Title.
 constexpr std::string_view column_word_trimmings[] = {
-    "任职",  "任職",  "担任", "擔任", "在职", "在職", "就读", "就讀", "在校",
-    "工作",  "毕业",  "畢業", "所学", "所學", "名称", "名稱", "job",  "of",
-    "study", "field", "/",    "／",   "(",    ")",    "（",   "）",   "-"};
+    "任职", "任職", "担任", "擔任", "在职", "在職", "就读", "就讀",  "在校",  "工作",   "毕业",
+    "畢業", "所学", "所學", "名称", "名稱", "job",  "of",   "study", "field", "在何地", "在何",
+    "何",   "、",   "/",    "／",   "(",    ")",    "（",   "）",    "-"};
 
 // The field a table's header cell names over its column: its words, each one
 // a column's word or a trimming, all of one field ("时间 Period", "職位Position").
@@ -788,6 +789,30 @@ std::optional<std::size_t> column_field(std::string_view cell) {
     return field;
 }
 
+// A row of a history of study and work that is a study: "复旦大学 | 学生".
+bool studying(std::string_view role) {
+    constexpr std::string_view words[] = {"学生", "學生", "学习", "學習", "就读",   "就讀",
+                                          "读书", "讀書", "在读", "在讀", "student"};
+    std::string folded = case_folded(role);
+    return degree_of(role).has_value() ||
+           std::any_of(std::begin(words), std::end(words),
+                       [&](std::string_view word) { return folded.find(word) != std::string::npos; });
+}
+
+// A header's cell over a column that gives no field (部门, 地点, 备注, an
+// empty one): a few characters, no digits.
+bool other_column(std::string_view cell) {
+    constexpr std::size_t longest = 8;
+    std::size_t count = 0;
+    for (std::size_t at = 0; at < cell.size(); at += code_point_at(cell, at).size) {
+        std::int32_t code = code_point_at(cell, at).code;
+        if (code >= '0' && code <= '9')
+            return false;
+        ++count;
+    }
+    return count <= longest;
+}
+
 // What each column of a table of jobs or schools holds, by its header's
 // cells: a field, or text_count for a label of none. Nothing for a table
 // of people (a name, a relation), one without the dates of each row, or
@@ -798,17 +823,19 @@ std::vector<std::size_t> record_columns(const std::vector<std::string>& cells) {
     for (const std::string& cell : cells) {
         std::optional<std::size_t> field = column_field(cell);
         parsed_cell parsed = parse_cell(cell);
-        if (!field && !bare_label(parsed))
-            return {};
         const label* which = bare_label(parsed) ? parsed.pairs[0].where.which : nullptr;
-        if (which && (which->kind == label_kind::another ||
-                      (which->kind == label_kind::field && which->field == field_number::name)))
+        if (!field && !which && !other_column(cell))
             return {};
+        if (which && which->kind == label_kind::field && which->field == field_number::name)
+            return {};
+        // Beside a job's columns a 证明人 column names who can vouch for it.
+        if (which && which->kind == label_kind::another)
+            field = text_count;
         if (case_folded(cell).find("关系") != std::string::npos ||
             case_folded(cell).find("關係") != std::string::npos)
             return {};
         if (!field)
-            field = which->kind == label_kind::field ? which->field : text_count;
+            field = which && which->kind == label_kind::field ? which->field : text_count;
         dated = dated || *field == field_number::period;
         fields.push_back(*field);
     }
@@ -1334,7 +1361,12 @@ void reader::records_from(std::size_t index, std::vector<std::size_t> columns) {
 bool reader::dated_table_header(std::size_t index) {
     std::vector<std::size_t> columns = record_columns(lines_[index].cells);
     const std::vector<std::string>& first_row = lines_[index + 1].cells;
-    if (columns.empty() || !values_row(index + 1) || first_row.size() != columns.size())
+    bool named = std::find(columns.begin(), columns.end(), field_number::company) != columns.end() ||
+                 school_columns(columns);
+    // Most of a header's cells name their columns: no row of a form's pairs.
+    auto others = static_cast<std::size_t>(std::count(columns.begin(), columns.end(), text_count));
+    if (!named || others * 2 >= columns.size() || !values_row(index + 1) ||
+        first_row.size() != columns.size())
         return false;
     std::size_t period = static_cast<std::size_t>(
         std::find(columns.begin(), columns.end(), field_number::period) - columns.begin());
@@ -1436,7 +1468,8 @@ void reader::record_row() {
     }
     if (work && !job.period.empty()) {
         job.has_role = true;
-        out_.jobs.push_back(job);
+        if (!(job.duties && studying(*job.duties)))
+            out_.jobs.push_back(job);
     } else if (education && (school.school || !school.degree.empty())) {
         out_.schools.push_back(school);
     }
