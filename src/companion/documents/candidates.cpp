@@ -649,7 +649,9 @@ std::map<std::size_t, job_head> job_heads(const std::vector<laid_line>& lines) {
              ++d) {
             if (!dates_alone(lines[d]))
                 continue;
-            bool fits = d - count > previous;
+            // Lines of that shape further up leave it unclear where the job's lines begin.
+            bool fits =
+                d - count > previous && (d - count - 1 == previous || !head_shaped(lines[d - count - 1]));
             for (std::size_t k = d - count; k < d && fits; ++k)
                 fits = head_shaped(lines[k]);
             heads[d] = fits ? job_head{d - count, count == 2 ? d - 1 : std::string::npos} : job_head{};
@@ -1156,10 +1158,18 @@ void reader::job_head_lines(const job_head& head) {
     job_row& job = out_.jobs.back();
     waits_for_place_ = false;
     job.has_role = head.role != std::string::npos || head.company == std::string::npos;
+    std::optional<std::string> company;
+    std::optional<std::string> role;
     if (head.company != std::string::npos)
-        job.company = without_tenure(tidied(lines_[head.company].cells[0]));
+        company = tidied(lines_[head.company].cells[0]);
     if (head.role != std::string::npos)
-        job.duties = tidied(lines_[head.role].cells[0]);
+        role = tidied(lines_[head.role].cells[0]);
+    // The role first, the company under it ("Engineer" over "Acme Ltd"), when only the second names one.
+    if (company && role && company_shaped(*role) && !company_shaped(*company))
+        std::swap(company, role);
+    if (company)
+        job.company = without_tenure(*company);
+    job.duties = role;
 }
 
 // A role's label under a job's dates ("职位：产品经理"): the job's role; on
