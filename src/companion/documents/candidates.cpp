@@ -700,6 +700,7 @@ private:
     bool place_line(const std::vector<std::string>& cells);
     bool degree_line(const std::vector<std::string>& cells);
     void record_row();
+    bool dates_of_uneven_row(const std::vector<std::string>& cells);
     std::string next_value(std::size_t& index);
     void title(std::string_view line);
     void warn(std::size_t field, const std::string& text);
@@ -1437,7 +1438,7 @@ void reader::record_row() {
     if (cells.size() == columns_.size())
         first_cell_above_ = cells.front();
     if (cells.size() != columns_.size() || line().uncertain) {
-        if (work)
+        if (work && !dates_of_uneven_row(cells))
             out_.unread_dates = true;
         else
             out_.schools.push_back({"", std::nullopt, std::nullopt, true});
@@ -1483,6 +1484,24 @@ void reader::record_row() {
     } else if (education && (school.school || !school.degree.empty())) {
         out_.schools.push_back(school);
     }
+}
+
+// A row of jobs whose cells do not fall under the header's (a PDF's wrap
+// split one): its dates alone when they lead it whole, and nothing beside them.
+bool reader::dates_of_uneven_row(const std::vector<std::string>& cells) {
+    if (columns_.empty() || columns_.front() != field_number::period || cells.empty())
+        return false;
+    std::optional<date_range> range = range_starting(tidied(cells.front()));
+    if (!range || range->period.back() == '-')
+        return false;
+    job_row job;
+    job.year = range->start.year;
+    job.month = range->start.month;
+    job.period = range->period;
+    job.has_role = true;
+    job.uncertain = true;
+    out_.jobs.push_back(job);
+    return true;
 }
 
 // The pairs of a cell, the value of a label at the cell's end in the next
