@@ -37,7 +37,7 @@ if not SOFFICE or not shutil.which("pdftotext") or not os.path.exists(resume_cor
 GOAL = 0.95
 # What the finder reaches today on seed 1: 88.4% found, one wrong value (the
 # skills of a Writer PDF whose two text boxes are read as one column).
-FLOOR = 0.88
+FLOOR = 0.89
 MOST_WRONG = 1
 REPORT_ONLY = os.environ.get("JIANLI_CORPUS_REPORT", "") not in ("", "0")
 SEED = int(os.environ.get("JIANLI_CORPUS_SEED", "1"))
