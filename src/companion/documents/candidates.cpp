@@ -792,6 +792,12 @@ std::optional<std::size_t> column_field(std::string_view cell) {
     return field;
 }
 
+// Whether the columns that give a field all stand before those that give none.
+bool named_columns_first(const std::vector<std::size_t>& columns) {
+    auto first_other = std::find(columns.begin(), columns.end(), text_count);
+    return std::all_of(first_other, columns.end(), [](std::size_t field) { return field == text_count; });
+}
+
 // A row of a history of study and work that is a study: "复旦大学 | 学生".
 bool studying(std::string_view role) {
     constexpr std::string_view words[] = {"学生", "學生", "学习", "學習", "就读",   "就讀",
@@ -1437,6 +1443,9 @@ void reader::record_row() {
         cells.insert(cells.begin(), first_cell_above_);
     if (cells.size() == columns_.size())
         first_cell_above_ = cells.front();
+    // A wrap split a cell of a column of no field after the named ones (a phone): the rest are in place.
+    if (cells.size() > columns_.size() && named_columns_first(columns_) && !line().uncertain)
+        cells.resize(columns_.size());
     if (cells.size() != columns_.size() || line().uncertain) {
         if (work && !dates_of_uneven_row(cells))
             out_.unread_dates = true;
@@ -1491,7 +1500,10 @@ void reader::record_row() {
 bool reader::dates_of_uneven_row(const std::vector<std::string>& cells) {
     if (columns_.empty() || columns_.front() != field_number::period || cells.empty())
         return false;
-    std::optional<date_range> range = range_starting(tidied(cells.front()));
+    std::string joined;
+    for (const std::string& cell : cells)
+        joined += (joined.empty() ? "" : "\t") + cell;
+    std::optional<date_range> range = range_starting(joined);
     if (!range || range->period.back() == '-')
         return false;
     job_row job;
