@@ -596,9 +596,11 @@ std::vector<std::string> parts_after_dates(std::string_view text) {
     if (at < text.size() && is_colon(code_point_at(text, at).code))
         at += code_point_at(text, at).size;
     std::string_view rest = text.substr(at);
-    if (duration_alone(rest))
-        return {};
-    return parts_of(rest);
+    std::vector<std::string> parts = parts_of(rest);
+    parts.erase(std::remove_if(parts.begin(), parts.end(),
+                               [](const std::string& part) { return duration_alone(part); }),
+                parts.end());
+    return parts;
 }
 
 // A job written as lines of its own before its dates (online profiles,
@@ -610,10 +612,13 @@ struct job_head {
 };
 
 bool dates_alone(const laid_line& line) {
-    if (line.in != section::work || line.heading || line.cells.size() != 1)
+    if (line.in != section::work || line.heading)
         return false;
-    std::optional<date_range> range = range_starting(line.cells[0]);
-    return range && parts_after_dates(std::string_view(line.cells[0]).substr(range->end)).empty();
+    std::string joined;
+    for (const std::string& cell : line.cells)
+        joined += (joined.empty() ? "" : "\t") + cell;
+    std::optional<date_range> range = range_starting(joined);
+    return range && parts_after_dates(std::string_view(joined).substr(range->end)).empty();
 }
 
 // A line that may be a job's company or role: one short text, no label,
@@ -730,33 +735,78 @@ struct column_word {
     std::string_view word;
     std::size_t field;
 };
+// The column of a period's end when its start has one of its own (起始年月 | 终止年月, From | To).
+constexpr std::size_t until_column = text_count + 1;
 constexpr column_word column_words[] = {
-    {"时间", field_number::period},       {"時間", field_number::period},
-    {"期间", field_number::period},       {"期間", field_number::period},
-    {"时期", field_number::period},       {"時期", field_number::period},
-    {"日期", field_number::period},       {"年月", field_number::period},
-    {"起止", field_number::period},       {"起讫", field_number::period},
-    {"起訖", field_number::period},       {"period", field_number::period},
-    {"dates", field_number::period},      {"date", field_number::period},
-    {"duration", field_number::period},   {"公司", field_number::company},
-    {"单位", field_number::company},      {"單位", field_number::company},
-    {"企业", field_number::company},      {"企業", field_number::company},
-    {"雇主", field_number::company},      {"company", field_number::company},
-    {"employer", field_number::company},  {"organization", field_number::company},
-    {"职位", field_number::duties},       {"職位", field_number::duties},
-    {"职务", field_number::duties},       {"職務", field_number::duties},
-    {"职称", field_number::duties},       {"職稱", field_number::duties},
-    {"岗位", field_number::duties},       {"崗位", field_number::duties},
-    {"title", field_number::duties},      {"position", field_number::duties},
-    {"role", field_number::duties},       {"任何职", field_number::duties},
-    {"学校", field_number::school},       {"學校", field_number::school},
-    {"院校", field_number::school},       {"school", field_number::school},
-    {"university", field_number::school}, {"institution", field_number::school},
-    {"专业", field_number::major},        {"專業", field_number::major},
-    {"主修", field_number::major},        {"科系", field_number::major},
-    {"系所", field_number::major},        {"major", field_number::major},
-    {"学历", field_number::education},    {"學歷", field_number::education},
-    {"学位", field_number::education},    {"學位", field_number::education},
+    {"时间", field_number::period},
+    {"時間", field_number::period},
+    {"期间", field_number::period},
+    {"期間", field_number::period},
+    {"时期", field_number::period},
+    {"時期", field_number::period},
+    {"日期", field_number::period},
+    {"年月", field_number::period},
+    {"起止", field_number::period},
+    {"起讫", field_number::period},
+    {"起始", field_number::period},
+    {"开始", field_number::period},
+    {"開始", field_number::period},
+    {"入职", field_number::period},
+    {"入職", field_number::period},
+    {"from", field_number::period},
+    {"start", field_number::period},
+    {"结束", until_column},
+    {"結束", until_column},
+    {"终止", until_column},
+    {"終止", until_column},
+    {"离职", until_column},
+    {"離職", until_column},
+    {"截止", until_column},
+    {"until", until_column},
+    {"to", until_column},
+    {"end", until_column},
+    {"起訖", field_number::period},
+    {"period", field_number::period},
+    {"dates", field_number::period},
+    {"date", field_number::period},
+    {"duration", field_number::period},
+    {"公司", field_number::company},
+    {"单位", field_number::company},
+    {"單位", field_number::company},
+    {"企业", field_number::company},
+    {"企業", field_number::company},
+    {"雇主", field_number::company},
+    {"company", field_number::company},
+    {"employer", field_number::company},
+    {"organization", field_number::company},
+    {"职位", field_number::duties},
+    {"職位", field_number::duties},
+    {"职务", field_number::duties},
+    {"職務", field_number::duties},
+    {"职称", field_number::duties},
+    {"職稱", field_number::duties},
+    {"岗位", field_number::duties},
+    {"崗位", field_number::duties},
+    {"title", field_number::duties},
+    {"position", field_number::duties},
+    {"role", field_number::duties},
+    {"任何职", field_number::duties},
+    {"学校", field_number::school},
+    {"學校", field_number::school},
+    {"院校", field_number::school},
+    {"school", field_number::school},
+    {"university", field_number::school},
+    {"institution", field_number::school},
+    {"专业", field_number::major},
+    {"專業", field_number::major},
+    {"主修", field_number::major},
+    {"科系", field_number::major},
+    {"系所", field_number::major},
+    {"major", field_number::major},
+    {"学历", field_number::education},
+    {"學歷", field_number::education},
+    {"学位", field_number::education},
+    {"學位", field_number::education},
     {"degree", field_number::education},
 };
 
@@ -775,8 +825,10 @@ std::optional<std::size_t> column_field(std::string_view cell) {
     while (!rest.empty()) {
         bool matched = false;
         for (const column_word& each : column_words)
-            if (rest.compare(0, each.word.size(), each.word) == 0 && (!field || *field == each.field)) {
-                field = each.field;
+            if (rest.compare(0, each.word.size(), each.word) == 0 &&
+                (!field || *field == each.field ||
+                 (*field == until_column && each.field == field_number::period))) {
+                field = field.value_or(each.field);
                 rest.erase(0, each.word.size());
                 matched = true;
                 break;
@@ -837,18 +889,32 @@ std::vector<std::size_t> record_columns(const std::vector<std::string>& cells) {
             return {};
         if (which && which->kind == label_kind::field && which->field == field_number::name)
             return {};
-        // Beside a job's columns a 证明人 column names who can vouch for it.
-        if (which && which->kind == label_kind::another)
-            field = text_count;
         if (case_folded(cell).find("关系") != std::string::npos ||
             case_folded(cell).find("關係") != std::string::npos)
             return {};
+        // Beside a job's columns a 证明人 column names who can vouch for it: no field.
         if (!field)
             field = which && which->kind == label_kind::field ? which->field : text_count;
         dated = dated || *field == field_number::period;
         fields.push_back(*field);
     }
     return dated ? fields : std::vector<std::size_t>{};
+}
+
+// The text of a row's period: its cell, and the cell of its end after a
+// dash when the end has a column of its own.
+std::string period_text(const std::vector<std::string>& cells, const std::vector<std::size_t>& columns) {
+    std::string start;
+    std::string until;
+    for (std::size_t c = 0; c < cells.size() && c < columns.size(); ++c) {
+        if (columns[c] == field_number::period)
+            start = tidied(cells[c]);
+        else if (columns[c] == until_column)
+            until = tidied(cells[c]);
+    }
+    if (start.empty() || until.empty() || range_starting(start))
+        return start;
+    return start + "-" + until;
 }
 
 // Whether the columns are a table of jobs rather than of schools.
@@ -1385,9 +1451,7 @@ bool reader::dated_table_header(std::size_t index) {
     if (!named || others * 2 >= columns.size() || !values_row(index + 1) ||
         first_row.size() != columns.size())
         return false;
-    std::size_t period = static_cast<std::size_t>(
-        std::find(columns.begin(), columns.end(), field_number::period) - columns.begin());
-    if (!range_starting(tidied(first_row[period])))
+    if (!range_starting(period_text(first_row, columns)))
         return false;
     records_from(index, std::move(columns));
     return true;
@@ -1461,7 +1525,7 @@ void reader::record_row() {
             continue;
         std::size_t field = columns_[c];
         if (field == field_number::period) {
-            std::optional<date_range> range = range_starting(text);
+            std::optional<date_range> range = range_starting(period_text(cells, columns_));
             if (!range) {
                 out_.unread_dates = work || out_.unread_dates;
                 return;
