@@ -649,6 +649,13 @@ std::map<std::size_t, job_head> job_heads(const std::vector<laid_line>& lines) {
         std::size_t count = first - h - 1;
         if (count < 1 || count > 2 || first >= lines.size() || !dates_alone(lines[first]))
             continue;
+        // A line of a summary over dates that a company follows ("5年经验" / dates / 博远软件公司):
+        // each job's lines come after its dates.
+        auto company_line = [&](std::size_t at) {
+            return at < lines.size() && head_shaped(lines[at]) && company_shaped(lines[at].cells[0]);
+        };
+        if (company_line(first + 1) && !company_line(h + 1))
+            continue;
         std::size_t previous = h;
         for (std::size_t d = first; d < lines.size() && lines[d].in == section::work && !lines[d].heading;
              ++d) {
