@@ -41,11 +41,11 @@ GOAL = 0.95
 # Each corpus with what the finder reaches on it today on seed 1: the share
 # found, rounded down, and the wrong values it stores.
 CORPORA = [
-    # 92.6% found, one wrong value (the skills of a Writer PDF whose two text
-    # boxes are read as one column).
-    (resume_corpus, 0.92, 1),
-    # 69.7% found, 39 wrong values (70.0% and 37 on seed 2).
-    (more_resumes, 0.69, 39),
+    # 99.8% found, no wrong value.
+    (resume_corpus, 0.99, 0),
+    # 86.6% found, 12 wrong values (an English page with a sidebar, a referees'
+    # table, a photo-box form's PDF).
+    (more_resumes, 0.86, 12),
 ]
 REPORT_ONLY = os.environ.get("JIANLI_CORPUS_REPORT", "") not in ("", "0")
 SEED = int(os.environ.get("JIANLI_CORPUS_SEED", "1"))

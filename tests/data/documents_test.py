@@ -160,6 +160,23 @@ CORPUS = {
          "工作经历|2016.07-至今　星河科技公司　高级会计\n2012.07-2016.06　蓝海数据公司　会计|<|<"],
         dict(name="钱十五", sex="男", company="星河科技公司", company_period="2016.07-至今",
              company_duties="高级会计")),
+    # An office's template in traditional characters: tables under header
+    # rows of column words that are no labels; each row one job or study.
+    "林志明.docx": (
+        ["個人履歷表", "姓名|林志明|性別|男", "手機|138 2222 6666|電子郵箱|lzm@example.com", "# 工作經歷",
+         "任職期間|公司名稱|職稱", "2012.07-2016.06|宏達電子公司|工程師", "2016.07-至今|遠東科技公司|經理",
+         "# 教育經歷", "期間|學校名稱|主修科系|學位", "2008.09-2012.06|臺灣大學|資訊工程|學士"],
+        dict(name="林志明", sex="男", phone="13822226666", email="lzm@example.com", company="遠東科技公司",
+             company_period="2016.07-至今", company_duties="經理", education="本科学士", school="臺灣大學",
+             major="資訊工程")),
+    # An online profile: each job's company, role and dates on lines of
+    # their own, the dates followed by the job's length.
+    "Anna Lee.docx": (
+        ["Anna Lee", "Email: al@example.com", "# Experience", "Acme Ltd", "Senior Engineer",
+         "January 2014 – April 2016 (2 years 3 months)", "Globex Inc", "Engineer",
+         "May 2010 – December 2013 (3 years 8 months)"],
+        dict(name="Anna Lee", email="al@example.com", company="Acme Ltd", company_period="2014.01-2016.04",
+             company_duties="Senior Engineer")),
     # Several pairs on a line, most fields missing.
     "吴十.docx": (
         ["姓名：吴十　　性别：女　　年龄：30", "电话：133 2222 5555　　邮箱：wu10@example.com", "工作年限：5年"],

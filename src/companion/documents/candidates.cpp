@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <map>
 #include <utility>
 
 #include "companion/documents/field_numbers.h"
@@ -688,18 +689,215 @@ parsed_cell bracketed_label(std::string_view text) {
     return {};
 }
 
+// Whether the text is a count in the units, digits joined by blanks and
+// the units alone: "5年9个月", "2 years 3 months", "1000-5000人".
+bool count_in(std::string_view text, std::initializer_list<std::string_view> units) {
+    std::string rest = case_folded(without_blanks(text));
+    bool unit = false;
+    for (std::string_view each : units)
+        for (std::size_t at = rest.find(each); at != std::string::npos; at = rest.find(each)) {
+            rest.erase(at, each.size());
+            unit = true;
+        }
+    return unit && !rest.empty() &&
+           std::all_of(rest.begin(), rest.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// The time spent in a job: "5年9个月", "2 years 3 months", "1 yr 4 mos".
+bool tenure(std::string_view text) {
+    return count_in(text, {"个月", "個月", "年", "月", "多", "years", "year", "yrs", "yr", "months", "month",
+                           "mos", "mo", "and", ","});
+}
+
+// A company's size as a job site writes it: "1000-5000人", "500人以上", "50-99 employees".
+bool company_size(std::string_view text) {
+    return count_in(text, {"人以上", "人以下", "少于", "少於", "人", "employees", "-", "~", "～", "+", "－"});
+}
+
+// The text inside brackets that close it, when it ends with them.
+std::optional<std::pair<std::size_t, std::string_view>> closing_brackets(std::string_view text) {
+    for (auto [open, close] : {std::pair<std::string_view, std::string_view>{"（", "）"}, {"(", ")"}}) {
+        std::size_t begin = text.rfind(open);
+        bool closed =
+            text.size() > close.size() && text.compare(text.size() - close.size(), close.size(), close) == 0;
+        if (begin == std::string_view::npos || !closed)
+            continue;
+        std::size_t from = begin + open.size();
+        return std::make_pair(begin, text.substr(from, text.size() - close.size() - from));
+    }
+    return std::nullopt;
+}
+
+// A company without the time spent there or its size that a job site writes
+// after it: "明远咨询（5年9个月）", "博远软件公司（1000-5000人）" → the name.
+std::string without_tenure(const std::string& company) {
+    std::optional<std::pair<std::size_t, std::string_view>> brackets = closing_brackets(company);
+    if (brackets && brackets->first > 0 && (tenure(brackets->second) || company_size(brackets->second)))
+        return tidied(std::string_view(company).substr(0, brackets->first));
+    return company;
+}
+
+// What a profile writes after a job's dates is its length, no place: " (2 years
+// 3 months)", " · 2 yrs 4 mos", "（3年）".
+bool duration_alone(std::string_view text) {
+    std::string rest = tidied(text);
+    for (std::string_view dot : {"·", "•"})
+        if (rest.compare(0, dot.size(), dot) == 0)
+            rest = tidied(rest.substr(dot.size()));
+    std::optional<std::pair<std::size_t, std::string_view>> brackets = closing_brackets(rest);
+    if (brackets && brackets->first == 0)
+        return tenure(brackets->second);
+    return tenure(rest);
+}
+
+// The role of a line that names the department first: "市场部　会计",
+// "技术中心　工程师", "Sales Dept.  Manager".
+std::optional<std::string> role_after_department(std::string_view line) {
+    std::vector<std::string> parts = parts_of(line);
+    if (parts.size() != 2)
+        return std::nullopt;
+    constexpr std::string_view ends[] = {"部", "处", "處",   "科",         "室",
+                                         "组", "組", "中心", "Department", "Dept."};
+    std::string_view department = parts[0];
+    bool named = std::any_of(std::begin(ends), std::end(ends), [&](std::string_view end) {
+        return department.size() > end.size() &&
+               department.compare(department.size() - end.size(), end.size(), end) == 0;
+    });
+    return named ? std::optional<std::string>(parts[1]) : std::nullopt;
+}
+
+// A job said in a sentence, as forms' histories write it: "在华信咨询集团任项目经理",
+// "于星河科技公司担任会计": the company (when it is shaped as one) and the role.
+std::optional<std::pair<std::string, std::string>> company_and_role_said(std::string_view text) {
+    std::string_view rest = text;
+    bool opened = false;
+    for (std::string_view at : {"在", "于", "於"})
+        if (rest.compare(0, at.size(), at) == 0) {
+            rest.remove_prefix(at.size());
+            opened = true;
+            break;
+        }
+    if (!opened)
+        return std::nullopt;
+    for (std::string_view as : {"担任", "擔任", "任"}) {
+        std::size_t split = rest.find(as);
+        if (split == std::string_view::npos)
+            continue;
+        std::string company = tidied(rest.substr(0, split));
+        std::string role = tidied(rest.substr(split + as.size()));
+        if (company_shaped(company) && !role.empty())
+            return std::make_pair(company, role);
+        return std::nullopt;
+    }
+    return std::nullopt;
+}
+
+// What a dated line holds after its dates: its parts, without a colon
+// after the dates or the job's length ("2010/07-至今：博远软件公司",
+// "January 2014 – April 2016 (2 years 3 months)").
+std::vector<std::string> parts_after_dates(std::string_view text) {
+    std::size_t at = skip_blanks(text, 0);
+    if (at < text.size() && is_colon(code_point_at(text, at).code))
+        at += code_point_at(text, at).size;
+    std::string_view rest = text.substr(at);
+    std::vector<std::string> parts = parts_of(rest);
+    parts.erase(std::remove_if(parts.begin(), parts.end(),
+                               [](const std::string& part) { return duration_alone(part); }),
+                parts.end());
+    return parts;
+}
+
+// A job written as lines of its own before its dates (online profiles,
+// English CVs, job sites' cards): the company's line, maybe the role's,
+// then the dates alone. The lines of each, by the line of its dates.
+struct job_head {
+    std::size_t company = std::string::npos;
+    std::size_t role = std::string::npos;
+};
+
+bool dates_alone(const laid_line& line) {
+    if (line.in != section::work || line.heading)
+        return false;
+    std::string joined;
+    for (const std::string& cell : line.cells)
+        joined += (joined.empty() ? "" : "\t") + cell;
+    std::optional<date_range> range = range_starting(joined);
+    return range && parts_after_dates(std::string_view(joined).substr(range->end)).empty();
+}
+
+// A line that may be a job's company or role: one short text, no label,
+// no dates, no sentence.
+bool head_shaped(const laid_line& line) {
+    if (line.in != section::work || line.heading || line.cells.size() != 1 || line.anothers || line.uncertain)
+        return false;
+    const std::string& text = line.cells[0];
+    constexpr std::size_t longest = 60;
+    bool sentence = std::any_of(text.begin(), text.end(), [](char c) { return c == ';' || c == ':'; }) ||
+                    text.find("。") != std::string::npos || text.find("；") != std::string::npos ||
+                    text.find("：") != std::string::npos || text.find("，") != std::string::npos;
+    return text.size() <= longest && !sentence && parse_cell(text).pairs.empty() && !begins_with_year(text) &&
+           !range_starting(text) && parts_of(text).size() == 1;
+}
+
+// The first job under a work heading shows how many lines stand before its
+// dates (one or two); each job after it is read the same way, or with
+// nothing beside its dates when its lines are not of that shape.
+std::map<std::size_t, job_head> job_heads(const std::vector<laid_line>& lines) {
+    std::map<std::size_t, job_head> heads;
+    for (std::size_t h = 0; h < lines.size(); ++h) {
+        if (!lines[h].heading || lines[h].in != section::work)
+            continue;
+        std::size_t first = h + 1;
+        while (first < lines.size() && first - h <= 3 && head_shaped(lines[first]))
+            ++first;
+        std::size_t count = first - h - 1;
+        if (count < 1 || count > 2 || first >= lines.size() || !dates_alone(lines[first]))
+            continue;
+        // A line of a summary over dates that a company follows ("5年经验" / dates / 博远软件公司):
+        // each job's lines come after its dates.
+        auto company_line = [&](std::size_t at) {
+            return at < lines.size() && head_shaped(lines[at]) && company_shaped(lines[at].cells[0]);
+        };
+        if (company_line(first + 1) && !company_line(h + 1))
+            continue;
+        std::size_t previous = h;
+        for (std::size_t d = first; d < lines.size() && lines[d].in == section::work && !lines[d].heading;
+             ++d) {
+            if (!dates_alone(lines[d]))
+                continue;
+            // Lines of that shape further up leave it unclear where the job's lines begin.
+            bool fits =
+                d - count > previous && (d - count - 1 == previous || !head_shaped(lines[d - count - 1]));
+            for (std::size_t k = d - count; k < d && fits; ++k)
+                fits = head_shaped(lines[k]);
+            heads[d] = fits ? job_head{d - count, count == 2 ? d - 1 : std::string::npos} : job_head{};
+            previous = d;
+        }
+    }
+    return heads;
+}
+
 class reader {
 public:
     explicit reader(const std::vector<laid_line>& lines)
         : lines_(sections_named_in_rows(lines)),
           letter_(std::any_of(lines.begin(), lines.end(),
-                              [](const laid_line& line) { return line.letter_head; })) {}
+                              [](const laid_line& line) { return line.letter_head; })),
+          heads_(job_heads(lines_)) {
+        for (const auto& [dates, head] : heads_)
+            for (std::size_t at : {head.company, head.role})
+                if (at != std::string::npos)
+                    head_lines_.push_back(at);
+    }
     evidence_found run();
 
 private:
     void read_line(std::size_t& index);
     void read_row(std::size_t& index);
     bool read_header_row(std::size_t& index);
+    bool values_row(std::size_t at) const;
+    void records_from(std::size_t index, std::vector<std::size_t> columns);
+    bool dated_table_header(std::size_t index);
     void read_pairs(parsed_cell& parsed, const std::vector<std::string>& cells, std::size_t& c,
                     bool& anothers);
     void read_plain(std::string_view text, const std::vector<std::string>& cells);
@@ -711,10 +909,14 @@ private:
     void header_line(const std::vector<std::string>& cells);
     bool dated_line(const std::vector<std::string>& cells);
     void job_parts(const std::vector<std::string>& parts);
+    void job_head_lines(const job_head& head);
+    void job_role(const label_at& where, const std::string& value);
+    void own_role(const label_at& where, const std::string& value);
     void school_parts(const std::vector<std::string>& parts);
     bool place_line(const std::vector<std::string>& cells);
     bool degree_line(const std::vector<std::string>& cells);
     void record_row();
+    bool dates_of_uneven_row(const std::vector<std::string>& cells);
     std::string next_value(std::size_t& index);
     void title(std::string_view line);
     void warn(std::size_t field, const std::string& text);
@@ -722,6 +924,8 @@ private:
 
     const std::vector<laid_line> lines_;
     bool letter_;  // the document begins with a letter: a greeting stands below its first lines
+    std::map<std::size_t, job_head> heads_;  // the lines of jobs written before their dates
+    std::vector<std::size_t> head_lines_;    // those lines: no duties of the job above
     std::size_t index_ = 0;
     evidence_found out_;
     bool skills_waiting_ = false;       // the skills section's first line gives the skills
@@ -731,47 +935,215 @@ private:
     bool in_records_ = false;           // this line is one of them
     std::vector<std::size_t> columns_;  // the field of each of their columns, when the header names them
     std::string first_cell_above_;      // the first cell of the row of records above
-    std::size_t school_line_ = std::string::npos;  // the line of the school last dated
+    std::size_t school_line_ = std::string::npos;   // the line of the school last dated
+    std::size_t company_line_ = std::string::npos;  // the line of the company last labelled
 };
 
-// What each column of a table of jobs or schools holds, by its header's
-// labels: a field, or text_count for none. Nothing for a table of people
-// (a name, a relation) or one without the dates of each row.
-// The words of a header cell over a job's role: 职位, 担任职务, 职位Position.
-constexpr std::string_view role_words[] = {"职务", "職務", "职位", "職位",    "岗位",
-                                           "崗位", "职称", "職稱", "position"};
+// The words of a table's header cells over the columns of jobs and schools,
+// whether or not they are labels elsewhere: 任職期間 | 公司名稱 | 職稱,
+// Period | Company | Title, 时间 | 学校 | 专业 | 学历.
+struct column_word {
+    std::string_view word;
+    std::size_t field;
+};
+// The column of a period's end when its start has one of its own (起始年月 | 终止年月, From | To).
+constexpr std::size_t until_column = text_count + 1;
+constexpr column_word column_words[] = {
+    {"时间", field_number::period},
+    {"時間", field_number::period},
+    {"期间", field_number::period},
+    {"期間", field_number::period},
+    {"时期", field_number::period},
+    {"時期", field_number::period},
+    {"日期", field_number::period},
+    {"年月", field_number::period},
+    {"起止", field_number::period},
+    {"起讫", field_number::period},
+    {"起始", field_number::period},
+    {"开始", field_number::period},
+    {"開始", field_number::period},
+    {"入职", field_number::period},
+    {"入職", field_number::period},
+    {"from", field_number::period},
+    {"start", field_number::period},
+    {"结束", until_column},
+    {"結束", until_column},
+    {"终止", until_column},
+    {"終止", until_column},
+    {"离职", until_column},
+    {"離職", until_column},
+    {"截止", until_column},
+    {"until", until_column},
+    {"to", until_column},
+    {"end", until_column},
+    {"起訖", field_number::period},
+    {"period", field_number::period},
+    {"dates", field_number::period},
+    {"date", field_number::period},
+    {"duration", field_number::period},
+    {"公司", field_number::company},
+    {"单位", field_number::company},
+    {"單位", field_number::company},
+    {"企业", field_number::company},
+    {"企業", field_number::company},
+    {"雇主", field_number::company},
+    {"company", field_number::company},
+    {"employer", field_number::company},
+    {"organization", field_number::company},
+    {"职位", field_number::duties},
+    {"職位", field_number::duties},
+    {"职务", field_number::duties},
+    {"職務", field_number::duties},
+    {"职称", field_number::duties},
+    {"職稱", field_number::duties},
+    {"岗位", field_number::duties},
+    {"崗位", field_number::duties},
+    {"title", field_number::duties},
+    {"position", field_number::duties},
+    {"role", field_number::duties},
+    {"任何职", field_number::duties},
+    {"学校", field_number::school},
+    {"學校", field_number::school},
+    {"院校", field_number::school},
+    {"school", field_number::school},
+    {"university", field_number::school},
+    {"institution", field_number::school},
+    {"专业", field_number::major},
+    {"專業", field_number::major},
+    {"主修", field_number::major},
+    {"科系", field_number::major},
+    {"系所", field_number::major},
+    {"major", field_number::major},
+    {"学历", field_number::education},
+    {"學歷", field_number::education},
+    {"学位", field_number::education},
+    {"學位", field_number::education},
+    {"degree", field_number::education},
+};
 
-std::vector<std::size_t> record_columns(const std::vector<label_at>& names,
-                                        const std::vector<std::string>& cells) {
+// Words a header cell may put around its column's word: 任職期間, 公司名稱,
+// 主修科系, 担任职务, 起止时间, Job Title.
+constexpr std::string_view column_word_trimmings[] = {
+    "任职", "任職", "担任", "擔任", "在职", "在職", "就读", "就讀",  "在校",  "工作",   "毕业",
+    "畢業", "所学", "所學", "名称", "名稱", "job",  "of",   "study", "field", "在何地", "在何",
+    "何",   "、",   "/",    "／",   "(",    ")",    "（",   "）",    "-"};
+
+// The field a table's header cell names over its column: its words, each one
+// a column's word or a trimming, all of one field ("时间 Period", "職位Position").
+std::optional<std::size_t> column_field(std::string_view cell) {
+    std::string rest = case_folded(without_blanks(cell));
+    std::optional<std::size_t> field;
+    while (!rest.empty()) {
+        bool matched = false;
+        for (const column_word& each : column_words)
+            if (rest.compare(0, each.word.size(), each.word) == 0 &&
+                (!field || *field == each.field ||
+                 (*field == until_column && each.field == field_number::period))) {
+                field = field.value_or(each.field);
+                rest.erase(0, each.word.size());
+                matched = true;
+                break;
+            }
+        for (std::string_view trimming : column_word_trimmings)
+            if (!matched && rest.compare(0, trimming.size(), trimming) == 0) {
+                rest.erase(0, trimming.size());
+                matched = true;
+            }
+        if (!matched)
+            return std::nullopt;
+    }
+    return field;
+}
+
+// Whether the columns that give a field all stand before some that give none.
+bool named_columns_first(const std::vector<std::size_t>& columns) {
+    auto first_other = std::find(columns.begin(), columns.end(), text_count);
+    return first_other != columns.end() &&
+           std::all_of(first_other, columns.end(), [](std::size_t field) { return field == text_count; });
+}
+
+// A row of a history of study and work that is a study: "复旦大学 | 学生".
+bool studying(std::string_view role) {
+    constexpr std::string_view words[] = {"学生", "學生", "学习", "學習", "就读",   "就讀",
+                                          "读书", "讀書", "在读", "在讀", "student"};
+    std::string folded = case_folded(role);
+    return degree_of(role).has_value() ||
+           std::any_of(std::begin(words), std::end(words),
+                       [&](std::string_view word) { return folded.find(word) != std::string::npos; });
+}
+
+// A header's cell over a column that gives no field (部门, 地点, 备注, an
+// empty one): a few characters, no digits.
+bool other_column(std::string_view cell) {
+    constexpr std::size_t longest = 8;
+    std::size_t count = 0;
+    for (std::size_t at = 0; at < cell.size(); at += code_point_at(cell, at).size) {
+        std::int32_t code = code_point_at(cell, at).code;
+        if (code >= '0' && code <= '9')
+            return false;
+        ++count;
+    }
+    return count <= longest;
+}
+
+// What each column of a table of jobs or schools holds, by its header's
+// cells: a field, or text_count for a label of none. Nothing for a table
+// of people (a name, a relation), one without the dates of each row, or
+// a cell that is no header's.
+std::vector<std::size_t> record_columns(const std::vector<std::string>& cells) {
     std::vector<std::size_t> fields;
     bool dated = false;
-    for (std::size_t c = 0; c < names.size(); ++c) {
-        const label& which = *names[c].which;
-        std::string word = case_folded(without_blanks(cells[c]));
-        bool time = word.find("时间") != std::string::npos || word.find("時間") != std::string::npos ||
-                    word.find("日期") != std::string::npos || word.find("起止") != std::string::npos ||
-                    word.find("期间") != std::string::npos || word.find("期間") != std::string::npos ||
-                    word == "date" || word == "dates" || word == "period";
-        bool role = std::any_of(std::begin(role_words), std::end(role_words),
-                                [&](std::string_view each) { return word.find(each) != std::string::npos; });
-        // A job's 证明人 in a column after its dates is no field; a table
-        // that begins with a person is one of people.
-        if (which.kind == label_kind::another && dated) {
-            fields.push_back(text_count);
-            continue;
-        }
-        if (which.kind == label_kind::another || word.find("关系") != std::string::npos ||
-            word.find("關係") != std::string::npos ||
-            (which.kind == label_kind::field && which.field == field_number::name))
+    for (const std::string& cell : cells) {
+        std::optional<std::size_t> field = column_field(cell);
+        parsed_cell parsed = parse_cell(cell);
+        const label* which = bare_label(parsed) ? parsed.pairs[0].where.which : nullptr;
+        if (!field && !which && !other_column(cell))
             return {};
-        std::size_t field = time                              ? field_number::period
-                            : role                            ? field_number::duties
-                            : which.kind == label_kind::field ? which.field
-                                                              : text_count;
-        dated = dated || field == field_number::period;
-        fields.push_back(field);
+        // A table that begins with a person is one of people.
+        if (which && which->kind == label_kind::another && !dated)
+            return {};
+        if (which && which->kind == label_kind::field && which->field == field_number::name)
+            return {};
+        if (case_folded(cell).find("关系") != std::string::npos ||
+            case_folded(cell).find("關係") != std::string::npos)
+            return {};
+        // Beside a job's columns a 证明人 column names who can vouch for it: no field.
+        if (!field)
+            field = which && which->kind == label_kind::field ? which->field : text_count;
+        dated = dated || *field == field_number::period;
+        fields.push_back(*field);
     }
     return dated ? fields : std::vector<std::size_t>{};
+}
+
+// The text of a row's period: its cell, and the cell of its end after a
+// dash when the end has a column of its own.
+std::string period_text(const std::vector<std::string>& cells, const std::vector<std::size_t>& columns) {
+    std::string start;
+    std::string until;
+    for (std::size_t c = 0; c < cells.size() && c < columns.size(); ++c) {
+        if (columns[c] == field_number::period)
+            start = tidied(cells[c]);
+        else if (columns[c] == until_column)
+            until = tidied(cells[c]);
+    }
+    if (start.empty() || until.empty() || range_starting(start))
+        return start;
+    return start + "-" + until;
+}
+
+// Whether the columns are a table of jobs rather than of schools.
+bool job_columns(const std::vector<std::size_t>& columns) {
+    return std::any_of(columns.begin(), columns.end(), [](std::size_t field) {
+        return field == field_number::company || field == field_number::duties;
+    });
+}
+
+bool school_columns(const std::vector<std::size_t>& columns) {
+    return std::any_of(columns.begin(), columns.end(), [](std::size_t field) {
+        return field == field_number::school || field == field_number::major ||
+               field == field_number::education;
+    });
 }
 
 void reader::warn(std::size_t field, const std::string& text) {
@@ -791,8 +1163,12 @@ void reader::add(std::size_t field, std::string value, std::string written, evid
     // A name, a phone or an address under a job or a school is a colleague's, a company's.
     bool in_a_record =
         line().in == section::work || line().in == section::education || line().in == section::projects;
+    // A line about another person ("工作单位 | 甲公司 | 关系 | 父亲") names their job, not the candidate's.
+    bool job =
+        field == field_number::company || field == field_number::period || field == field_number::duties;
     made.anothers = anothers || line().in == section::another_person ||
-                    ((line().anothers || in_a_record || in_records_) && personal(field));
+                    ((line().anothers || in_a_record || in_records_) && personal(field)) ||
+                    (line().anothers && job && by == evidence::label);
     made.line = index_;
     if (which) {
         made.naming = which->naming;
@@ -838,6 +1214,7 @@ void reader::take(const label_at& where, std::string value, bool anothers) {
         // 年龄：37岁（1988年1月21日）
         if (std::optional<std::string> born = birth_date_beside_age(value))
             add(field_number::born, *born, value, evidence::shape, anothers);
+        job_role(where, value);
         return;
     default: return;  // no field of the register, or not the candidate's
     }
@@ -967,6 +1344,8 @@ void reader::take_field(const label_at& where, std::string value, bool anothers)
         break;
     default: break;
     }
+    if (field == field_number::company && !anothers && !line().anothers)
+        company_line_ = index_;
     add(field, std::move(value), std::move(written), evidence::label, anothers, position ? nullptr : &which);
 }
 
@@ -1056,7 +1435,7 @@ bool reader::dated_line(const std::vector<std::string>& cells) {
     std::optional<date_range> range = range_starting(joined);
     std::vector<std::string> parts;
     if (range) {
-        parts = parts_of(std::string_view(joined).substr(range->end));
+        parts = parts_after_dates(std::string_view(joined).substr(range->end));
     } else if (std::optional<std::pair<std::size_t, date_range>> ending = dated_at_end(joined, in)) {
         range = ending->second;
         parts = parts_of(std::string_view(joined).substr(0, ending->first));
@@ -1096,6 +1475,8 @@ bool reader::dated_line(const std::vector<std::string>& cells) {
         out_.jobs.push_back(job);
         job_parts(parts);
         in_job_ = true;
+        if (auto head = heads_.find(index_); head != heads_.end())
+            job_head_lines(head->second);
         return true;
     }
     school_row school;
@@ -1106,32 +1487,6 @@ bool reader::dated_line(const std::vector<std::string>& cells) {
     return true;
 }
 
-// A company without the time spent there that a job site writes after it:
-// "明远咨询（5年9个月）" → "明远咨询".
-std::string without_tenure(const std::string& company) {
-    for (auto [open, close] : {std::pair<std::string_view, std::string_view>{"（", "）"}, {"(", ")"}}) {
-        std::size_t begin = company.rfind(open);
-        bool closed = company.size() > close.size() &&
-                      company.compare(company.size() - close.size(), close.size(), close) == 0;
-        if (begin == std::string::npos || begin == 0 || !closed)
-            continue;
-        std::size_t from = begin + open.size();
-        std::string inside =
-            without_blanks(std::string_view(company).substr(from, company.size() - close.size() - from));
-        bool unit = false;
-        for (std::string_view each : {"个月", "個月", "年", "月", "多"})
-            for (std::size_t at = inside.find(each); at != std::string::npos; at = inside.find(each)) {
-                inside.erase(at, each.size());
-                unit = true;
-            }
-        bool digits = !inside.empty() &&
-                      std::all_of(inside.begin(), inside.end(), [](char c) { return c >= '0' && c <= '9'; });
-        if (unit && digits)
-            return tidied(std::string_view(company).substr(0, begin));
-    }
-    return company;
-}
-
 // The company and the role of the job last dated, from its line's parts.
 void reader::job_parts(const std::vector<std::string>& parts) {
     job_row& job = out_.jobs.back();
@@ -1140,6 +1495,13 @@ void reader::job_parts(const std::vector<std::string>& parts) {
         job.has_role = true;
         return;
     }
+    if (parts.size() == 1)
+        if (std::optional<std::pair<std::string, std::string>> both = company_and_role_said(parts[0])) {
+            job.company = both->first;
+            job.duties = both->second;
+            job.has_role = true;
+            return;
+        }
     if (!parts.empty())
         job.company = without_tenure(parts[0]);
     if (parts.size() >= 2) {
@@ -1166,6 +1528,58 @@ constexpr std::string_view degree_kinds[] = {"science",
                                              "business administration",
                                              "public administration",
                                              "arts and sciences"};
+
+// The company and the role of the job last dated from the lines before
+// its dates; none when they are not of a job's shape.
+void reader::job_head_lines(const job_head& head) {
+    job_row& job = out_.jobs.back();
+    waits_for_place_ = false;
+    job.has_role = head.role != std::string::npos || head.company == std::string::npos;
+    std::optional<std::string> company;
+    std::optional<std::string> role;
+    if (head.company != std::string::npos)
+        company = tidied(lines_[head.company].cells[0]);
+    if (head.role != std::string::npos)
+        role = tidied(lines_[head.role].cells[0]);
+    // The role first, the company under it ("Engineer" over "Acme Ltd"), when only the second names one.
+    if (company && role && company_shaped(*role) && !company_shaped(*company))
+        std::swap(company, role);
+    if (company)
+        job.company = without_tenure(*company);
+    job.duties = role;
+}
+
+// A role's label under a job's dates ("职位：产品经理"): the job's role; on
+// the line of a labelled company or the one under it (a job site's summary:
+// "公　司：博远软件公司" over "职　位：会计"): the current job's role.
+void reader::job_role(const label_at& where, const std::string& value) {
+    if (value.empty() || column_field(where.which->word) != field_number::duties)
+        return;
+    if (line().in == section::work && in_job_ && !out_.jobs.empty()) {
+        job_row& job = out_.jobs.back();
+        if (!job.has_role || !job.duties) {
+            job.duties = value;
+            job.has_role = true;
+        }
+        return;
+    }
+    bool under_company =
+        company_line_ != std::string::npos && (index_ == company_line_ || index_ == company_line_ + 1);
+    if (under_company && line().in != section::work && line().in != section::projects && !line().anothers)
+        own_role(where, value);
+}
+
+// A role's label on a line of the candidate's own (the layout left it
+// theirs: "工作单位 | 华信咨询集团 | 职务 | 项目经理"): the current job's role.
+void reader::own_role(const label_at& where, const std::string& value) {
+    if (column_field(where.which->word) != field_number::duties)
+        return;
+    static constexpr label role_of_own_job{"职务", label_kind::field, field_number::duties, section::none,
+                                           label_naming::synonym};
+    label_at own = where;
+    own.which = &role_of_own_job;
+    take_field(own, value, false);
+}
 
 // Where a degree written before its subject ends, and where the subject
 // begins: "Bachelor in Finance", "Bachelor of Science in Computer Science",
@@ -1322,6 +1736,8 @@ bool reader::place_line(const std::vector<std::string>& cells) {
 // phone number or an e-mail address in it.
 void reader::read_plain(std::string_view text, const std::vector<std::string>& cells) {
     shapes(text, evidence::shape, false);
+    if (std::find(head_lines_.begin(), head_lines_.end(), index_) != head_lines_.end())
+        return;                                  // a job's company or role, read with its dates
     if (line().before_sections && !in_records_)  // a row of a table of people is no head line
         header_line(cells);
     if (dated_line(cells) || place_line(cells) || degree_line(cells))
@@ -1348,8 +1764,52 @@ void reader::read_plain(std::string_view text, const std::vector<std::string>& c
                 duty = tidied(duty.substr(bullet.size()));
                 break;
             }
-        out_.jobs.back().duties = duty;
+        // A post with its own dates in the job ("财务主管　2019.01-至今", a promotion): the post.
+        std::string written(text);
+        if (std::optional<std::pair<std::size_t, date_range>> ending = range_ending(written)) {
+            std::vector<std::string> before = parts_of(std::string_view(written).substr(0, ending->first));
+            if (before.size() != 1)
+                return;
+            duty = before[0];
+        }
+        out_.jobs.back().duties = role_after_department(duty).value_or(duty);
     }
+}
+
+// A row of no labels: one of values under a header.
+bool reader::values_row(std::size_t at) const {
+    return at < lines_.size() && !lines_[at].heading &&
+           std::none_of(lines_[at].cells.begin(), lines_[at].cells.end(),
+                        [](const std::string& cell) { return starts_with_label(cell); });
+}
+
+// The rows of records under a header from the line after it: rows of
+// values of more than one cell.
+void reader::records_from(std::size_t index, std::vector<std::size_t> columns) {
+    record_rows_ = 0;
+    while (values_row(index + 1 + record_rows_) && lines_[index + 1 + record_rows_].cells.size() > 1)
+        ++record_rows_;
+    columns_ = std::move(columns);
+    first_cell_above_.clear();
+}
+
+// A header of a table of jobs or schools, whatever its words, over a row
+// dated in its period column: 任職期間 | 公司名稱 | 職稱 over
+// 2014.07-至今 | 遠東科技公司 | 經理. No header cell is a value.
+bool reader::dated_table_header(std::size_t index) {
+    std::vector<std::size_t> columns = record_columns(lines_[index].cells);
+    const std::vector<std::string>& first_row = lines_[index + 1].cells;
+    bool named = std::find(columns.begin(), columns.end(), field_number::company) != columns.end() ||
+                 school_columns(columns);
+    // Most of a header's cells name their columns: no row of a form's pairs.
+    auto others = static_cast<std::size_t>(std::count(columns.begin(), columns.end(), text_count));
+    if (!named || others * 2 >= columns.size() || !values_row(index + 1) ||
+        first_row.size() != columns.size())
+        return false;
+    if (!range_starting(period_text(first_row, columns)))
+        return false;
+    records_from(index, std::move(columns));
+    return true;
 }
 
 // A row of labels over a row of values, as many of each.
@@ -1357,6 +1817,8 @@ bool reader::read_header_row(std::size_t& index) {
     const std::vector<std::string>& cells = lines_[index].cells;
     if (cells.size() < 2 || index + 1 >= lines_.size())
         return false;
+    if (dated_table_header(index))
+        return true;
     std::vector<label_at> names;
     for (const std::string& cell : cells) {
         parsed_cell parsed = parse_cell(cell);
@@ -1364,22 +1826,10 @@ bool reader::read_header_row(std::size_t& index) {
             return false;
         names.push_back(parsed.pairs[0].where);
     }
-    auto values_row = [&](std::size_t at) {
-        return at < lines_.size() && !lines_[at].heading &&
-               std::none_of(lines_[at].cells.begin(), lines_[at].cells.end(),
-                            [](const std::string& cell) { return starts_with_label(cell); });
-    };
-    // Rows of records under a header (schools, jobs, a family; one row
-    // under a header of dates is one too): each row is read as a line of
-    // its section, and nobody's name or phone is the candidate's.
-    bool dated =
-        !record_columns(names, cells).empty() && values_row(index + 1) && lines_[index + 1].cells.size() > 1;
-    if (dated || (values_row(index + 1) && values_row(index + 2) && lines_[index + 2].cells.size() > 1)) {
-        record_rows_ = 0;
-        while (values_row(index + 1 + record_rows_) && lines_[index + 1 + record_rows_].cells.size() > 1)
-            ++record_rows_;
-        columns_ = record_columns(names, cells);
-        first_cell_above_.clear();
+    // Rows of records under a header (schools, jobs, a family): each row is
+    // read as a line of its section, and nobody's name or phone is the candidate's.
+    if (values_row(index + 1) && values_row(index + 2) && lines_[index + 2].cells.size() > 1) {
+        records_from(index, record_columns(cells));
         return true;
     }
     const std::vector<std::string>& values = lines_[index + 1].cells;
@@ -1401,20 +1851,22 @@ bool reader::read_header_row(std::size_t& index) {
 // latest job or the highest degree unknown.
 void reader::record_row() {
     std::vector<std::string> cells = line().cells;
-    bool work = line().in == section::work;
+    // A table's columns say whose rows they are, under a heading or none.
+    section in = line().in;
+    if (in == section::projects || in == section::another_person)
+        return;
+    bool work = job_columns(columns_) || (!school_columns(columns_) && in == section::work);
+    bool education = !work && (school_columns(columns_) || in == section::education);
     // A first cell merged down over this row (one school, two degrees) is the row above's.
     if (cells.size() + 1 == columns_.size() && !first_cell_above_.empty())
         cells.insert(cells.begin(), first_cell_above_);
     if (cells.size() == columns_.size())
         first_cell_above_ = cells.front();
+    // A wrap split a cell of a column of no field after the named ones (a phone): the rest are in place.
+    if (cells.size() > columns_.size() && named_columns_first(columns_) && !line().uncertain)
+        cells.resize(columns_.size());
     if (cells.size() != columns_.size() || line().uncertain) {
-        // Dates in the first column still date the row, whose other cells are not certain.
-        std::optional<date_range> range =
-            columns_.front() == field_number::period ? range_starting(cells.front()) : std::nullopt;
-        if (work && range && skip_blanks(cells.front(), range->end) == cells.front().size())
-            out_.jobs.push_back({range->start.year, range->start.month, true, std::nullopt, range->period,
-                                 std::nullopt, true});
-        else if (work)
+        if (work && !dates_of_uneven_row(cells))
             out_.unread_dates = true;
         else
             out_.schools.push_back({"", std::nullopt, std::nullopt, true});
@@ -1428,7 +1880,7 @@ void reader::record_row() {
             continue;
         std::size_t field = columns_[c];
         if (field == field_number::period) {
-            std::optional<date_range> range = range_starting(text);
+            std::optional<date_range> range = range_starting(period_text(cells, columns_));
             if (!range) {
                 out_.unread_dates = work || out_.unread_dates;
                 return;
@@ -1455,10 +1907,32 @@ void reader::record_row() {
     }
     if (work && !job.period.empty()) {
         job.has_role = true;
-        out_.jobs.push_back(job);
-    } else if (line().in == section::education && (school.school || !school.degree.empty())) {
+        if (!(job.duties && studying(*job.duties)))
+            out_.jobs.push_back(job);
+    } else if (education && (school.school || !school.degree.empty())) {
         out_.schools.push_back(school);
     }
+}
+
+// A row of jobs whose cells do not fall under the header's (a PDF's wrap
+// split one): its dates alone when they lead it whole, and nothing beside them.
+bool reader::dates_of_uneven_row(const std::vector<std::string>& cells) {
+    if (columns_.empty() || columns_.front() != field_number::period || cells.empty())
+        return false;
+    std::string joined;
+    for (const std::string& cell : cells)
+        joined += (joined.empty() ? "" : "\t") + cell;
+    std::optional<date_range> range = range_starting(joined);
+    if (!range || range->period.back() == '-')
+        return false;
+    job_row job;
+    job.year = range->start.year;
+    job.month = range->start.month;
+    job.period = range->period;
+    job.has_role = true;
+    job.uncertain = true;
+    out_.jobs.push_back(job);
+    return true;
 }
 
 // The pairs of a cell, the value of a label at the cell's end in the next
@@ -1470,11 +1944,15 @@ void reader::read_pairs(parsed_cell& parsed, const std::vector<std::string>& cel
     for (std::size_t p = 0; p < parsed.pairs.size(); ++p) {
         label_pair& each = parsed.pairs[p];
         bool last = p + 1 == parsed.pairs.size();
-        if (each.value.empty() && last && c + 1 < cells.size() && !starts_with_label(cells[c + 1]))
+        // A table's header cell beside it (公司名稱 | 職稱) is no value.
+        if (each.value.empty() && last && c + 1 < cells.size() && !starts_with_label(cells[c + 1]) &&
+            !column_field(cells[c + 1]))
             each.value = tidied(cells[++c]);
         label_kind kind = each.where.which->kind;
         anothers = anothers || kind == label_kind::another;
         take(each.where, each.value, anothers);
+        if (kind == label_kind::role && !anothers && !line().anothers)
+            own_role(each.where, each.value);
         if (kind == label_kind::unimported || kind == label_kind::unknown || kind == label_kind::role)
             shapes(each.value, evidence::shape,
                    true);  // a 微信 or 公司电话 number is none of the candidate's

@@ -250,20 +250,32 @@ std::size_t other_half_end(std::string_view text, const label& first, std::size_
 std::size_t unknown_label_end(std::string_view text, std::size_t at) {
     std::size_t han = 0;
     std::size_t latin = 0;
+    std::size_t run = 0;  // Chinese characters since the last blank
+    bool padded = false;  // blanks between them, each one alone: "行　业："
+    bool one_by_one = true;
     std::size_t end = at;
     while (end < text.size()) {
         code_point here = code_point_at(text, end);
-        if (is_han(here.code))
+        bool padding = is_blank(here.code) && run == 1 && latin == 0 && end + here.size < text.size() &&
+                       (is_han(code_point_at(text, end + here.size).code) ||
+                        is_blank(code_point_at(text, end + here.size).code));
+        if (is_han(here.code)) {
             ++han;
-        else if (here.code < 128 && is_word_char(here.code) && !(here.code >= '0' && here.code <= '9'))
+            ++run;
+        } else if (padding || (padded && is_blank(here.code))) {
+            one_by_one = one_by_one && run <= 1;
+            run = 0;
+            padded = true;
+        } else if (here.code < 128 && is_word_char(here.code) && !(here.code >= '0' && here.code <= '9')) {
             ++latin;
-        else
+        } else {
             break;
+        }
         end += here.size;
     }
     if (end >= text.size() || !is_colon(code_point_at(text, end).code))
         return 0;
-    bool short_chinese = han >= 2 && han <= 6 && latin == 0;
+    bool short_chinese = han >= 2 && han <= 6 && latin == 0 && (!padded || (one_by_one && run == 1));
     bool english_word = han == 0 && latin >= 3 && latin <= 16 && text.substr(end, 3) != "://";
     return short_chinese || english_word ? end : 0;
 }

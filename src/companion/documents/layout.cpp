@@ -45,10 +45,28 @@ bool of_field(const label* which, std::size_t field) {
     return which->kind == label_kind::field && which->field == field;
 }
 
+// A form's row of the candidate's own job: "工作单位 | 华信咨询集团 | 职务 |
+// 项目经理", no name and no label of another person's on it.
+bool own_job_row(const std::vector<const label*>& found) {
+    constexpr std::size_t name = text_index_at(offsetof(struct person, name));
+    constexpr std::size_t company = text_index_at(offsetof(struct person, company_name));
+    bool job =
+        std::any_of(found.begin(), found.end(), [&](const label* each) { return of_field(each, company); });
+    bool named =
+        std::any_of(found.begin(), found.end(), [&](const label* each) { return of_field(each, name); });
+    bool relation = std::any_of(found.begin(), found.end(), [](const label* each) {
+        return each->word.find("关系") != std::string_view::npos ||
+               each->word.find("關係") != std::string_view::npos;
+    });
+    return job && !named && !relation && !of_kind(found, label_kind::another);
+}
+
 // A line that begins about another person ("紧急联系人：王五", "证明人 王五"),
-// or names a role ("职务：人事主管", "与本人关系：父亲").
-bool opens_anothers(const std::vector<const label*>& found) {
-    return (!found.empty() && found.front()->kind == label_kind::another) || of_kind(found, label_kind::role);
+// or names a role ("职务：人事主管", "与本人关系：父亲") that is not the
+// candidate's own job's, which a form asks before any other person's lines.
+bool opens_anothers(const std::vector<const label*>& found, bool others_before) {
+    return (!found.empty() && found.front()->kind == label_kind::another) ||
+           (of_kind(found, label_kind::role) && (others_before || !own_job_row(found)));
 }
 
 // A job site's or an office's footer ("客服 service@jobs.cn", "Copyright
@@ -158,6 +176,7 @@ std::vector<laid_line> laid_out(const document_text& text) {
     section current = section::none;
     bool about_another = false;  // the line before was about another person
     bool seen_heading = false;
+    bool others_before = false;  // a line above was about another person
     for (const text_line& line : text.lines) {
         laid_line laid;
         laid.cells = padded_labels_joined(line.cells);
@@ -180,11 +199,12 @@ std::vector<laid_line> laid_out(const document_text& text) {
             bool own = laid.cells[0].compare(0, std::string_view("本人").size(), "本人") == 0;
             bool goes_on =
                 about_another && !line.after_blank && !own && goes_on_about_a_person(laid.cells, found);
-            about_another = opens_anothers(found) || goes_on;
+            about_another = opens_anothers(found, others_before) || goes_on;
             // A line quoted from an earlier e-mail ("> 电话：…") is its writer's.
             bool quoted_line = trimmed(laid.cells[0]).substr(0, 1) == ">";
             laid.anothers = about_another || quoted_line || current == section::another_person ||
                             service_line(laid.cells, found);
+            others_before = others_before || laid.anothers;
         }
         out.push_back(std::move(laid));
     }
