@@ -160,6 +160,40 @@ bool greets(std::string_view text) {
     });
 }
 
+bool numbers_and_dates(std::string_view text) {
+    return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) {
+        return (c >= '0' && c <= '9') || c == '-' || c == '.' || c == '/' || c == ':' || c == ' ';
+    });
+}
+
+// "ID：812596349": a word of a few capitals, too short for a label, and a number.
+bool capitals_and_number(std::string_view text) {
+    std::size_t end = 0;
+    while (end < text.size() && end < 4 && text[end] >= 'A' && text[end] <= 'Z')
+        ++end;
+    if (end < 2 || end >= text.size() || !is_colon(code_point_at(text, end).code))
+        return false;
+    return numbers_and_dates(trimmed(text.substr(end + code_point_at(text, end).size)));
+}
+
+// A job site's line about its own record of the resume ("ID：812596349",
+// "简历编号：340632111　更新时间：2025-07-13"): numbers and dates beside
+// labels of no field. The resume's title stands under it.
+bool site_record_cell(std::string_view cell) {
+    parsed_cell parsed = parse_cell(cell);
+    auto of_record = [](const label_pair& pair) {
+        label_kind kind = pair.where.which->kind;
+        return (kind == label_kind::id || kind == label_kind::unknown) && numbers_and_dates(pair.value);
+    };
+    std::string_view lead = trimmed(parsed.lead);
+    return (lead.empty() ? !parsed.pairs.empty() : capitals_and_number(lead)) &&
+           std::all_of(parsed.pairs.begin(), parsed.pairs.end(), of_record);
+}
+
+bool site_record_line(const laid_line& line) {
+    return std::all_of(line.cells.begin(), line.cells.end(), site_record_cell);
+}
+
 // The lines above a letter's first greeting may be its recipient's block.
 void mark_letter_head(std::vector<laid_line>& lines) {
     auto greeting = std::find_if(lines.begin(), lines.end(), [](const laid_line& line) {
@@ -181,7 +215,7 @@ std::vector<laid_line> laid_out(const document_text& text) {
         laid_line laid;
         laid.cells = padded_labels_joined(line.cells);
         laid.uncertain = line.columns_uncertain;
-        laid.first = out.empty();
+        laid.first = std::all_of(out.begin(), out.end(), site_record_line);
         // Another person's section ends with its column.
         if (line.column_start && current == section::another_person)
             current = section::none;
