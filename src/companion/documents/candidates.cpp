@@ -807,16 +807,19 @@ std::vector<std::string> parts_after_dates(std::string_view text) {
     return parts;
 }
 
-// A job written as lines of its own before its dates (online profiles,
-// English CVs, job sites' cards): the company's line, maybe the role's,
-// then the dates alone. The lines of each, by the line of its dates.
+// A job or a school written as lines of its own before its dates (online
+// profiles, English CVs, job sites' cards): the company's line, maybe the
+// role's, then the dates alone; the school's line, maybe the degree's. The
+// lines of each, by the line of its dates.
 struct job_head {
     std::size_t company = std::string::npos;
     std::size_t role = std::string::npos;
 };
 
+bool dated_section(section in) { return in == section::work || in == section::education; }
+
 bool dates_alone(const laid_line& line) {
-    if (line.in != section::work || line.heading)
+    if (!dated_section(line.in) || line.heading)
         return false;
     std::string joined;
     for (const std::string& cell : line.cells)
@@ -825,10 +828,11 @@ bool dates_alone(const laid_line& line) {
     return range && parts_after_dates(std::string_view(joined).substr(range->end)).empty();
 }
 
-// A line that may be a job's company or role: one short text, no label,
-// no dates, no sentence.
+// A line that may be a job's company or role, or a school's name or degree:
+// one short text (a degree's line may give its subject beside it), no
+// label, no dates, no sentence.
 bool head_shaped(const laid_line& line) {
-    if (line.in != section::work || line.heading || line.cells.size() != 1 || line.anothers || line.uncertain)
+    if (!dated_section(line.in) || line.heading || line.cells.size() != 1 || line.anothers || line.uncertain)
         return false;
     const std::string& text = line.cells[0];
     constexpr std::size_t longest = 60;
@@ -836,16 +840,18 @@ bool head_shaped(const laid_line& line) {
                     text.find("。") != std::string::npos || text.find("；") != std::string::npos ||
                     text.find("：") != std::string::npos || text.find("，") != std::string::npos;
     return text.size() <= longest && !sentence && parse_cell(text).pairs.empty() && !begins_with_year(text) &&
-           !range_starting(text) && parts_of(text).size() == 1;
+           !range_starting(text) && parts_of(text).size() <= (line.in == section::education ? 2U : 1U);
 }
 
-// The first job under a work heading shows how many lines stand before its
-// dates (one or two); each job after it is read the same way, or with
-// nothing beside its dates when its lines are not of that shape.
+// The first job under a work heading (the first school under an education
+// heading) shows how many lines stand before its dates (one or two); each
+// one after it is read the same way, or with nothing beside its dates when
+// its lines are not of that shape.
 std::map<std::size_t, job_head> job_heads(const std::vector<laid_line>& lines) {
     std::map<std::size_t, job_head> heads;
     for (std::size_t h = 0; h < lines.size(); ++h) {
-        if (!lines[h].heading || lines[h].in != section::work)
+        section in = lines[h].in;
+        if (!lines[h].heading || !dated_section(in))
             continue;
         std::size_t first = h + 1;
         while (first < lines.size() && first - h <= 3 && head_shaped(lines[first]))
@@ -854,15 +860,17 @@ std::map<std::size_t, job_head> job_heads(const std::vector<laid_line>& lines) {
         if (count < 1 || count > 2 || first >= lines.size() || !dates_alone(lines[first]))
             continue;
         // A line of a summary over dates that a company follows ("5年经验" / dates / 博远软件公司):
-        // each job's lines come after its dates.
+        // each job's lines come after its dates; the same for schools.
         auto company_line = [&](std::size_t at) {
-            return at < lines.size() && head_shaped(lines[at]) && company_shaped(lines[at].cells[0]);
+            if (at >= lines.size() || !head_shaped(lines[at]))
+                return false;
+            const std::string& text = lines[at].cells[0];
+            return in == section::work ? company_shaped(text) : is_school(parts_of(text)[0]);
         };
         if (company_line(first + 1) && !company_line(h + 1))
             continue;
         std::size_t previous = h;
-        for (std::size_t d = first; d < lines.size() && lines[d].in == section::work && !lines[d].heading;
-             ++d) {
+        for (std::size_t d = first; d < lines.size() && lines[d].in == in && !lines[d].heading; ++d) {
             if (!dates_alone(lines[d]))
                 continue;
             // Lines of that shape further up leave it unclear where the job's lines begin.
@@ -915,6 +923,7 @@ private:
     void school_parts(const std::vector<std::string>& parts);
     bool place_line(const std::vector<std::string>& cells);
     bool degree_line(const std::vector<std::string>& cells);
+    void school_head_lines(const job_head& head);
     void record_row();
     bool dates_of_uneven_row(const std::vector<std::string>& cells);
     std::string next_value(std::size_t& index);
@@ -1484,6 +1493,8 @@ bool reader::dated_line(const std::vector<std::string>& cells) {
     out_.schools.push_back(school);
     school_parts(parts);
     school_line_ = index_;
+    if (auto head = heads_.find(index_); head != heads_.end())
+        school_head_lines(head->second);
     return true;
 }
 
@@ -1547,6 +1558,24 @@ void reader::job_head_lines(const job_head& head) {
     if (company)
         job.company = without_tenure(*company);
     job.duties = role;
+}
+
+// The school, degree and major of the school last dated from the lines
+// before its dates ("Fudan University" / "Master of Science in Physics");
+// a row of unknown degree when they are not of a school's shape.
+void reader::school_head_lines(const job_head& head) {
+    waits_for_place_ = false;
+    school_row& school = out_.schools.back();
+    std::vector<std::string> parts;
+    if (head.company != std::string::npos)
+        parts = parts_of(lines_[head.company].cells[0]);
+    if (parts.size() == 1 && is_school(parts[0]) && head.role != std::string::npos)
+        for (std::string& part : parts_of(lines_[head.role].cells[0]))
+            parts.push_back(std::move(part));
+    if (!parts.empty() && is_school(parts[0]))
+        school_parts(parts);
+    else
+        school.uncertain = true;
 }
 
 // A role's label under a job's dates ("职位：产品经理"): the job's role; on
