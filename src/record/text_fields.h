@@ -68,9 +68,9 @@ inline constexpr std::string_view job[] = {
     "Position Sought",  "Target Position",  "应聘职务",      "應聘職務",
     "希望職稱",         "希望职位",         "希望職位",      "Position Applied For",
     "Applying For",     "Target Role"};
-inline constexpr std::string_view skills[] = {"技能特長", "技能",     "专业技能", "專業技能", "个人技能",
-                                              "個人技能", "特长",     "特長",     "专长",     "專長",
-                                              "技能专长", "技能專長", "Skills"};
+inline constexpr std::string_view skills[] = {"技能特長", "技能",     "专业技能", "專業技能",  "个人技能",
+                                              "個人技能", "特长",     "特長",     "专长",      "專長",
+                                              "技能专长", "技能專長", "Skills",   "Top Skills"};
 inline constexpr std::string_view company[] = {
     "前公司名稱", "前公司",   "工作单位", "工作單位", "公司名称", "公司名稱",        "公司",     "现工作单位",
     "現工作單位", "目前就职", "目前就職", "Company",  "所在公司", "就职公司",        "就職公司", "任职公司",
