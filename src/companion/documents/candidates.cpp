@@ -908,6 +908,7 @@ private:
     void shapes(std::string_view text, evidence by, bool anothers);
     void header_line(const std::vector<std::string>& cells);
     bool dated_line(const std::vector<std::string>& cells);
+    void unsure_job(std::string_view line);
     void job_parts(const std::vector<std::string>& parts);
     void job_head_lines(const job_head& head);
     void job_role(const label_at& where, const std::string& value);
@@ -1424,6 +1425,28 @@ std::optional<std::pair<std::size_t, date_range>> dated_at_end(std::string_view 
     return ending;
 }
 
+// A line that looks like a job whose dates end it, read or not, though it
+// is not read as one ("润泽传媒　运维工程师　2022.1—现在"): two or three short
+// parts, then the parts from a year on. The job may be the latest.
+bool job_line_of_unsure_dates(std::string_view line) {
+    std::vector<std::string> parts = parts_of(line);
+    auto dates = std::find_if(parts.begin(), parts.end(),
+                              [](const std::string& part) { return begins_with_year(part); });
+    std::size_t before = static_cast<std::size_t>(dates - parts.begin());
+    auto short_part = [](const std::string& part) { return part.size() <= 60; };
+    return dates != parts.end() && before >= 2 && before <= 3 &&
+           std::all_of(parts.begin(), parts.end(), short_part);
+}
+
+// The start of a job whose line was not read as one: no job that may have
+// begun before it is the latest.
+void reader::unsure_job(std::string_view line) {
+    if (std::optional<std::pair<std::size_t, date_range>> ending = range_ending(line))
+        out_.unsure_job_starts.emplace_back(ending->second.start.year, ending->second.start.month);
+    else
+        out_.unread_dates = true;
+}
+
 // A line of a work or education section that begins or ends with its dates.
 bool reader::dated_line(const std::vector<std::string>& cells) {
     section in = line().in;
@@ -1452,6 +1475,8 @@ bool reader::dated_line(const std::vector<std::string>& cells) {
         if (!range || in == section::work) {
             if (in == section::work && begins_with_year(joined))
                 out_.unread_dates = true;
+            else if (in == section::work && job_line_of_unsure_dates(joined))
+                unsure_job(joined);
             return false;
         }
         parts = all;

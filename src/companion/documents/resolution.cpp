@@ -166,6 +166,14 @@ void resolver::education() {
     }
 }
 
+// Whether a job that began then may have begun after the row did (a year
+// alone may be any month of it).
+bool may_begin_after(std::pair<int, int> start, const job_row& row) {
+    if (start.first != row.year)
+        return start.first > row.year;
+    return start.second == 0 || row.month == 0 || start.second >= row.month;
+}
+
 // The latest job by its start: its company, period and duties from its one
 // row, unless a label names another company.
 void resolver::work() {
@@ -184,8 +192,14 @@ void resolver::work() {
         warn(field_number::company, "文档里有两份同时开始的工作，不能确定哪一份是最近的，没有导入");
         latest = nullptr;
     }
+    bool after_latest =
+        latest && std::any_of(in_.unsure_job_starts.begin(), in_.unsure_job_starts.end(),
+                              [&](std::pair<int, int> start) { return may_begin_after(start, *latest); });
     if (latest && in_.unread_dates) {
         warn(field_number::company, "工作经历里有读不出起止时间的一行，不能确定哪一份工作是最近的，没有导入");
+        latest = nullptr;
+    } else if (after_latest) {
+        warn(field_number::company, "工作经历里有一行像是更近的一份工作，但读不出它的公司和岗位，没有导入");
         latest = nullptr;
     }
     std::vector<candidate> companies = own(field_number::company);
