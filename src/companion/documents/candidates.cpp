@@ -1261,6 +1261,8 @@ void reader::take_field(const label_at& where, std::string value, bool anothers)
         std::optional<date_range> range = range_starting(value);
         if (!range || skip_blanks(value, range->end) != value.size())
             return warn(field, quoted(value) + " 不是一段起止时间，没有导入");
+        if (range->period.back() == '-')
+            return warn(field, quoted(value) + " 读不到结束时间，没有导入");
         value = range->period;
     }
     if (holds_boxes(value)) {

@@ -35,6 +35,7 @@ private:
     void choose(std::size_t field, std::vector<candidate> all);
     void education();
     void work();
+    std::optional<std::string> whole_period(const std::string& period);
     void two_resumes();
     void checked(std::size_t field);
     void warn(std::size_t field, const std::string& text);
@@ -174,6 +175,16 @@ bool may_begin_after(std::pair<int, int> start, const job_row& row) {
     return start.second == 0 || row.month == 0 || start.second >= row.month;
 }
 
+// A job's period with both its ends, or none: "2020.09-" may have lost its
+// end to the next line or cell.
+std::optional<std::string> resolver::whole_period(const std::string& period) {
+    if (!period.empty() && period.back() != '-')
+        return period;
+    if (!period.empty())
+        warn(field_number::period, quoted(period) + " 读不到结束时间，没有导入");
+    return std::nullopt;
+}
+
 // The latest job by its start: its company, period and duties from its one
 // row, unless a label names another company.
 void resolver::work() {
@@ -214,7 +225,7 @@ void resolver::work() {
         std::optional<std::string> row_value;
         if (latest)
             row_value = field == field_number::company  ? latest->company
-                        : field == field_number::period ? std::optional<std::string>(latest->period)
+                        : field == field_number::period ? whole_period(latest->period)
                                                         : latest->duties;
         if (row_value) {
             candidate row;
