@@ -651,6 +651,40 @@ std::vector<laid_line> sections_named_in_rows(std::vector<laid_line> lines) {
     return lines;
 }
 
+// A period written down a timeline's cell, its start alone on a line and
+// the dash and the end on the lines under it ("2010.02" / "—" / "至今",
+// "2010.02 -" / "2015.02"):
+// one dated line, in a section of dated lines.
+std::vector<laid_line> periods_down_lines_joined(std::vector<laid_line> lines) {
+    auto alone = [&](std::size_t k, section in) {
+        return k < lines.size() && lines[k].cells.size() == 1 && !lines[k].heading && lines[k].in == in;
+    };
+    for (std::size_t k = 0; k < lines.size(); ++k) {
+        section in = lines[k].in;
+        bool dated = in == section::education || in == section::work || in == section::projects;
+        if (!dated || !alone(k, in))
+            continue;
+        std::string start = tidied(lines[k].cells[0]);
+        std::optional<date_at> date = date_starting(start, 0);
+        std::optional<date_range> open = range_starting(start);
+        bool alone_date = date && date->end == start.size();
+        if (!alone_date && !(open && open->period.back() == '-' && open->end == start.size()))
+            continue;
+        std::string joined = start;
+        for (std::size_t next = k + 1; next <= k + 2 && alone(next, in); ++next) {
+            joined += " " + tidied(lines[next].cells[0]);
+            std::optional<date_range> range = range_starting(joined);
+            if (range && range->period.back() != '-' && range->end == joined.size()) {
+                lines[k].cells[0] = joined;
+                lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(k + 1),
+                            lines.begin() + static_cast<std::ptrdiff_t>(next + 1));
+                break;
+            }
+        }
+    }
+    return lines;
+}
+
 std::string without_tenure(const std::string& company);
 std::optional<std::string> subject_of_degree(std::string_view text);
 std::optional<std::string_view> degree_before_subject(std::string_view text);
@@ -880,7 +914,7 @@ std::map<std::size_t, job_head> job_heads(const std::vector<laid_line>& lines) {
 class reader {
 public:
     explicit reader(const std::vector<laid_line>& lines)
-        : lines_(sections_named_in_rows(lines)),
+        : lines_(periods_down_lines_joined(sections_named_in_rows(lines))),
           letter_(std::any_of(lines.begin(), lines.end(),
                               [](const laid_line& line) { return line.letter_head; })),
           heads_(job_heads(lines_)) {
