@@ -218,6 +218,17 @@ VALUE_FORMS = {
          "上海财经大学　英语　研究生　2017.9 至 2020.6"],
         dict(name="何二", phone="13800000003", company="润泽传媒公司", company_period="2022.01-至今",
              company_duties="运维工程师", education="硕士", school="上海财经大学", major="英语")),
+    # A line like a job with its dates at the end, not read as one, may be the
+    # latest: no job is chosen; one that began earlier does not stand in the way.
+    "a_later_job_not_read.txt": (
+        ["何十三", "13800000016", "工作经历", "润泽传媒　运维工程师　2022.1—现在",
+         "东方信息公司　人事专员　2020.7 ~ 2021.12"],
+        dict(name="何十三", phone="13800000016")),
+    "an_earlier_job_not_read.txt": (
+        ["何十四", "13800000017", "工作经历", "润泽传媒公司　运维工程师　2022.1 至 今",
+         "东方信息　人事专员　2020.7 － 2021.12"],
+        dict(name="何十四", phone="13800000017", company="润泽传媒公司", company_period="2022.01-至今",
+             company_duties="运维工程师")),
     "degree_prefixes.txt": (
         ["何三", "13800000004", "教育背景", "2013.09 - 2016.06　复旦大学　计算机　全日制硕士",
          "2010.09 - 2013.06　南京大学　数学　大学专科"],

@@ -651,6 +651,40 @@ std::vector<laid_line> sections_named_in_rows(std::vector<laid_line> lines) {
     return lines;
 }
 
+// A period written down a timeline's cell, its start alone on a line and
+// the dash and the end on the lines under it ("2010.02" / "—" / "至今",
+// "2010.02 -" / "2015.02"):
+// one dated line, in a section of dated lines.
+std::vector<laid_line> periods_down_lines_joined(std::vector<laid_line> lines) {
+    auto alone = [&](std::size_t k, section in) {
+        return k < lines.size() && lines[k].cells.size() == 1 && !lines[k].heading && lines[k].in == in;
+    };
+    for (std::size_t k = 0; k < lines.size(); ++k) {
+        section in = lines[k].in;
+        bool dated = in == section::education || in == section::work || in == section::projects;
+        if (!dated || !alone(k, in))
+            continue;
+        std::string start = tidied(lines[k].cells[0]);
+        std::optional<date_at> date = date_starting(start, 0);
+        std::optional<date_range> open = range_starting(start);
+        bool alone_date = date && date->end == start.size();
+        if (!alone_date && !(open && open->period.back() == '-' && open->end == start.size()))
+            continue;
+        std::string joined = start;
+        for (std::size_t next = k + 1; next <= k + 2 && alone(next, in); ++next) {
+            joined += " " + tidied(lines[next].cells[0]);
+            std::optional<date_range> range = range_starting(joined);
+            if (range && range->period.back() != '-' && range->end == joined.size()) {
+                lines[k].cells[0] = joined;
+                lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(k + 1),
+                            lines.begin() + static_cast<std::ptrdiff_t>(next + 1));
+                break;
+            }
+        }
+    }
+    return lines;
+}
+
 std::string without_tenure(const std::string& company);
 std::optional<std::string> subject_of_degree(std::string_view text);
 std::optional<std::string_view> degree_before_subject(std::string_view text);
@@ -888,7 +922,7 @@ std::map<std::size_t, job_head> job_heads(const std::vector<laid_line>& lines) {
 class reader {
 public:
     explicit reader(const std::vector<laid_line>& lines)
-        : lines_(sections_named_in_rows(lines)),
+        : lines_(periods_down_lines_joined(sections_named_in_rows(lines))),
           letter_(std::any_of(lines.begin(), lines.end(),
                               [](const laid_line& line) { return line.letter_head; })),
           heads_(job_heads(lines_)) {
@@ -916,6 +950,7 @@ private:
     void shapes(std::string_view text, evidence by, bool anothers);
     void header_line(const std::vector<std::string>& cells);
     bool dated_line(const std::vector<std::string>& cells);
+    void unsure_job(std::string_view line);
     void job_parts(const std::vector<std::string>& parts);
     void job_head_lines(const job_head& head);
     void job_role(const label_at& where, const std::string& value);
@@ -1269,6 +1304,8 @@ void reader::take_field(const label_at& where, std::string value, bool anothers)
         std::optional<date_range> range = range_starting(value);
         if (!range || skip_blanks(value, range->end) != value.size())
             return warn(field, quoted(value) + " 不是一段起止时间，没有导入");
+        if (range->period.back() == '-')
+            return warn(field, quoted(value) + " 读不到结束时间，没有导入");
         value = range->period;
     }
     if (holds_boxes(value)) {
@@ -1433,6 +1470,28 @@ std::optional<std::pair<std::size_t, date_range>> dated_at_end(std::string_view 
     return ending;
 }
 
+// A line that looks like a job whose dates end it, read or not, though it
+// is not read as one ("润泽传媒　运维工程师　2022.1—现在"): two or three short
+// parts, then the parts from a year on. The job may be the latest.
+bool job_line_of_unsure_dates(std::string_view line) {
+    std::vector<std::string> parts = parts_of(line);
+    auto dates = std::find_if(parts.begin(), parts.end(),
+                              [](const std::string& part) { return begins_with_year(part); });
+    std::size_t before = static_cast<std::size_t>(dates - parts.begin());
+    auto short_part = [](const std::string& part) { return part.size() <= 60; };
+    return dates != parts.end() && before >= 2 && before <= 3 &&
+           std::all_of(parts.begin(), parts.end(), short_part);
+}
+
+// The start of a job whose line was not read as one: no job that may have
+// begun before it is the latest.
+void reader::unsure_job(std::string_view line) {
+    if (std::optional<std::pair<std::size_t, date_range>> ending = range_ending(line))
+        out_.unsure_job_starts.emplace_back(ending->second.start.year, ending->second.start.month);
+    else
+        out_.unread_dates = true;
+}
+
 // A line of a work or education section that begins or ends with its dates.
 bool reader::dated_line(const std::vector<std::string>& cells) {
     section in = line().in;
@@ -1461,6 +1520,8 @@ bool reader::dated_line(const std::vector<std::string>& cells) {
         if (!range || in == section::work) {
             if (in == section::work && begins_with_year(joined))
                 out_.unread_dates = true;
+            else if (in == section::work && job_line_of_unsure_dates(joined))
+                unsure_job(joined);
             return false;
         }
         parts = all;

@@ -52,6 +52,7 @@ struct evidence_found {
     std::vector<std::string> warnings;     // what was written beside a label and is no value of its field
     std::vector<std::string> in_progress;  // degrees not yet held (本科在读)
     bool unread_dates = false;             // a line of the work section began with dates not read
+    std::vector<std::pair<int, int>> unsure_job_starts;  // year, month (0: none) of lines like a job's
 };
 
 evidence_found candidates_of(const std::vector<laid_line>& lines);

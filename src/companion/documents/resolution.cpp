@@ -35,6 +35,7 @@ private:
     void choose(std::size_t field, std::vector<candidate> all);
     void education();
     void work();
+    std::optional<std::string> whole_period(const std::string& period);
     void two_resumes();
     void checked(std::size_t field);
     void warn(std::size_t field, const std::string& text);
@@ -166,6 +167,24 @@ void resolver::education() {
     }
 }
 
+// Whether a job that began then may have begun after the row did (a year
+// alone may be any month of it).
+bool may_begin_after(std::pair<int, int> start, const job_row& row) {
+    if (start.first != row.year)
+        return start.first > row.year;
+    return start.second == 0 || row.month == 0 || start.second >= row.month;
+}
+
+// A job's period with both its ends, or none: "2020.09-" may have lost its
+// end to the next line or cell.
+std::optional<std::string> resolver::whole_period(const std::string& period) {
+    if (!period.empty() && period.back() != '-')
+        return period;
+    if (!period.empty())
+        warn(field_number::period, quoted(period) + " 读不到结束时间，没有导入");
+    return std::nullopt;
+}
+
 // The latest job by its start: its company, period and duties from its one
 // row, unless a label names another company.
 void resolver::work() {
@@ -184,8 +203,14 @@ void resolver::work() {
         warn(field_number::company, "文档里有两份同时开始的工作，不能确定哪一份是最近的，没有导入");
         latest = nullptr;
     }
+    bool after_latest =
+        latest && std::any_of(in_.unsure_job_starts.begin(), in_.unsure_job_starts.end(),
+                              [&](std::pair<int, int> start) { return may_begin_after(start, *latest); });
     if (latest && in_.unread_dates) {
         warn(field_number::company, "工作经历里有读不出起止时间的一行，不能确定哪一份工作是最近的，没有导入");
+        latest = nullptr;
+    } else if (after_latest) {
+        warn(field_number::company, "工作经历里有一行像是更近的一份工作，但读不出它的公司和岗位，没有导入");
         latest = nullptr;
     }
     std::vector<candidate> companies = own(field_number::company);
@@ -200,7 +225,7 @@ void resolver::work() {
         std::optional<std::string> row_value;
         if (latest)
             row_value = field == field_number::company  ? latest->company
-                        : field == field_number::period ? std::optional<std::string>(latest->period)
+                        : field == field_number::period ? whole_period(latest->period)
                                                         : latest->duties;
         if (row_value) {
             candidate row;
