@@ -260,13 +260,16 @@ std::vector<laid_line> laid_out(const document_text& text) {
         // Another person's section ends with its column.
         if (line.column_start && current == section::another_person)
             current = section::none;
-        if (laid.cells.size() == 1)
-            if (std::optional<section> opens = heading_of(laid.cells[0])) {
-                current = *opens;
-                laid.heading = true;
-                seen_heading = true;
-                about_another = false;
-            }
+        std::optional<section> opens = laid.cells.size() == 1 ? heading_of(laid.cells[0]) : std::nullopt;
+        // A section of no job after the work ("进修经历"): its dated rows are no jobs.
+        if (!opens && laid.cells.size() == 1 && current == section::work && shaped_as_heading(laid.cells[0]))
+            opens = section::other;
+        if (opens) {
+            current = *opens;
+            laid.heading = true;
+            seen_heading = true;
+            about_another = false;
+        }
         laid.in = current;
         laid.before_sections = !seen_heading;
         if (!laid.heading) {
