@@ -230,6 +230,35 @@ void mark_letter_head(std::vector<laid_line>& lines) {
         line->letter_head = true;
 }
 
+bool begins_with_any(std::string_view text, std::initializer_list<std::string_view> words) {
+    return std::any_of(words.begin(), words.end(),
+                       [&](std::string_view word) { return text.substr(0, word.size()) == word; });
+}
+
+bool ends_with_any(std::string_view text, std::initializer_list<std::string_view> words) {
+    return std::any_of(words.begin(), words.end(), [&](std::string_view word) {
+        return text.size() >= word.size() && text.substr(text.size() - word.size()) == word;
+    });
+}
+
+// The line over a message quoted in a reply, below the writer's own text:
+// Gmail's "On Mon, … Li Hongmei <…> wrote:", "在 2025年10月2日，李红梅 <…> 写道：",
+// or Outlook's header block ("发件人: …" over "发送时间: …", "From: …" over "Sent: …").
+bool opens_quoted_message(const std::vector<text_line>& lines, std::size_t at) {
+    if (at == 0 || lines[at].cells.size() != 1)
+        return false;
+    std::string_view line = trimmed(lines[at].cells[0]);
+    if (begins_with_any(line, {"On "}) && ends_with_any(line, {"wrote:", "wrote："}))
+        return true;
+    if (begins_with_any(line, {"在"}) && ends_with_any(line, {"写道：", "写道:", "寫道：", "寫道:"}))
+        return true;
+    bool sender = begins_with_any(line, {"发件人:", "发件人：", "寄件者:", "寄件者：", "From:"});
+    if (!sender || at + 1 >= lines.size() || lines[at + 1].cells.empty())
+        return false;
+    return begins_with_any(trimmed(lines[at + 1].cells[0]),
+                           {"发送时间:", "发送时间：", "寄件日期:", "寄件日期：", "Sent:", "Date:"});
+}
+
 // The candidate's name as the head gives it: the first line alone, or the
 // first 姓名 labelled.
 std::string own_name_on(const laid_line& line) {
@@ -264,6 +293,9 @@ std::vector<laid_line> laid_out(const document_text& text) {
         // A section of no job after the work ("进修经历"): its dated rows are no jobs.
         if (!opens && laid.cells.size() == 1 && current == section::work && shaped_as_heading(laid.cells[0]))
             opens = section::other;
+        // What a reply quotes is the other writer's, to the end.
+        if (!opens && opens_quoted_message(text.lines, out.size()))
+            opens = section::another_person;
         if (opens) {
             current = *opens;
             laid.heading = true;
