@@ -833,9 +833,13 @@ TEST(field_values_test, phones_degrees_and_blanks_on_the_register_s_conventions)
                                 {"本科（学士）", "本科学士"},
                                 {"本科/学士", "本科学士"},
                                 {"硕士（非全日制）", "硕士"},
+                                {"本科（2023届）", "本科学士"},
+                                {"双学士", "本科学士"},
+                                {"MPAcc", "硕士"},
                                 {"Associate of Arts", "专科学士"}})
         EXPECT_EQ(jd::degree_of(word), degree) << word;
-    for (const char* word : {"大学", "全日制", "副教授", "大学生", "中专", "硕士（本科）", "本科/硕士"})
+    for (const char* word :
+         {"大学", "全日制", "副教授", "大学生", "中专", "硕士（本科）", "本科/硕士", "本科（2023）"})
         EXPECT_EQ(jd::degree_of(word), std::nullopt) << word;
     EXPECT_EQ(jd::without_markup("### 工作经历"), "工作经历");
     EXPECT_EQ(jd::without_markup("- **2016年06月 ~ 2019年08月**"), "2016年06月 ~ 2019年08月");
