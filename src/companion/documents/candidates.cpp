@@ -1453,6 +1453,16 @@ std::optional<std::pair<std::size_t, date_range>> dated_at_end(std::string_view 
     return ending;
 }
 
+// A dated row of the work that is a gap between jobs, no job: "待业（备考）",
+// "全职在家照顾孩子", "Career break".
+bool career_gap(const std::vector<std::string>& parts) {
+    constexpr std::string_view gaps[] = {"待业",   "待業",         "全职在家",     "全職在家", "求职中",
+                                         "求職中", "Career break", "Career Break", "Gap year", "Gap Year"};
+    return !parts.empty() && std::any_of(std::begin(gaps), std::end(gaps), [&](std::string_view gap) {
+        return parts[0].compare(0, gap.size(), gap) == 0;
+    });
+}
+
 // A line of a work or education section that begins or ends with its dates.
 bool reader::dated_line(const std::vector<std::string>& cells) {
     section in = line().in;
@@ -1494,6 +1504,11 @@ bool reader::dated_line(const std::vector<std::string>& cells) {
         parts.clear();
     // Dates alone on their line: the next line names the place.
     waits_for_place_ = parts.empty() && !line().uncertain;
+    if (in == section::work && career_gap(parts)) {
+        in_job_ = false;
+        waits_for_place_ = false;
+        return true;
+    }
     if (in == section::work) {
         job_row job;
         job.year = range->start.year;

@@ -131,6 +131,15 @@ std::string leading_name(std::string_view value) {
     return {};
 }
 
+// Whether a word is a label of the candidate's own: a field's, a contact's.
+bool own_fields_label(std::string_view word) {
+    std::vector<const label*> found = labels_on({std::string(word)});
+    return std::any_of(found.begin(), found.end(), [](const label* each) {
+        return each->kind != label_kind::another && each->kind != label_kind::role &&
+               each->kind != label_kind::unknown;
+    });
+}
+
 // A line that opens with another person by its shape, whatever the word:
 // "对象：王五　手机：…", "Spouse: Li Na", "王五（班主任）　手机：…", where
 // the name is not the candidate's own (known from the head) and the rest
@@ -158,7 +167,7 @@ bool names_someone_else(const std::vector<std::string>& cells, const std::vector
         std::size_t close = text.find("）", open);
         std::size_t word_at = open + std::string_view("（").size();
         std::string_view word = text.substr(word_at, close == std::string_view::npos ? 0 : close - word_at);
-        if (!word.empty() && word.size() <= longest_word && !is_label_word(word))
+        if (!word.empty() && word.size() <= longest_word && !own_fields_label(word))
             name = leading_name(text.substr(0, open));
     }
     return !name.empty() && name != own_name;
