@@ -1390,9 +1390,9 @@ std::string reader::next_value(std::size_t& index) {
     return tidied(next.cells[0]);
 }
 
-// A surname and a form of address, as a job site hides the name: "张先生", "李女士".
+// A surname and a form of address, as a job site hides the name: "张先生", "李女士", "李同学".
 bool hidden_name(std::string_view text) {
-    constexpr std::string_view addresses[] = {"先生", "女士", "小姐"};
+    constexpr std::string_view addresses[] = {"先生", "女士", "小姐", "同学", "同學"};
     return std::any_of(std::begin(addresses), std::end(addresses), [&](std::string_view address) {
         return text.size() == address.size() + 3 && text.substr(3) == address;
     });
