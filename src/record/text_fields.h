@@ -247,11 +247,12 @@ inline constexpr std::string_view role[] = {"职务", "職務", "关系", "關�
 // A document's first line that is a title and no name: alone, or the word
 // beside a name ("张三的简历", "个人简历－张三").
 inline constexpr std::string_view title_words[] = {
-    "个人简历",   "個人簡歷", "简历",     "簡歷",       "求职简历",   "求職簡歷",
-    "应聘简历",   "應聘簡歷", "个人履历", "個人履歷",   "履历",       "履歷",
-    "履历表",     "履歷表",   "简历表",   "應聘登記表", "应聘登记表", "求职登记表",
-    "求職登記表", "个人简介", "個人簡介", "基本资料",   "自荐书",     "自薦書",
-    "求职信",     "求職信",   "自我介绍", "Resume",     "CV",         "Curriculum Vitae"};
+    "个人简历",   "個人簡歷",        "简历",     "簡歷",       "求职简历",   "求職簡歷",
+    "应聘简历",   "應聘簡歷",        "个人履历", "個人履歷",   "履历",       "履歷",
+    "履历表",     "履歷表",          "简历表",   "應聘登記表", "应聘登记表", "求职登记表",
+    "求職登記表", "个人简介",        "個人簡介", "基本资料",   "自荐书",     "自薦書",
+    "求职信",     "求職信",          "自我介绍", "关于我",     "關於我",     "Resume",
+    "CV",         "Curriculum Vitae"};
 
 struct text_field {
     std::string_view label;   // the record table's column label, the CSV header

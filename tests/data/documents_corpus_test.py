@@ -43,9 +43,9 @@ GOAL = 0.95
 CORPORA = [
     # 99.8% found, no wrong value.
     (resume_corpus, 0.99, 0),
-    # 86.6% found, 12 wrong values (an English page with a sidebar, a referees'
-    # table, a photo-box form's PDF).
-    (more_resumes, 0.86, 12),
+    # 90.5% found, 3 wrong values (the PDF of an English page with a sidebar:
+    # an older job's period, the tail of an e-mail address cut by the column).
+    (more_resumes, 0.90, 3),
 ]
 REPORT_ONLY = os.environ.get("JIANLI_CORPUS_REPORT", "") not in ("", "0")
 SEED = int(os.environ.get("JIANLI_CORPUS_SEED", "1"))

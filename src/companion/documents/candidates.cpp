@@ -179,11 +179,40 @@ std::size_t after_dash(std::string_view text, std::size_t at) {
     return end;
 }
 
+// A note in brackets after a period's open end: "至今（在职）", "至今（4年）"; where it ends.
+std::size_t after_bracketed_note(std::string_view text, std::size_t at) {
+    constexpr std::size_t longest_note = 24;
+    for (auto [open, close] : {std::pair<std::string_view, std::string_view>{"（", "）"}, {"(", ")"}}) {
+        std::size_t from = skip_blanks(text, at);
+        if (text.compare(from, open.size(), open) != 0)
+            continue;
+        std::size_t closed = text.find(close, from + open.size());
+        if (closed != std::string_view::npos && closed - from <= longest_note)
+            return closed + close.size();
+    }
+    return at;
+}
+
+// "Since 2016.07": a period still running, written by its start alone.
+std::optional<date_range> range_since(std::string_view text, std::size_t at) {
+    constexpr std::string_view since = "since ";
+    if (case_folded(text.substr(at, since.size())) != since)
+        return std::nullopt;
+    std::optional<date_at> start = date_starting(text, skip_blanks(text, at + since.size()));
+    if (!start)
+        return std::nullopt;
+    std::size_t after = skip_blanks(text, start->end);
+    bool edge = after == text.size() || (after > start->end && !digit_at(text, after));
+    if (!edge)
+        return std::nullopt;
+    return date_range{*start, start->written + "-" + std::string(open_end), start->end};
+}
+
 std::optional<date_range> range_starting(std::string_view text) {
     std::size_t at = skip_blanks(text, 0);
     std::optional<date_at> start = date_starting(text, at);
     if (!start)
-        return std::nullopt;
+        return range_since(text, at);
     at = skip_blanks(text, start->end);
     std::size_t dash_end = after_dash(text, at);
     if (dash_end == at)
@@ -197,11 +226,11 @@ std::optional<date_range> range_starting(std::string_view text) {
     }
     for (std::string_view ongoing : open_end_words) {
         // 今 before another Chinese character begins a name: "2016.07-今日头条".
-        bool name_follows = ongoing == "今" && at + ongoing.size() < text.size() &&
+        bool name_follows = (ongoing == "今" || ongoing == "今日") && at + ongoing.size() < text.size() &&
                             is_han(code_point_at(text, at + ongoing.size()).code);
         if (latin_word_at(text, at, ongoing) && !name_follows) {
             range.period += open_end;
-            range.end = at + ongoing.size();
+            range.end = after_bracketed_note(text, at + ongoing.size());
             return range;
         }
     }
@@ -1407,9 +1436,9 @@ std::string reader::next_value(std::size_t& index) {
     return tidied(next.cells[0]);
 }
 
-// A surname and a form of address, as a job site hides the name: "张先生", "李女士".
+// A surname and a form of address, as a job site hides the name: "张先生", "李女士", "李同学".
 bool hidden_name(std::string_view text) {
-    constexpr std::string_view addresses[] = {"先生", "女士", "小姐"};
+    constexpr std::string_view addresses[] = {"先生", "女士", "小姐", "同学", "同學"};
     return std::any_of(std::begin(addresses), std::end(addresses), [&](std::string_view address) {
         return text.size() == address.size() + 3 && text.substr(3) == address;
     });
@@ -1492,6 +1521,16 @@ void reader::unsure_job(std::string_view line) {
         out_.unread_dates = true;
 }
 
+// A dated row of the work that is a gap between jobs, no job: "待业（备考）",
+// "全职在家照顾孩子", "Career break".
+bool career_gap(const std::vector<std::string>& parts) {
+    constexpr std::string_view gaps[] = {"待业",   "待業",         "全职在家",     "全職在家", "求职中",
+                                         "求職中", "Career break", "Career Break", "Gap year", "Gap Year"};
+    return !parts.empty() && std::any_of(std::begin(gaps), std::end(gaps), [&](std::string_view gap) {
+        return parts[0].compare(0, gap.size(), gap) == 0;
+    });
+}
+
 // A line of a work or education section that begins or ends with its dates.
 bool reader::dated_line(const std::vector<std::string>& cells) {
     section in = line().in;
@@ -1535,6 +1574,11 @@ bool reader::dated_line(const std::vector<std::string>& cells) {
         parts.clear();
     // Dates alone on their line: the next line names the place.
     waits_for_place_ = parts.empty() && !line().uncertain;
+    if (in == section::work && career_gap(parts)) {
+        in_job_ = false;
+        waits_for_place_ = false;
+        return true;
+    }
     if (in == section::work) {
         job_row job;
         job.year = range->start.year;

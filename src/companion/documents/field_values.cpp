@@ -318,6 +318,7 @@ constexpr degree_word degree_words[] = {
     {"ma", master},
     {"m.a.", master},
     {"mba", master},
+    {"mpacc", master},
     {"meng", master},
     {"m.eng", master},
     {"本科", bachelor},
@@ -325,6 +326,8 @@ constexpr degree_word degree_words[] = {
     {"學士", bachelor},
     {"学士学位", bachelor},
     {"學士學位", bachelor},
+    {"双学士", bachelor},
+    {"雙學士", bachelor},
     {"bachelor", bachelor},
     {"bachelors", bachelor},
     {"bachelor's", bachelor},
@@ -373,6 +376,16 @@ constexpr std::string_view study_modes[] = {
 constexpr std::string_view degree_kinds[] = {"工程",     "工商管理", "公共管理", "专业", "專業",
                                              "专业学位", "專業學位", "学术",     "學術"};
 constexpr std::string_view degree_cores[] = {"学士", "學士", "硕士", "碩士", "博士"};
+
+// A class's year in brackets after a degree held: 本科（2023届）, 硕士(2020級).
+bool class_year(std::string_view text) {
+    constexpr std::size_t year = 4;
+    if (text.size() <= year ||
+        !std::all_of(text.begin(), text.begin() + year, [](char c) { return c >= '0' && c <= '9'; }))
+        return false;
+    std::string_view rest = text.substr(year);
+    return rest == "届" || rest == "屆" || rest == "级" || rest == "級";
+}
 
 bool starts_with(std::string_view text, std::string_view start) {
     return text.size() > start.size() && text.substr(0, start.size()) == start;
@@ -435,8 +448,9 @@ std::optional<std::string_view> degree_twice(std::string_view folded) {
         std::string_view inside =
             folded.substr(at + open.size(), folded.size() - at - open.size() - close.size());
         std::optional<std::string_view> before = degree_word_of(folded.substr(0, at));
-        bool mode = !close.empty() && std::find(std::begin(study_modes), std::end(study_modes), inside) !=
-                                          std::end(study_modes);
+        bool mode = !close.empty() && (std::find(std::begin(study_modes), std::end(study_modes), inside) !=
+                                           std::end(study_modes) ||
+                                       class_year(inside));
         if (before && !inside.empty() && (mode || degree_word_of(inside) == before))
             return before;
     }

@@ -541,6 +541,23 @@ std::optional<section> heading_of(std::string_view text) {
     return which->opens;
 }
 
+bool shaped_as_heading(std::string_view text) {
+    std::string_view word = heading_word(text);
+    constexpr std::size_t longest = 8;
+    std::size_t count = 0;
+    for (std::size_t at = 0; at < word.size(); at += code_point_at(word, at).size, ++count)
+        if (!is_han(code_point_at(word, at).code))
+            return false;
+    if (count < 3 || count > longest)
+        return false;
+    // What a section's name ends with: 进修经历, 科研经验, 社团活动, 发表论文, 学生工作.
+    constexpr std::string_view endings[] = {"经历", "經歷", "经验", "經驗", "活动",
+                                            "活動", "论文", "論文", "成果", "工作"};
+    return std::any_of(std::begin(endings), std::end(endings), [&](std::string_view ending) {
+        return word.size() > ending.size() && word.substr(word.size() - ending.size()) == ending;
+    });
+}
+
 std::vector<std::string_view> unimported_labels() {
     return {std::begin(unimported_words), std::end(unimported_words)};
 }

@@ -81,6 +81,11 @@ bool is_label_word(std::string_view text);
 // in brackets or after a mark ("【教育背景】", "■ 工作经验", "一、教育背景：").
 std::optional<section> heading_of(std::string_view text);
 
+// Whether a line alone is shaped as a section's heading that is no known
+// one ("进修经历", "◆ 社团活动 ◆"): a few Chinese characters ending as a
+// section's name does.
+bool shaped_as_heading(std::string_view text);
+
 // The words that stand before a value without a field of the register
 // (民族, 籍贯, …), the section headings, the words of a title that is no
 // name; for the manual.

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "companion/documents/field_values.h"
+#include "companion/documents/personal_names.h"
 #include "companion/text/blanks.h"
 #include "companion/text/utf8_text.h"
 
@@ -81,26 +82,95 @@ bool service_line(const std::vector<std::string>& cells, const std::vector<const
     return service && !of_kind(found, label_kind::field);
 }
 
-// A line that goes on about the person of the line before: a name, a phone
-// or an e-mail, by label or by shape, and nothing of a resume's own.
-bool goes_on_about_a_person(const std::vector<std::string>& cells, const std::vector<const label*>& found) {
+// Whether each label on a line is one of a person's name, phone or e-mail,
+// or says nothing of a resume's own.
+bool only_a_persons_labels(const std::vector<const label*>& found) {
     constexpr std::size_t name = text_index_at(offsetof(struct person, name));
     constexpr std::size_t phone = text_index_at(offsetof(struct person, number));
     constexpr std::size_t email = text_index_at(offsetof(struct person, email));
-    bool personal = false;
-    for (const label* each : found) {
-        bool own = of_field(each, name) || of_field(each, phone) || of_field(each, email) ||
-                   each->kind == label_kind::contact || each->kind == label_kind::office_phone ||
-                   each->kind == label_kind::another || each->kind == label_kind::role ||
-                   each->kind == label_kind::unimported || each->kind == label_kind::unknown;
-        if (!own)
-            return false;
-        personal = personal || (each->kind != label_kind::unimported && each->kind != label_kind::unknown);
-    }
+    return std::all_of(found.begin(), found.end(), [&](const label* each) {
+        return of_field(each, name) || of_field(each, phone) || of_field(each, email) ||
+               each->kind == label_kind::contact || each->kind == label_kind::office_phone ||
+               each->kind == label_kind::another || each->kind == label_kind::role ||
+               each->kind == label_kind::unimported || each->kind == label_kind::unknown;
+    });
+}
+
+// A line that goes on about the person of the line before: a name, a phone
+// or an e-mail, by label or by shape, and nothing of a resume's own.
+bool goes_on_about_a_person(const std::vector<std::string>& cells, const std::vector<const label*>& found) {
+    if (!only_a_persons_labels(found))
+        return false;
+    bool personal = std::any_of(found.begin(), found.end(), [](const label* each) {
+        return each->kind != label_kind::unimported && each->kind != label_kind::unknown;
+    });
     if (found.empty())
         for (const std::string& cell : cells)
             personal = personal || mobile_in(cell) || email_in(cell);
     return personal;
+}
+
+// The name a value begins with: "王五", "Li Na", "Mr. Wang Lei, Starriver",
+// "Mr. Wang (father)"; empty when it begins with none.
+std::string leading_name(std::string_view value) {
+    std::string_view text = trimmed(value);
+    constexpr std::string_view courtesies[] = {"Mr. ", "Ms. ", "Mrs. ", "Miss ", "Dr. "};
+    bool courtesy = false;
+    for (std::string_view word : courtesies)
+        if (text.substr(0, word.size()) == word) {
+            text = trimmed(text.substr(word.size()));
+            courtesy = true;
+        }
+    std::size_t end = text.find_first_of(",(;|");
+    for (std::string_view stop : {"，", "（", "　", "、"})
+        end = std::min(end, text.find(stop));
+    std::string name(trimmed(text.substr(0, std::min(end, text.size()))));
+    bool capital = !name.empty() && name[0] >= 'A' && name[0] <= 'Z' && name.find(' ') == std::string::npos;
+    if (is_short_personal_name(name) || (courtesy && capital && name.size() > 1))
+        return name;
+    return {};
+}
+
+// Whether a word is a label of the candidate's own: a field's, a contact's.
+bool own_fields_label(std::string_view word) {
+    std::vector<const label*> found = labels_on({std::string(word)});
+    return std::any_of(found.begin(), found.end(), [](const label* each) {
+        return each->kind != label_kind::another && each->kind != label_kind::role &&
+               each->kind != label_kind::unknown;
+    });
+}
+
+// A line that opens with another person by its shape, whatever the word:
+// "对象：王五　手机：…", "Spouse: Li Na", "王五（班主任）　手机：…", where
+// the name is not the candidate's own (known from the head) and the rest
+// of the line says no more than how to reach that person.
+bool names_someone_else(const std::vector<std::string>& cells, const std::vector<const label*>& found,
+                        std::string_view own_name) {
+    if (own_name.empty() || !only_a_persons_labels(found))
+        return false;
+    std::string_view text = trimmed(cells[0]);
+    std::string name;
+    std::size_t colon = std::min(text.find(':'), text.find("："));
+    constexpr std::size_t longest_word = 24;
+    // The words before the colon are no label of a field: "对象", "Contact person".
+    std::vector<label_pair> before = parse_cell(text.substr(0, std::min(colon, text.size()))).pairs;
+    bool word_of_nothing = colon > 0 && colon <= longest_word &&
+                           std::all_of(before.begin(), before.end(), [](const label_pair& pair) {
+                               return pair.where.which->kind == label_kind::unknown ||
+                                      pair.where.which->kind == label_kind::contact;
+                           });
+    std::size_t open = text.find("（");
+    if (word_of_nothing) {
+        name = leading_name(text.substr(colon + (text[colon] == ':' ? 1 : std::string_view("：").size())));
+    } else if (open != std::string_view::npos && open > 0) {
+        // "王五（班主任）": a name, then a word in brackets that is no label.
+        std::size_t close = text.find("）", open);
+        std::size_t word_at = open + std::string_view("（").size();
+        std::string_view word = text.substr(word_at, close == std::string_view::npos ? 0 : close - word_at);
+        if (!word.empty() && word.size() <= longest_word && !own_fields_label(word))
+            name = leading_name(text.substr(0, open));
+    }
+    return !name.empty() && name != own_name;
 }
 
 // The phones and e-mail addresses on the lines about other people.
@@ -203,6 +273,48 @@ void mark_letter_head(std::vector<laid_line>& lines) {
         line->letter_head = true;
 }
 
+bool begins_with_any(std::string_view text, std::initializer_list<std::string_view> words) {
+    return std::any_of(words.begin(), words.end(),
+                       [&](std::string_view word) { return text.substr(0, word.size()) == word; });
+}
+
+bool ends_with_any(std::string_view text, std::initializer_list<std::string_view> words) {
+    return std::any_of(words.begin(), words.end(), [&](std::string_view word) {
+        return text.size() >= word.size() && text.substr(text.size() - word.size()) == word;
+    });
+}
+
+// The line over a message quoted in a reply, below the writer's own text:
+// Gmail's "On Mon, … Li Hongmei <…> wrote:", "在 2025年10月2日，李红梅 <…> 写道：",
+// or Outlook's header block ("发件人: …" over "发送时间: …", "From: …" over "Sent: …").
+bool opens_quoted_message(const std::vector<text_line>& lines, std::size_t at) {
+    if (at == 0 || lines[at].cells.size() != 1)
+        return false;
+    std::string_view line = trimmed(lines[at].cells[0]);
+    if (begins_with_any(line, {"On "}) && ends_with_any(line, {"wrote:", "wrote："}))
+        return true;
+    if (begins_with_any(line, {"在"}) && ends_with_any(line, {"写道：", "写道:", "寫道：", "寫道:"}))
+        return true;
+    bool sender = begins_with_any(line, {"发件人:", "发件人：", "寄件者:", "寄件者：", "From:"});
+    if (!sender || at + 1 >= lines.size() || lines[at + 1].cells.empty())
+        return false;
+    return begins_with_any(trimmed(lines[at + 1].cells[0]),
+                           {"发送时间:", "发送时间：", "寄件日期:", "寄件日期：", "Sent:", "Date:"});
+}
+
+// The candidate's name as the head gives it: the first line alone, or the
+// first 姓名 labelled.
+std::string own_name_on(const laid_line& line) {
+    constexpr std::size_t name = text_index_at(offsetof(struct person, name));
+    if (line.first && line.cells.size() == 1 && is_short_personal_name(trimmed(line.cells[0])))
+        return std::string(trimmed(line.cells[0]));
+    for (const std::string& cell : line.cells)
+        for (const label_pair& pair : parse_cell(cell).pairs)
+            if (of_field(pair.where.which, name) && !pair.value.empty())
+                return pair.value;
+    return {};
+}
+
 }  // namespace
 
 std::vector<laid_line> laid_out(const document_text& text) {
@@ -211,6 +323,7 @@ std::vector<laid_line> laid_out(const document_text& text) {
     bool about_another = false;  // the line before was about another person
     bool seen_heading = false;
     bool others_before = false;  // a line above was about another person
+    std::string own_name;
     for (const text_line& line : text.lines) {
         laid_line laid;
         laid.cells = padded_labels_joined(line.cells);
@@ -219,13 +332,19 @@ std::vector<laid_line> laid_out(const document_text& text) {
         // Another person's section ends with its column.
         if (line.column_start && current == section::another_person)
             current = section::none;
-        if (laid.cells.size() == 1)
-            if (std::optional<section> opens = heading_of(laid.cells[0])) {
-                current = *opens;
-                laid.heading = true;
-                seen_heading = true;
-                about_another = false;
-            }
+        std::optional<section> opens = laid.cells.size() == 1 ? heading_of(laid.cells[0]) : std::nullopt;
+        // A section of no job after the work ("进修经历"): its dated rows are no jobs.
+        if (!opens && laid.cells.size() == 1 && current == section::work && shaped_as_heading(laid.cells[0]))
+            opens = section::other;
+        // What a reply quotes is the other writer's, to the end.
+        if (!opens && opens_quoted_message(text.lines, out.size()))
+            opens = section::another_person;
+        if (opens) {
+            current = *opens;
+            laid.heading = true;
+            seen_heading = true;
+            about_another = false;
+        }
         laid.in = current;
         laid.before_sections = !seen_heading;
         if (!laid.heading) {
@@ -233,7 +352,10 @@ std::vector<laid_line> laid_out(const document_text& text) {
             bool own = laid.cells[0].compare(0, std::string_view("本人").size(), "本人") == 0;
             bool goes_on =
                 about_another && !line.after_blank && !own && goes_on_about_a_person(laid.cells, found);
-            about_another = opens_anothers(found, others_before) || goes_on;
+            if (own_name.empty() && !about_another)
+                own_name = own_name_on(laid);
+            about_another = opens_anothers(found, others_before) || goes_on ||
+                            (!laid.first && names_someone_else(laid.cells, found, own_name));
             // A line quoted from an earlier e-mail ("> 电话：…") is its writer's.
             bool quoted_line = trimmed(laid.cells[0]).substr(0, 1) == ">";
             laid.anothers = about_another || quoted_line || current == section::another_person ||

@@ -4,7 +4,11 @@
 // about another person: under a heading such as 紧急联系人 or 证明人, a
 // line that begins with such a label or carries a role (职务, 关系), and
 // the lines of that person's name, phone or e-mail that follow it with no
-// empty line or heading between. A padded label that a PDF cut in two
+// empty line or heading between; by its shape, a line that gives a name
+// not the candidate's after a word of no field ("对象：王五") or before one
+// in brackets ("王五（班主任）"); and what a reply quotes under its header
+// block or a "wrote:" line. A line alone shaped as a section's name that is
+// no known one ("进修经历") ends the work. A padded label that a PDF cut in two
 // cells ("姓" and "名") is one cell again.
 #pragma once
 

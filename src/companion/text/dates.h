@@ -27,7 +27,7 @@ inline constexpr std::string_view period_dashes[] = {"-",  "–",  "—",  "―"
 // them 至今. English ones are compared without regard to letter case.
 // The longest first: "till now" before "now".
 inline constexpr std::string_view open_end_words[] = {
-    "至今",     "迄今",      "现在",      "現在",    "目前",    "当前",    "當前",  "今",
+    "至今",     "迄今",      "现在",      "現在",    "目前",    "当前",    "當前",  "今日", "今",
     "till now", "until now", "up to now", "to date", "present", "current", "today", "now"};
 inline constexpr std::string_view open_end = "至今";
 
